@@ -228,6 +228,41 @@ TEST(FtpTransfer, PutGetAndDeleteAgainstALoopbackServer)
     ::rmdir(dir.c_str());
 }
 
+TEST(FtpTransfer, ParsesLocations)
+{
+    struct {
+        const char* url;
+        bool ok;
+        const char* host = "";
+        int port = 0;
+        const char* user = "";
+        const char* password = "";
+        const char* path = "";
+    } cases[] = {
+        { "ftp://127.0.0.1/news/a.txt", true, "127.0.0.1", 21, "anonymous", "", "news/a.txt" },
+        { "FTP://bob:p%40ss@127.0.0.2:2121/x%20y", true, "127.0.0.2", 2121, "bob", "p@ss", "x y" },
+        { "ftp://host", true, "host", 21, "anonymous", "", "" },
+        { "http://host/a", false },
+        { "ftp:///a", false },
+        { "ftp://host:0/a", false },
+        { "ftp://host:99999/a", false },
+        { "ftp://host:21x/a", false },
+        { "ftp://host/%4", false },
+        { "ftp:/", false },
+    };
+    for (const auto& c : cases) {
+        auto loc = fw::parseFtpUrl(c.url);
+        ASSERT_EQ(loc.has_value(), c.ok) << c.url;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(loc->server.host, c.host) << c.url;
+        EXPECT_EQ(loc->server.port, c.port) << c.url;
+        EXPECT_EQ(loc->server.user, c.user) << c.url;
+        EXPECT_EQ(loc->server.password, c.password) << c.url;
+        EXPECT_EQ(loc->path, c.path) << c.url;
+    }
+}
+
 TEST(FtpTransfer, RefusesBadNamesAndReportsUnreachableServers)
 {
     auto ftp = fw::makeCurlFtp();
