@@ -7,5 +7,10 @@
 // "Null", "=", ">", ">=", "<", "=<" in the user's language; any other code
 // gives the empty text.
 std::string OperatorName(int code);
+// The name by which the alert dialogs ask it.
+inline std::string CompareOperatorName(int code)
+{
+    return OperatorName(code);
+}
 // a - b: negative, zero or positive, without overflow.
 int CompareInts(int a, int b);
