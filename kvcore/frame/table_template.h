@@ -1,41 +1,43 @@
-// The table windows' document and template as the application core uses them:
-// a template carries a table id, and its documents can say whether they
-// already show what a request asks for, update themselves with a hint, and be
-// stored in a workspace. The table windows build on these.
+// The template of one kind of list window: the windowing framework's multi-document template
+// plus the table id by which the application opens the window, finds its template and keys the
+// session's stored layout of the table. Its operations act on every open document of the table
+// at once, first opened first.
 #pragma once
 
 #include <cstdint>
 
 #include "fw/ui/doctemplate.h"
-#include "fw/ui/document.h"
+#include "kvcore/doc/ct_doc.h"
 #include "kvcore/kvcore_api.h"
 
-class KVCORE_API CTDoc : public fw::Document {
+class KVCORE_API CTDocTemplate : public fw::DocTemplate, public KvTableTemplate {
 public:
-    // Whether this document already shows what param asks for (the base: always).
-    virtual int CheckTable(void* /*param*/) { return 1; }
-    // Refreshes the document's views for the hint.
-    virtual void UpdateDocument(intptr_t hint, fw::Hint* object) { updateAllViews(nullptr, hint, object); }
-    virtual int CanBeSerialized() { return 1; }
-    // Keeps the window's layout for the next window of its table.
-    virtual void StoreDocumentInfo() { }
-    uint32_t GetTableID() const;
-};
+    // The table id starts as the resource id; the frame is a CTChildFrame unless one is given.
+    CTDocTemplate(uint32_t nIDResource, DocumentFactory makeDocument, ViewFactory makeView,
+        FrameFactory makeFrame = nullptr);
+    ~CTDocTemplate() override;
 
-class KVCORE_API CTDocTemplate : public fw::DocTemplate {
-public:
-    CTDocTemplate(uint32_t tableId, DocumentFactory makeDocument, ViewFactory makeView);
+    uint32_t GetDocTemplateID() const override { return m_nTableId; }
+    void SetDocTemplateID(uint32_t id) { m_nTableId = id; }
 
-    uint32_t GetDocTemplateID() const { return m_nTableId; }
+    // The framework's, and the document becomes the most recently created one.
+    std::unique_ptr<fw::Document> createNewDocument() override;
+    // The document this process created last, while it is open (null otherwise).
+    static CTDoc* GetLastCreatedDocument();
 
+    // While documents are left, the first one closes.
+    void CloseAllDocuments() { closeAllDocuments(); }
+    // Every router-target document whose UpdateReq asked for data queues its reply slots; 1 when
+    // the template has at least one document.
+    int CollectAllDocumentsReqs();
     void UpdateAllDocuments(intptr_t hint, fw::Hint* object);
     void UpdateAllViews(fw::View* sender, intptr_t hint, fw::Hint* object);
-    // Every open document that is a router target asks for its data.
-    virtual void CollectAllDocumentsReqs() { }
+    // Every document's first grid view repaints in full.
+    void ResetAllDocumentsControls();
     void StoreAllDocumentsInfo();
     int GetNumberOfDocuments() const { return static_cast<int>(documentCount()); }
-    void CloseAllDocuments() { closeAllDocuments(); }
     CTDoc* GetFirstDoc() const;
+    CTDoc* GetLastDoc() const;
 
 private:
     uint32_t m_nTableId;
