@@ -1,0 +1,28 @@
+// The order information dialog: read-only, the orders behind one trade,
+// one side at a time.
+#pragma once
+
+#include <functional>
+
+#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/shell/order_info_form.h"
+
+class COrderInfoDlg : public CKvDialog {
+    Q_OBJECT
+public:
+    // Opens the order methods dialog on an order; set by whoever provides that dialog.
+    using MethodsOpener = std::function<void(const COrderRec& order, QWidget* parent)>;
+    static void SetMethodsOpener(MethodsOpener opener);
+
+    // tradeRow: the trade's row in the trade table.
+    explicit COrderInfoDlg(int tradeRow, QWidget* parent = nullptr);
+    ~COrderInfoDlg() override;
+
+    bool onInitDialog() override;
+    const COrderInfoForm* Form() const { return m_form.get(); }
+
+private:
+    void ShowOrder();
+
+    std::unique_ptr<COrderInfoForm> m_form;
+};
