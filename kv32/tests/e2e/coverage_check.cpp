@@ -67,8 +67,11 @@ CoverageInventory ParseCoverageInventory(const std::string& text)
             inventory.tables.insert(id);
         else if (w[0] == "never")
             inventory.never.insert(id);
-        else if (w[0] == "dialog")
+        else if (w[0] == "dialog") {
             inventory.dialogs.insert(id);
+            if (w.size() > 2 && w[2] == "buttonless")
+                inventory.buttonless.insert(id);
+        }
         else if (w[0] == "command") {
             std::string from;
             for (size_t i = 2; i < w.size(); ++i)
@@ -171,7 +174,11 @@ std::vector<CoverageGap> FindCoverageGaps(const CoverageInventory& inventory, co
         std::vector<std::string> lacks;
         if (!Has(covered, key + " shown"))
             lacks.push_back("never shown");
-        if (!HasPrefix(covered, key + " button "))
+        // A window without buttons (the start-up window) goes by itself.
+        if (inventory.buttonless.contains(id)) {
+            if (!HasPrefix(covered, key + " button ") && !Has(covered, key + " closed"))
+                lacks.push_back("never seen closing");
+        } else if (!HasPrefix(covered, key + " button "))
             lacks.push_back("no button pressed");
         add(key, lacks);
     }

@@ -15,8 +15,9 @@ struct CoverageInventory {
     std::map<std::uint32_t, std::string> commands; // id -> where it comes from
     std::set<std::uint32_t> never; // commands the permission table never allows
     std::set<std::uint32_t> dialogs;
+    std::set<std::uint32_t> buttonless; // dialogs whose template has no button
 };
-// Lines "table ID", "command ID FROM...", "never ID", "dialog ID"; others are ignored.
+// Lines "table ID", "command ID FROM...", "never ID", "dialog ID [buttonless]"; others are ignored.
 CoverageInventory ParseCoverageInventory(const std::string& text);
 
 // The seed's users by the rights set they have (the kind of user): the
@@ -39,7 +40,7 @@ struct CoverageException {
 // What every thing needs: a list window is opened, has a command run while
 // it is in front and is closed; a command is run or seen disabled; a command
 // that is never allowed is seen disabled for every kind of user; a dialog is
-// shown and one of its buttons pressed.
+// shown and one of its buttons pressed, or, when it has none, seen closing.
 std::vector<CoverageGap> FindCoverageGaps(const CoverageInventory& inventory, const std::set<std::string>& covered,
     const std::map<std::string, std::string>& userKinds, const std::vector<CoverageException>& exceptions);
 

@@ -28,6 +28,10 @@ const std::vector<CoverageException> kExceptions = {
     { "command 32803", "posted when a message arrives (the received message dialog)" },
     { "command 35954", "posted when the host asks the workstation to log off" },
     { "command 35955", "posted after the host logged the user out (a message box)" },
+    // Rows of the permission table (always allowed) that no menu, toolbar,
+    // shortcut or handler of the program names: nothing can run them.
+    { "command 33002", "a permission row only: no menu item, button, shortcut or handler runs it" },
+    { "command 33003", "a permission row only: no menu item, button, shortcut or handler runs it" },
 };
 
 std::string ReadText(const fs::path& path)
@@ -43,6 +47,7 @@ const CoverageInventory kInventory = ParseCoverageInventory("table 8\n"
                                                             "command 33076 permission\n"
                                                             "never 33076\n"
                                                             "dialog 116\n"
+                                                            "dialog 206 buttonless\n"
                                                             "something else\n");
 const std::map<std::string, std::string> kKinds
     = ParseUserKinds("#encoding=windows-1250\nuser|name|rights|status\nT1|A|trader|A\nM1|B|maker|A\nT2|C|trader|A\n");
@@ -68,7 +73,8 @@ TEST(CoverageRules, InventoryAndUsersAreReadFromTheirFiles)
     EXPECT_EQ(kInventory.commands.size(), 2u);
     EXPECT_EQ(kInventory.commands.at(32994), "handler menu-main permission");
     EXPECT_EQ(kInventory.never, (std::set<std::uint32_t> { 33076 }));
-    EXPECT_EQ(kInventory.dialogs, (std::set<std::uint32_t> { 116 }));
+    EXPECT_EQ(kInventory.dialogs, (std::set<std::uint32_t> { 116, 206 }));
+    EXPECT_EQ(kInventory.buttonless, (std::set<std::uint32_t> { 206 }));
     EXPECT_EQ(kKinds, (std::map<std::string, std::string> { { "T1", "trader" }, { "M1", "maker" }, { "T2", "trader" } }));
 }
 
@@ -76,7 +82,7 @@ TEST(CoverageRules, EachThingNamesWhatItLacks)
 {
     const std::string full = "table 8\ntable 8 command 32994\ntable 8 closed\ncommand 32994 run\n"
                              "command 33076 disabled for T2\ncommand 33076 disabled for M1\n"
-                             "dialog 116 shown\ndialog 116 button 1\n";
+                             "dialog 116 shown\ndialog 116 button 1\ndialog 206 shown\ndialog 206 closed\n";
     const struct {
         const char* remove; // a line of the full log that a scenario lost
         const char* gaps;
@@ -89,6 +95,8 @@ TEST(CoverageRules, EachThingNamesWhatItLacks)
         { "command 33076 disabled for M1\n", "command 33076: not seen disabled for maker\n" },
         { "dialog 116 shown\n", "dialog 116: never shown\n" },
         { "dialog 116 button 1\n", "dialog 116: no button pressed\n" },
+        { "dialog 206 shown\n", "dialog 206: never shown\n" },
+        { "dialog 206 closed\n", "dialog 206: never seen closing\n" },
     };
     for (const auto& c : cases) {
         std::string log = full;
@@ -99,12 +107,17 @@ TEST(CoverageRules, EachThingNamesWhatItLacks)
     // Seen disabled counts as much as run; an exception needs no step.
     EXPECT_EQ(GapText(FindCoverageGaps(kInventory,
                   Covered("command 32994 disabled\ncommand 33076 disabled for T1\ncommand 33076 disabled for M1\n"),
-                  kKinds, { { "table 8", "why" }, { "dialog 116", "why" } })),
+                  kKinds, { { "table 8", "why" }, { "dialog 116", "why" }, { "dialog 206", "why" } })),
         "");
     // A never-allowed command seen disabled without a user is not enough.
     EXPECT_EQ(GapText(FindCoverageGaps(kInventory, Covered("command 33076 disabled\n"), kKinds, { { "table 8", "" },
-                  { "dialog 116", "" }, { "command 32994", "" } })),
+                  { "dialog 116", "" }, { "dialog 206", "" }, { "command 32994", "" } })),
         "command 33076: not seen disabled for maker, trader\n");
+    // Closing stands in for a button only where the dialog has none.
+    EXPECT_EQ(GapText(FindCoverageGaps(kInventory,
+                  Covered("dialog 116 shown\ndialog 116 closed\ndialog 206 shown\ndialog 206 button 1\n"), kKinds,
+                  { { "table 8", "" }, { "command 32994", "" }, { "command 33076", "" } })),
+        "dialog 116: no button pressed\n");
 }
 
 TEST(CoverageRules, TheBacklogOnlyShrinks)

@@ -40,6 +40,14 @@ void AddMenuCommands(const fw::Menu& menu, const std::string& from, std::map<std
     }
 }
 
+bool HasButton(const fw::DialogTemplate& t)
+{
+    for (const fw::ControlDef& c : t.controls)
+        if (c.kind == fw::ControlKind::Button || c.kind == fw::ControlKind::DefaultButton)
+            return true;
+    return false;
+}
+
 bool IsOwnModule(std::string_view module)
 {
     return module.starts_with("kvcore") || module.starts_with("kv32");
@@ -93,12 +101,12 @@ std::string KvCoverageInventory(CKvApp& app)
             out += " " + f;
         out += "\n";
     }
-    std::set<std::uint32_t> dialogs;
+    std::map<std::uint32_t, bool> dialogs; // id -> the template has a button
     for (const fw::ResourceSet& set : fw::resourceSets())
         if (IsOwnModule(set.module))
             for (const fw::DialogTemplate& t : set.dialogs)
-                dialogs.insert(t.id);
-    for (const std::uint32_t id : dialogs)
-        out += "dialog " + std::to_string(id) + "\n";
+                dialogs[t.id] = HasButton(t);
+    for (const auto& [id, button] : dialogs)
+        out += "dialog " + std::to_string(id) + (button ? "" : " buttonless") + "\n";
     return out;
 }

@@ -26,6 +26,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "set CONTROL-ID VALUE : types into an edit, selects a list or combo item or a tab by its "
             "text (A|B either), sets a time control to HH:MM:SS" },
         { "check", 2, 2, "check CONTROL-ID 0|1 : a check box or radio button" },
+        { "page", 1, 1,
+            "page TEMPLATE-ID : clicks the tab of this page in the property sheet; the control steps that "
+            "follow reach the page's controls" },
         { "press", 1, 1, "press CONTROL-ID|ok|cancel : clicks a button of the dialog" },
         { "answer", 1, 1, "answer ok|cancel|yes|no : the answer of the next message box" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
@@ -59,6 +62,10 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "also-row", 1, 10, "also-row TEXT... : adds the first row with these cell texts to the selection" },
         { "double-click", 1, 10,
             "double-click TEXT... : selects the first row with these cell texts and double-clicks it" },
+        { "expect-shown", 1, 1,
+            "expect-shown TEMPLATE-ID : a window of this dialog template that no step opened is on the screen "
+            "(the start-up window); a shot pictures it until it closes" },
+        { "expect-closed", 1, 1, "expect-closed TEMPLATE-ID : that window has closed by itself" },
         { "shot", 1, 1, "shot NAME : a picture of the dialog, else of the window in front" },
         { "close", 0, 0, "close : closes the window in front" },
     };

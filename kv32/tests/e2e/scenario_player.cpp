@@ -29,6 +29,7 @@
 #include "fw/ui/dialog.h"
 #include "fw/ui/gridview.h"
 #include "fw/ui/printing.h"
+#include "fw/ui/propertysheet.h"
 #include "kv32/shell/app/kv_app.h"
 #include "kv32/shell/news_opener.h"
 #include "kv32/shell/tr_acc_local.h"
@@ -349,9 +350,13 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
     const std::string& kind = step.kind;
     fw::Dialog* dialog = m_dialogs.empty() ? nullptr : m_dialogs.back();
     const bool needsDialog = kind == "set" || kind == "check" || kind == "press" || kind == "expect-text"
-        || kind == "expect-check" || kind == "expect-item";
+        || kind == "expect-check" || kind == "expect-item" || kind == "page";
     if (needsDialog && dialog == nullptr)
         return Fail(step, "no dialog is open");
+    // A control of a property sheet's page is reached through the sheet.
+    if (needsDialog && kind != "page")
+        if (const std::optional<long> control = ScenarioNumber(step.args[0]); control && *control > 0)
+            dialog = &ControlOwner(*dialog, static_cast<uint32_t>(*control));
     if (kind == "accounts")
         WriteAccounts(step);
     else if (kind == "logon")
@@ -476,6 +481,12 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         ExpectItem(step, *dialog);
     else if (kind == "row" || kind == "also-row" || kind == "double-click")
         SelectRow(step);
+    else if (kind == "page")
+        ShowPage(step, *dialog);
+    else if (kind == "expect-shown")
+        ExpectShown(step);
+    else if (kind == "expect-closed")
+        ExpectClosed(step);
     else if (kind == "shot")
         Shot(step.args[0]);
     else if (kind == "close") {
@@ -563,8 +574,15 @@ void CScenarioPlayer::Command(const ScenarioStep& step, const std::string& kind)
     Cover("command " + step.args[0] + " run");
     if (const std::uint32_t table = FrontTable())
         Cover("table " + std::to_string(table) + " command " + step.args[0]);
+    const bool loggedOff = ps == nullptr;
     if (!frame->onMenuCommand(*id) && !Failed())
         Fail(step, "command " + step.args[0] + " did not run");
+    // Log on... through the logon dialog: the session of the user it named.
+    if (*id == ID_KV_LOGON && loggedOff && ps != nullptr) {
+        m_user = ps->m_sUser;
+        Cover("logon");
+        Cover("logon " + m_user);
+    }
 }
 
 void CScenarioPlayer::SetControl(const ScenarioStep& step, fw::Dialog& dialog)
@@ -671,6 +689,11 @@ void CScenarioPlayer::Press(const ScenarioStep& step, fw::Dialog& dialog)
     if (!dialog.isItemEnabled(id))
         return Fail(step, "button " + step.args[0] + " is disabled");
     Cover("dialog " + std::to_string(dialog.templateId()) + " button " + std::to_string(id));
+    // OK and Apply of a property sheet are the buttons of the page in front: they apply it.
+    if (const auto* sheet = dynamic_cast<const fw::PropertySheet*>(&dialog);
+        sheet != nullptr && (id == fw::kIdOk || id == fw::kIdApplyNow))
+        if (const fw::PropertyPage* page = sheet->page(sheet->activeIndex()))
+            Cover("dialog " + std::to_string(page->templateId()) + " button " + std::to_string(id));
     dialog.userClick(id);
 }
 
@@ -898,6 +921,8 @@ void CScenarioPlayer::Shot(const std::string& name)
         return;
     // The scenario's own dialog, even when a host event's dialog is opening over it.
     QWidget* target = m_dialogs.empty() ? QApplication::activeModalWidget() : m_dialogs.back();
+    if (target == nullptr && m_shownWindow != nullptr && m_shownWindow->isVisible())
+        target = m_shownWindow;
     CMainFrameCore* frame = m_app.GetMainFrame();
     if (target == nullptr && frame != nullptr)
         target = frame->activeChild();

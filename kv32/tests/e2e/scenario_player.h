@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "scenario.h"
 
 class CKvApp;
@@ -76,6 +78,12 @@ private:
     void ExpectFile(const ScenarioStep& step);
     void ExpectOpened(const ScenarioStep& step);
     void SetTime(const ScenarioStep& step, QWidget& control);
+    // The steps of scenario_windows.cpp: a property sheet's page, a window that shows itself.
+    void ShowPage(const ScenarioStep& step, fw::Dialog& dialog);
+    void ExpectShown(const ScenarioStep& step);
+    void ExpectClosed(const ScenarioStep& step);
+    // The dialog that holds a control: the dialog itself, else the page in front of a property sheet.
+    static fw::Dialog& ControlOwner(fw::Dialog& dialog, uint32_t id);
     void Shot(const std::string& name);
 
     fw::GridView* FrontGrid() const;
@@ -113,4 +121,5 @@ private:
     std::string m_user; // who is logged on
     std::string m_stepKind; // the step that runs now: a dialog it opens came from the user
     const void* m_frontChild = nullptr; // the window in front after the last step
+    QPointer<fw::Dialog> m_shownWindow; // the window of the last expect-shown, while it is there
 };

@@ -232,14 +232,15 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
     std::filesystem::create_directories(kept.parent_path());
     std::filesystem::remove(kept);
     std::vector<std::string> extra;
-    const bool printLog = std::string(c.scenario) == "print_log";
-    if (printLog) {
-        // The print log on, printing to PDF files.
-        std::string ini = readFile(path("kv32.ini"));
+    const std::string name = c.scenario;
+    // The print log's user: the print log on, printing to PDF files.
+    const std::string printLogUser = name == "print_log" ? "BRK1T1" : name == "options_day" ? "BRK1MGR" : "";
+    std::string ini = readFile(path("kv32.ini"));
+    if (!printLogUser.empty()) {
         ini.replace(ini.find("[general]\n"), 10, "[general]\nPrintLog=1\n");
-        std::ofstream(path("kv32.ini"), std::ios::trunc) << ini;
         extra = { "--print-pdf", path("printlog") };
     }
+    std::ofstream(path("kv32.ini"), std::ios::trunc) << ini;
     const PlayerRun run = Play(std::string(KV32_SCENARIO_DIR) + "/" + c.scenario + ".txt", c.language, extra);
     const std::string coverage = Coverage();
     std::ofstream(kept) << coverage;
@@ -252,19 +253,34 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         // The attachment reached the news site byte for byte.
         EXPECT_EQ(readFile(ftp->Home() + "/ftp/jelentes-q3.txt"), readFile(path("jelentes-q3.txt")));
     }
-    if (printLog) {
-        // The logoff ended the first document: the logon line first, the logoff line last.
-        std::vector<std::string> lines = PdfTextLines(path("printlog-1.pdf"));
-        for (std::string& line : lines)
-            line.erase(0, line.find_first_not_of(' '));
-        ASSERT_GE(lines.size(), 2u) << run.log;
+    if (!printLogUser.empty()) {
+        const auto printed = [&](int document) {
+            std::vector<std::string> lines = PdfTextLines(path("printlog-" + std::to_string(document) + ".pdf"));
+            for (std::string& line : lines)
+                line.erase(0, line.find_first_not_of(' '));
+            return lines;
+        };
         const bool hu = std::string(c.language) == "hu";
-        const std::string logon
-            = hu ? "BRK1T1 felhaszn\xC3\xA1l\xC3\xB3 bejelentkezett: " : "User BRK1T1 logged in on ";
-        const std::string logoff
-            = hu ? "BRK1T1 felhaszn\xC3\xA1l\xC3\xB3 kijelentkezett: " : "User BRK1T1 logged off on ";
-        EXPECT_EQ(lines.front().rfind(logon, 0), 0u) << lines.front();
-        EXPECT_EQ(lines.back().rfind(logoff, 0), 0u) << lines.back();
+        const std::string logon = hu ? printLogUser + " felhaszn\xC3\xA1l\xC3\xB3 bejelentkezett: "
+                                     : "User " + printLogUser + " logged in on ";
+        const std::string logoff = hu ? printLogUser + " felhaszn\xC3\xA1l\xC3\xB3 kijelentkezett: "
+                                      : "User " + printLogUser + " logged off on ";
+        const std::vector<std::string> first = printed(1);
+        ASSERT_FALSE(first.empty()) << run.log;
+        EXPECT_EQ(first.front().rfind(logon, 0), 0u) << first.front();
+        if (name == "print_log") {
+            // The logoff ended the first document: the logon line first, the logoff line last.
+            ASSERT_GE(first.size(), 2u) << run.log;
+            EXPECT_EQ(first.back().rfind(logoff, 0), 0u) << first.back();
+        } else {
+            // End Print Log ended the first document after the logon line; the
+            // logoff ended the next one.
+            for (const std::string& line : first)
+                EXPECT_EQ(line.rfind(logoff, 0), std::string::npos) << line;
+            const std::vector<std::string> second = printed(2);
+            ASSERT_FALSE(second.empty()) << run.log;
+            EXPECT_EQ(second.back().rfind(logoff, 0), 0u) << second.back();
+        }
     }
     if (std::string(c.scenario) == "auction") {
         // The export splits into the title line and one line a size, ten
@@ -399,6 +415,12 @@ const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17
 const std::vector<const char*> kSupervisorListsPictures = { "e2e-users-suspend-replies", "e2e-users-suspended",
     "e2e-firm-suspended", "e2e-audit-events", "e2e-control-events", "e2e-account-summary", "e2e-cash-after-fill" };
 
+const std::vector<const char*> kOptionsDayCovered = { "command 32927 run", "command 35951 run", "dialog 278 shown",
+    "dialog 278 button 457", "dialog 278 button 1", "table 16 command 33004", "dialog 410 button 358",
+    "dialog 410 button 1", "command 33192 run", "command 33193 run", "event file dialog", "sent 132" };
+const std::vector<const char*> kOptionsDayPictures
+    = { "e2e-default-selection", "e2e-user-alert", "e2e-order-counting-restored" };
+
 INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
     ::testing::Values(ScenarioCase { "trading", "en", kTradingCovered, kTradingPictures },
         ScenarioCase { "trading", "hu", kTradingCovered, kTradingPictures },
@@ -449,7 +471,9 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "supervisor_events", "en", kSupervisorEventsCovered, kSupervisorEventsPictures },
         ScenarioCase { "supervisor_events", "hu", kSupervisorEventsCovered, kSupervisorEventsPictures },
         ScenarioCase { "frame_day", "en", kFrameDayCovered, {} },
-        ScenarioCase { "frame_day", "hu", kFrameDayCovered, {} }),
+        ScenarioCase { "frame_day", "hu", kFrameDayCovered, {} },
+        ScenarioCase { "options_day", "en", kOptionsDayCovered, kOptionsDayPictures },
+        ScenarioCase { "options_day", "hu", kOptionsDayCovered, kOptionsDayPictures }),
     CaseName);
 
 // Two workstations on one exchange: the proposer's kv32 keeps running while
