@@ -45,6 +45,14 @@ class GridTable : public QTableView {
 public:
     explicit GridTable(QWidget* parent) : QTableView(parent) {}
 
+    // The row headers count rows of their own (GridHeaderRows): a change of the grid's rows
+    // lays the table out even when theirs stays.
+    void followRowCount(QAbstractItemModel* model)
+    {
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { scheduleDelayedItemsLayout(); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); });
+    }
+
     // Brings the table in line with a change of the row count (sync), laid out at once and
     // without a repaint of the viewport or the row header.
     template <class Sync> void changeRowCount(Sync&& sync)
@@ -67,6 +75,40 @@ public:
             header->viewport()->update();
             viewport()->update();
         }
+    }
+
+    // The rows a row header holds beyond the grid's are out of reach: the scroll range ends
+    // with the last row in view, and a page down from the last page goes to the last row.
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        const int rows = model() ? model()->rowCount() : 0;
+        QScrollBar* bar = verticalScrollBar();
+        if (verticalHeader()->count() > rows && bar->maximum() > std::max(rows - bar->pageStep(), 0))
+            bar->setRange(0, std::max(rows - bar->pageStep(), 0));
+    }
+    // At the end of its range Qt puts the row header's last row at the bottom, a row of the
+    // reserve: the last row of the grid goes there instead.
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableView::scrollContentsBy(dx, dy);
+        QHeaderView* header = verticalHeader();
+        QScrollBar* bar = verticalScrollBar();
+        const int rows = model() ? model()->rowCount() : 0;
+        if (dy == 0 || header->count() <= rows || bar->value() != bar->maximum())
+            return;
+        const int shown = header->offset();
+        header->setOffsetToSectionPosition(bar->value());
+        if (header->offset() != shown)
+            viewport()->scroll(0, shown - header->offset());
+    }
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        QModelIndex to = QTableView::moveCursor(action, modifiers);
+        const int rows = model() ? model()->rowCount() : 0;
+        if (!to.isValid() && action == MovePageDown && rows > 0 && currentIndex().isValid())
+            to = model()->index(rows - 1, currentIndex().column());
+        return to;
     }
 
     void doItemsLayout() override
@@ -123,7 +165,7 @@ public:
     QSize sizeHint() const override
     {
         constexpr int kMeasuredAlways = 200; // Qt measures every row up to this count
-        const int rows = count();
+        const int rows = gridRows();
         if (rows <= kMeasuredAlways || !cached_.isValid() || digits(rows) != cachedDigits_) {
             cached_ = QHeaderView::sizeHint();
             cachedDigits_ = digits(rows);
@@ -138,8 +180,19 @@ protected:
         forgetSizeHint();
         QHeaderView::changeEvent(event);
     }
+    // The reserve's rows below the last row stay blank.
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (logicalIndex < gridRows())
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+    }
 
 private:
+    int gridRows() const
+    {
+        const auto* table = qobject_cast<const QTableView*>(parentWidget());
+        return table && table->model() ? table->model()->rowCount() : count();
+    }
     static int digits(int n)
     {
         int d = 1;
@@ -150,6 +203,57 @@ private:
 
     mutable QSize cached_;
     mutable int cachedDigits_ = 0;
+};
+
+// The rows the row headers of both halves lay out: the grid's rows and, in a long list, a reserve
+// beyond them. A header goes over every one of its rows whenever its count changes (their
+// positions, which of them are hidden); with the reserve, rows that come and go in a long list
+// change it only now and then, and each time by a good step.
+class GridHeaderRows : public QAbstractTableModel {
+public:
+    GridHeaderRows(GridModel* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid)
+    {
+        connect(grid, &QAbstractItemModel::rowsInserted, this, [this] { follow(); });
+        connect(grid, &QAbstractItemModel::rowsRemoved, this, [this] { follow(); });
+        follow();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+    // The reserve's rows measure as the last row, so the header is as wide as the numbers it shows.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const int last = grid_->rowCount() - 1;
+        if (orientation != Qt::Vertical || last < 0)
+            return {};
+        return grid_->headerData(std::min(section, last), orientation, role);
+    }
+
+private:
+    // Lists up to this long have no reserve: every row a header lays out is one of the grid's.
+    static constexpr int kExactRows = 4096;
+
+    void follow()
+    {
+        const int rows = grid_->rowCount();
+        int want = rows_;
+        if (rows <= kExactRows)
+            want = rows;
+        else if (rows > rows_ || rows < rows_ - rows_ / 8)
+            want = rows + rows / 32;
+        if (want > rows_) {
+            beginInsertRows({}, rows_, want - 1);
+            rows_ = want;
+            endInsertRows();
+        } else if (want < rows_) {
+            beginRemoveRows({}, want, rows_ - 1);
+            rows_ = want;
+            endRemoveRows();
+        }
+    }
+
+    GridModel* grid_;
+    int rows_ = 0;
 };
 
 GridTable* gridTable(QTableView* t)
@@ -188,6 +292,13 @@ GridView::GridView(QWidget* parent)
     QItemSelectionModel* own = main_->selectionModel();
     main_->setSelectionModel(frozen_->selectionModel());
     delete own; // a view never deletes a selection model it was given or replaced
+    // After the selection model: the tables hand theirs to their headers, which take only one
+    // of their own model.
+    auto* headerRows = new GridHeaderRows(&model_, this); // outlives the tables (deleted first below)
+    for (QTableView* t : { frozen_, main_ }) {
+        t->verticalHeader()->setModel(headerRows);
+        gridTable(t)->followRowCount(&model_);
+    }
     main_->verticalHeader()->hide();
     // One horizontal scroll bar, under the scrolling columns. The frozen half has none; a
     // filler as tall as the bar sits under it instead, so both viewports are equally tall and
@@ -356,8 +467,9 @@ void GridView::onUpdate(View*, intptr_t hint, Hint* object)
             // Both halves lay out before the rows repaint: a pending layout would swallow them.
             gridTable(frozen_)->changeRowCount([this] { model_.syncCounts(); });
             gridTable(main_)->changeRowCount([] {});
-        } else {
-            model_.syncCounts();
+        } else if (model_.syncCounts()) {
+            // The table lays out and repaints on its own; the row numbers are the grid's to redo.
+            frozen_->verticalHeader()->viewport()->update();
         }
         if (atEnd) {
             // The scroll range follows the new row count only after a layout pass.
@@ -634,7 +746,7 @@ GridCell GridView::hitTest(QPoint pos) const
         }
         if (vh->isVisible() && vh->rect().contains(vp)) {
             int r = vh->logicalIndexAt(vp.y());
-            return { r >= 0 ? r + 1 : -1, 0 };
+            return { r >= 0 && r < model_.rowCount() ? r + 1 : -1, 0 };
         }
         QPoint p = t->viewport()->mapFrom(this, pos);
         if (t->viewport()->rect().contains(p)) {
@@ -668,7 +780,7 @@ std::pair<int, int> GridView::visibleRows() const
     if (first < 0)
         return { 0, -1 };
     int last = main_->rowAt(main_->viewport()->height() - 1);
-    if (last < 0)
+    if (last < 0 || last >= rows)
         last = rows - 1;
     return { first + 1, last + 1 };
 }

@@ -249,6 +249,51 @@ TEST_F(GridViewTest, NoUpdateResetsTheModelOrItsLayout)
     EXPECT_EQ(relayouts, 0);
 }
 
+// The row headers of a long list count rows beyond its last, so that rows coming and going
+// change their count only now and then; those rows stay out of reach however the count changed.
+TEST_F(GridViewTest, ALongListEndsAtItsLastRowWhateverItsHeadersHold)
+{
+    struct Step {
+        const char* what;
+        int rows;
+        int how; // 0 appended, 1 a hint that covers the moves, 2 a full redraw
+    } steps[] = {
+        { "appended", 100300, 0 },
+        { "removed under a hint", 99100, 1 },
+        { "removed by a full redraw", 98000, 2 },
+        { "many removed", 60000, 1 },
+        { "a short list", 30, 2 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = src.rows;
+        src.rows = step.rows;
+        fw::RowHint hint(src.rows);
+        hint.SetCoversMoves(true);
+        if (step.how == 0)
+            grid.onUpdate(nullptr, (intptr_t(before) << 16) | 1, &hint);
+        else
+            grid.onUpdate(nullptr, 0, step.how == 1 ? &hint : nullptr);
+        fw::test::processEvents();
+        ASSERT_EQ(grid.rowCount(), step.rows);
+        EXPECT_GE(grid.frozenTable()->verticalHeader()->count(), step.rows);
+        grid.scrollTable()->scrollToBottom();
+        fw::test::processEvents();
+        EXPECT_EQ(grid.visibleRows().second, step.rows) << "the last row ends the scroll range";
+        EXPECT_EQ(grid.frozenTable()->rowAt(0), grid.scrollTable()->rowAt(0));
+        const QRect last = grid.cellRect(step.rows, 1);
+        const QPoint below(2, last.bottom() + 2);
+        if (grid.frozenTable()->verticalHeader()->geometry().contains(grid.frozenTable()->mapFrom(&grid, below))) {
+            EXPECT_EQ(grid.hitTest(below).row, -1) << "no row below the last";
+        }
+        grid.scrollTable()->scrollToTop();
+        grid.setCurrentCell(std::max(step.rows - 3, 1), 3);
+        QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(grid.scrollTable(), &pageDown);
+        EXPECT_EQ(grid.currentCell(), (fw::GridCell { step.rows, 3 })) << "a page down stops at the last row";
+    }
+}
+
 TEST_F(GridViewTest, UpdatesBeforeInitialUpdateAreIgnoredAndAppendsFollowTheEnd)
 {
     fw::GridView fresh;
