@@ -2,9 +2,15 @@
 
 #include "fw/ui/text.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QStaticText>
+
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -164,6 +170,83 @@ QString GridDelegate::shownText(const CellStyle& s, const QFontMetrics& fm, int 
     return text;
 }
 
+namespace {
+
+// A cell text shaped once per font: a grid that repaints a screenful of rows lays out only the
+// texts it has not shown in that font before. Bounded; it starts again when full.
+struct LaidOutText {
+    QStaticText text;
+    int advance = -1; // as QFontMetrics::horizontalAdvance, measured when first asked for
+};
+
+class LaidOutTexts {
+public:
+    LaidOutText& get(const QFont& font, const QString& value)
+    {
+        Texts& texts = textsOf(font);
+        auto it = texts.find(value);
+        if (it == texts.end()) {
+            if (texts.size() >= kMaxTexts)
+                texts.clear();
+            LaidOutText laid;
+            laid.text.setText(value);
+            laid.text.setTextFormat(Qt::PlainText);
+            laid.text.prepare(QTransform(), font);
+            it = texts.insert(value, laid);
+        }
+        return *it;
+    }
+
+private:
+    static constexpr qsizetype kMaxTexts = 8192;
+    static constexpr std::size_t kMaxFonts = 8;
+    using Texts = QHash<QString, LaidOutText>;
+
+    Texts& textsOf(const QFont& font)
+    {
+        for (auto& [f, texts] : fonts_)
+            if (f == font)
+                return texts;
+        if (fonts_.size() >= kMaxFonts)
+            fonts_.clear();
+        fonts_.emplace_back(font, Texts());
+        return fonts_.back().second;
+    }
+
+    std::vector<std::pair<QFont, Texts>> fonts_;
+};
+
+LaidOutTexts& laidOutTexts()
+{
+    static LaidOutTexts texts;
+    return texts;
+}
+
+// Draws laid-out text where QPainter::drawText(rect, flags, text) puts that one line: aligned in
+// the rectangle and clipped to it only when it does not fit.
+void drawLaidOut(QPainter* painter, const QRect& rect, Qt::Alignment align, const QStaticText& text)
+{
+    const QSizeF size = text.size();
+    qreal x = 0, y = 0;
+    if (align & Qt::AlignRight)
+        x = rect.width() - size.width();
+    else if (align & Qt::AlignHCenter)
+        x = (rect.width() - size.width()) / 2;
+    if (align & Qt::AlignVCenter)
+        y = (rect.height() - size.height()) / 2;
+    const QRectF bounds(rect.x() + x, rect.y() + y, size.width(), size.height());
+    const bool clip = !QRectF(rect).contains(bounds);
+    if (clip) {
+        painter->save();
+        painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    painter->drawStaticText(bounds.topLeft(), text);
+    if (clip)
+        painter->restore();
+}
+
+} // namespace
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const CellStyle& s = model_->style(index.row() + 1, index.column() + 1);
@@ -180,20 +263,30 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         tint.setAlpha(48);
         painter->fillRect(r, tint);
     }
-    QColor pen = selected ? option.palette.highlightedText().color()
-                          : (s.text != kDefaultColor ? colorFromRef(s.text) : option.palette.text().color());
-    painter->setPen(pen);
-    QFont f = option.font;
-    f.setBold(s.bold);
-    painter->setFont(f);
-    QRect textRect = r.adjusted(3, 0, -3, 0);
-    QString text = shownText(s, QFontMetrics(f), textRect.width());
-    painter->drawText(textRect, static_cast<int>(qtAlign(s.align)), text);
-    painter->setPen(look_.lineColor != kDefaultColor ? colorFromRef(look_.lineColor) : option.palette.mid().color());
+    if (!s.value.empty()) {
+        QFont f = option.font;
+        f.setBold(s.bold);
+        if (painter->font() != f)
+            painter->setFont(f);
+        painter->setPen(selected ? option.palette.highlightedText().color()
+                                 : (s.text != kDefaultColor ? colorFromRef(s.text) : option.palette.text().color()));
+        const QRect textRect = r.adjusted(3, 0, -3, 0);
+        LaidOutText& value = laidOutTexts().get(f, toQt(s.value));
+        const LaidOutText* shown = &value;
+        if (s.fit) {
+            if (value.advance < 0)
+                value.advance = QFontMetrics(f).horizontalAdvance(value.text.text());
+            if (value.advance > std::max(textRect.width(), 0))
+                shown = &laidOutTexts().get(f, QString(value.text.text().size(), QLatin1Char('#')));
+        }
+        drawLaidOut(painter, textRect, qtAlign(s.align), shown->text);
+    }
+    // One-pixel lines as filled rectangles: the same pixels without the line rasteriser.
+    const QColor line = look_.lineColor != kDefaultColor ? colorFromRef(look_.lineColor) : option.palette.mid().color();
     if (look_.horizontalLines)
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
     if (look_.verticalLines)
-        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), line);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(option.palette.text().color(), 1, Qt::DotLine));
         painter->drawRect(r.adjusted(0, 0, -1, -1));

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QApplication>
@@ -726,6 +728,76 @@ TEST(GridColors, DesktopColourNamesFollowThePalette)
         EXPECT_EQ(fw::colorFromRef(c.ref), c.color) << std::hex << c.ref;
     // The window colour is the window's, never the almost black RGB(5, 0, 0) of its bits.
     EXPECT_NE(fw::colorFromRef(0x80000005u), QColor(5, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// A cell is drawn as QPainter's own text drawing draws it: the same pixels for every alignment,
+// a text that overflows its cell (clipped), a bold one and a fit one that shows '#' marks.
+TEST(GridDelegateLook, CellsMatchQtTextDrawing)
+{
+    struct Cells : fw::GridSource {
+        std::vector<fw::CellStyle> cells;
+        int rowCount() const override { return 1; }
+        int columnCount() const override { return static_cast<int>(cells.size()); }
+        bool cellStyle(int row, int col, fw::CellStyle& s) const override
+        {
+            if (row == 1 && col >= 1)
+                s = cells[static_cast<size_t>(col - 1)];
+            return true;
+        }
+    } src;
+    auto cell = [](std::string value, fw::Align align, bool bold = false, bool fit = false) {
+        fw::CellStyle s;
+        s.value = std::move(value);
+        s.align = align;
+        s.bold = bold;
+        s.fit = fit;
+        return s;
+    };
+    src.cells = { cell("ALICE", fw::Align::Left), cell("-1,234,567", fw::Align::Right),
+        cell("Yes", fw::Align::Center), cell("Order entered by ALICE number 12345", fw::Align::Left),
+        cell("123,456,789,012", fw::Align::Right), cell("Total", fw::Align::Left, true),
+        cell("98,765,432,109,876", fw::Align::Right, false, true), cell("", fw::Align::Left) };
+    fw::GridModel model;
+    model.setSource(&src);
+    fw::GridDelegate delegate(&model);
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    for (int width : { 80, 37 })
+        for (int col = 0; col < model.columnCount(); ++col) {
+            const fw::CellStyle& s = src.cells[static_cast<size_t>(col)];
+            QStyleOptionViewItem option;
+            option.rect = QRect(5, 3, width, QFontMetrics(font).height() + 4);
+            option.font = font;
+            option.palette = QGuiApplication::palette();
+            option.state = QStyle::State_Enabled;
+            QImage drawn(100, 30, QImage::Format_RGB32), expected(100, 30, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            expected.fill(Qt::white);
+            {
+                QPainter p(&drawn);
+                delegate.paint(&p, option, model.index(0, col));
+            }
+            {
+                QPainter p(&expected);
+                QFont f = font;
+                f.setBold(s.bold);
+                p.setFont(f);
+                p.setPen(option.palette.text().color());
+                const QRect text = option.rect.adjusted(3, 0, -3, 0);
+                const int align = s.align == fw::Align::Right
+                                      ? Qt::AlignRight | Qt::AlignVCenter
+                                      : (s.align == fw::Align::Center ? Qt::AlignHCenter | Qt::AlignVCenter
+                                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+                p.drawText(text, align, fw::GridDelegate::shownText(s, QFontMetrics(f), text.width()));
+                p.setPen(option.palette.mid().color());
+                p.drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+                p.drawLine(option.rect.topRight(), option.rect.bottomRight());
+            }
+            EXPECT_TRUE(drawn == expected) << "column " << col << " width " << width;
+        }
 }
 
 } // namespace
