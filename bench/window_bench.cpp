@@ -237,14 +237,17 @@ int main(int argc, char** argv)
     gridbench::runBare(t, gridbench::kRows); // warm the style and font caches
     const double bare = gridbench::runBare(t, gridbench::kRows) / gridbench::kUpdates;
 
-    // One case when named (orders, trades, supervision, securities), else all.
+    // One case when named (orders, trades, supervision, securities), else all; supervision's
+    // cases also one by one (audits, audits-tail, cash).
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "orders")
         RunKind<OrdersKind>(bare);
     if (only.empty() || only == "trades")
         RunKind<TradesKind>(bare);
     if (only.empty() || only == "supervision")
-        RunSupervisionCases(bare);
+        RunSupervisionCases(bare, "");
+    else if (only == "audits" || only == "audits-tail" || only == "cash")
+        RunSupervisionCases(bare, only);
     if (only.empty() || only == "securities")
         RunSecuritiesWindow(bare);
     return 0;

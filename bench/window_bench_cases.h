@@ -2,7 +2,10 @@
 // QTableView's CPU per 1,000 changes measured at the start of the run.
 #pragma once
 
-// The Audit Events window and the cash positions window.
-void RunSupervisionCases(double bare);
+#include <string>
+
+// The Audit Events window at its top (audits) and at its end (audits-tail) and the cash
+// positions window (cash); all three when only is empty.
+void RunSupervisionCases(double bare, const std::string& only);
 // The securities window (window_bench_securities.cpp).
 void RunSecuritiesWindow(double bare);

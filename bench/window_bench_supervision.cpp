@@ -234,9 +234,12 @@ void RunCashPositions(double bare)
 
 } // namespace
 
-void RunSupervisionCases(double bare)
+void RunSupervisionCases(double bare, const std::string& only)
 {
-    RunAuditEvents(bare, false, kAuditEvents);
-    RunAuditEvents(bare, true, kAuditEvents / 10);
-    RunCashPositions(bare);
+    if (only.empty() || only == "audits")
+        RunAuditEvents(bare, false, kAuditEvents);
+    if (only.empty() || only == "audits-tail")
+        RunAuditEvents(bare, true, kAuditEvents / 10);
+    if (only.empty() || only == "cash")
+        RunCashPositions(bare);
 }
