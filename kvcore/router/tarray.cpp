@@ -24,7 +24,10 @@ void* CTArray::HandOut()
     const auto perBlock = static_cast<size_t>(m_nGrowBy);
     if (perBlock > std::numeric_limits<size_t>::max() / m_nElementSize)
         throw std::bad_alloc();
-    m_blocks.reserve(m_blocks.size() + 1); // so that the push below cannot fail after the block is made
+    // Room first, so that the push below cannot fail after the block is made; doubled, so that a
+    // long table does not move every block it has for each new one.
+    if (m_blocks.size() == m_blocks.capacity())
+        m_blocks.reserve(m_blocks.size() * 2 + 1);
     m_blocks.push_back(std::make_unique<unsigned char[]>(perBlock * m_nElementSize)); // zero-filled
     m_nLastIndex = 0;
     return m_blocks.back().get();
