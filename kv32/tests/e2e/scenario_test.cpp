@@ -421,6 +421,20 @@ const std::vector<const char*> kOptionsDayCovered = { "command 32927 run", "comm
 const std::vector<const char*> kOptionsDayPictures
     = { "e2e-default-selection", "e2e-user-alert", "e2e-order-counting-restored" };
 
+const std::vector<const char*> kTraderFiltersCovered = { "table 9 command 35946", "table 10 command 35946",
+    "table 18 command 35946", "table 19 command 35946", "table 30 command 35946", "table 32 command 35946",
+    "dialog 124 button 1", "dialog 190 button 1", "dialog 236 button 1", "dialog 254 button 1", "dialog 669 button 1",
+    "dialog 20525 button 1" };
+const std::vector<const char*> kTraderFiltersPictures = { "e2e-trades-filter", "e2e-neg-deals-filter",
+    "e2e-news-filter", "e2e-messages-filter", "e2e-private-orders-filter", "e2e-last-trades-filter" };
+const std::vector<const char*> kManagerFiltersCovered = { "table 13 command 35946", "table 17 command 35946",
+    "table 40 command 35946", "dialog 1540 button 1", "dialog 237 button 1", "dialog 125 button 1", "sent 46" };
+const std::vector<const char*> kManagerFiltersPictures
+    = { "e2e-cash-positions-filter", "e2e-firms-filter", "e2e-order-counting-filter" };
+const std::vector<const char*> kSupervisorFiltersCovered
+    = { "table 22 command 35946", "table 33 command 35946", "dialog 122 button 1", "dialog 153 button 1" };
+const std::vector<const char*> kSupervisorFiltersPictures = { "e2e-audit-filter", "e2e-logs-filter" };
+
 INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
     ::testing::Values(ScenarioCase { "trading", "en", kTradingCovered, kTradingPictures },
         ScenarioCase { "trading", "hu", kTradingCovered, kTradingPictures },
@@ -473,7 +487,13 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "frame_day", "en", kFrameDayCovered, {} },
         ScenarioCase { "frame_day", "hu", kFrameDayCovered, {} },
         ScenarioCase { "options_day", "en", kOptionsDayCovered, kOptionsDayPictures },
-        ScenarioCase { "options_day", "hu", kOptionsDayCovered, kOptionsDayPictures }),
+        ScenarioCase { "options_day", "hu", kOptionsDayCovered, kOptionsDayPictures },
+        ScenarioCase { "trader_filters", "en", kTraderFiltersCovered, kTraderFiltersPictures },
+        ScenarioCase { "trader_filters", "hu", kTraderFiltersCovered, kTraderFiltersPictures },
+        ScenarioCase { "manager_filters", "en", kManagerFiltersCovered, kManagerFiltersPictures },
+        ScenarioCase { "manager_filters", "hu", kManagerFiltersCovered, kManagerFiltersPictures },
+        ScenarioCase { "supervisor_filters", "en", kSupervisorFiltersCovered, kSupervisorFiltersPictures },
+        ScenarioCase { "supervisor_filters", "hu", kSupervisorFiltersCovered, kSupervisorFiltersPictures }),
     CaseName);
 
 // Two workstations on one exchange: the proposer's kv32 keeps running while
