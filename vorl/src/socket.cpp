@@ -53,7 +53,11 @@ int configureAndConnect(int s, int type, uint16_t port, uint32_t address, int bu
     return VORL_ERR_SOCKOPT;
   if (bufB > 0 && setOption(s, SOL_SOCKET, SO_RCVBUF, bufB > VORL_SOCKET_BUFFER_CAP ? VORL_SOCKET_BUFFER_CAP : bufB))
     return VORL_ERR_SOCKOPT;
-  if (setOption(s, SOL_SOCKET, SO_REUSEADDR, 1)) return VORL_ERR_SOCKOPT;
+  // Only a socket that binds a port of its own choosing may share it (a listener restarting over its
+  // old connections). A socket whose port the system picks must not: with shared addresses allowed the
+  // system can hand it a port that a router or another client already holds, and their datagrams mix.
+  const bool bindsChosenPort = address == 0 && port != 0;
+  if (bindsChosenPort && setOption(s, SOL_SOCKET, SO_REUSEADDR, 1)) return VORL_ERR_SOCKOPT;
   const bool datagram = type == VORL_SOCKET_DGRAM;
   if (datagram && address != 0xFFFFFFFFu && setOption(s, SOL_SOCKET, SO_BROADCAST, 1))
     return VORL_ERR_SOCKOPT;

@@ -87,12 +87,27 @@ TEST(CreateSocket, DiscoverySocketAllowsBroadcastAndBuffersAreCapped) {
   int s = -1;
   ASSERT_EQ(CreateSocket(&s, VORL_SOCKET_DGRAM, 0, 0, 100000, 2000, 0, 0), VORL_OK);
   EXPECT_EQ(intOption(s, SOL_SOCKET, SO_BROADCAST), 1);
-  EXPECT_EQ(intOption(s, SOL_SOCKET, SO_REUSEADDR), 1);
+  EXPECT_EQ(intOption(s, SOL_SOCKET, SO_REUSEADDR), 0) << "a port the system picks is never shared";
   // Linux reports twice the size asked for.
   EXPECT_EQ(intOption(s, SOL_SOCKET, SO_SNDBUF), 2 * VORL_SOCKET_BUFFER_CAP);
   close(s);
   ASSERT_EQ(CreateSocket(&s, VORL_SOCKET_DGRAM, 0, 0xFFFFFFFFu, 0, 0, 0, 0), VORL_OK);
   EXPECT_EQ(intOption(s, SOL_SOCKET, SO_BROADCAST), 0);
+  close(s);
+}
+
+TEST(CreateSocket, OnlyAListenerOnAChosenPortSharesItsAddress) {
+  uint16_t chosen;
+  {
+    Listener probe;
+    chosen = probe.port;
+  }
+  int s = -1;
+  ASSERT_EQ(CreateSocket(&s, VORL_SOCKET_STREAM, chosen, 0, 0, 0, 0, 0), VORL_OK);
+  EXPECT_EQ(intOption(s, SOL_SOCKET, SO_REUSEADDR), 1);
+  close(s);
+  ASSERT_EQ(CreateSocket(&s, VORL_SOCKET_STREAM, 0, 0, 0, 0, 0, 0), VORL_OK);
+  EXPECT_EQ(intOption(s, SOL_SOCKET, SO_REUSEADDR), 0);
   close(s);
 }
 
