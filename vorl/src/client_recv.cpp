@@ -341,3 +341,31 @@ VORL_API int VORLGetMessage(
     vorl::MessageOutputs(cursor.hdr, copied, type, length, value);
     return VORL_OK;
 }
+
+VORL_API int VORLMessageType(VORLHANDLE handle, int index, int* type)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    vorl::PacketView view;
+    vorl::MsgCursor cursor;
+    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+        return rc;
+    if (type != nullptr)
+        *type = cursor.hdr.type;
+    return VORL_OK;
+}
+
+VORL_API int VORLMessageHandle(VORLHANDLE handle, int index, const void** message)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    vorl::PacketView view;
+    vorl::MsgCursor cursor;
+    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+        return rc;
+    if (message != nullptr)
+        *message = view.base + cursor.offset;
+    return VORL_OK;
+}

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "client_net.h"
+#include "packet.h"
 #include "plinth/time.h"
 #include "plugin_set.h"
 #include "vorl/codec.h"
+#include "vorl/server.h"
 
 namespace {
 
@@ -82,6 +84,16 @@ int addMessage(VORLClient* c, int type, const void* data, int length, int value)
     s.hdr.length = static_cast<uint16_t>(s.hdr.length + VORL_MSG_SIZE + written);
     s.hdr.count = static_cast<uint16_t>(s.hdr.count + 1);
     return VORL_OK;
+}
+
+// Sends the packet built in the slot `c->building`; a packet that could not be
+// sent does not stay open.
+int endOrGiveBack(VORLClient* c)
+{
+    const int rc = VORLEndPacket(c);
+    if (rc != VORL_OK)
+        giveBack(c);
+    return rc;
 }
 
 } // namespace
@@ -188,11 +200,83 @@ VORL_API int VORLSend(VORLHANDLE handle, int type, const void* data, int length,
         return VORL_ERR_INVALID_HANDLE;
     if (const int rc = VORLStartPacket(handle, type, data, length, pktClass, value); rc != VORL_OK)
         return rc;
-    const int rc = VORLEndPacket(handle);
-    // One call, one packet: a packet that could not be sent does not stay open.
-    if (rc != VORL_OK)
-        giveBack(c);
-    return rc;
+    return endOrGiveBack(c);
+}
+
+VORL_API int VORLForwardMessage(VORLHANDLE handle, const VORLServerClient* origin, int value)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    if (c->building < 0)
+        return VORL_ERR_PKT_NOT_STARTED;
+    if (origin == nullptr || origin->message == nullptr)
+        return VORL_ERR_MSG_ADDRESS;
+    const auto* from = static_cast<const uint8_t*>(origin->message);
+    VORLMsg m {};
+    vorl::wire::decode(from, m);
+    PacketSlot& s = slotAt(c, c->building);
+    // The plug-ins' packet overhead is kept free as for any added message, or
+    // the full packet would fail in their send path instead of here.
+    const std::size_t end = std::size_t { s.hdr.length } + VORL_MSG_SIZE + m.length;
+    const std::size_t overhead = c->packetOverhead > 0 ? static_cast<std::size_t>(c->packetOverhead) : 0;
+    if (end + overhead > static_cast<std::size_t>(c->options.sendBufferSize) || end > s.buffer.size()) {
+        return VORL_ERR_NO_ROOM;
+    }
+    uint8_t* at = s.buffer.data() + s.hdr.length;
+    std::memmove(at, from, VORL_MSG_SIZE + std::size_t { m.length });
+    m.windowSlot = origin->windowSlot;
+    m.clientSlot = origin->clientSlot;
+    m.handle = static_cast<uint32_t>(value);
+    vorl::wire::encode(m, at);
+    s.hdr.length = static_cast<uint16_t>(end);
+    s.hdr.count = static_cast<uint16_t>(s.hdr.count + 1);
+    return VORL_OK;
+}
+
+VORL_API int VORLForwardPacket(VORLHANDLE handle, const void* packet)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    if (c->building >= 0)
+        return VORL_ERR_PKT_STARTED;
+    const int slot = freeSlot(c);
+    if (slot < 0)
+        return VORL_ERR_NOSLOT;
+    if (packet == nullptr)
+        return VORL_ERR_PROTOCOL;
+    const auto* bytes = static_cast<const uint8_t*>(packet);
+    VORLPktHdr hdr {};
+    vorl::wire::decode(bytes, hdr);
+    if (hdr.kind != VORL_PKT_KIND || hdr.length < VORL_PKTHDR_SIZE)
+        return VORL_ERR_PROTOCOL;
+    PluginPktRecord rec {};
+    int overhead = 0;
+    if (PluginsGetPktOverhead(c->plugins, &rec, &overhead) != VORL_PLUGIN_OK)
+        return VORL_ERR_PLUGIN;
+    PacketSlot& s = slotAt(c, slot);
+    if (std::size_t { hdr.length } + static_cast<std::size_t>(overhead > 0 ? overhead : 0)
+            > static_cast<std::size_t>(c->options.sendBufferSize)
+        || hdr.length > s.buffer.size()) {
+        return VORL_ERR_NO_ROOM;
+    }
+    // Its messages must lie within its length: the server would read past the
+    // packet's end, or drop the link as a protocol violation.
+    vorl::PacketView view;
+    vorl::MsgCursor cursor;
+    if (vorl::OpenPacket({ bytes, hdr.length }, view) != VORL_OK
+        || (hdr.count > 0 && vorl::PacketMessage(view, hdr.count - 1, cursor) != VORL_OK)) {
+        return VORL_ERR_PROTOCOL;
+    }
+    std::memcpy(s.buffer.data(), bytes, hdr.length);
+    s.free = false;
+    s.sendTime = 0;
+    s.prev = s.next = -1;
+    s.hdr = hdr;
+    s.hdr.seq = nextSequence(c);
+    c->building = slot;
+    return endOrGiveBack(c);
 }
 
 // Room for the data of one more message.

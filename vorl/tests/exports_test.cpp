@@ -39,4 +39,18 @@ TEST(Exports, TheFifteenBoundFunctionsResolve) {
   dlclose(lib);
 }
 
+// A server built on the library passes requests on with these, by their names.
+TEST(Exports, TheForwardingAndMessageAddressFunctionsResolve) {
+  const std::string bin = std::getenv("KV_BIN_DIR") != nullptr ? std::getenv("KV_BIN_DIR") : VORL_TEST_BIN_DIR;
+  void* lib = dlopen((bin + "/libvorl.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  for (const char* name : {"VORLForwardMessage", "VORLForwardPacket", "VORLMessageType", "VORLMessageHandle"}) {
+    EXPECT_NE(dlsym(lib, name), nullptr) << name;
+  }
+  auto forwardPacket = reinterpret_cast<int (*)(void*, const void*)>(dlsym(lib, "VORLForwardPacket"));
+  ASSERT_NE(forwardPacket, nullptr);
+  EXPECT_EQ(forwardPacket(nullptr, nullptr), VORL_ERR_INVALID_HANDLE);
+  dlclose(lib);
+}
+
 } // namespace

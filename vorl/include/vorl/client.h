@@ -10,6 +10,8 @@
 
 typedef struct VORLClient VORLClient;
 typedef VORLClient* VORLHANDLE;
+// A request's message as a server holds it (vorl/server.h).
+typedef struct VORLServerClient VORLServerClient;
 
 // The logon callback: (message type, data, length, stored value) of the first
 // message of the logon reply; -1 refuses the logon.
@@ -63,3 +65,15 @@ VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, i
                          int* value);
 VORL_API int VORLGetMessage(VORLHANDLE handle, int index, int* type, void* buffer, int size,
                             int* length, int* value);
+VORL_API int VORLMessageType(VORLHANDLE handle, int index, int* type);
+// The message's header in wire form inside the last reply; valid until the
+// next reply is received.
+VORL_API int VORLMessageHandle(VORLHANDLE handle, int index, const void** message);
+
+// A server that asks another server on behalf of its client passes the
+// client's message on: appended to the packet being built with the origin's
+// client and window slot as routing words and `value` as its handle, so that
+// the answer can be routed back (VORLServerSetClient).
+VORL_API int VORLForwardMessage(VORLHANDLE handle, const VORLServerClient* origin, int value);
+// Sends a whole packet in wire form, under a sequence number of this client.
+VORL_API int VORLForwardPacket(VORLHANDLE handle, const void* packet);
