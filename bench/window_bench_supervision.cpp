@@ -4,12 +4,16 @@
 // appends the events that pass. Measured twice: the window showing its first
 // rows, so the new ones come below the visible area, and the window scrolled
 // to its end, where it follows the newest events and every batch shows a
-// screenful of new rows (a repaint of the whole grid, however it is drawn). The cash positions window of a firm's users
+// screenful of new rows (a repaint of the whole grid, however it is drawn); that
+// case is also set against a bare QTableView doing the same (the same texts
+// appended and followed). The cash positions window of a firm's users
 // holds 20,000 rows (5,000 users, four cash pools each) and takes 10,000
 // changed positions a second, a reply of 1,000 records per 0.1 s. Reported as
 // the other cases: process CPU per 1,000 records against the bare QTableView.
 #include "window_bench_cases.h"
 
+#include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -108,6 +112,60 @@ std::string AuditEvent(int number)
         + Padded("MAIN", 4) + Padded("HU0000000001", 12) + Padded(user, 12) + Padded("BRK1", 12) + length + text;
 }
 
+// The same job done by a bare QTableView: a model of the texts that the Audit Events window
+// shows for the events its filter lists (every other one), the rows of a batch appended and the
+// view scrolled to its end. Returns its CPU per batch. The window following its end repaints a
+// screenful of new text a batch; the bare view of the other cases repaints well under a row.
+double BareFollowingEnd(int batches, int rowsPerBatch)
+{
+    class Events : public QAbstractTableModel {
+    public:
+        int rows = 0;
+        int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : rows; }
+        int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 11; }
+        QVariant data(const QModelIndex& i, int role) const override
+        {
+            if (role != Qt::DisplayRole)
+                return {};
+            const int number = i.row() * 2 + 2;
+            switch (i.column()) {
+            case 0:
+                return QString::asprintf("%02d:%02d:%02d", 9 + number / 3600 % 8, number / 60 % 60, number % 60);
+            case 1: return QStringLiteral("ORDE");
+            case 2: return QStringLiteral("TRD");
+            case 3: return QStringLiteral("ALICE");
+            case 4: return QStringLiteral("BRK1");
+            case 8: return QStringLiteral("MAIN");
+            case 9: return QStringLiteral("HU0000000001");
+            case 10: return QStringLiteral("Order entered by ALICE number %1").arg(number);
+            default: return QString();
+            }
+        }
+        void Append(int n)
+        {
+            beginInsertRows({}, rows, rows + n - 1);
+            rows += n;
+            endInsertRows();
+        }
+    } model;
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.resize(1200, 800);
+    view.show();
+    model.Append(rowsPerBatch);
+    gridbench::settle();
+    view.scrollToBottom();
+    gridbench::settle();
+    const double start = gridbench::cpuSeconds();
+    for (int b = 0; b < batches; ++b) {
+        model.Append(rowsPerBatch);
+        view.scrollToBottom();
+        gridbench::settle();
+    }
+    return (gridbench::cpuSeconds() - start) / batches;
+}
+
 void RunAuditEvents(double bare, bool followTail, int events)
 {
     std::printf("Audit Events window %s: %d events in batches of %d, a filter listing one user's (half)\n",
@@ -168,6 +226,11 @@ void RunAuditEvents(double bare, bool followTail, int events)
     cost.Per(batches);
     std::printf(" window lists %d of %d events\n", doc->GetRowCount(), table.GetCount());
     Report(cost, bare);
+    if (followTail) {
+        const double same = BareFollowingEnd(batches, gridbench::kBatch / 2);
+        std::printf("  bare QTableView following its end %8.1f us CPU per 1,000 records; window / that %.2fx\n",
+            same * 1e6, same > 0 ? cost.Window() / same : 0.0);
+    }
     view.setDocument(nullptr);
     table.Free();
 }
