@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kv32/lists/orders_list.h"
@@ -171,7 +172,7 @@ template <class Kind> Cost RunWindow(std::mt19937& rng, long long& next, int cha
     return cost;
 }
 
-template <class Kind> void RunKind(double bare)
+template <class Kind> void RunKind(double bare, const std::string& scenario)
 {
     std::printf("%s: %d records, a filter listing %s\n", Kind::kName, kRecords, Kind::kFilter);
     {
@@ -207,6 +208,8 @@ template <class Kind> void RunKind(double bare)
     std::printf("10,000 updates per second as batches of %d (one batch = 1,000 updates = 0.1 s of traffic)\n",
         gridbench::kBatch);
     for (const Scenario& sc : scenarios) {
+        if (!std::string_view(sc.name).starts_with(scenario))
+            continue;
         const Cost cost = RunWindow<Kind>(rng, next, sc.changes);
         std::printf(" %s (window now %d of %d records)\n", sc.name, doc->GetRowCount(), Kind::TableOf().GetCount());
         std::printf("  table decode        %8.1f us CPU per 1,000 updates\n", cost.table * 1e6);
@@ -238,12 +241,15 @@ int main(int argc, char** argv)
     const double bare = gridbench::runBare(t, gridbench::kRows) / gridbench::kUpdates;
 
     // One case when named (orders, trades, supervision, securities), else all; supervision's
-    // cases also one by one (audits, audits-tail, cash).
+    // cases also one by one (audits, audits-tail, cash). For the orders and trades windows a
+    // second argument keeps the scenarios whose name starts with it ("changed", "new", "900"),
+    // so that a profile shows one kind of traffic.
     const std::string only = argc > 1 ? argv[1] : "";
+    const std::string scenario = argc > 2 ? argv[2] : "";
     if (only.empty() || only == "orders")
-        RunKind<OrdersKind>(bare);
+        RunKind<OrdersKind>(bare, scenario);
     if (only.empty() || only == "trades")
-        RunKind<TradesKind>(bare);
+        RunKind<TradesKind>(bare, scenario);
     if (only.empty() || only == "supervision")
         RunSupervisionCases(bare, "");
     else if (only == "audits" || only == "audits-tail" || only == "cash")
