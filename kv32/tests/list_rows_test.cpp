@@ -42,7 +42,24 @@ struct RowsRun {
     int steps;
     int maxBatch;
     int changePercent; // share of batches that change records in place
+    int records = 20; // in the host at the start
 };
+
+// Every row read in order, backwards and by its host index gives the rows expected.
+void ExpectRowsRead(const CListRows& rows, const std::vector<std::uint32_t>& expected)
+{
+    ASSERT_EQ(rows.Count(), static_cast<int>(expected.size()));
+    for (std::size_t p = 0; p < expected.size(); ++p)
+        ASSERT_EQ(rows.At(static_cast<int>(p)), expected[p]) << "row " << p;
+    for (std::size_t p = expected.size(); p-- > 0;)
+        ASSERT_EQ(rows.At(static_cast<int>(p)), expected[p]) << "row " << p;
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        ASSERT_EQ(rows.RowOf(expected[p]), static_cast<int>(p));
+        if (expected[p] > 0 && (p == 0 || expected[p - 1] != expected[p] - 1)) {
+            ASSERT_EQ(rows.RowOf(expected[p] - 1), -1);
+        }
+    }
+}
 
 class ListRowsRun : public ::testing::TestWithParam<RowsRun> { };
 
@@ -51,7 +68,7 @@ TEST_P(ListRowsRun, RowsEqualAFullFilterAndTheHintFlagsExactlyTheChangedPosition
     const RowsRun run = GetParam();
     std::mt19937 rng(run.seed);
     Host host;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < run.records; ++i)
         host.values.push_back(static_cast<int>(rng() % 12));
     const auto match = [&](int i) { return host.values[static_cast<std::size_t>(i)] % run.modulus == 0; };
     CListRows rows;
@@ -88,6 +105,8 @@ TEST_P(ListRowsRun, RowsEqualAFullFilterAndTheHintFlagsExactlyTheChangedPosition
         }
         ASSERT_EQ(Flagged(rowHint), changed) << "step " << step;
         ASSERT_EQ(rowHint.GetSize(), rows.Count());
+        if (step % 10 == 0)
+            ExpectRowsRead(rows, expected);
     }
 }
 
@@ -95,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, ListRowsRun,
     ::testing::Values(RowsRun { 1, 2, 300, 4, 0 }, // appends only
         RowsRun { 2, 3, 300, 6, 50 }, RowsRun { 3, 1, 200, 3, 70 }, // every record listed
         RowsRun { 4, 5, 300, 8, 90 }, RowsRun { 5, 13, 150, 5, 50 }, // few records listed
-        RowsRun { 6, 2, 400, 1, 60 }));
+        RowsRun { 6, 2, 400, 1, 60 },
+        // Hosts of thousands of records: rows across many blocks of the row bits.
+        RowsRun { 7, 3, 200, 60, 80, 5000 }, RowsRun { 8, 1, 100, 200, 90, 3000 },
+        RowsRun { 9, 11, 200, 40, 70, 4000 }));
 
 TEST(ListRows, FindsTheRowOfAHostIndexAndDropsRowsPastAnEmptiedTable)
 {
@@ -109,6 +131,17 @@ TEST(ListRows, FindsTheRowOfAHostIndexAndDropsRowsPastAnEmptiedTable)
     rows.Refresh(none, 4, true, [](int) { return true; }, out);
     EXPECT_EQ(rows.Indices(), (std::vector<std::uint32_t> { 0, 3 }));
     EXPECT_TRUE(Flagged(out).empty());
+    // A table emptied and filled again past the rows it had.
+    rows.Refresh(none, 0, true, [](int) { return true; }, out);
+    EXPECT_TRUE(rows.Empty());
+    fw::RowHint appended(1500);
+    for (int i = 0; i < 1500; i += 7)
+        appended.AddRow(i);
+    rows.Refresh(appended, 1500, false, [](int i) { return i % 2 == 0; }, out);
+    ASSERT_EQ(rows.Count(), 108);
+    EXPECT_EQ(rows.At(107), 1498u);
+    EXPECT_EQ(rows.At(0), 0u);
+    EXPECT_EQ(rows.RowOf(1498), 107);
 }
 
 } // namespace
