@@ -335,6 +335,9 @@ bool CKvAppCore::initInstance()
         m_pLogo->initialize();
         m_pLogo->show();
         m_pMainFrame->setEnabled(false);
+        // Qt disables a disabled widget's windows with it: the start-up window
+        // would show greyed out while the frame waits behind it.
+        m_pLogo->setEnabled(true);
         setTimer(this, kLogoTimer, static_cast<int>(m_nLogoPeriod));
     }
 

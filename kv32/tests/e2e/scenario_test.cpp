@@ -236,6 +236,9 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
     // The print log's user: the print log on, printing to PDF files.
     const std::string printLogUser = name == "print_log" ? "BRK1T1" : name == "options_day" ? "BRK1MGR" : "";
     std::string ini = readFile(path("kv32.ini"));
+    // The supervision day starts with the start-up window, shown for two seconds.
+    if (name == "trading_supervision")
+        ini.replace(ini.find("LogoPeriod=0"), 12, "LogoPeriod=2");
     if (!printLogUser.empty()) {
         ini.replace(ini.find("[general]\n"), 10, "[general]\nPrintLog=1\n");
         extra = { "--print-pdf", path("printlog") };
@@ -303,9 +306,9 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
 const std::vector<const char*> kTradingCovered = { "table 8", "table 9", "table 10", "command 32994 run",
     "command 32995 run", "command 32789 run", "command 32786 run", "dialog 116 button 1",
     "dialog 116 button 2", "dialog 118 button 1", "dialog 119 button 1", "command 33076 disabled",
-    "command 33100 disabled", "sent 132", "sent 137", "sent 138" };
+    "command 33100 disabled", "sent 132", "sent 137", "sent 138", "table 8 command 33160", "dialog 120 button 1" };
 const std::vector<const char*> kTradingPictures = { "e2e-orders-window", "e2e-trades-window",
-    "e2e-neg-deals-window", "e2e-order-entry", "e2e-order-amend", "e2e-order-withdraw" };
+    "e2e-neg-deals-window", "e2e-order-entry", "e2e-order-amend", "e2e-order-withdraw", "e2e-order-entry-primary" };
 const std::vector<const char*> kMessagesCovered
     = { "command 32802 run", "dialog 129 button 1", "dialog 130 shown", "dialog 130 button 1", "sent 144" };
 const std::vector<const char*> kNewsCovered
@@ -418,6 +421,11 @@ const std::vector<const char*> kSupervisorListsPictures = { "e2e-users-suspend-r
 const std::vector<const char*> kOptionsDayCovered = { "command 32927 run", "command 35951 run", "dialog 278 shown",
     "dialog 278 button 457", "dialog 278 button 1", "table 16 command 33004", "dialog 410 button 358",
     "dialog 410 button 1", "command 33192 run", "command 33193 run", "event file dialog", "sent 132" };
+const std::vector<const char*> kTradingSupervisionCovered = { "dialog 30206 shown", "dialog 30206 closed",
+    "dialog 30205 button 1", "logon SUP1", "table 9 command 32935", "table 28 command 33094", "dialog 250 button 1",
+    "table 10 command 32904", "sent 135", "sent 142" };
+const std::vector<const char*> kTradingSupervisionPictures
+    = { "e2e-startup", "e2e-logon", "e2e-price-control-event" };
 const std::vector<const char*> kOptionsDayPictures
     = { "e2e-default-selection", "e2e-user-alert", "e2e-order-counting-restored" };
 
@@ -493,7 +501,9 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "manager_filters", "en", kManagerFiltersCovered, kManagerFiltersPictures },
         ScenarioCase { "manager_filters", "hu", kManagerFiltersCovered, kManagerFiltersPictures },
         ScenarioCase { "supervisor_filters", "en", kSupervisorFiltersCovered, kSupervisorFiltersPictures },
-        ScenarioCase { "supervisor_filters", "hu", kSupervisorFiltersCovered, kSupervisorFiltersPictures }),
+        ScenarioCase { "supervisor_filters", "hu", kSupervisorFiltersCovered, kSupervisorFiltersPictures },
+        ScenarioCase { "trading_supervision", "en", kTradingSupervisionCovered, kTradingSupervisionPictures },
+        ScenarioCase { "trading_supervision", "hu", kTradingSupervisionCovered, kTradingSupervisionPictures }),
     CaseName);
 
 // Two workstations on one exchange: the proposer's kv32 keeps running while

@@ -271,6 +271,9 @@ TEST_F(WorkstationWithLogo, StartupWindowStaysForTheLogoPeriod)
     CStartupWnd* logo = Logo();
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(frame->isEnabled());
+    // The frame waits behind the window; the window itself is not drawn greyed out.
+    EXPECT_TRUE(logo->isEnabled());
+    EXPECT_TRUE(logo->item(IDC_STARTUP_TEXT)->isEnabled());
     const std::string text = logo->itemText(IDC_STARTUP_TEXT);
     EXPECT_EQ(text.rfind("VEXA Universal Bench\n", 0), 0u) << text;
     EXPECT_NE(text.find("\n Version "), std::string::npos);
