@@ -60,10 +60,16 @@ FW_UI_API void setFontDialogHook(FontDialogHook hook);
 // (setup is then unchanged).
 FW_UI_API bool pageSetupDialog(PageSetup& setup, QWidget* parent = nullptr);
 
-// The templates of the font and page setup dialogs (for the resource check and the gallery).
+// Print setup: the printer and the paper of later print jobs (fw::printerSetup). False when
+// cancelled (the setup is then unchanged).
+FW_UI_API bool printSetupDialog(QWidget* parent = nullptr);
+
+// The templates of the font, page setup and print setup dialogs (for the resource check and the
+// gallery).
 FW_UI_API const ResourceSet& commonDialogResources();
 inline constexpr uint32_t kFontDialogId = 0xFE01;
 inline constexpr uint32_t kPageSetupDialogId = 0xFE02;
+inline constexpr uint32_t kPrintSetupDialogId = 0xFE03;
 
 // Shows the wait cursor for its lifetime (nested ones stack).
 class FW_UI_API WaitCursor {

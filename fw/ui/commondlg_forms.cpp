@@ -1,16 +1,19 @@
-// The font and page setup dialogs, built from templates like every other dialog.
+// The font, page setup and print setup dialogs, built from templates like every other dialog.
 #include "fw/core/gridprops.h"
 #include "fw/core/resources.h"
 #include "fw/ui/app.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/printing.h"
 #include "fw/ui/text.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace fw {
 
@@ -21,6 +24,7 @@ using K = ControlKind;
 enum : uint32_t { kFace = 10, kSize = 11, kBold = 12, kItalic = 13, kSample = 14 };
 enum : uint32_t { kLeft = 20, kTop = 21, kRight = 22, kBottom = 23, kPortrait = 24, kLandscape = 25,
                   kHeader = 26, kFooter = 27 };
+enum : uint32_t { kPrinter = 30, kPaper = 31 };
 
 constexpr ControlDef kFontControls[] = {
     { kStaticId, K::Label, 0, 0, "&Font:", "&Betűtípus:" },
@@ -55,10 +59,46 @@ constexpr ControlDef kPageControls[] = {
     { kIdCancel, K::Button, 7, 3, "Cancel", "Mégse" },
 };
 
+constexpr ControlDef kPrintSetupControls[] = {
+    { kStaticId, K::Label, 0, 0, "&Printer:", "&Nyomtató:" },
+    { kPrinter, K::ComboList, 0, 1, nullptr, nullptr, 1, 2, StyleNone, 30 },
+    { kStaticId, K::Label, 1, 0, "Paper &size:", "&Papírméret:" },
+    { kPaper, K::ComboList, 1, 1, nullptr, nullptr, 1, 2, StyleNone, 30 },
+    { kIdOk, K::DefaultButton, 2, 1, "OK", "OK" },
+    { kIdCancel, K::Button, 2, 2, "Cancel", "Mégse" },
+};
+
 constexpr DialogTemplate kTemplates[] = {
     { kFontDialogId, "Font", "Betűtípus", kFontControls },
     { kPageSetupDialogId, "Page Setup", "Oldalbeállítás", kPageControls },
+    { kPrintSetupDialogId, "Print Setup", "Nyomtatóbeállítás", kPrintSetupControls },
 };
+
+// The first printer entry stands for the system's default printer.
+constexpr struct {
+    const char* en;
+    const char* hu;
+} kDefaultPrinter { "(default printer)", "(alapértelmezett nyomtató)" };
+
+constexpr struct {
+    Paper paper;
+    const char* en;
+    const char* hu;
+} kPapers[] = {
+    { Paper::A4, "A4 (210 × 297 mm)", "A4 (210 × 297 mm)" },
+    { Paper::A3, "A3 (297 × 420 mm)", "A3 (297 × 420 mm)" },
+    { Paper::A5, "A5 (148 × 210 mm)", "A5 (148 × 210 mm)" },
+    { Paper::B5, "B5 (176 × 250 mm)", "B5 (176 × 250 mm)" },
+    { Paper::Letter, "Letter (8.5 × 11 in)", "Letter (8,5 × 11 hüvelyk)" },
+    { Paper::Legal, "Legal (8.5 × 14 in)", "Legal (8,5 × 14 hüvelyk)" },
+    { Paper::Executive, "Executive (7.25 × 10.5 in)", "Executive (7,25 × 10,5 hüvelyk)" },
+};
+
+// A text of the tables above in the language of the interface, in Windows-1250.
+std::string inLanguage(const char* en, const char* hu)
+{
+    return fromQt(QString::fromUtf8(language() == Language::Hungarian ? hu : en));
+}
 
 const ResourceSet kSet { "fw", {}, kTemplates };
 
@@ -148,6 +188,47 @@ private:
     PageSetup setup_;
 };
 
+class PrintSetupDialog : public Dialog {
+public:
+    PrintSetupDialog(const PrinterSetup& setup, QWidget* parent)
+        : Dialog(templateOf(kPrintSetupDialogId), parent), setup_(setup), printers_(systemPrinters())
+    {
+    }
+    const PrinterSetup& setup() const { return setup_; }
+
+    bool onInitDialog() override
+    {
+        addString(kPrinter, inLanguage(kDefaultPrinter.en, kDefaultPrinter.hu));
+        for (const std::string& name : printers_)
+            addString(kPrinter, name);
+        for (const auto& p : kPapers)
+            addString(kPaper, inLanguage(p.en, p.hu));
+        return Dialog::onInitDialog();
+    }
+
+    void doDataExchange(DataExchange& dx) override
+    {
+        // A printer that has gone since it was chosen shows as the default.
+        const auto chosen = std::find(printers_.begin(), printers_.end(), setup_.printer);
+        int printer = setup_.printer.empty() || chosen == printers_.end() ? 0 : int(chosen - printers_.begin()) + 1;
+        dx.listIndex(kPrinter, printer);
+        const auto paperAt = std::find_if(std::begin(kPapers), std::end(kPapers),
+                                          [this](const auto& p) { return p.paper == setup_.paper; });
+        int paper = paperAt == std::end(kPapers) ? 0 : int(paperAt - std::begin(kPapers));
+        dx.listIndex(kPaper, paper);
+        if (!dx.saving())
+            return;
+        const bool named = printer > 0 && printer <= int(printers_.size());
+        setup_.printer = named ? printers_[size_t(printer) - 1] : std::string();
+        if (paper >= 0 && paper < int(std::size(kPapers)))
+            setup_.paper = kPapers[paper].paper;
+    }
+
+private:
+    PrinterSetup setup_;
+    std::vector<std::string> printers_;
+};
+
 FontDialogHook& fontHook()
 {
     static FontDialogHook h;
@@ -175,6 +256,15 @@ std::optional<FontChoice> chooseFont(const FontChoice& initial, QWidget* parent)
     if (dlg.doModal() != IDOK)
         return std::nullopt;
     return dlg.choice();
+}
+
+bool printSetupDialog(QWidget* parent)
+{
+    PrintSetupDialog dlg(printerSetup(), parent);
+    if (dlg.doModal() != IDOK)
+        return false;
+    setPrinterSetup(dlg.setup());
+    return true;
 }
 
 bool pageSetupDialog(PageSetup& setup, QWidget* parent)

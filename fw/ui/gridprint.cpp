@@ -1,5 +1,6 @@
 #include "fw/core/gridprops.h"
 #include "fw/ui/gridview.h"
+#include "fw/ui/printing.h"
 #include "fw/ui/text.h"
 
 #include <QPageLayout>
@@ -32,7 +33,7 @@ int GridView::onPrint(QPrinter& printer)
 int GridView::print(QPrinter& printer, const std::string& header, const std::string& footer)
 {
     const PageSetup& setup = props_.page;
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+    printer.setPageLayout(QPageLayout(paperSize(printerSetup().paper),
                                       setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom),
                                       QPageLayout::Millimeter));

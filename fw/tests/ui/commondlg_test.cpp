@@ -4,6 +4,7 @@
 #include "fw/test/fwtest.h"
 #include "fw/ui/app.h"
 #include "fw/ui/commondlg.h"
+#include "fw/ui/printing.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -18,7 +19,8 @@
 namespace {
 
 // Control ids of the font and page setup templates.
-enum : uint32_t { kFace = 10, kSize = 11, kBold = 12, kLeft = 20, kLandscape = 25, kHeader = 26, kFooter = 27 };
+enum : uint32_t { kFace = 10, kSize = 11, kBold = 12, kLeft = 20, kLandscape = 25, kHeader = 26, kFooter = 27,
+                  kPrinter = 30, kPaper = 31 };
 
 struct CommonDialogTest : ::testing::Test {
     fw::App app;
@@ -105,6 +107,50 @@ TEST_F(CommonDialogTest, PageSetupEditsMarginsOrientationHeaderAndFooter)
     EXPECT_TRUE(setup.landscape);
     EXPECT_EQ(setup.header, "Orders of &p");
     EXPECT_EQ(setup.footer, "");
+}
+
+// Print setup offers the default printer and the system's printers with the papers, keeps what
+// OK leaves for the jobs that follow, and shows a printer that has gone as the default.
+TEST_F(CommonDialogTest, PrintSetupKeepsThePrinterAndPaperForLaterJobs)
+{
+    std::vector<std::string> printers { "Office", "Hall \xE9p\xFClet" }; // Windows-1250 "Hall épület"
+    fw::setPrinterListHook([&printers] { return printers; });
+    fw::setPrinterSetup({});
+    fw::test::Script script;
+    script.expectDialog(fw::kPrintSetupDialogId, [](fw::Dialog& d) {
+        ASSERT_EQ(d.itemCount(kPrinter), 3);
+        EXPECT_EQ(d.itemString(kPrinter, 0), "(default printer)");
+        EXPECT_EQ(d.curSel(kPrinter), 0);
+        EXPECT_EQ(d.itemString(kPaper, d.curSel(kPaper)), "A4 (210 \xD7 297 mm)");
+        d.userSelect(kPrinter, 2);
+        d.userSelect(kPaper, d.findString(kPaper, -1, "Letter"));
+        d.userClick(fw::kIdCancel);
+    });
+    EXPECT_FALSE(fw::printSetupDialog());
+    EXPECT_EQ(fw::printerSetup(), fw::PrinterSetup {});
+
+    script.expectDialog(fw::kPrintSetupDialogId, [](fw::Dialog& d) {
+        d.userSelect(kPrinter, 2);
+        d.userSelect(kPaper, d.findString(kPaper, -1, "Letter"));
+        d.userClick(fw::kIdOk);
+    });
+    EXPECT_TRUE(fw::printSetupDialog());
+    EXPECT_EQ(fw::printerSetup(), (fw::PrinterSetup { "Hall \xE9p\xFClet", fw::Paper::Letter }));
+
+    // In Hungarian, with the printer gone: the default printer and the paper chosen before.
+    fw::setLanguage(fw::Language::Hungarian);
+    printers = { "Office" };
+    script.expectDialog(fw::kPrintSetupDialogId, [](fw::Dialog& d) {
+        EXPECT_EQ(d.itemString(kPrinter, d.curSel(kPrinter)), "(alap\xE9rtelmezett nyomtat\xF3)");
+        EXPECT_EQ(d.itemString(kPaper, d.curSel(kPaper)), "Letter (8,5 \xD7 11 h\xFCvelyk)");
+        d.userClick(fw::kIdOk);
+    });
+    EXPECT_TRUE(fw::printSetupDialog());
+    EXPECT_EQ(fw::printerSetup(), (fw::PrinterSetup { "", fw::Paper::Letter }));
+    fw::setLanguage(fw::Language::English);
+    EXPECT_TRUE(script.allAnswersUsed());
+    fw::setPrinterListHook({});
+    fw::setPrinterSetup({});
 }
 
 TEST_F(CommonDialogTest, ColourDialogCarriesSixteenCustomColours)

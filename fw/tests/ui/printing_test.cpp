@@ -1,3 +1,4 @@
+#include "command_output.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/app.h"
 #include "fw/ui/childframe.h"
@@ -50,6 +51,39 @@ TEST_F(PrintTest, PrintAndPreviewGoToTheScriptedPdfOrAreCancelled)
     EXPECT_GE(pages, 3);
     EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 1000);
     EXPECT_EQ(fw::printView(grid, true), 0);
+    EXPECT_TRUE(script.allAnswersUsed());
+}
+
+// The paper of the print setup is the paper of every later job, whatever the printer starts with;
+// the page size in points as pdfinfo reads it from the PDF.
+TEST_F(PrintTest, JobsPrintOnThePaperOfThePrintSetup)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        fw::Paper paper;
+        const char* size;
+    } cases[] = {
+        { fw::Paper::A4, "(A4)" },
+        { fw::Paper::Letter, "612 x 792 pts (letter)" },
+        { fw::Paper::A5, "(A5)" },
+        { fw::Paper::Legal, "612 x 1008 pts" },
+    };
+    fw::test::Script script;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        fw::setPrinterSetup({ "", c.paper });
+        const std::string pdf = dir.filePath("p" + QString::number(int(c.paper)) + ".pdf").toStdString();
+        script.answerPrint(pdf);
+        ASSERT_GE(fw::printView(grid, false), 2);
+        const std::optional<std::string> info = fwtest::commandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+        ASSERT_TRUE(info.has_value()) << "pdfinfo cannot read " << pdf;
+        const size_t line = info->find("Page size:");
+        ASSERT_NE(line, std::string::npos) << *info;
+        const std::string size = info->substr(line, info->find('\n', line) - line);
+        EXPECT_NE(size.find(c.size), std::string::npos) << size;
+    }
+    fw::setPrinterSetup({});
     EXPECT_TRUE(script.allAnswersUsed());
 }
 
