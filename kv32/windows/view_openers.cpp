@@ -1,9 +1,12 @@
 #include "kv32/windows/view_openers.h"
 
 #include "fw/core/command.h"
+#include "kv32/filters/orders_filter.h"
 #include "kv32/filters/party_filters.h"
 #include "kv32/lists/list_criteria.h"
+#include "kv32/lists/table_index_doc.h"
 #include "kv32/lists/users_list.h"
+#include "kv32/tables/order_table.h"
 #include "kv32/tables/right_table.h"
 #include "kv32/tables/trader_table.h"
 #include "kv32/windows/cash_positions_view.h"
@@ -42,6 +45,25 @@ void OpenUsers()
     doc->UpdateDocument(0, nullptr);
 }
 
+// Every order that has not traded: the criteria start from their defaults
+// (which may already hide withdrawn and expired orders) and drop the matched.
+void OpenUnmatchedOrders()
+{
+    CKvAppCore* app = CKvAppCore::Instance();
+    if (app == nullptr)
+        return;
+    auto* doc = dynamic_cast<CTableIndexDoc*>(app->OpenTable(COrderTable::kTableId, true, true, nullptr));
+    auto* criteria
+        = doc == nullptr ? nullptr : dynamic_cast<CCriteriaOf<COrdersFilter, COrderRec>*>(&doc->Filter());
+    if (criteria == nullptr)
+        return;
+    criteria->Reset();
+    COrdersFilter& filter = criteria->Get();
+    filter.m_bNoFiltering = 0;
+    filter.m_bShowMatched = 0;
+    doc->UpdateDocument(0, nullptr);
+}
+
 } // namespace
 
 void KvBindViewOpeners(fw::CommandMap& map)
@@ -54,6 +76,8 @@ void KvBindViewOpeners(fw::CommandMap& map)
         });
     }
     map.onCommand(ID_VIEW_USERS, [] { OpenUsers(); });
-    for (unsigned id : { ID_VIEW_CASH_FIRM, ID_VIEW_CASH_ACCOUNT, ID_VIEW_CASH_USER, ID_VIEW_USERS })
+    map.onCommand(ID_VIEW_UNMATCHED_ORDERS, [] { OpenUnmatchedOrders(); });
+    for (unsigned id : { ID_VIEW_CASH_FIRM, ID_VIEW_CASH_ACCOUNT, ID_VIEW_CASH_USER, ID_VIEW_USERS,
+             ID_VIEW_UNMATCHED_ORDERS })
         map.onUpdate(id, [id](fw::CmdUI& ui) { ui.enable(ps != nullptr && CanAccess(id, 0)); });
 }

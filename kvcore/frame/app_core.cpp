@@ -13,6 +13,7 @@
 #include "fw/core/archive_throw.h"
 #include "fw/core/strings.h"
 #include "fw/ui/childframe.h"
+#include "fw/ui/commondlg.h"
 #include "fw/ui/text.h"
 #include "fw/ui/view.h"
 #include "kvcore/app/intl.h"
@@ -77,6 +78,8 @@ CKvAppCore::CKvAppCore()
     KvSetLogonDialogs(std::move(dialogs));
     KvWaitCursor::SetHook(&KvShowWaitCursor);
     commands().onCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    // The printer and paper that the list windows print on from now on.
+    commands().onCommand(ID_FILE_PRINT_SETUP, [this] { fw::printSetupDialog(GetMainFrame()); });
 }
 
 CKvAppCore::~CKvAppCore()

@@ -32,6 +32,7 @@ public:
     static constexpr uint32_t kHighSpeedTimer = 0x4B56;
     static constexpr int kHighSpeedPauseMs = 100;
     static constexpr uint32_t ID_APP_EXIT = 57665;
+    static constexpr uint32_t ID_FILE_PRINT_SETUP = 57606;
 
     CKvAppCore();
     ~CKvAppCore() override;

@@ -8,6 +8,7 @@
 #include "fw/ui/mainframe.h"
 #include "kv32/shell/app_commands.h"
 #include "kv32/shell/command_bindings.h"
+#include "kv32/windows/view_openers.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/frame/app_core.h"
 #include "kvcore/app/app_core_base.h"
@@ -37,6 +38,7 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, C, ID_KV_REFRESH, "&Refresh", "&Frissítés" },
     { 1, S },
     { 1, C, ID_PRINT_LOG_END, "End Print &Log", "&Naplónyomtatás lezárása" },
+    { 1, C, CKvAppCore::ID_FILE_PRINT_SETUP, "Print Set&up...", "Nyomtató &beállítása..." },
     { 1, S },
     { 1, P, 0, "&Trading Accounts", "&Kereskedési számlák" },
     { 2, C, 32856, "&User...", "&Felhasználó..." },
@@ -78,6 +80,7 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, S },
     { 1, P, 0, "&Orders", "&Megbízások" },
     { 2, C, 32797, "&Orders", "&Megbízások" },
+    { 2, C, ID_VIEW_UNMATCHED_ORDERS, "&Unmatched Orders", "&Nem teljesült megbízások" },
     { 2, C, 32780, "Order &counting", "Megbízás&számlálás" },
     { 1, C, 32798, "&Trades", "&Kötések" },
     { 1, C, 33146, "&Last N Trades", "&Utolsó N kötés" },

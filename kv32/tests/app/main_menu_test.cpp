@@ -13,6 +13,8 @@
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
+#include "fw/ui/commondlg.h"
+#include "fw/ui/printing.h"
 #include "fw/ui/propertysheet.h"
 #include "kv32/dialogs/alerts/alert_openers.h"
 #include "kv32/res/alert_dialog_ids.h"
@@ -149,6 +151,26 @@ TEST_F(MainMenu, AboutAndBenchSetupOpenTheirDialogs)
     fw::App::runCommandIfEnabled(frame, ID_KV_BENCH_SETUP);
     fw::Dialog::setModalHook({});
     EXPECT_EQ(shown, (std::vector<uint32_t> { IDD_ABOUT }));
+}
+
+// Session > Print Setup... runs the framework's print setup, whose choice the
+// list windows print with from then on.
+TEST_F(MainMenu, PrintSetupKeepsThePaperChosen)
+{
+    frame->SetInterface(IDR_KV_LOGGED_ON);
+    EXPECT_NE(frame->menuModel().find(CKvAppCore::ID_FILE_PRINT_SETUP), nullptr);
+    std::vector<uint32_t> shown;
+    fw::Dialog::setModalHook([&](fw::Dialog& d) {
+        shown.push_back(d.templateId());
+        constexpr uint32_t kPaper = 31;
+        d.userSelect(kPaper, d.findString(kPaper, -1, "Legal"));
+        d.userClick(fw::kIdOk);
+    });
+    EXPECT_TRUE(fw::App::runCommandIfEnabled(frame, CKvAppCore::ID_FILE_PRINT_SETUP));
+    fw::Dialog::setModalHook({});
+    EXPECT_EQ(shown, (std::vector<uint32_t> { fw::kPrintSetupDialogId }));
+    EXPECT_EQ(fw::printerSetup().paper, fw::Paper::Legal);
+    fw::setPrinterSetup({});
 }
 
 TEST_F(MainMenu, SecuritiesRunsTheSecuritySelection)

@@ -442,6 +442,9 @@ const std::vector<const char*> kManagerFiltersPictures
 const std::vector<const char*> kSupervisorFiltersCovered
     = { "table 22 command 35946", "table 33 command 35946", "dialog 122 button 1", "dialog 153 button 1" };
 const std::vector<const char*> kSupervisorFiltersPictures = { "e2e-audit-filter", "e2e-logs-filter" };
+const std::vector<const char*> kCommandsMoreCovered
+    = { "table 8", "command 33085 run", "command 57606 run", "command 57607 run", "event print" };
+const std::vector<const char*> kCommandsMorePictures = { "e2e-unmatched-orders", "e2e-print-setup" };
 
 INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
     ::testing::Values(ScenarioCase { "trading", "en", kTradingCovered, kTradingPictures },
@@ -503,7 +506,9 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "supervisor_filters", "en", kSupervisorFiltersCovered, kSupervisorFiltersPictures },
         ScenarioCase { "supervisor_filters", "hu", kSupervisorFiltersCovered, kSupervisorFiltersPictures },
         ScenarioCase { "trading_supervision", "en", kTradingSupervisionCovered, kTradingSupervisionPictures },
-        ScenarioCase { "trading_supervision", "hu", kTradingSupervisionCovered, kTradingSupervisionPictures }),
+        ScenarioCase { "trading_supervision", "hu", kTradingSupervisionCovered, kTradingSupervisionPictures },
+        ScenarioCase { "commands_more", "en", kCommandsMoreCovered, kCommandsMorePictures },
+        ScenarioCase { "commands_more", "hu", kCommandsMoreCovered, kCommandsMorePictures }),
     CaseName);
 
 // Two workstations on one exchange: the proposer's kv32 keeps running while

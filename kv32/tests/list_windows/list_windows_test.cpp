@@ -5,6 +5,7 @@
 // installed, Go To, and pictures of both windows in both languages (written
 // to KV32_SHOT_DIR when it is set).
 #include "kv32/windows/private_orders_view.h"
+#include "kv32/windows/view_openers.h"
 #include "list_fixture.h"
 
 namespace {
@@ -259,6 +260,45 @@ TEST_F(ListWindows, RelatedWindowsOpenWithTheirCriteriaPreset)
     tradesView->routeCommand(ID_OPTIONS_FILTER);
     fw::Dialog::setModalHook({});
     EXPECT_TRUE(filterDialog);
+}
+
+// View > Orders > Unmatched Orders opens a further orders window of every
+// order that has not traded; with MMOverWriteMode 2 the window's defaults
+// leave out the withdrawn and expired ones too.
+TEST_F(ListWindows, UnmatchedOrdersLeaveOutTheMatched)
+{
+    const char statuses[] = { 'O', 'I', 'U', 'M', 'A', 'W', 'E', 'M' };
+    for (std::size_t i = 0; i < std::size(statuses); ++i)
+        Order(171 + static_cast<long long>(i), statuses[i]);
+    const struct {
+        int overwriteMode;
+        std::vector<std::uint32_t> orders;
+    } cases[] = {
+        { 0, { 171, 172, 173, 175, 176, 177 } },
+        { 2, { 171, 172, 173, 175 } },
+    };
+    fw::CommandMap frame;
+    KvBindViewOpeners(frame);
+    ASSERT_NE(frame.findCommand(ID_VIEW_UNMATCHED_ORDERS), nullptr);
+    fw::CmdUI ui(ID_VIEW_UNMATCHED_ORDERS);
+    (*frame.findUpdate(ID_VIEW_UNMATCHED_ORDERS))(ui);
+    EXPECT_TRUE(ui.enabled());
+    const int savedMode = iMMOverWrite;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("MMOverWriteMode " + std::to_string(c.overwriteMode));
+        iMMOverWrite = c.overwriteMode;
+        const std::size_t before = app->GetDocTemplate(8)->documents().size();
+        (*frame.findCommand(ID_VIEW_UNMATCHED_ORDERS))(ID_VIEW_UNMATCHED_ORDERS);
+        ASSERT_EQ(app->GetDocTemplate(8)->documents().size(), before + 1) << "always a further orders window";
+        auto* doc = dynamic_cast<COrdersDoc*>(app->GetDocTemplate(8)->documents().back().get());
+        ASSERT_NE(doc, nullptr);
+        std::vector<std::uint32_t> shown;
+        for (int row = 0; row < doc->GetRowCount(); ++row)
+            shown.push_back(doc->GetRowRecord(row)->nOrderNo);
+        EXPECT_EQ(shown, c.orders);
+        EXPECT_EQ(doc->title(), "Orders filtered - " + std::to_string(c.orders.size()));
+    }
+    iMMOverWrite = savedMode;
 }
 
 TEST_F(ListWindows, PicturesInBothLanguages)
