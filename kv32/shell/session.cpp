@@ -99,6 +99,12 @@ int CSession::OnNewDocument()
     return CSessionCore::OnNewDocument() != 0 ? 1 : 0;
 }
 
+int CSession::TickerWindowOpen()
+{
+    const CKvAppCoreLogic* app = CKvAppCoreLogic::CurrentLogic();
+    return app != nullptr && app->IsTableOpen(CTable118::kTickerWindow) ? 1 : 0;
+}
+
 int CSession::GetUserFirm()
 {
     const CTraderTable& traders = TraderTable();

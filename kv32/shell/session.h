@@ -63,6 +63,8 @@ public:
     int PreSerializeWorkspace(fw::Archive& ar) override;
     void SerializeSettingsTail(fw::Archive& ar) override;
     void ApplySettingsTail() override;
+    // A ticker window is open now; the settings keep it, so the next logon opens it again.
+    int TickerWindowOpen() override;
 
     // What the tail carries, gathered from where each value lives.
     CKvSessionTail CurrentTail() const;

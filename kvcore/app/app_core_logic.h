@@ -32,6 +32,8 @@ public:
     virtual void LoadStdProfileSettings();
     // The main frame's session logic, when there is a main frame.
     virtual CMainFrameCoreLogic* MainFrameLogic() const { return nullptr; }
+    // Whether a window of the table is open; without windows none is.
+    virtual bool IsTableOpen(unsigned /*tableId*/) const { return false; }
 
     // True when the event is to be swallowed. Keys and mouse use end the
     // high-speed poll and the idle count; with the session's mouse option off,

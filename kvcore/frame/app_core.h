@@ -88,6 +88,7 @@ public:
     void RepaintWhileWaiting() override;
     void EndLongOperation() override;
     CMainFrameCoreLogic* MainFrameLogic() const override;
+    bool IsTableOpen(unsigned tableId) const override { return GetFirstDoc(tableId) != nullptr; }
     void CollectAllRequests() override;
 
     // The folder of the program file.

@@ -1,5 +1,6 @@
 // Messages of the user's settings and workspace files.
 #include "fw/core/resources.h"
+#include "kvcore/app/app_core_base.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/session/session_record.h"
 #include "kvcore/session/column_sets.h"
@@ -60,6 +61,9 @@ constexpr fw::StringEntry kStrings[] = {
     { ID_KV_WINDOW_MAXIMIZE, "Maximize active window\nMaximize", "Az aktív ablak teljes méretre állítása\nTeljes méret" },
     { ID_KV_WINDOW_CLOSE_ALL, "Close all windows\nClose All", "Az összes ablak bezárása\nÖsszes bezárása" },
     { ID_KV_CUSTOMIZE, "Customize bench setup\nCustomize", "A munkaállomás testreszabása\nTestreszabás" },
+    // The Session toolbar's buttons, named on the Commands page also while the menu lacks them.
+    { ID_KV_LOGON, "Log on to the trading system\nLog On", "Bejelentkezés a kereskedési rendszerbe\nBejelentkezés" },
+    { ID_KV_LOGOFF, "Log off from the trading system\nLog Off", "Kijelentkezés a kereskedési rendszerből\nKijelentkezés" },
 };
 
 const fw::ResourceSet kResources { "kvcore-session", kStrings };

@@ -23,7 +23,9 @@
 #include "kv32/windows/market_window_commands.h"
 #include "kv32/shell/regional_check.h"
 #include "kv32/tables/all_tables.h"
+#include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/doc/ct_doc.h"
 
 CKvApp::CKvApp()
 {
@@ -43,6 +45,14 @@ CKvApp::CKvApp()
     commands().onCommand(ID_KV_APP_ABOUT, [this] {
         CAboutDlg dlg(GetMainFrame());
         dlg.doModal();
+    });
+    // Open/Close Ticker Window: the logon of a user whose ticker was open at the last logoff
+    // runs it too.
+    commands().onCommand(ID_KV_TICKER_WINDOW, [this] {
+        if (CTDoc* open = GetFirstDoc(CTable118::kTickerWindow))
+            open->onCloseDocument();
+        else
+            OpenTable(CTable118::kTickerWindow, true, true, nullptr);
     });
     commands().onCommand(ID_KV_BENCH_SETUP, [this] {
         if (ps == nullptr)
