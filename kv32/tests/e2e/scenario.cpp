@@ -16,6 +16,7 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "command", 1, 1, "command ID : runs a command as a menu item does; a disabled one fails" },
         { "disabled", 1, 1, "disabled ID : the command is disabled now" },
         { "enabled", 1, 1, "enabled ID : the command is enabled now (without running it)" },
+        { "checked", 2, 2, "checked ID 0|1 : the command's menu item is checked (1) or not (0) now" },
         { "dialog", 1, 1,
             "dialog TEMPLATE-ID : the next modal dialog; the steps up to its closing button run in it" },
         { "allow-dialog", 1, 2,
@@ -30,6 +31,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "page TEMPLATE-ID : clicks the tab of this page in the property sheet; the control steps that "
             "follow reach the page's controls" },
         { "press", 1, 1, "press CONTROL-ID|ok|cancel : clicks a button of the dialog" },
+        { "key", 1, 2,
+            "key KEYS [CONTROL-ID] : presses the keys (Qt's names, e.g. Ctrl+Shift+F5, Right, Return; "
+            "several apart by \", \") in the control of the dialog, else in the dialog or the window in front" },
         { "answer", 1, 1, "answer ok|cancel|yes|no : the answer of the next message box" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
         { "print", 1, 1, "print PDF-PATH|cancel : the answer of the next print dialog or preview" },
@@ -49,13 +53,17 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "expect-opened TEXT : the desktop was asked to open a document whose path ends with TEXT" },
         { "expect-pane", 2, 2,
             "expect-pane INDEX TEXT : a pane of the status bar of the window in front shows TEXT (A|B either)" },
-        { "expect-title", 1, 1, "expect-title TEXT : the window in front has a title containing TEXT" },
+        { "expect-title", 1, 1,
+            "expect-title TEXT : the window in front has a title containing TEXT (A|B either)" },
+        { "expect-geometry", 4, 4,
+            "expect-geometry LEFT TOP WIDTH HEIGHT : the window in front has this place in the main window's "
+            "area and this size (* takes any)" },
         { "expect-text", 2, 2, "expect-text CONTROL-ID TEXT : a control of the dialog shows TEXT (A|B either)" },
         { "expect-check", 2, 2,
             "expect-check CONTROL-ID 0|1 : a check box or radio button of the dialog is in this state" },
         { "expect-item", 2, 3,
             "expect-item CONTROL-ID TEXT [0] : a list or combo of the dialog has an item beginning with TEXT "
-            "(0: has none)" },
+            "(A|B either; 0: has none)" },
         { "expect-in-file", 1, 10,
             "expect-in-file PATH [TEXT...] : the file exists and holds every TEXT (in Windows-1250)" },
         { "row", 1, 10, "row TEXT... : selects the first row of the window in front with these cell texts" },

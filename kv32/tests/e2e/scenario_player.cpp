@@ -376,8 +376,10 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
                 child->resize(1240, 360);
                 m_frontChild = child;
             }
-    } else if (kind == "command" || kind == "disabled" || kind == "enabled")
+    } else if (kind == "command" || kind == "disabled" || kind == "enabled" || kind == "checked")
         Command(step, kind);
+    else if (kind == "key")
+        PressKeys(step, dialog);
     else if (kind == "allow-dialog") {
         const auto id = Id(step, 0);
         const auto button = step.args.size() > 1 ? Id(step, 1) : std::optional<uint32_t>(0);
@@ -443,11 +445,13 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
             title = grid != nullptr && grid->parentFrame() != nullptr
                 ? grid->parentFrame()->windowTitle().toStdString()
                 : std::string();
-            return title.find(step.args[0]) != std::string::npos;
+            return ContainsEither(title, step.args[0]);
         });
         if (!seen)
             Fail(step, "the window in front is titled \"" + title + "\"");
-    } else if (kind == "expect-pane")
+    } else if (kind == "expect-geometry")
+        ExpectGeometry(step);
+    else if (kind == "expect-pane")
         ExpectPane(step);
     else if (kind == "expect-text") {
         const auto id = Id(step, 0);
@@ -555,6 +559,14 @@ void CScenarioPlayer::Command(const ScenarioStep& step, const std::string& kind)
         frame->routeUpdate(ui);
         return ui.enabled() && !ui.removed();
     };
+    if (kind == "checked") {
+        fw::CmdUI ui(*id, fw::CmdUI::Source::Menu);
+        frame->routeUpdate(ui);
+        const int wanted = step.args[1] == "1" ? 1 : 0;
+        if ((ui.check() != 0 ? 1 : 0) != wanted)
+            Fail(step, "command " + step.args[0] + (wanted != 0 ? " is not checked" : " is checked"));
+        return;
+    }
     // A command that a host's answer enables may take that answer's round trip.
     if (kind == "enabled") {
         if (!WaitFor(isEnabled))
@@ -663,7 +675,17 @@ void CScenarioPlayer::ExpectItem(const ScenarioStep& step, fw::Dialog& dialog)
     if (!text.ok())
         return Fail(step, "the text has a character outside Windows-1250");
     const bool wanted = step.args.size() < 3 || step.args[2] != "0";
-    if (WaitFor([&] { return (dialog.findString(*id, -1, text.text) >= 0) == wanted; }))
+    // An item's text in each language: "a|b" is either.
+    const auto has = [&] {
+        for (size_t from = 0; from <= text.text.size();) {
+            const size_t bar = std::min(text.text.find('|', from), text.text.size());
+            if (dialog.findString(*id, -1, text.text.substr(from, bar - from)) >= 0)
+                return true;
+            from = bar + 1;
+        }
+        return false;
+    };
+    if (WaitFor([&] { return has() == wanted; }))
         return;
     std::string items;
     for (int i = 0; i < dialog.itemCount(*id) && i < 20; ++i)

@@ -243,6 +243,15 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         ini.replace(ini.find("[general]\n"), 10, "[general]\nPrintLog=1\n");
         extra = { "--print-pdf", path("printlog") };
     }
+    // The option programs: stand-ins that note how they were started.
+    if (name == "frame_options") {
+        for (const char* program : { "calculator", "saver" }) {
+            const std::string script = path(std::string(program) + ".sh");
+            std::ofstream(script) << "#!/bin/sh\necho \"" << program << " $*\" >> '" << path("programs.txt") << "'\n";
+            std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        }
+        ini += "[programs]\nCalculator=" + path("calculator.sh") + "\nScreenSaver=" + path("saver.sh") + "\n";
+    }
     std::ofstream(path("kv32.ini"), std::ios::trunc) << ini;
     const PlayerRun run = Play(std::string(KV32_SCENARIO_DIR) + "/" + c.scenario + ".txt", c.language, extra);
     const std::string coverage = Coverage();
@@ -445,6 +454,12 @@ const std::vector<const char*> kSupervisorFiltersPictures = { "e2e-audit-filter"
 const std::vector<const char*> kCommandsMoreCovered
     = { "table 8", "command 33085 run", "command 57606 run", "command 57607 run", "event print" };
 const std::vector<const char*> kCommandsMorePictures = { "e2e-unmatched-orders", "e2e-print-setup" };
+const std::vector<const char*> kFrameOptionsCovered = { "command 35951 run", "dialog 20487 button 12321",
+    "dialog 20488 button 12321", "dialog 20489 button 1", "dialog 20490 button 20571", "dialog 30201 button 1",
+    "command 35942 run", "command 35953 run", "command 35964 run", "command 35965 run", "command 35943 run",
+    "command 35944 run", "command 35945 run", "command 35944 disabled", "dialog 111 button 1", "command 35960 run" };
+const std::vector<const char*> kFrameOptionsPictures = { "e2e-customize-toolbars", "e2e-customize-commands",
+    "e2e-assign-shortcut", "e2e-shortcut-keys", "e2e-grid-page", "e2e-bench-setup" };
 
 INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
     ::testing::Values(ScenarioCase { "trading", "en", kTradingCovered, kTradingPictures },
@@ -508,7 +523,9 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "trading_supervision", "en", kTradingSupervisionCovered, kTradingSupervisionPictures },
         ScenarioCase { "trading_supervision", "hu", kTradingSupervisionCovered, kTradingSupervisionPictures },
         ScenarioCase { "commands_more", "en", kCommandsMoreCovered, kCommandsMorePictures },
-        ScenarioCase { "commands_more", "hu", kCommandsMoreCovered, kCommandsMorePictures }),
+        ScenarioCase { "commands_more", "hu", kCommandsMoreCovered, kCommandsMorePictures },
+        ScenarioCase { "frame_options", "en", kFrameOptionsCovered, kFrameOptionsPictures },
+        ScenarioCase { "frame_options", "hu", kFrameOptionsCovered, kFrameOptionsPictures }),
     CaseName);
 
 // Two workstations on one exchange: the proposer's kv32 keeps running while

@@ -1,11 +1,18 @@
 // The player's steps on windows that are not the scenario's own modal
-// dialogs: the pages of a property sheet, reached by clicking their tabs, and
-// a window that shows itself and goes by itself (the start-up window).
+// dialogs: the pages of a property sheet, reached by clicking their tabs, a
+// window that shows itself and goes by itself (the start-up window), and keys
+// pressed where the user's focus is.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
 #include <QTabWidget>
 
+#include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/propertysheet.h"
+#include "kv32/shell/app/kv_app.h"
+#include "kvcore/frame/main_frame_core.h"
 #include "scenario_player.h"
 
 namespace {
@@ -79,4 +86,70 @@ void CScenarioPlayer::ExpectClosed(const ScenarioStep& step)
         return Fail(step, "the window of dialog " + step.args[0] + " is still shown");
     m_shownWindow = nullptr;
     Cover("dialog " + step.args[0] + " closed");
+}
+
+void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
+{
+    const QKeySequence keys
+        = QKeySequence::fromString(QString::fromStdString(step.args[0]), QKeySequence::PortableText);
+    if (keys.isEmpty())
+        return Fail(step, "\"" + step.args[0] + "\" names no key");
+    for (int i = 0; i < keys.count(); ++i)
+        if (keys[i].key() == Qt::Key_unknown)
+            return Fail(step, "\"" + step.args[0] + "\" names no key");
+    QPointer<QWidget> target;
+    if (step.args.size() > 1) {
+        if (dialog == nullptr)
+            return Fail(step, "no dialog is open");
+        const auto id = Id(step, 1);
+        if (!id)
+            return;
+        target = ControlOwner(*dialog, *id).item(*id);
+        if (target == nullptr)
+            return Fail(step, "dialog " + std::to_string(dialog->templateId()) + " has no control " + step.args[1]);
+        if (!target->isEnabled())
+            return Fail(step, "control " + step.args[1] + " is disabled");
+        target->setFocus();
+    } else if (dialog != nullptr) {
+        target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+    } else if (CMainFrameCore* frame = m_app.GetMainFrame()) {
+        target = frame->activeChild() != nullptr ? static_cast<QWidget*>(frame->activeChild()) : frame;
+    }
+    if (target == nullptr)
+        return Fail(step, "no window is open");
+    // The events pass the application's input watch, as the keyboard's do.
+    for (int i = 0; i < keys.count() && target != nullptr; ++i) {
+        const QKeyCombination combination = keys[i];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QApplication::sendEvent(target, &press);
+        if (target == nullptr)
+            break;
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void CScenarioPlayer::ExpectGeometry(const ScenarioStep& step)
+{
+    std::optional<long> wanted[4];
+    for (size_t i = 0; i < 4; ++i)
+        if (step.args[i] != "*" && !(wanted[i] = ScenarioNumber(step.args[i])))
+            return Fail(step, "\"" + step.args[i] + "\" is neither a number nor *");
+    std::string shown = "no window";
+    const bool seen = WaitFor([&] {
+        CMainFrameCore* frame = m_app.GetMainFrame();
+        const fw::ChildFrame* child = frame != nullptr ? frame->activeChild() : nullptr;
+        if (child == nullptr)
+            return false;
+        const QRect g = child->geometry();
+        const long have[4] = { g.left(), g.top(), g.width(), g.height() };
+        shown = std::to_string(have[0]) + " " + std::to_string(have[1]) + " " + std::to_string(have[2]) + " "
+            + std::to_string(have[3]);
+        for (size_t i = 0; i < 4; ++i)
+            if (wanted[i] && *wanted[i] != have[i])
+                return false;
+        return true;
+    });
+    if (!seen)
+        Fail(step, "the window in front is at " + shown);
 }
