@@ -160,11 +160,11 @@ constexpr std::uint32_t kViewGroup[] = { 32911, 32944, 32945, 32796, 32932, 3291
 constexpr std::uint32_t kGridGroup[] = { 35946, 35948, 35988, 35989, 35994, 35995, 35987, 35985, 35984, 35986, 57607 };
 constexpr std::uint32_t kWorkspaceGroup[] = { 35978, 35979, 35980, 35981, 35982 };
 const CKvButtonGroup kButtonGroups[] = {
-    { "Session", kSessionGroup, true, true },
-    { "Trading", kTradingGroup, false, true },
-    { "View", kViewGroup, false, true },
-    { "Grid", kGridGroup, false, true },
-    { "Workspace", kWorkspaceGroup, false, false },
+    { "Session", "Munkamenet", kSessionGroup, true, true },
+    { "Trading", "Kereskedés", kTradingGroup, false, true },
+    { "View", "Nézet", kViewGroup, false, true },
+    { "Grid", "Táblázat", kGridGroup, false, true },
+    { "Workspace", "Munkaterület", kWorkspaceGroup, false, false },
 };
 } // namespace
 

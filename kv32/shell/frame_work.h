@@ -54,7 +54,8 @@ void KvPrintLogoff(const std::string& user);
 // The toolbar groups the customisation offers, in order; the two flags go to
 // the core frame unchanged.
 struct CKvButtonGroup {
-    const char* name;
+    const char* name; // the toolbar's title in English
+    const char* nameHu; // and in Hungarian
     std::span<const std::uint32_t> commands;
     bool showLoggedOff;
     bool showLoggedOn;

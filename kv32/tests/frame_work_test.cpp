@@ -240,9 +240,11 @@ TEST(ButtonGroups, FiveGroupsInOrder)
     const auto groups = KvDefaultButtonGroups();
     ASSERT_EQ(groups.size(), 5u);
     const char* names[] = { "Session", "Trading", "View", "Grid", "Workspace" };
+    const char* hungarian[] = { "Munkamenet", "Kereskedés", "Nézet", "Táblázat", "Munkaterület" };
     const size_t sizes[] = { 2, 4, 24, 11, 5 };
     for (size_t i = 0; i < groups.size(); ++i) {
         EXPECT_STREQ(groups[i].name, names[i]);
+        EXPECT_STREQ(groups[i].nameHu, hungarian[i]);
         EXPECT_EQ(groups[i].commands.size(), sizes[i]);
     }
     EXPECT_TRUE(groups[0].showLoggedOff && groups[0].showLoggedOn);

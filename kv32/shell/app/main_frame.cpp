@@ -2,6 +2,7 @@
 #include "kv32/windows/position_views.h"
 #include "kv32/windows/view_openers.h"
 
+#include "fw/core/resources.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/propertysheet.h"
 #include "kv32/dialogs/auction/auction_dlg.h"
@@ -84,7 +85,8 @@ void CMainFrame::OnPollEvent()
 void CMainFrame::SetButtonGroups()
 {
     for (const CKvButtonGroup& group : KvDefaultButtonGroups())
-        AddDefaultButtonGroup(group.commands.data(), static_cast<unsigned>(group.commands.size()), group.name,
+        AddDefaultButtonGroup(group.commands.data(), static_cast<unsigned>(group.commands.size()),
+            fw::resourceText(group.name, group.nameHu),
             group.showLoggedOff, group.showLoggedOn);
 }
 
