@@ -62,8 +62,8 @@ constexpr fw::StringEntry kStrings[] = {
     { ID_KV_WINDOW_CLOSE_ALL, "Close all windows\nClose All", "Az összes ablak bezárása\nÖsszes bezárása" },
     { ID_KV_CUSTOMIZE, "Customize bench setup\nCustomize", "A munkaállomás testreszabása\nTestreszabás" },
     // The Session toolbar's buttons, named on the Commands page also while the menu lacks them.
-    { ID_KV_LOGON, "Log on to the trading system\nLog On", "Bejelentkezés a kereskedési rendszerbe\nBejelentkezés" },
-    { ID_KV_LOGOFF, "Log off from the trading system\nLog Off", "Kijelentkezés a kereskedési rendszerből\nKijelentkezés" },
+    { ID_KV_LOGON, "Log on to the trading system\nLog on", "Bejelentkezés a kereskedési rendszerbe\nBejelentkezés" },
+    { ID_KV_LOGOFF, "Log off from the trading system\nLog off", "Kijelentkezés a kereskedési rendszerből\nKijelentkezés" },
 };
 
 const fw::ResourceSet kResources { "kvcore-session", kStrings };
