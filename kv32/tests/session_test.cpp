@@ -16,7 +16,9 @@
 #include "kv32/shell/local_permissions.h"
 #include "kv32/shell/permissions.h"
 #include "kv32/shell/session.h"
+#include "kv32/tables/last_trade_table.h"
 #include "kv32/tables/table_settings.h"
+#include "kvcore/app/app_core_logic.h"
 #include "kvcore/grid/gx_doc.h"
 #include "security_test_fixture.h"
 #include "support/clock_support.h"
@@ -161,6 +163,33 @@ TEST_F(SessionTest, SettingsFileCarriesTheTailAfterTheCoreRecord)
     const CDateTime today = CDateTime::GetTickCount();
     EXPECT_EQ(end.FormatDateVORL(), today.FormatDateVORL());
     EXPECT_EQ(end.FormatTimeVORL(), "173000");
+}
+
+// An application whose only window may be a ticker.
+class TickerWindows : public CKvAppCoreLogic {
+public:
+    bool IsTableOpen(unsigned tableId) const override { return tickerOpen && tableId == CTable118::kTickerWindow; }
+    bool tickerOpen = false;
+};
+
+TEST_F(SessionTest, SettingsFileKeepsWhetherATickerWindowWasOpen)
+{
+    const std::string file = scratch.Path() + "/settings.kvs";
+    TickerWindows app;
+    for (const bool open : { true, false, true }) {
+        SCOPED_TRACE(open);
+        app.tickerOpen = open;
+        {
+            auto s = Open();
+            s->OnNewDocument();
+            ASSERT_EQ(s->SaveSettings(file.c_str()), 1);
+        }
+        app.tickerOpen = false;
+        auto s = Open();
+        s->OnNewDocument();
+        ASSERT_EQ(s->RestoreSettings(file.c_str()), 1);
+        EXPECT_EQ(s->m_settings.options.ticker, open ? 1 : 0);
+    }
 }
 
 TEST_F(SessionTest, SettingsFileWithoutItsTailChangesNothing)
