@@ -43,8 +43,6 @@ constexpr fw::MenuTemplate kMenus[] = {
 constexpr fw::StringEntry kStrings[] = {
     { kLoggedOffIDR, "VEXA Universal Bench", "VEXA Universal Bench" },
     { kLoggedOnIDR, "VEXA Universal Bench - Trader Bench", "VEXA Universal Bench - Kereskedői munkaállomás" },
-    { ID_KV_LOGON, "Log on to the trading system\nLog on", "Bejelentkezés a kereskedési rendszerbe\nBejelentkezés" },
-    { ID_KV_LOGOFF, "Log off from the trading system\nLog off", "Kijelentkezés a kereskedési rendszerből\nKijelentkezés" },
     { ID_KV_REFRESH, "Refresh currently opened windows\nRefresh", "A nyitott ablakok frissítése\nFrissítés" },
     { kBuyCommand, "Enter a buy order\nBuy", "Vételi megbízás felvétele\nVétel" },
     { kRefusedCommand, "Enter a sell order\nSell", "Eladási megbízás felvétele\nEladás" },
