@@ -26,8 +26,14 @@ int boundSocket(int type, const std::string& address, uint16_t port, std::string
         why = std::strerror(errno);
         return -1;
     }
-    const int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // The listener may start over its own old connections. The discovery
+    // sockets share their address with nobody: with shared addresses another
+    // program (a second router, a test peer) could bind the same port on the
+    // broadcast address, take a client's discovery and answer in our place.
+    if (type == SOCK_STREAM) {
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     sockaddr_in sa {};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(port);
@@ -77,9 +83,11 @@ std::string Router::start()
     if (udp_ < 0)
         return "discovery: " + why;
     if (!config_.broadcastAddress.empty() && config_.broadcastAddress != config_.listenAddress) {
+        // Clients find the router through this socket: a router that cannot
+        // hear them would only look ready.
         udpBroadcast_ = boundSocket(SOCK_DGRAM, config_.broadcastAddress, config_.port, why);
         if (udpBroadcast_ < 0)
-            std::fprintf(stderr, "vorlrouter: broadcast discovery off: %s\n", why.c_str());
+            return "broadcast discovery: " + why;
     }
     return {};
 }

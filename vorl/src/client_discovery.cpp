@@ -102,10 +102,10 @@ int readReplies(VORLClient* c, int limit, int64_t waitMs)
     return VORL_OK;
 }
 
-// The system may give the discovery socket the service's own port, since every
-// socket of the router allows shared addresses. Such a socket would hear
-// nothing but its own round, and a server on this host would answer itself:
-// take another port.
+// The system may give the discovery socket the service's own port when no
+// server on this host holds it yet, or when one holds it with shared addresses.
+// Such a socket would hear nothing but its own round, and a server on this host
+// would answer itself: take another port.
 void keepOffServicePort(VORLClient* c)
 {
     for (int attempt = 0; attempt < 8 && c->udpSocket >= 0; ++attempt) {

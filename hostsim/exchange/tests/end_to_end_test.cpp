@@ -21,7 +21,7 @@ protected:
     void start()
     {
         writeConfig("Clients=4\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
-        router_ = startAndWait("vorlrouter", { config_ }, "router.out", "ready on");
+        router_ = startRouter();
         host_ = startAndWait(
             "exchange", { config_, "--clock", "100000", "--ftp", "0" }, "exchange.out", "serving");
     }

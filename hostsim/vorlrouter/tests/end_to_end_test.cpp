@@ -23,7 +23,7 @@ TEST_F(RouterTest, ClientStreamSurvivesARouterRestart)
 {
     writeConfig("Clients=4\nWindowSize=4\n",
         "ConnectTime=1\nConnectTries=3\nSendTries=20\nWindowSize=0\nPacketTimeout=10\n");
-    auto router = startAndWait("vorlrouter", { config_ }, "router1.out", "ready on");
+    auto router = startRouter("router1.out");
     auto echo = startAndWait("echohost", { config_ }, "echo.out", "serving");
 
     VORLHANDLE h = nullptr;

@@ -10,7 +10,7 @@ namespace {
 TEST_F(RouterTest, OperatorRoundTripThroughAServerProcess)
 {
     writeConfig("Clients=2\nWindowSize=2\n");
-    auto router = startAndWait("vorlrouter", { config_ }, "router.out", "ready on");
+    auto router = startRouter();
     auto echo = startAndWait("echohost", { config_ }, "echo.out", "serving");
     struct Case {
         int type;

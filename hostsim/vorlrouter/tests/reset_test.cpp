@@ -29,7 +29,7 @@ bool roundTrip(VORLHANDLE h, int value)
 TEST_F(RouterTest, ResetDropsClientsThatThenReconnect)
 {
     writeConfig("Clients=3\nWindowSize=2\n", "ConnectTime=1\nSendTries=5\nWindowSize=0\n");
-    auto router = startAndWait("vorlrouter", { config_ }, "router.out", "ready on");
+    auto router = startRouter();
     auto echo = startAndWait("echohost", { config_ }, "echo.out", "serving");
     VORLHANDLE h = nullptr;
     ASSERT_EQ(VORLCreate(&h, config_.c_str(), nullptr, nullptr), VORL_OK);

@@ -76,6 +76,14 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Whether the program has ended; it is still reaped by stop() or the destructor.
+    bool ended() const
+    {
+        siginfo_t info {};
+        return pid_ <= 0
+            || (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+                && info.si_pid != 0);
+    }
     void kill(int sig)
     {
         if (pid_ <= 0)
@@ -144,6 +152,8 @@ protected:
     // lines go into the router's section.
     std::string writeConfig(const std::string& routerExtra = "", const std::string& clientExtra = "")
     {
+        routerExtra_ = routerExtra;
+        clientExtra_ = clientExtra;
         const std::string service = std::to_string(port_);
         std::ofstream(dir_ + "/vorl.ini") << "[VORLRouter]\nService=" << service
                                           << "\nHostType=TEST\nListenAddress=127.0.0.1\n"
@@ -168,10 +178,44 @@ protected:
         return child;
     }
 
+    // Starts vorlrouter on the configuration written last and waits until it
+    // is ready. The port was free when it was chosen, but another test's
+    // program may take it before the router binds it; the router then ends
+    // at once and starts again on another port (port_ and the configuration
+    // follow), a few times at most.
+    std::unique_ptr<Child> startRouter(const std::string& log = "router.out")
+    {
+        constexpr int kAttempts = 5;
+        for (int attempt = 1;; ++attempt) {
+            auto router
+                = std::make_unique<Child>("vorlrouter", std::vector<std::string> { config_ }, path(log));
+            EXPECT_TRUE(router->started());
+            std::string out;
+            const bool ready = waitUntil([&] {
+                out = readFile(path(log));
+                return out.find("ready on") != std::string::npos || router->ended();
+            }) && out.find("ready on") != std::string::npos;
+            if (ready)
+                return router;
+            if (attempt < kAttempts && out.find("Address already in use") != std::string::npos) {
+                router->stop();
+                port_ = freePort();
+                writeConfig(routerExtra_, clientExtra_);
+                continue;
+            }
+            ADD_FAILURE() << "vorlrouter did not start on port " << port_ << ": " << out;
+            return router;
+        }
+    }
+
     std::string ns_;
     std::string dir_;
     std::string config_;
     uint16_t port_ = 0;
+
+private:
+    std::string routerExtra_;
+    std::string clientExtra_;
 };
 
 } // namespace routertest

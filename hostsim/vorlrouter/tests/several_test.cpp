@@ -62,7 +62,7 @@ int runClient(const std::string& config, const std::string& name, int packets)
 TEST_F(RouterTest, SeveralClientsAndHostApplicationsAtOnce)
 {
     writeConfig("Clients=6\nWindowSize=3\n", "ConnectTime=1\nWindowSize=0\n");
-    auto router = startAndWait("vorlrouter", { config_ }, "router.out", "ready on");
+    auto router = startRouter();
     auto first = startAndWait("echohost", { config_ }, "echo1.out", "serving");
     auto second = startAndWait("echohost", { config_ }, "echo2.out", "serving");
     constexpr int kClients = 4;

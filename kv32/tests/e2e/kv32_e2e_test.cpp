@@ -78,11 +78,12 @@ TEST_F(Kv32EndToEnd, LogsOnThroughTheRouterAndAnswersOnTheBus)
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
 
     writeConfig("Clients=4\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
-    auto router = startAndWait("vorlrouter", { config_ }, "router.out", "ready on");
+    auto router = startRouter();
     auto host = startAndWait("exchange", { config_, "--clock", "100000" }, "exchange.out", "serving");
     // The workstation's settings: its router section and no logo; its user files in the scratch folder.
-    std::ofstream(path("kv32.ini")) << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port_
-                                    << "\nHostType=TEST\nBroadcastAddress=127.255.255.255\nConnectTime=1\n";
+    std::ofstream(path("kv32.ini"))
+        << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port_
+        << "\nHostType=TEST\nBroadcastAddress=127.255.255.255\nConnectTime=1\nConnectTries=3\n";
     setenv("VEXA_INI_DIR", dir_.c_str(), 1);
     setenv("kv3userpath", dir_.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

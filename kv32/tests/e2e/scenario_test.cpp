@@ -124,11 +124,11 @@ protected:
     {
         routertest::RouterTest::SetUp();
         writeConfig("Clients=8\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
-        router = startAndWait("vorlrouter", { config_ }, "router.out", "ready on");
+        router = startRouter();
         exchange = startAndWait("exchange", { config_, "--clock", "100000" }, "exchange.out", "serving");
         std::ofstream(path("kv32.ini"))
             << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port_
-            << "\nHostType=TEST\nBroadcastAddress=127.255.255.255\nConnectTime=1\n";
+            << "\nHostType=TEST\nBroadcastAddress=127.255.255.255\nConnectTime=1\nConnectTries=3\n";
         setenv("VEXA_INI_DIR", dir_.c_str(), 1);
         setenv("kv3userpath", dir_.c_str(), 1);
         // Files the program puts into the temporary folder stay the test's own.
