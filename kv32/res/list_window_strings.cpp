@@ -3,6 +3,7 @@
 namespace {
 
 constexpr fw::StringEntry kStrings[] = {
+    { ID_OPTIONS_FILTER, "Set filter for the active window\nFilter", "Szűrő beállítása az aktív ablakhoz\nSzűrő" },
     // Orders window columns.
     { 2500, "Order", "Megbízás" },
     { 2501, "Security", "Értékpapír" },

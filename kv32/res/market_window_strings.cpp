@@ -3,6 +3,7 @@
 namespace {
 
 constexpr fw::StringEntry kStrings[] = {
+    { ID_MW_ALERTS, "Change security alerts", "Értékpapír-riasztások módosítása" },
     // Boards, markets and instruments windows.
     { 450, "Board", "Tábla" },
     { 451, "Status", "Állapot" },

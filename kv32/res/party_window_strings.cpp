@@ -3,6 +3,9 @@
 namespace {
 
 constexpr fw::StringEntry kStrings[] = {
+    // Status-bar prompts of the alert commands.
+    { ID_USER_ALERT_DEFS, "Change user alerts", "Felhasználói riasztások módosítása" },
+    { ID_FIRM_ALERT_DEFS, "Change firm alerts", "Céges riasztások módosítása" },
     // Users window columns.
     { 800, "User", "Felhasználó" },
     { 801, "Name", "Név" },

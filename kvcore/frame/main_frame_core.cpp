@@ -29,6 +29,8 @@ CMainFrameCore::CMainFrameCore(QWidget* parent)
     , m_pToolBarManager(std::make_unique<CKvToolBarManager>(*this))
     , m_statusBar(statusPanes())
 {
+    // A command's string is its status-bar prompt, then after "\n" its tool tip.
+    setPromptProvider([](std::uint32_t id) { return fw::loadString(id); });
     auto& map = commands();
     map.onCommand(ID_KV_LOGON, [this] { OnSessionBegin(); });
     map.onUpdate(ID_KV_LOGON, [](fw::CmdUI& ui) { ui.enable(ps == nullptr); });

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr fw::StringEntry kStrings[] = {
+    { ID_KV_REFRESH, "Refresh currently opened windows\nRefresh", "A nyitott ablakok frissítése\nFrissítés" },
     { IDS_WORKSPACE_FILTER, "Workspace Files (*.wks)|*.wks|All Files (*.*)|*.*||",
         "Munkaterület-fájlok (*.wks)|*.wks|Minden fájl (*.*)|*.*||" },
     { IDS_WORKSPACE_SAVE_TITLE, "Save Workspace", "Munkaterület mentése" },

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <filesystem>
 
@@ -385,6 +387,25 @@ TEST_F(FrameCommands, MenuItemsShowTheirShortcutKeys)
             EXPECT_NE(item->text().find('\t' + fw::accelKeyName(k)), std::string::npos) << item->text();
         }
     }
+    LogOff();
+}
+
+// A menu item shows its command's prompt in the status bar: the string up to the tool tip.
+TEST_F(FrameCommands, MenuItemsCarryTheirCommandsPrompts)
+{
+    LogOn();
+    ASSERT_NE(ps, nullptr);
+    QString refresh = "<none>";
+    for (QAction* top : frame->menuBar()->actions()) {
+        if (QMenu* menu = top->menu()) {
+            Q_EMIT menu->aboutToShow();
+            for (QAction* a : menu->actions()) {
+                if (a->text().startsWith("&Refresh"))
+                    refresh = a->statusTip();
+            }
+        }
+    }
+    EXPECT_EQ(refresh.toStdString(), "Refresh currently opened windows");
     LogOff();
 }
 

@@ -43,7 +43,6 @@ constexpr fw::MenuTemplate kMenus[] = {
 constexpr fw::StringEntry kStrings[] = {
     { kLoggedOffIDR, "VEXA Universal Bench", "VEXA Universal Bench" },
     { kLoggedOnIDR, "VEXA Universal Bench - Trader Bench", "VEXA Universal Bench - Kereskedői munkaállomás" },
-    { ID_KV_REFRESH, "Refresh currently opened windows\nRefresh", "A nyitott ablakok frissítése\nFrissítés" },
     { kBuyCommand, "Enter a buy order\nBuy", "Vételi megbízás felvétele\nVétel" },
     { kRefusedCommand, "Enter a sell order\nSell", "Eladási megbízás felvétele\nEladás" },
 };
