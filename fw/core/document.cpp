@@ -8,7 +8,7 @@ Hint::~Hint() = default;
 
 RowHint::~RowHint() = default;
 
-void RowHint::AddRow(int row)
+void RowHint::AddRowOutOfLine(int row)
 {
     if (row < 0)
         return;
@@ -90,9 +90,12 @@ int RowHint::InRange(int row) const
 
 void RowHint::Clear()
 {
+    // The flags' place and size read once: a byte written through flags_ could alias them.
+    uint8_t* const flags = flags_.data();
+    const size_t size = flags_.size();
     for (const int row : listed_)
-        if (static_cast<size_t>(row) < flags_.size())
-            flags_[static_cast<size_t>(row)] = 0;
+        if (static_cast<size_t>(row) < size)
+            flags[static_cast<size_t>(row)] = 0;
     listed_.clear();
     sorted_ = true;
     cleared_ = 0;

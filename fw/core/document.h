@@ -41,7 +41,19 @@ public:
     RowHint(RowHint&&) noexcept = default;
     RowHint& operator=(RowHint&&) noexcept = default;
 
-    void AddRow(int row);
+    // Inline for a row not flagged before within the size: a table's tick and the documents
+    // after it flag thousands of rows each.
+    void AddRow(int row)
+    {
+        if (row < 0 || static_cast<size_t>(row) >= flags_.size() || flags_[static_cast<size_t>(row)] != 0) {
+            AddRowOutOfLine(row);
+            return;
+        }
+        if (!listed_.empty() && row < listed_.back())
+            sorted_ = false;
+        listed_.push_back(row);
+        flags_[static_cast<size_t>(row)] = kFlagged;
+    }
     // A row inside a range splits the range.
     void ClearRow(int row);
     // Every row from first to last changed (a shift of rows); the size is not extended.
@@ -60,6 +72,19 @@ public:
     void SetSize(int rows);
     // The rows flagged one by one, ascending (rows only inside a range are not listed).
     const std::vector<int>& Rows() const;
+    // The same rows in no particular order, for a reader to whom the order does not matter:
+    // thousands of rows flagged at random are not sorted first.
+    template <class Visit> void ForEachRow(Visit&& visit) const
+    {
+        if (cleared_ == 0) {
+            for (const int row : listed_)
+                visit(row);
+            return;
+        }
+        for (const int row : listed_)
+            if (flags_[static_cast<size_t>(row)] == kFlagged)
+                visit(row);
+    }
     // The ranges, ascending and disjoint; they may reach past the size.
     const std::vector<Range>& Ranges() const { return ranges_; }
     // Set by a document whose hint flags every position that shows another record than before,
@@ -72,6 +97,8 @@ private:
     static constexpr uint8_t kFlagged = 1;
     static constexpr uint8_t kCleared = 2; // still in the list, no longer flagged
     int InRange(int row) const;
+    // The rest of AddRow: a negative row, one beyond the size, one flagged or cleared before.
+    void AddRowOutOfLine(int row);
 
     // Mutable: Rows() takes cleared rows off the list and zeroes their flags.
     mutable std::vector<uint8_t> flags_;

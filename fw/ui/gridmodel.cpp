@@ -2,6 +2,7 @@
 
 #include "fw/ui/text.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QPalette>
 #include <QStaticText>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -245,6 +247,24 @@ void drawLaidOut(QPainter* painter, const QRect& rect, Qt::Alignment align, cons
         painter->restore();
 }
 
+// Whether the view's viewport has filled the cell with this colour already: the viewport fills
+// what is repainted with its background before the cells paint, and a second coat of the same
+// colour would write every pixel of a changed row twice. A cell the style may have drawn on
+// (alternate, hovered) takes its own coat as before.
+bool viewportFilledWith(const QStyleOptionViewItem& option, const QColor& color)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view == nullptr || (option.features & QStyleOptionViewItem::Alternate)
+        || (option.state & QStyle::State_MouseOver))
+        return false;
+    const QWidget* port = view->viewport();
+    if (!port->autoFillBackground() || port->testAttribute(Qt::WA_OpaquePaintEvent)
+        || port->testAttribute(Qt::WA_NoSystemBackground) || port->testAttribute(Qt::WA_StyledBackground))
+        return false;
+    const QBrush& brush = port->palette().brush(port->backgroundRole());
+    return brush.style() == Qt::SolidPattern && brush.color().rgba() == color.rgba();
+}
+
 } // namespace
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -252,10 +272,13 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const CellStyle& s = model_->style(index.row() + 1, index.column() + 1);
     const QRect r = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
-    if (selected)
+    if (selected) {
         painter->fillRect(r, option.palette.highlight());
-    else if (s.back != kDefaultColor)
-        painter->fillRect(r, colorFromRef(s.back));
+    } else if (s.back != kDefaultColor) {
+        const QColor back = colorFromRef(s.back);
+        if (!viewportFilledWith(option, back))
+            painter->fillRect(r, back);
+    }
     const bool marked = (look_.markRow && index.row() == look_.currentRow)
                         || (look_.markColumn && index.column() == look_.currentColumn);
     if (marked && !selected) {
@@ -264,8 +287,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->fillRect(r, tint);
     }
     if (!s.value.empty()) {
-        QFont f = option.font;
-        f.setBold(s.bold);
+        // The view's font as it is when it has the weight already: a copy that changes would
+        // make a font of its own for every cell.
+        const QFont::Weight weight = s.bold ? QFont::Bold : QFont::Normal;
+        std::optional<QFont> weighted;
+        if (option.font.weight() != weight) {
+            weighted = option.font;
+            weighted->setWeight(weight);
+        }
+        const QFont& f = weighted ? *weighted : option.font;
         if (painter->font() != f)
             painter->setFont(f);
         painter->setPen(selected ? option.palette.highlightedText().color()

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTableView>
@@ -179,6 +180,20 @@ protected:
     {
         forgetSizeHint();
         QHeaderView::changeEvent(event);
+    }
+    // Qt paints every section under the bounding rectangle of what needs painting: the numbers
+    // of two changed rows far apart would repaint every row between them. Each part on its own.
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRegion& region = event->region();
+        if (region.rectCount() <= 1) {
+            QHeaderView::paintEvent(event);
+            return;
+        }
+        for (const QRect& rect : region) {
+            QPaintEvent part(rect);
+            QHeaderView::paintEvent(&part);
+        }
     }
     // The reserve's rows below the last row stay blank.
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override

@@ -1,5 +1,6 @@
 #include "kv32/lists/securities_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -146,6 +147,8 @@ void CSecsDoc::Serialize(fw::Archive& ar)
 {
     CTDoc::Serialize(ar);
     SecurityTable().SerializeSelection(ar, m_aRows);
+    if (ar.isLoading())
+        IndexRows();
 }
 
 int CSecsDoc::HostIndexOfRow(int row) const
@@ -185,12 +188,43 @@ bool CSecsDoc::IsAlertColumn(int columnId)
     return false;
 }
 
+void CSecsDoc::IndexRows()
+{
+    int last = -1;
+    for (const int index : m_aRows)
+        last = std::max(last, index);
+    m_firstRowOf.assign(static_cast<std::size_t>(last + 1), -1);
+    m_nextRowOf.assign(m_aRows.size(), -1);
+    // From the end, so that each chain runs down the window.
+    for (std::size_t r = m_aRows.size(); r-- > 0;) {
+        const int index = m_aRows[r];
+        if (index < 0)
+            continue;
+        m_nextRowOf[r] = m_firstRowOf[static_cast<std::size_t>(index)];
+        m_firstRowOf[static_cast<std::size_t>(index)] = static_cast<int>(r);
+    }
+}
+
 void CSecsDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
 {
+    // Any other update may come with new rows; m_aRows is public, so a new
+    // count also tells of rows changed behind the document's back.
+    if (dynamic_cast<const fw::RowHint*>(object) == nullptr || m_nextRowOf.size() != m_aRows.size())
+        IndexRows();
     KvRelayRowHint(*this, hint, object, m_rowHint, [this](const fw::RowHint& hostHint) {
-        for (std::size_t r = 0; r < m_aRows.size(); ++r)
-            if (hostHint.GetRow(m_aRows[r]))
-                m_rowHint.AddRow(static_cast<int>(r));
+        // The hint's rows past its size read as unchanged.
+        const int end = std::min(hostHint.GetSize(), static_cast<int>(m_firstRowOf.size()));
+        const auto mark = [this, end](int index) {
+            if (index >= end)
+                return;
+            for (int r = m_firstRowOf[static_cast<std::size_t>(index)]; r >= 0;
+                 r = m_nextRowOf[static_cast<std::size_t>(r)])
+                m_rowHint.AddRow(r);
+        };
+        hostHint.ForEachRow(mark);
+        for (const auto& [first, last] : hostHint.Ranges())
+            for (int index = std::max(first, 0); index <= last && index < end; ++index)
+                mark(index);
     });
 }
 

@@ -71,7 +71,15 @@ public:
     int m_bOpened = 0;
 
 private:
+    // Brings the window rows by security row in step with m_aRows.
+    void IndexRows();
+
     kvcore::CTHint m_rowHint;
+    // The window rows of each security row, so that a hint costs what it
+    // flags: the first row showing it (-1 none) by security row, and the next
+    // row showing the same security (-1 none) by window row.
+    std::vector<int> m_firstRowOf;
+    std::vector<int> m_nextRowOf;
 };
 
 // Whether the security allows the command; null: no current security (only

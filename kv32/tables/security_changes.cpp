@@ -341,14 +341,13 @@ void CSecurityTable::RunAlerts(const SecurityRec& rec, char tag, const CDouble& 
     }
 }
 
-bool CSecurityTable::RowStep(SecurityRec& rec, bool& repaint) const
+bool CSecurityTable::RowStep(SecurityRec& rec, const CKvTableSettings& settings, bool& repaint) const
 {
     if (IsSuspended(rec)) {
         rec.nColor = kSuspended;
         repaint = true;
         return true;
     }
-    const CKvTableSettings& settings = KvTableSettings();
     const int flashDelay = settings.nFlashDelay;
     const int colorDelay = settings.nColorDelay;
     repaint = rec.nFlashTicks == 0 || rec.nColorTicks == 0;
@@ -405,19 +404,30 @@ void CSecurityTable::ApplyPendingChanges()
 {
     if (m_pending.empty())
         return;
-    fw::RowHint hint(GetCount());
+    m_tickHint.SetSize(GetCount());
+    const CKvTableSettings& settings = KvTableSettings();
     size_t kept = 0;
-    for (const int row : m_pending) {
-        SecurityRec& rec = *GetRec(row);
+    // The pending rows lie scattered over a large table: the record a few rows on is fetched
+    // while this one steps.
+    constexpr size_t kAhead = 8;
+    void* const* records = GetData();
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        if (i + kAhead < m_pending.size())
+            __builtin_prefetch(&static_cast<const SecurityRec*>(records[m_pending[i + kAhead]])->nColor);
+        const int row = m_pending[i];
+        SecurityRec& rec = *static_cast<SecurityRec*>(records[row]);
         bool repaint = false;
-        const bool done = RowStep(rec, repaint);
+        const bool done = RowStep(rec, settings, repaint);
         if (repaint)
-            hint.AddRow(row);
+            m_tickHint.AddRow(row);
         if (done)
             rec.nPending = 0;
         else
             m_pending[kept++] = row;
     }
     m_pending.resize(kept);
-    UpdateLinkedDocuments(&hint);
+    UpdateLinkedDocuments(&m_tickHint);
+    // Clear(), not ClearRow() per row: the flags of the rows listed go back to 0, the rest
+    // of the table is not touched.
+    m_tickHint.Clear();
 }

@@ -122,6 +122,7 @@ void CSecurityTable::Free()
     m_byCode.clear();
     m_distinct.clear();
     m_pending.clear();
+    m_tickHint = fw::RowHint();
     m_bLoaded = false;
 }
 

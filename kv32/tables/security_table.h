@@ -11,8 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fw/core/document.h"
 #include "kv32/tables/host_tables.h"
 #include "kv32/tables/security_record.h"
+
+struct CKvTableSettings;
 
 namespace fw {
 class Archive;
@@ -100,12 +103,14 @@ private:
     bool ApplyItem(SecurityRec& rec, char tag, std::string_view value, bool& statusChange, bool& priceChange);
     void RunAlerts(const SecurityRec& rec, char tag, const CDouble& previousLast);
     // One row's tick: sets repaint, returns true when the row's indication is over.
-    bool RowStep(SecurityRec& rec, bool& repaint) const;
+    bool RowStep(SecurityRec& rec, const CKvTableSettings& settings, bool& repaint) const;
     void WriteDump() const;
 
     std::unordered_map<std::string, int> m_byCode; // first row of each code
     std::vector<int> m_distinct;
     std::vector<int> m_pending;
+    // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.
+    fw::RowHint m_tickHint;
 };
 
 // The program's security table.

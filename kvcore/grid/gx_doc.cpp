@@ -255,11 +255,10 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
             m_rowMap[i] = static_cast<std::uint32_t>(i);
         m_viewHint.SetSize(static_cast<int>(n));
         m_viewHint.SetCoversMoves(changed->CoversMoves());
-        for (const int row : changed->Rows()) {
-            if (static_cast<std::size_t>(row) >= n)
-                break;
-            m_viewHint.AddRow(row);
-        }
+        changed->ForEachRow([this, n](int row) {
+            if (static_cast<std::size_t>(row) < n)
+                m_viewHint.AddRow(row);
+        });
         for (const fw::RowHint::Range& range : changed->Ranges())
             if (static_cast<std::size_t>(range.first) < n)
                 m_viewHint.AddRange(range.first, std::min(range.second, static_cast<int>(n) - 1));
@@ -299,6 +298,16 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
 void CTGXDoc::UpdateDocument(intptr_t, fw::Hint* object)
 {
     const auto* changed = dynamic_cast<const fw::RowHint*>(object);
+    // A view hint over the rows as they stand, in document order, goes to the views as it is:
+    // a copy would cost every row it flags once more.
+    auto* asViewHint = dynamic_cast<CTHint*>(object);
+    const int rows = std::max(GetRowCount(), 0);
+    if (asViewHint != nullptr && PassesHintThrough(changed)
+        && static_cast<std::size_t>(rows) == m_rowMap.size() && changed->GetSize() == rows
+        && (changed->Ranges().empty() || changed->Ranges().back().second < rows)) {
+        updateAllViews(nullptr, 0, asViewHint);
+        return;
+    }
     const bool rowsRemoved = static_cast<std::size_t>(std::max(GetRowCount(), 0)) < m_rowMap.size();
     const bool followed = !rowsRemoved || PassesHintThrough(changed);
     long appendedFrom = -1;

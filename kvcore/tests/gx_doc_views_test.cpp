@@ -69,6 +69,48 @@ TEST(GXDocViews, AppendHintCarriesOldCountsBeyondSixteenBits)
     view.setDocument(nullptr);
 }
 
+// An unsorted document hands a hint over its rows as they stand to the views as it is; a hint
+// of another size, one reaching past the rows, or an update that appended rows, still comes as
+// the view hint it makes, appended rows marked.
+TEST(GXDocViews, UnsortedHintsReachTheViewsWithTheirRowsAndAppendsMarked)
+{
+    SampleGridDoc doc;
+    RecordingGrid view;
+    view.setDocument(&doc);
+    for (std::uint32_t i = 0; i < 6; ++i)
+        doc.Add(i, 0, "", 0);
+    doc.UpdateDocument(0, nullptr);
+    struct Case {
+        const char* what;
+        int appended; // rows added before the update
+        int size; // the hint's size (-1: the rows after the append)
+        std::vector<int> rows;
+        std::pair<int, int> range; // none when first > last
+        intptr_t hint;
+        std::vector<int> marked;
+    } cases[] = {
+        { "rows as they stand", 0, -1, { 4, 1 }, { 1, 0 }, 0, { 1, 4 } },
+        { "a range inside", 0, -1, { 0 }, { 2, 3 }, 0, { 0, 2, 3 } },
+        { "a range past the rows", 0, -1, { 5 }, { 4, 9 }, 0, { 4, 5 } },
+        { "a shorter hint", 0, 3, { 2 }, { 1, 0 }, 0, { 2 } },
+        { "rows appended, hint of the new size", 2, -1, { 3 }, { 1, 0 }, kvcore::MakeAppendHint(6),
+            { 3, 6, 7 } },
+        { "rows as they stand again", 0, -1, { 7 }, { 1, 0 }, 0, { 7 } },
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.appended; ++i)
+            doc.Add(100, 0, "", 0);
+        CTHint changed(c.size < 0 ? doc.GetRowCount() : c.size);
+        for (const int row : c.rows)
+            changed.AddRow(row);
+        changed.AddRange(c.range.first, c.range.second);
+        doc.UpdateDocument(0, &changed);
+        EXPECT_EQ(view.lastHint, c.hint) << c.what;
+        EXPECT_EQ(view.marked, c.marked) << c.what;
+    }
+    view.setDocument(nullptr);
+}
+
 TEST(GXDocViews, SortedDocumentMarksRowsByViewPosition)
 {
     SampleGridDoc doc;

@@ -145,9 +145,16 @@ TEST(RowHint, ListAndRangesFollowTheFlagsThroughARandomRun)
                 hint.SetSize(size);
                 flagged.erase(flagged.lower_bound(size), flagged.end());
                 break;
-            default:
+            default: {
+                // In any order, cleared rows still on the list left out; then in order.
+                std::vector<int> visited;
+                hint.ForEachRow([&](int r) { visited.push_back(r); });
+                std::sort(visited.begin(), visited.end());
+                ASSERT_EQ(visited, std::vector<int>(flagged.begin(), flagged.end()))
+                    << "seed " << run.seed << " step " << step;
                 ASSERT_EQ(hint.Rows(), std::vector<int>(flagged.begin(), flagged.end()))
                     << "seed " << run.seed << " step " << step;
+            }
             }
             ASSERT_EQ(hint.GetSize(), size);
             for (int r = -1; r <= size + 2; ++r)

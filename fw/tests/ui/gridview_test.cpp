@@ -37,12 +37,14 @@ struct Source : fw::GridSource {
     int cols = 6;
     std::vector<int> order = { 1, 2, 3, 4, 5, 6 };
     mutable int asked = 0;
+    mutable std::vector<int> numbersAsked; // rows whose row-header cell was asked for
     int rowCount() const override { return rows; }
     int columnCount() const override { return cols; }
     bool cellStyle(int row, int col, fw::CellStyle& s) const override
     {
         ++asked;
         if (col == 0) {
+            numbersAsked.push_back(row);
             s.value = std::to_string(row);
             return true;
         }
@@ -138,6 +140,27 @@ TEST_F(GridViewTest, HintRepaintsOnlyTheVisibleMarkedRows)
     }
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(changed, (std::vector<int> { first - 1, first + 1, last - 1 })) << "exactly the marked rows";
+}
+
+// The numbers of two changed rows far apart repaint on their own, not every number between them.
+TEST_F(GridViewTest, HintRepaintsTheNumbersOfItsRowsOnly)
+{
+    auto [first, last] = grid.visibleRows();
+    ASSERT_GT(last - first, 4);
+    fw::test::processEvents();
+    for (const std::vector<int>& marked :
+        { std::vector<int> { first, last }, std::vector<int> { first + 2 } }) {
+        src.numbersAsked.clear();
+        fw::RowHint hint(src.rows);
+        for (int r : marked)
+            hint.AddRow(r - 1);
+        grid.onUpdate(nullptr, 0, &hint);
+        fw::test::processEvents();
+        std::vector<int> painted = src.numbersAsked;
+        std::sort(painted.begin(), painted.end());
+        painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
+        EXPECT_EQ(painted, marked);
+    }
 }
 
 // Collects what a widget paints.
@@ -733,6 +756,42 @@ TEST(GridColors, DesktopColourNamesFollowThePalette)
 } // namespace
 
 namespace {
+
+// A cell's own background shows over any viewport colour: painted where it differs, left to the
+// viewport's fill where it is the same.
+TEST(GridDelegateLook, CellBackgroundsShowWhateverTheViewportsColour)
+{
+    fw::App app;
+    struct Backs : fw::GridSource {
+        int rowCount() const override { return 4; }
+        int columnCount() const override { return 2; }
+        bool cellStyle(int row, int col, fw::CellStyle& s) const override
+        {
+            if (row >= 1 && col >= 1)
+                s.back = row % 2 == 1 ? 0x00FFFFFFu : 0x000000FFu; // white, red
+            return true;
+        }
+    } src;
+    fw::GridView grid;
+    grid.resize(300, 200);
+    grid.setSource(&src);
+    grid.onInitialUpdate();
+    grid.show();
+    fw::test::processEvents();
+    QTableView* table = grid.scrollTable();
+    for (const QColor base : { QColor(Qt::white), QColor(Qt::red), QColor(Qt::blue) }) {
+        QPalette palette = table->palette();
+        palette.setColor(QPalette::Base, base);
+        table->setPalette(palette);
+        fw::test::processEvents();
+        const QImage shot = table->viewport()->grab().toImage();
+        for (int row = 1; row <= src.rowCount(); ++row) {
+            const QRect cell = table->visualRect(grid.model().index(row - 1, 0));
+            EXPECT_EQ(shot.pixelColor(cell.center()), row % 2 == 1 ? QColor(Qt::white) : QColor(Qt::red))
+                << "row " << row << " over " << base.name().toStdString();
+        }
+    }
+}
 
 // A cell is drawn as QPainter's own text drawing draws it: the same pixels for every alignment,
 // a text that overflows its cell (clipped), a bold one and a fit one that shows '#' marks.

@@ -4,6 +4,8 @@
 // Go To and the related windows of the selected securities.
 #include "list_windows2/market_fixture.h"
 
+#include <functional>
+
 #include "fw/core/archive.h"
 #include "kv32/dialogs/selection_dlgs.h"
 #include "kv32/dialogs/supervision/suspend_dlg.h"
@@ -256,22 +258,67 @@ TEST_F(SecuritiesWindow, RelatedWindowsTakeTheSelectedSecuritiesAndBoards)
     EXPECT_EQ(f.m_aBoards, (std::vector<int> { 0, 1 }));
 }
 
+// The window rows of the changed securities repaint, a security shown twice in both rows, also
+// after the rows changed by SetRows, AppendRows, a workspace or a direct change of m_aRows.
 TEST_F(SecuritiesWindow, ChangedSecuritiesRepaintTheirRowsOnly)
 {
     const int alfa = Security("ALFA");
     const int beta = Security("BETA", "BRD1", "INSTR0000002");
     const int gamma = Security("GAMMA", "BRD1", "INSTR0000003");
-    auto* view = OpenWith({ gamma, alfa });
+    const int delta = Security("DELTA", "BRD1", "INSTR0000004");
+    auto* view = OpenWith({ gamma, alfa, beta, alfa });
     ASSERT_NE(view, nullptr);
     CSecsDoc& doc = *view->GetSecsDoc();
-    fw::RowHint changed(SecurityTable().GetCount());
-    changed.AddRow(alfa);
-    changed.AddRow(beta);
-    doc.UpdateDocument(1, &changed);
-    const kvcore::CTHint& rows = doc.LastRowHint();
-    EXPECT_FALSE(rows.GetRow(0)) << "gamma did not change";
-    EXPECT_TRUE(rows.GetRow(1)) << "alfa";
-    EXPECT_EQ(rows.GetSize(), 2);
+    fw::Archive stored;
+    struct Step {
+        const char* what;
+        std::function<void()> change; // of the window's rows, before the update
+        int size; // of the table's hint
+        std::vector<int> changed; // table rows
+        std::pair<int, int> range; // table rows; none when first > last
+        std::vector<int> repainted; // window rows
+    };
+    const int rows = SecurityTable().GetCount();
+    ASSERT_TRUE(alfa + 1 == beta && beta < gamma && gamma < delta);
+    const Step steps[] = {
+        { "rows flagged, alfa twice", nullptr, rows, { delta, alfa }, { 1, 0 }, { 1, 3 } },
+        { "a range", nullptr, rows, {}, { beta, gamma }, { 0, 2 } },
+        { "a range past the hint's size", nullptr, beta + 1, {}, { alfa, rows - 1 }, { 1, 2, 3 } },
+        { "new rows",
+            [&] {
+                doc.SetRows({ delta, beta });
+            },
+            rows, { beta, gamma }, { 1, 0 }, { 1 } },
+        { "appended rows", [&] { doc.AppendRows({ static_cast<std::uint32_t>(alfa) }); }, rows, { alfa },
+            { 1, 0 }, { 2 } },
+        { "a row added directly", [&] { doc.m_aRows.push_back(gamma); }, rows, { gamma, delta }, { 1, 0 },
+            { 0, 3 } },
+        { "the rows of a workspace, as many as before",
+            [&] {
+                doc.SetRows({ beta, gamma, delta, alfa });
+                doc.Serialize(stored);
+                doc.SetRows({ alfa, alfa, alfa, alfa });
+                fw::Archive load(stored.bytes());
+                doc.Serialize(load);
+            },
+            rows, { gamma }, { 1, 0 }, { 1 } },
+    };
+    for (const Step& step : steps) {
+        if (step.change)
+            step.change();
+        fw::RowHint changed(step.size);
+        for (const int row : step.changed)
+            changed.AddRow(row);
+        changed.AddRange(step.range.first, step.range.second);
+        doc.UpdateDocument(1, &changed);
+        const kvcore::CTHint& hint = doc.LastRowHint();
+        EXPECT_EQ(hint.GetSize(), doc.GetRowCount()) << step.what;
+        std::vector<int> repainted;
+        for (int r = 0; r < hint.GetSize(); ++r)
+            if (hint.GetRow(r))
+                repainted.push_back(r);
+        EXPECT_EQ(repainted, step.repainted) << step.what;
+    }
 }
 
 } // namespace
