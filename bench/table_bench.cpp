@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/router/vorl_target.h"
 #include "support/sample_table.h"
 

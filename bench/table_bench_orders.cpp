@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "support/security_records.h"
 #include "support/trading_records.h"
 

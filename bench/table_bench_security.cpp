@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "support/security_records.h"
 
 namespace {

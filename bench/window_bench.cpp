@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/lists/orders_list.h"
-#include "kv32/lists/trades_list.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
-#include "kv32/windows/orders_view.h"
-#include "kv32/windows/trades_view.h"
+#include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/lists/trades_list.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kv32/ui/windows/orders_view.h"
+#include "kv32/ui/windows/trades_view.h"
 #include "support/trading_records.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "kv32/lists/securities_list.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
-#include "kv32/windows/securities_view.h"
+#include "kv32/logic/lists/securities_list.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kv32/ui/windows/securities_view.h"
 #include "support/security_records.h"
 
 namespace {

@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "grid_bench_support.h"
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/lists/audits_list.h"
-#include "kv32/lists/cash_positions_list.h"
-#include "kv32/lists/list_criteria.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
-#include "kv32/windows/audits_view.h"
-#include "kv32/windows/cash_positions_view.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/lists/audits_list.h"
+#include "kv32/logic/lists/cash_positions_list.h"
+#include "kv32/logic/lists/list_criteria.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kv32/ui/windows/audits_view.h"
+#include "kv32/ui/windows/cash_positions_view.h"
 
 namespace {
 

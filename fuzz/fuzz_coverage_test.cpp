@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/msgtypes.h"
-#include "kv32/shell/reply_dispatch.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/host/reply_dispatch.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ TEST(FuzzCoverage, EveryReceiverOfHostRecordsHasATarget)
     const auto targets = DeclaredTargets();
     const auto found = ReceiversInSource();
     ASSERT_GT(found.size(), 30U) << "the source scan found too few receivers";
-    const std::string tables = ReadText(SourceDir() / "kv32/tables/all_tables.h");
+    const std::string tables = ReadText(SourceDir() / "kv32/logic/tables/all_tables.h");
     for (const auto& [name, where] : found) {
         const Receiver* receiver = FindReceiver(name);
         if (receiver == nullptr) {
@@ -262,7 +262,7 @@ TEST(FuzzCoverage, EveryReceiverOfHostRecordsHasATarget)
         const std::string reach = receiver->reach;
         if (reach == kEveryTable) {
             // Reached as a registered table: it is one of the program's tables or a table family.
-            const bool tableFamily = where.file.string().find("/kv32/tables/") != std::string::npos;
+            const bool tableFamily = where.file.string().find("/kv32/logic/tables/") != std::string::npos;
             EXPECT_TRUE(tables.find(name) != std::string::npos || tableFamily)
                 << name << " is not a table that the program registers";
         } else if (reach != name) {

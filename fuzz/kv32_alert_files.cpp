@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fw/core/archive.h"
-#include "kv32/shell/kv_app_logic.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/host/kv_app_logic.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kv32_sample_rows.h"
 #include "support/scripted_router.h"
 #include "support/ui_recorder.h"

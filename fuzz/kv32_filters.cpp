@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fw/core/archive.h"
-#include "kv32/filters/all_filters.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/filters/all_filters.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/router/kv_trace.h"
 #include "support/security_records.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kv32/tables/audit_type_table.h"
-#include "kv32/tables/local_order_record.h"
+#include "kv32/logic/tables/audit_type_table.h"
+#include "kv32/logic/tables/local_order_record.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/shell/news_form.h"
+#include "kv32/logic/forms/messages/news_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

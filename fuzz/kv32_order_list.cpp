@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/filters/order_list.h"
-#include "kv32/filters/order_list_import.h"
+#include "kv32/logic/filters/order_list.h"
+#include "kv32/logic/filters/order_list_import.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/kv_app_logic.h"
-#include "kv32/shell/print_log.h"
-#include "kv32/tables/account_group_tables.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/kv_app_logic.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/tables/account_group_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/profile_settings.h"
 #include "kv32_sample_rows.h"
 #include "support/scripted_router.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/kv_app_logic.h"
+#include "kv32/logic/host/kv_app_logic.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/router/info_req.h"
 #include "support/sample_table.h"

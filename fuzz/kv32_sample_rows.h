@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/router/vorl_target.h"
 #include "support/security_records.h"

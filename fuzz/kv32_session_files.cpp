@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fw/core/archive.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/tr_acc_local.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/tr_acc_local.h"
 
 namespace {
 

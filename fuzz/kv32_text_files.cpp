@@ -13,9 +13,9 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "kv32/shell/news_form.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_settings.h"
+#include "kv32/logic/forms/messages/news_form.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_settings.h"
 #include "kvcore/app/version_info.h"
 
 namespace {

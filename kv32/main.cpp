@@ -11,9 +11,9 @@
 
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
-#include "kv32/shell/app/kv_app.h"
+#include "kv32/app/kv_app.h"
 #include "kvcore/app/intl.h"
-#include "kv32/shell/app/termination.h"
+#include "kv32/app/termination.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "kv32/shell/app/automation.h"
+#include "kv32/app/automation.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "fw/core/codepage.h"
-#include "kv32/shell/app_commands.h"
+#include "kv32/logic/host/app_commands.h"
 #include "kvcore/router/kv_trace.h"
 
 namespace {

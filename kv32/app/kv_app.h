@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "kv32/shell/app/automation.h"
-#include "kv32/shell/app/doc_templates.h"
-#include "kv32/shell/app_startup.h"
-#include "kv32/shell/component_check.h"
-#include "kv32/shell/kv_app_logic.h"
-#include "kv32/shell/print_log.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/table_updates.h"
-#include "kv32/windows/line_printer_qt.h"
+#include "kv32/app/automation.h"
+#include "kv32/app/doc_templates.h"
+#include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/host/component_check.h"
+#include "kv32/logic/host/kv_app_logic.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kv32/ui/windows/line_printer_qt.h"
 #include "kvcore/frame/app_core.h"
 
 class CKvApp : public CKvAppT<CKvAppCore>, private CKvUiPort, private CTableUpdateListener {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "kv32/shell/app/main_menu.h"
-#include "kv32/shell/frame_work.h"
+#include "kv32/app/main_menu.h"
+#include "kv32/logic/host/frame_work.h"
 #include "kvcore/frame/main_frame_core.h"
 
 

@@ -2,13 +2,13 @@
 // offers. Items of the commands that belong to one kind of list window (Edit) leave the menu
 // when the active window does not handle them; those the user may not use are cut by the
 // rights when the interface is shown.
-#include "kv32/shell/app/main_menu.h"
+#include "kv32/app/main_menu.h"
 
 #include "fw/core/resources.h"
 #include "fw/ui/mainframe.h"
-#include "kv32/shell/app_commands.h"
-#include "kv32/shell/command_bindings.h"
-#include "kv32/windows/view_openers.h"
+#include "kv32/logic/host/app_commands.h"
+#include "kv32/logic/host/command_bindings.h"
+#include "kv32/ui/windows/view_openers.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/frame/app_core.h"
 #include "kvcore/app/app_core_base.h"

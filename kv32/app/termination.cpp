@@ -1,4 +1,4 @@
-#include "kv32/shell/app/termination.h"
+#include "kv32/app/termination.h"
 
 #include <fcntl.h>
 #include <signal.h>

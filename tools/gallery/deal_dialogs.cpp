@@ -3,13 +3,13 @@
 // and Hungarian, offscreen, over the small market of the dialogs' tests.
 #include "shot.h"
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/core/clock.h"
 #include "fw/core/resources.h"
-#include "kv32/dialogs/neg_deal_dlg.h"
-#include "kv32/dialogs/order_method_dlg.h"
-#include "kv32/dialogs/wai_dlg.h"
-#include "kv32/res/deal_dialogs_ids.h"
+#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
+#include "kv32/ui/dialogs/orders/order_method_dlg.h"
+#include "kv32/ui/dialogs/shell/wai_dlg.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kvcore/values/intl_info.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "shot.h"
 
 #include "fw/ui/app.h"
-#include "kv32/dialogs/order_entry_dlg.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/values/intl_info.h"
 
 #include <QDir>

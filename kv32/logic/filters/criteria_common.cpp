@@ -1,13 +1,13 @@
-#include "kv32/filters/criteria_common.h"
+#include "kv32/logic/filters/criteria_common.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "fw/core/archive_throw.h"
-#include "kv32/res/criteria_strings.h"
-#include "kv32/tables/alert_file_codec.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/order_table.h"
+#include "kv32/logic/res/criteria_strings.h"
+#include "kv32/logic/tables/alert_file_codec.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/order_table.h"
 
 namespace criteria {
 

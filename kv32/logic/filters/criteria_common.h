@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fw/core/archive.h"
-#include "kv32/tables/order_common.h"
+#include "kv32/logic/tables/order_common.h"
 #include "kvcore/values/cdatetime.h"
 
 namespace criteria {

@@ -1,9 +1,9 @@
-#include "kv32/filters/dialogs/filter_rules.h"
+#include "kv32/logic/filters/filter_rules.h"
 
 #include <algorithm>
 
 #include "fw/core/resources.h"
-#include "kv32/res/filter_dialog_ids.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
 #include "kvcore/values/field_writer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "kv32/filters/letter_filter.h"
+#include "kv32/logic/filters/letter_filter.h"
 
 bool CLetterFilter::Matches(char letter) const
 {

@@ -1,4 +1,4 @@
-#include "kv32/filters/operator_names.h"
+#include "kv32/logic/filters/operator_names.h"
 
 #include "fw/core/strings.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/filters/order_list.h"
+#include "kv32/logic/filters/order_list.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "kv32/tables/local_order_record.h"
-#include "kv32/tables/neg_deal_table.h"
-#include "kv32/tables/order_record.h"
+#include "kv32/logic/tables/local_order_record.h"
+#include "kv32/logic/tables/neg_deal_table.h"
+#include "kv32/logic/tables/order_record.h"
 
 namespace {
 

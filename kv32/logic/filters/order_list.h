@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/res/order_list_strings.h"
+#include "kv32/logic/res/order_list_strings.h"
 
 struct CNegDealRec;
 struct COrderRec;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <optional>
 
-#include "kv32/filters/order_list_import.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/security_table.h"
+#include "kv32/logic/filters/order_list_import.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/security_table.h"
 #include "kvcore/values/field_codecs.h"
 #include "kvcore/values/intl_info.h"
 

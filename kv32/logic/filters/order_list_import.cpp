@@ -1,13 +1,13 @@
 // The import of a whole order list file: the tagged form read element by
 // element with its structure checked, the text form column by column.
-#include "kv32/filters/order_list_import.h"
+#include "kv32/logic/filters/order_list_import.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "fw/core/msgbox.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/filters/order_list.h"
-#include "kv32/tables/local_order_record.h"
+#include "kv32/logic/filters/order_list.h"
+#include "kv32/logic/tables/local_order_record.h"
 
 // Where the tokenizer stands in the line it reads. Unset, the next call
 // starts at the beginning of the line it is given.

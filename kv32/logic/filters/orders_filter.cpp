@@ -1,9 +1,9 @@
-#include "kv32/filters/orders_filter.h"
+#include "kv32/logic/filters/orders_filter.h"
 
-#include "kv32/res/criteria_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/order_common.h"
-#include "kv32/tables/order_table.h"
+#include "kv32/logic/res/criteria_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/order_common.h"
+#include "kv32/logic/tables/order_table.h"
 #include "kvcore/app/profile_settings.h"
 
 namespace {

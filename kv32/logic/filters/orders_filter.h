@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/filters/criteria_common.h"
-#include "kv32/tables/order_record.h"
+#include "kv32/logic/filters/criteria_common.h"
+#include "kv32/logic/tables/order_record.h"
 #include "kvcore/values/cdatetime.h"
 
 class COrdersFilter {

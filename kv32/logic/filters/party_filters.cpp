@@ -1,11 +1,11 @@
-#include "kv32/filters/party_filters.h"
+#include "kv32/logic/filters/party_filters.h"
 
 #include <cstring>
 
-#include "kv32/res/criteria_strings.h"
-#include "kv32/res/news_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/tables/right_table.h"
+#include "kv32/logic/res/criteria_strings.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/tables/right_table.h"
 
 using namespace criteria;
 

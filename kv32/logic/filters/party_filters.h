@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/filters/criteria_common.h"
-#include "kv32/tables/news_table.h"
-#include "kv32/tables/participant_table.h"
-#include "kv32/tables/trader_table.h"
+#include "kv32/logic/filters/criteria_common.h"
+#include "kv32/logic/tables/news_table.h"
+#include "kv32/logic/tables/participant_table.h"
+#include "kv32/logic/tables/trader_table.h"
 
 // Firms by participant type ("BROK", "EXCH", "INST" or "TULC", "ISSR"); any
 // other type is hidden while the criteria are on. Reset: all five switches 1.

@@ -1,8 +1,8 @@
-#include "kv32/filters/private_order_filter.h"
+#include "kv32/logic/filters/private_order_filter.h"
 
-#include "kv32/res/table_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/order_common.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/order_common.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/filters/criteria_common.h"
-#include "kv32/tables/local_order_record.h"
+#include "kv32/logic/filters/criteria_common.h"
+#include "kv32/logic/tables/local_order_record.h"
 
 class CPrivateOrderFilter {
 public:

@@ -1,8 +1,8 @@
-#include "kv32/filters/supervision_filters.h"
+#include "kv32/logic/filters/supervision_filters.h"
 
-#include "kv32/res/criteria_strings.h"
-#include "kv32/tables/alert_log_port.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/criteria_strings.h"
+#include "kv32/logic/tables/alert_log_port.h"
+#include "kv32/logic/tables/all_tables.h"
 
 using namespace criteria;
 

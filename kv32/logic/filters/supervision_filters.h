@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/filters/criteria_common.h"
-#include "kv32/tables/audit_table.h"
-#include "kv32/tables/log_entry.h"
-#include "kv32/tables/ord_count_records.h"
+#include "kv32/logic/filters/criteria_common.h"
+#include "kv32/logic/tables/audit_table.h"
+#include "kv32/logic/tables/log_entry.h"
+#include "kv32/logic/tables/ord_count_records.h"
 #include "kvcore/values/cdatetime.h"
 
 class CAuditsFilter {

@@ -1,10 +1,10 @@
-#include "kv32/filters/trading_filters.h"
+#include "kv32/logic/filters/trading_filters.h"
 
 #include <cctype>
 
-#include "kv32/res/criteria_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/order_common.h"
+#include "kv32/logic/res/criteria_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/order_common.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/filters/criteria_common.h"
-#include "kv32/tables/last_trade_table.h"
-#include "kv32/tables/neg_deal_table.h"
-#include "kv32/tables/trade_table.h"
+#include "kv32/logic/filters/criteria_common.h"
+#include "kv32/logic/tables/last_trade_table.h"
+#include "kv32/logic/tables/neg_deal_table.h"
+#include "kv32/logic/tables/trade_table.h"
 #include "kvcore/values/cdatetime.h"
 
 class CNDealsFilter {

@@ -1,4 +1,4 @@
-#include "kv32/shell/app_commands.h"
+#include "kv32/logic/host/app_commands.h"
 
 #include <charconv>
 #include <cctype>
@@ -7,15 +7,15 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/msgbox.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/order_withdraw_record.h"
-#include "kv32/shell/print_log.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/order_record.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/forms/orders/order_withdraw_record.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/order_record.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/prompts.h"
 #include "kvcore/router/cvorl.h"

@@ -1,4 +1,4 @@
-#include "kv32/shell/app_settings.h"
+#include "kv32/logic/host/app_settings.h"
 
 #include "fw/core/profile.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/shell/app_startup.h"
+#include "kv32/logic/host/app_startup.h"
 
 bool KvRunStartup(const KvStartupSteps& steps)
 {

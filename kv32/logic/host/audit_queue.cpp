@@ -1,4 +1,4 @@
-#include "kv32/shell/audit_queue.h"
+#include "kv32/logic/host/audit_queue.h"
 
 std::array<int32_t, kAuditQueueSize>& AuditDisplayQueue()
 {

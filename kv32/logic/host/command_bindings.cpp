@@ -1,14 +1,14 @@
-#include "kv32/shell/command_bindings.h"
+#include "kv32/logic/host/command_bindings.h"
 
 #include "fw/core/command.h"
 #include "fw/core/msgbox.h"
-#include "kv32/res/ids.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/shell/app_commands.h"
-#include "kv32/shell/option_files.h"
-#include "kv32/shell/shell_dialogs.h"
-#include "kv32/shell/permissions.h"
-#include "kv32/shell/session.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/host/app_commands.h"
+#include "kv32/logic/host/option_files.h"
+#include "kv32/logic/host/shell_dialogs.h"
+#include "kv32/logic/host/permissions.h"
+#include "kv32/logic/host/session.h"
 #include "kvcore/app/message_box.h"
 
 namespace {

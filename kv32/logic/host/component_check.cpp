@@ -1,4 +1,4 @@
-#include "kv32/shell/component_check.h"
+#include "kv32/logic/host/component_check.h"
 
 #include <cstring>
 

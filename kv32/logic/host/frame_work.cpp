@@ -1,4 +1,4 @@
-#include "kv32/shell/frame_work.h"
+#include "kv32/logic/host/frame_work.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/local_orders_port.h"
-#include "kv32/shell/print_log.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/local_orders_port.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/logon_checks.h"
 #include "kvcore/app/message_box.h"

@@ -1,4 +1,4 @@
-#include "kv32/shell/host_time.h"
+#include "kv32/logic/host/host_time.h"
 
 #include <optional>
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "fw/core/profile.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/permissions.h"
-#include "kv32/shell/reply_dispatch.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/permissions.h"
+#include "kv32/logic/host/reply_dispatch.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/profile_settings.h"
 

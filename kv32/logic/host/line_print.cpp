@@ -1,4 +1,4 @@
-#include "kv32/shell/line_print.h"
+#include "kv32/logic/host/line_print.h"
 
 #include <algorithm>
 

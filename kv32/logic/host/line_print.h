@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/shell/print_log.h"
+#include "kv32/logic/host/print_log.h"
 
 // What the line printer asks of a printer. Sizes are device units.
 class CLinePrintDevice {

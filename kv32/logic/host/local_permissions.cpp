@@ -1,4 +1,4 @@
-#include "kv32/shell/local_permissions.h"
+#include "kv32/logic/host/local_permissions.h"
 
 #include <charconv>
 #include <string>

@@ -1,8 +1,8 @@
-#include "kv32/shell/option_files.h"
+#include "kv32/logic/host/option_files.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/shell/text_format.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/host/text_format.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/session/workspace_commands.h"

@@ -1,8 +1,8 @@
-#include "kv32/shell/permissions.h"
+#include "kv32/logic/host/permissions.h"
 
-#include "kv32/shell/local_permissions.h"
-#include "kv32/shell/msgtypes.h"
-#include "kv32/tables/right_table.h"
+#include "kv32/logic/host/local_permissions.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/tables/right_table.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "kv32/shell/price_yield.h"
+#include "kv32/logic/host/price_yield.h"
 
 #include <charconv>
 #include <optional>
 
-#include "kv32/shell/msgtypes.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/router/vorl_target.h"

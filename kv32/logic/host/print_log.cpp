@@ -1,11 +1,11 @@
-#include "kv32/shell/print_log.h"
+#include "kv32/logic/host/print_log.h"
 
 #include <utility>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/shell/app_settings.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/host/app_settings.h"
 #include "kvcore/app/message_box.h"
 
 namespace {

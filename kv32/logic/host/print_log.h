@@ -1,6 +1,6 @@
 // The print log: orders and trades printed line by line as they arrive, when
 // the profile's PrintLog is on. The windowed program prints on Qt's default
-// printer (kv32/windows/line_printer_qt.h); the window-free logic has a printer
+// printer (kv32/ui/windows/line_printer_qt.h); the window-free logic has a printer
 // that finds no default printer, and tests install their own.
 #pragma once
 

@@ -1,11 +1,11 @@
-#include "kv32/shell/regional_check.h"
+#include "kv32/logic/host/regional_check.h"
 
 #include <climits>
 #include <clocale>
 #include <locale.h>
 
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/values/field_codecs.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/shell/reply_dispatch.h"
+#include "kv32/logic/host/reply_dispatch.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/shell/host_time.h"
-#include "kv32/shell/msgtypes.h"
-#include "kv32/shell/reply_partners.h"
-#include "kv32/shell/ui_port.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/host/host_time.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/host/reply_partners.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"

@@ -1,6 +1,6 @@
-#include "kv32/shell/reply_partners.h"
+#include "kv32/logic/host/reply_partners.h"
 
-#include "kv32/tables/broadcast_partners.h"
+#include "kv32/logic/tables/broadcast_partners.h"
 
 namespace {
 CKvBroadcastPartners g_defaults;

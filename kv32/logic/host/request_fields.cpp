@@ -1,4 +1,4 @@
-#include "kv32/shell/request_fields.h"
+#include "kv32/logic/host/request_fields.h"
 
 int AppendPaddedField(KvFieldWriter& w, int width, std::string_view text, bool zeroPad)
 {

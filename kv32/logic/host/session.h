@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fw/core/records.h"
-#include "kv32/shell/tr_acc_local.h"
+#include "kv32/logic/host/tr_acc_local.h"
 #include "kvcore/app/session_core.h"
 
 // The desktop profile: the indication and form settings of section "general".

@@ -1,8 +1,8 @@
-#include "kv32/shell/shell_dialogs.h"
+#include "kv32/logic/host/shell_dialogs.h"
 
 #include <algorithm>
 
-#include "kv32/shell/audit_queue.h"
+#include "kv32/logic/host/audit_queue.h"
 #include "kvcore/app/session_core.h"
 
 CKvShellDialogsPort& KvShellDialogsPort()

@@ -1,4 +1,4 @@
-#include "kv32/shell/text_format.h"
+#include "kv32/logic/host/text_format.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "kv32/shell/tr_acc_local.h"
+#include "kv32/logic/host/tr_acc_local.h"
 
 #include <algorithm>
 

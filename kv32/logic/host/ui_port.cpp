@@ -1,4 +1,4 @@
-#include "kv32/shell/ui_port.h"
+#include "kv32/logic/host/ui_port.h"
 
 namespace {
 CKvUiPort* g_port = nullptr;

@@ -1,18 +1,18 @@
-#include "kv32/lists/alert_defs_list.h"
+#include "kv32/logic/lists/alert_defs_list.h"
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "fw/core/gridsource.h"
-#include "kv32/filters/operator_names.h"
-#include "kv32/res/alert_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/security_table.h"
+#include "kv32/logic/filters/operator_names.h"
+#include "kv32/logic/res/alert_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/security_table.h"
 
 using kvcore::kGXDouble;
 using kvcore::kGXOwner;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/lists/list_columns.h"
-#include "kv32/lists/list_row_source.h"
+#include "kv32/logic/lists/list_columns.h"
+#include "kv32/logic/lists/list_row_source.h"
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/values/cdouble.h"
 

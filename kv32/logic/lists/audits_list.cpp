@@ -1,12 +1,12 @@
-#include "kv32/lists/audits_list.h"
+#include "kv32/logic/lists/audits_list.h"
 
 #include <cstddef>
 #include <memory>
 
 #include "fw/core/gridsource.h"
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/res/audit_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/res/audit_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 using kvcore::kGXOwner;
 using kvcore::kGXText;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/audit_table.h"
-#include "kv32/tables/audit_type_table.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/audit_table.h"
+#include "kv32/logic/tables/audit_type_table.h"
 
 class CAuditsDoc : public CTableIndexDocT<CAuditTable, AuditEventRec> {
 public:

@@ -1,14 +1,14 @@
-#include "kv32/lists/boards_list.h"
+#include "kv32/logic/lists/boards_list.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "kv32/res/market_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/list_columns.h"
-#include "kv32/lists/list_row_source.h"
-#include "kv32/tables/board_table.h"
-#include "kv32/tables/market_table.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/list_columns.h"
+#include "kv32/logic/lists/list_row_source.h"
+#include "kv32/logic/tables/board_table.h"
+#include "kv32/logic/tables/market_table.h"
 #include "kvcore/doc/ct_doc.h"
 
 // Where a table's record keeps what the window shows and sends.

@@ -1,4 +1,4 @@
-#include "kv32/lists/cash_positions_list.h"
+#include "kv32/logic/lists/cash_positions_list.h"
 
 #include <cmath>
 #include <cstddef>
@@ -6,12 +6,12 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/gridsource.h"
-#include "kv32/dialogs/supervision/set_limits_form.h"
-#include "kv32/res/cash_positions_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/forms/supervision/set_limits_form.h"
+#include "kv32/logic/res/cash_positions_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/record_text.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/values/field_writer.h"
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "kv32/filters/party_filters.h"
-#include "kv32/lists/request_doc.h"
+#include "kv32/logic/filters/party_filters.h"
+#include "kv32/logic/lists/request_doc.h"
 #include "kvcore/values/cdouble.h"
 
 // A limit and whether it is set: a limit that is not set shows nothing.

@@ -1,14 +1,14 @@
-#include "kv32/lists/control_events_list.h"
+#include "kv32/logic/lists/control_events_list.h"
 
 #include <cstddef>
 #include <string_view>
 
-#include "kv32/lists/users_list.h"
-#include "kv32/res/news_strings.h"
-#include "kv32/res/party_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/lists/users_list.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/party_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/values/field_writer.h"
 
 using kvcore::kGXDouble;

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/replies_table.h"
-#include "kv32/tables/trade_event_table.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/replies_table.h"
+#include "kv32/logic/tables/trade_event_table.h"
 
 class CSupervisorOperationsDoc : public CTableIndexDocT<CTradeEventTable, TradeEventRec> {
 public:

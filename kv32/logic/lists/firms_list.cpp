@@ -1,16 +1,16 @@
-#include "kv32/lists/firms_list.h"
+#include "kv32/logic/lists/firms_list.h"
 
 #include <cstddef>
 #include <string_view>
 
-#include "kv32/filters/party_filters.h"
-#include "kv32/lists/users_list.h"
-#include "kv32/res/party_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/filters/party_filters.h"
+#include "kv32/logic/lists/users_list.h"
+#include "kv32/logic/res/party_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/values/field_writer.h"
 
 using kvcore::kGXDouble;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/participant_table.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/participant_table.h"
 
 class CFirmsDoc : public CTableIndexDocT<CParticipantTable, ParticipantRec> {
 public:

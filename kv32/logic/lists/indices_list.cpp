@@ -1,9 +1,9 @@
-#include "kv32/lists/indices_list.h"
+#include "kv32/logic/lists/indices_list.h"
 
 #include <cstddef>
 
-#include "kv32/res/indices_strings.h"
-#include "kv32/tables/security_table.h"
+#include "kv32/logic/res/indices_strings.h"
+#include "kv32/logic/tables/security_table.h"
 
 using kvcore::kGXDouble;
 using kvcore::kGXText;

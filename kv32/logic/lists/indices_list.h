@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/security_record.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/security_record.h"
 
 class CIndicesDoc : public CTableIndexDoc {
 public:

@@ -1,11 +1,11 @@
-#include "kv32/lists/last_trades_list.h"
+#include "kv32/logic/lists/last_trades_list.h"
 
 #include <cstddef>
 
-#include "kv32/filters/trading_filters.h"
-#include "kv32/res/last_trades_strings.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/filters/trading_filters.h"
+#include "kv32/logic/res/last_trades_strings.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 using kvcore::kGXDate;
 using kvcore::kGXDouble;

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/last_trade_table.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/last_trade_table.h"
 
 class CLastNDoc : public CTableIndexDoc {
 public:

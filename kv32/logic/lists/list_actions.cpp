@@ -1,11 +1,11 @@
-#include "kv32/lists/list_actions.h"
+#include "kv32/logic/lists/list_actions.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/message_box.h"

@@ -1,4 +1,4 @@
-#include "kv32/lists/list_columns.h"
+#include "kv32/logic/lists/list_columns.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "kv32/lists/list_dialogs.h"
+#include "kv32/logic/lists/list_dialogs.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 class CListRowSource {
 public:

@@ -1,4 +1,4 @@
-#include "kv32/lists/list_rows.h"
+#include "kv32/logic/lists/list_rows.h"
 
 #include <bit>
 

@@ -1,11 +1,11 @@
-#include "kv32/lists/logs_list.h"
+#include "kv32/logic/lists/logs_list.h"
 
 #include <cstddef>
 #include <memory>
 
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/res/log_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/res/log_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 using kvcore::kGXDate;
 using kvcore::kGXDouble;

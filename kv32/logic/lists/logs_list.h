@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/alert_log_table.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/alert_log_table.h"
 
 class CLogsDoc : public CTableIndexDocT<CAlertLogTable, CLogEntry> {
 public:

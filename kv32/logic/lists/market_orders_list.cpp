@@ -1,4 +1,4 @@
-#include "kv32/lists/market_orders_list.h"
+#include "kv32/logic/lists/market_orders_list.h"
 
 #include <cstddef>
 #include <cstring>

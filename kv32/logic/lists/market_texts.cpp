@@ -1,4 +1,4 @@
-#include "kv32/lists/market_texts.h"
+#include "kv32/logic/lists/market_texts.h"
 
 std::string KvFormatText(std::string_view pattern, std::initializer_list<std::string_view> values)
 {

@@ -1,14 +1,14 @@
-#include "kv32/lists/messages_list.h"
+#include "kv32/logic/lists/messages_list.h"
 
 #include <cstddef>
 
 #include "fw/core/archive.h"
 #include "fw/core/gridsource.h"
 #include "fw/core/msgbox.h"
-#include "kv32/filters/criteria_common.h"
-#include "kv32/res/msg_news_window_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/shell/message_send.h"
+#include "kv32/logic/filters/criteria_common.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/messages/message_send.h"
 #include "kvcore/app/message_box.h"
 
 using kvcore::kGXOwner;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <span>
 
-#include "kv32/filters/letter_filter.h"
-#include "kv32/lists/list_criteria.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/exch_message_table.h"
+#include "kv32/logic/filters/letter_filter.h"
+#include "kv32/logic/lists/list_criteria.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/exch_message_table.h"
 
 class CMsgsDoc : public CTableIndexDocT<CExchMessageTable, ExchMessageRec> {
 public:

@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/neg_deal_table.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/neg_deal_table.h"
 
 class CNDealsDoc : public CTableIndexDocT<CNegDealTable, CNegDealRec> {
 public:

@@ -1,12 +1,12 @@
-#include "kv32/lists/news_list.h"
+#include "kv32/logic/lists/news_list.h"
 
 #include <cstddef>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/msg_news_window_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/shell/msgtypes.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/prompts.h"
 

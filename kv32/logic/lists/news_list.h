@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "kv32/filters/party_filters.h"
-#include "kv32/lists/list_criteria.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/news_table.h"
+#include "kv32/logic/filters/party_filters.h"
+#include "kv32/logic/lists/list_criteria.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/news_table.h"
 
 class CNewsDoc : public CTableIndexDocT<CNewsTable, NewsRec> {
 public:

@@ -1,11 +1,11 @@
-#include "kv32/lists/ord_count_list.h"
+#include "kv32/logic/lists/ord_count_list.h"
 
 #include <cstddef>
 #include <memory>
 
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/res/ord_count_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/res/ord_count_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 using kvcore::kGXDouble;
 using kvcore::kGXSigned;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-#include "kv32/lists/list_criteria.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/ord_count_alert_table.h"
-#include "kv32/tables/ord_count_table.h"
+#include "kv32/logic/lists/list_criteria.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/ord_count_alert_table.h"
+#include "kv32/logic/tables/ord_count_table.h"
 
 class COrdCountDoc : public CTableIndexDocT<COrdCountTable, COrdCountRec> {
 public:

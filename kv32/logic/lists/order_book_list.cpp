@@ -1,13 +1,13 @@
-#include "kv32/lists/order_book_list.h"
+#include "kv32/logic/lists/order_book_list.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "fw/core/archive.h"
-#include "kv32/lists/market_texts.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/lists/market_texts.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 using kvcore::kGXDouble;
 using kvcore::kGXText;

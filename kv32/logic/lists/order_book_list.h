@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/lists/list_columns.h"
-#include "kv32/lists/security_request_doc.h"
+#include "kv32/logic/lists/list_columns.h"
+#include "kv32/logic/lists/security_request_doc.h"
 #include "kvcore/values/cdouble.h"
 
 struct OrderBookLevel {

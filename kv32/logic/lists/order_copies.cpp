@@ -1,12 +1,12 @@
-#include "kv32/lists/order_copies.h"
+#include "kv32/logic/lists/order_copies.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "kv32/shell/order_withdraw_record.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/forms/orders/order_withdraw_record.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
+#include "kv32/logic/tables/record_text.h"
 #include "kvcore/values/field_writer.h"
 #include "kvcore/values/number_text.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/tables/local_order_record.h"
-#include "kv32/tables/order_record.h"
-#include "kv32/trading/order_record.h"
+#include "kv32/logic/tables/local_order_record.h"
+#include "kv32/logic/tables/order_record.h"
+#include "kv32/logic/forms/orders/order_record.h"
 
 inline constexpr int kTrNewOrder = 132;
 inline constexpr int kTrMarketMakerOrder = 140;

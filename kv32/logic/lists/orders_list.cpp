@@ -1,15 +1,15 @@
-#include "kv32/lists/orders_list.h"
+#include "kv32/logic/lists/orders_list.h"
 
 #include <cstddef>
 #include <string_view>
 
-#include "kv32/filters/orders_filter.h"
-#include "kv32/lists/order_copies.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/shell/order_withdraw_record.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/lists/order_copies.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/forms/orders/order_withdraw_record.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
 
 using kvcore::kGXDate;
 using kvcore::kGXDouble;

@@ -1,4 +1,4 @@
-#include "kv32/lists/position_lists.h"
+#include "kv32/logic/lists/position_lists.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,14 +7,14 @@
 #include <cstring>
 
 #include "fw/core/archive.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/tr_acc_local.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/tr_acc_local.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/values/field_writer.h"
 

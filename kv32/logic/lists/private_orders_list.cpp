@@ -1,15 +1,15 @@
-#include "kv32/lists/private_orders_list.h"
+#include "kv32/logic/lists/private_orders_list.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
 #include "fw/core/msgbox.h"
-#include "kv32/filters/private_order_filter.h"
-#include "kv32/lists/order_copies.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/filters/private_order_filter.h"
+#include "kv32/logic/lists/order_copies.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
 #include "kvcore/app/prompts.h"
 
 using kvcore::kGXDate;

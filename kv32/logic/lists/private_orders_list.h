@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/local_order_table.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/local_order_table.h"
 
 class CPrivateOrderDoc : public CTableIndexDoc {
 public:

@@ -1,11 +1,11 @@
-#include "kv32/lists/request_doc.h"
+#include "kv32/logic/lists/request_doc.h"
 
 #include <new>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/router/record_reader.h"

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kv32/lists/list_columns.h"
+#include "kv32/logic/lists/list_columns.h"
 #include "kvcore/doc/doc_vorl.h"
 
 class CRecordReader;

@@ -1,11 +1,11 @@
-#include "kv32/lists/schedule_list.h"
+#include "kv32/logic/lists/schedule_list.h"
 
 #include <cstddef>
 
-#include "kv32/dialogs/supervision/schedule_entry_form.h"
-#include "kv32/res/schedule_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/forms/supervision/schedule_entry_form.h"
+#include "kv32/logic/res/schedule_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 using kvcore::kGXSigned;
 using kvcore::kGXText;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/schedule_table.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/schedule_table.h"
 
 class CTimesDoc : public CTableIndexDoc {
 public:

@@ -1,4 +1,4 @@
-#include "kv32/lists/sec_boards_list.h"
+#include "kv32/logic/lists/sec_boards_list.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,11 +7,11 @@
 
 #include "fw/core/gridsource.h"
 #include "fw/core/strings.h"
-#include "kv32/lists/row_hint_relay.h"
-#include "kv32/lists/securities_list.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/lists/row_hint_relay.h"
+#include "kv32/logic/lists/securities_list.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/grid/gx_atoms.h"
 
 namespace {

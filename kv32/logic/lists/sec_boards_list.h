@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/lists/list_columns.h"
-#include "kv32/lists/list_row_source.h"
+#include "kv32/logic/lists/list_columns.h"
+#include "kv32/logic/lists/list_row_source.h"
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/grid/ct_hint.h"
 

@@ -1,18 +1,18 @@
-#include "kv32/lists/securities_list.h"
+#include "kv32/logic/lists/securities_list.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "fw/core/archive.h"
-#include "kv32/lists/market_texts.h"
-#include "kv32/lists/row_hint_relay.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/lists/market_texts.h"
+#include "kv32/logic/lists/row_hint_relay.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/values/field_writer.h"
 
 using kvcore::kGXDate;

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/list_columns.h"
-#include "kv32/lists/list_row_source.h"
-#include "kv32/tables/security_table.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/list_columns.h"
+#include "kv32/logic/lists/list_row_source.h"
+#include "kv32/logic/tables/security_table.h"
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/grid/ct_hint.h"
 

@@ -1,8 +1,8 @@
-#include "kv32/lists/security_book_filters.h"
+#include "kv32/logic/lists/security_book_filters.h"
 
-#include "kv32/filters/orders_filter.h"
-#include "kv32/filters/trading_filters.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/filters/trading_filters.h"
+#include "kv32/logic/tables/all_tables.h"
 
 void KvBookOrdersCriteria(COrdersFilter& filter, std::string_view securityKey, int column, const KvBookRow& row,
     const std::array<int, 4>& bookColumns)

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 class COrdersFilter;
 class CLastNFilter;

@@ -1,12 +1,12 @@
-#include "kv32/lists/security_request_doc.h"
+#include "kv32/logic/lists/security_request_doc.h"
 
 #include <cstring>
 
 #include "fw/core/archive.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 CSecurityRequestDoc::CSecurityRequestDoc(int requestCode)
     : CRequestDoc(requestCode)

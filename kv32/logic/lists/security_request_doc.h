@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/lists/list_row_source.h"
-#include "kv32/lists/request_doc.h"
+#include "kv32/logic/lists/list_row_source.h"
+#include "kv32/logic/lists/request_doc.h"
 
 class CSecurityRequestDoc : public CRequestDoc, public CListRowSource {
 public:

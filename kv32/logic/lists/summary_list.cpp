@@ -1,4 +1,4 @@
-#include "kv32/lists/summary_list.h"
+#include "kv32/logic/lists/summary_list.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,12 +6,12 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/clock.h"
-#include "kv32/lists/security_request_doc.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/shell/request_fields.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/lists/security_request_doc.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/profile_settings.h"
 

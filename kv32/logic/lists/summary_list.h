@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/lists/list_columns.h"
-#include "kv32/lists/list_row_source.h"
+#include "kv32/logic/lists/list_columns.h"
+#include "kv32/logic/lists/list_row_source.h"
 #include "kvcore/doc/doc_vorl.h"
 #include "kvcore/values/cdouble.h"
 

@@ -1,8 +1,8 @@
-#include "kv32/lists/table_index_doc.h"
+#include "kv32/logic/lists/table_index_doc.h"
 
 #include <cstdio>
 
-#include "kv32/res/shell_strings.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "kvcore/grid/ct_hint.h"
 
 CTableIndexDoc::CTableIndexDoc(std::unique_ptr<CListCriteria> filter)

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "kv32/lists/list_columns.h"
-#include "kv32/lists/list_criteria.h"
-#include "kv32/lists/list_row_source.h"
-#include "kv32/lists/list_rows.h"
+#include "kv32/logic/lists/list_columns.h"
+#include "kv32/logic/lists/list_criteria.h"
+#include "kv32/logic/lists/list_row_source.h"
+#include "kv32/logic/lists/list_rows.h"
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/grid/ct_hint.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/lists/ticker_list.h"
+#include "kv32/logic/lists/ticker_list.h"
 
 #include <cstdio>
 

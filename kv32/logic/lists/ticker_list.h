@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/lists/last_trades_list.h"
+#include "kv32/logic/lists/last_trades_list.h"
 
 class CTickerDoc : public CLastNDoc {
 public:

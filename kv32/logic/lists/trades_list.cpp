@@ -1,13 +1,13 @@
-#include "kv32/lists/trades_list.h"
+#include "kv32/logic/lists/trades_list.h"
 
 #include <cstddef>
 #include <string_view>
 
-#include "kv32/filters/trading_filters.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/filters/trading_filters.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
 
 using kvcore::kGXDate;
 using kvcore::kGXDouble;

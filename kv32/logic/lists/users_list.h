@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/table_index_doc.h"
-#include "kv32/tables/trader_table.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/trader_table.h"
 
 class CTradersDoc : public CTableIndexDocT<CTraderTable, TraderRec> {
 public:

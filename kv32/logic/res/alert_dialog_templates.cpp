@@ -1,7 +1,7 @@
 // Templates and texts of the alert definition dialogs, the order counting
 // limits dialog and the security selection dialog (English and Hungarian side
 // by side).
-#include "kv32/res/alert_dialog_ids.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
 
 namespace {
 

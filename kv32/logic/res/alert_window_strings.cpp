@@ -1,4 +1,4 @@
-#include "kv32/res/alert_window_strings.h"
+#include "kv32/logic/res/alert_window_strings.h"
 
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"

@@ -1,6 +1,6 @@
 // Templates and texts of the auction calculation dialogs and of the summary
 // by board dialog (English and Hungarian side by side).
-#include "kv32/res/auction_ids.h"
+#include "kv32/logic/res/auction_ids.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/res/audit_window_strings.h"
+#include "kv32/logic/res/audit_window_strings.h"
 
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"

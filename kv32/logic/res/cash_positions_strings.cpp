@@ -1,4 +1,4 @@
-#include "kv32/res/cash_positions_strings.h"
+#include "kv32/logic/res/cash_positions_strings.h"
 
 #include "fw/core/strings.h"
 

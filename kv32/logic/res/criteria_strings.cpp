@@ -1,4 +1,4 @@
-#include "kv32/res/criteria_strings.h"
+#include "kv32/logic/res/criteria_strings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Templates and texts of the order-method viewers, the negotiated deal input
 // and the work area identifier dialog (English and Hungarian side by side).
-#include "kv32/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
 
 namespace {
 

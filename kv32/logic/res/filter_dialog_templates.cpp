@@ -1,6 +1,6 @@
 // Templates and texts of the list windows' filter dialogs (English and
 // Hungarian side by side).
-#include "kv32/res/filter_dialog_ids.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
 
 namespace {
 

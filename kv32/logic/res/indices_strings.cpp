@@ -1,4 +1,4 @@
-#include "kv32/res/indices_strings.h"
+#include "kv32/logic/res/indices_strings.h"
 
 #include "fw/core/strings.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/res/last_trades_strings.h"
+#include "kv32/logic/res/last_trades_strings.h"
 
 namespace {
 

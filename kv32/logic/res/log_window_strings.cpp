@@ -1,4 +1,4 @@
-#include "kv32/res/log_window_strings.h"
+#include "kv32/logic/res/log_window_strings.h"
 
 #include "fw/core/strings.h"
 

@@ -1,7 +1,7 @@
 // Templates and texts of the deal amendment and confirmation, the market
 // maker form, the tick dialog, the permission dialog and the price control
 // event viewer (English and Hungarian side by side).
-#include "kv32/res/market_dialogs_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
 
 #include "fw/core/codepage.h"
 #include "fw/core/strings.h"

@@ -1,4 +1,4 @@
-#include "kv32/res/market_window_strings.h"
+#include "kv32/logic/res/market_window_strings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fw/core/resources.h"
-#include "kv32/shell/shell_dialogs.h"
+#include "kv32/logic/host/shell_dialogs.h"
 
 enum Kv32MessageControlId : unsigned {
     // Send Message.

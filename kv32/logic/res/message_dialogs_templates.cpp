@@ -1,5 +1,5 @@
 // Templates and texts of the message dialogs (English and Hungarian side by side).
-#include "kv32/res/message_dialogs_ids.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
 
 #include "fw/core/strings.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/res/msg_news_window_strings.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
 
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"

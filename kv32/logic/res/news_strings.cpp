@@ -1,4 +1,4 @@
-#include "kv32/res/news_strings.h"
+#include "kv32/logic/res/news_strings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Templates and texts of the order amend, order withdraw and order information
 // dialogs (English and Hungarian side by side).
-#include "kv32/res/order_dialogs_ids.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Templates and texts of the order entry form (English and Hungarian side by side).
-#include "kv32/res/order_entry_ids.h"
+#include "kv32/logic/res/order_entry_ids.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/res/order_list_strings.h"
+#include "kv32/logic/res/order_list_strings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/res/party_window_strings.h"
+#include "kv32/logic/res/party_window_strings.h"
 
 namespace {
 

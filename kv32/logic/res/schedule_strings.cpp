@@ -1,4 +1,4 @@
-#include "kv32/res/schedule_strings.h"
+#include "kv32/logic/res/schedule_strings.h"
 
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"

@@ -1,5 +1,5 @@
 // Templates and texts of the shell's own dialogs (English and Hungarian side by side).
-#include "kv32/res/shell_dialog_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/res/shell_strings.h"
+#include "kv32/logic/res/shell_strings.h"
 
 namespace {
 

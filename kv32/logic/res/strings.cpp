@@ -1,6 +1,6 @@
-#include "kv32/res/strings.h"
+#include "kv32/logic/res/strings.h"
 
-#include "kv32/res/ids.h"
+#include "kv32/logic/res/ids.h"
 
 namespace {
 

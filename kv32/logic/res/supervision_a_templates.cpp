@@ -1,6 +1,6 @@
 // Templates and texts of the suspend, reference price, set limits and trading
 // event dialogs (English and Hungarian side by side).
-#include "kv32/res/supervision_a_ids.h"
+#include "kv32/logic/res/supervision_a_ids.h"
 
 namespace {
 

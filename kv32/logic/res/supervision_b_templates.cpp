@@ -1,6 +1,6 @@
 // Templates and texts of the trading account, account group, account
 // information and depository account dialogs (English and Hungarian side by side).
-#include "kv32/res/supervision_b_ids.h"
+#include "kv32/logic/res/supervision_b_ids.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/res/table_strings.h"
+#include "kv32/logic/res/table_strings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/res/ticker_strings.h"
+#include "kv32/logic/res/ticker_strings.h"
 
 #include "fw/core/resources.h"
 

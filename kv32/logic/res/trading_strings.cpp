@@ -1,4 +1,4 @@
-#include "kv32/res/trading_strings.h"
+#include "kv32/logic/res/trading_strings.h"
 
 namespace {
 

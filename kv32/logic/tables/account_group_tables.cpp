@@ -1,11 +1,11 @@
-#include "kv32/tables/account_group_tables.h"
+#include "kv32/logic/tables/account_group_tables.h"
 
 #include <algorithm>
 
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/request_fields.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/trader_table.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/trader_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 
 struct GroupRec {
     char szCode[13];

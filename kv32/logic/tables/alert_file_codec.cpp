@@ -1,4 +1,4 @@
-#include "kv32/tables/alert_file_codec.h"
+#include "kv32/logic/tables/alert_file_codec.h"
 
 #include <cmath>
 #include <cstring>

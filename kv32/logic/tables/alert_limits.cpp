@@ -1,12 +1,12 @@
-#include "kv32/tables/alert_limits.h"
+#include "kv32/logic/tables/alert_limits.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "kv32/tables/alert_file_codec.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/alert_file_codec.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 
 namespace {
 

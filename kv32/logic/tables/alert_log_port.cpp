@@ -1,4 +1,4 @@
-#include "kv32/tables/alert_log_port.h"
+#include "kv32/logic/tables/alert_log_port.h"
 
 namespace {
 CKvAlertLog* g_log = nullptr;

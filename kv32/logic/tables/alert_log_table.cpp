@@ -1,19 +1,19 @@
-#include "kv32/tables/alert_log_table.h"
+#include "kv32/logic/tables/alert_log_table.h"
 
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/shell/app_startup.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/tables/alert_file_codec.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/ord_count_records.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/tables/alert_file_codec.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/ord_count_records.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/host_tables.h"
-#include "kv32/tables/log_entry.h"
+#include "kv32/logic/tables/host_tables.h"
+#include "kv32/logic/tables/log_entry.h"
 
 class CAlertLogTable : public CHostTable<CLogEntry>, public CKvAlertLog {
 public:

@@ -1,4 +1,4 @@
-#include "kv32/tables/alert_strings.h"
+#include "kv32/logic/tables/alert_strings.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "kv32/tables/alert_tables.h"
+#include "kv32/logic/tables/alert_tables.h"
 
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/shell/option_files.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/alert_file_codec.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/host/option_files.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/alert_file_codec.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/app/message_box.h"
 

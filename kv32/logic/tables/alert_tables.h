@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/tables/alert_limits.h"
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/alert_limits.h"
+#include "kv32/logic/tables/host_tables.h"
 
 // What a loading Serialize found; Damaged and BadMagic have shown their message.
 enum class KvAlertFileRead { Loaded, BadMagic, Damaged };

@@ -1,4 +1,4 @@
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

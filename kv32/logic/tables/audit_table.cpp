@@ -1,14 +1,14 @@
-#include "kv32/tables/audit_table.h"
+#include "kv32/logic/tables/audit_table.h"
 
 #include <algorithm>
 
 #include "fw/core/msgbox.h"
-#include "kv32/shell/app_startup.h"
-#include "kv32/shell/audit_queue.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/host/audit_queue.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 
 namespace {
 

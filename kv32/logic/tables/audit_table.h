@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fw/core/document.h"
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 #include "kvcore/values/cdatetime.h"
 
 struct AuditEventRec {

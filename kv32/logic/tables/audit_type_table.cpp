@@ -1,15 +1,15 @@
-#include "kv32/tables/audit_type_table.h"
+#include "kv32/logic/tables/audit_type_table.h"
 
 #include <cstring>
 #include <optional>
 
 #include "fw/core/archive.h"
 #include "fw/core/msgbox.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_settings.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_settings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"

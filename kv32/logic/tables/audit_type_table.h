@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/tables/snapshot_table.h"
+#include "kv32/logic/tables/snapshot_table.h"
 
 struct AuditGroupRec {
     int32_t nIndex; // the table's count when the record was added

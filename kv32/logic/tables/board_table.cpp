@@ -1,13 +1,13 @@
-#include "kv32/tables/board_table.h"
+#include "kv32/logic/tables/board_table.h"
 
 #include <fstream>
 
 #include "fw/core/strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/selection.h"
-#include "kv32/tables/table_settings.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/selection.h"
+#include "kv32/logic/tables/table_settings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/tables/subscribed_table.h"
+#include "kv32/logic/tables/subscribed_table.h"
 
 namespace fw {
 class Archive;

@@ -1,9 +1,9 @@
-#include "kv32/tables/broadcast_partners.h"
+#include "kv32/logic/tables/broadcast_partners.h"
 
 #include <utility>
 
-#include "kv32/shell/print_log.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/tables/all_tables.h"
 
 int CKvBroadcastPartners::MultiReplyCapacity() const
 {

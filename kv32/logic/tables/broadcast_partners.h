@@ -4,7 +4,7 @@
 // multi-row command.
 #pragma once
 
-#include "kv32/shell/reply_partners.h"
+#include "kv32/logic/host/reply_partners.h"
 
 class CKvBroadcastPartners : public CKvReplyPartners {
 public:

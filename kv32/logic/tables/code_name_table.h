@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/snapshot_table.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/snapshot_table.h"
 #include "kvcore/app/app_core_base.h"
 
 template <int CodeWidth> struct CodeNameRec {

@@ -1,10 +1,10 @@
-#include "kv32/tables/def_sel_table.h"
+#include "kv32/logic/tables/def_sel_table.h"
 
 #include <algorithm>
 
 #include "fw/core/msgbox.h"
-#include "kv32/tables/alert_file_codec.h"
-#include "kv32/tables/alert_strings.h"
+#include "kv32/logic/tables/alert_file_codec.h"
+#include "kv32/logic/tables/alert_strings.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"

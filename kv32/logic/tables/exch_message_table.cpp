@@ -1,12 +1,12 @@
-#include "kv32/tables/exch_message_table.h"
+#include "kv32/logic/tables/exch_message_table.h"
 
 #include <cstdlib>
 
-#include "kv32/res/news_strings.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/alert_log_port.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/alert_log_port.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "fw/core/msgbox.h"
 
 namespace {

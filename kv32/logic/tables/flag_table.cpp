@@ -1,6 +1,6 @@
-#include "kv32/tables/flag_table.h"
+#include "kv32/logic/tables/flag_table.h"
 
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/record_text.h"
 #include "kvcore/app/app_core_base.h"
 
 CFlagTable::CFlagTable()

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/snapshot_table.h"
+#include "kv32/logic/tables/snapshot_table.h"
 
 struct FlagRec {
     char cLetter = 0;

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/router/vorl_target.h"
 

@@ -1,14 +1,14 @@
-#include "kv32/tables/last_trade_table.h"
+#include "kv32/logic/tables/last_trade_table.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "fw/core/document.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 

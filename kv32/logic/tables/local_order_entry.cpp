@@ -3,10 +3,10 @@
 // names and decimals, the side, flag and validity texts of the orders.
 #include <memory>
 
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/local_order_table.h"
-#include "kv32/tables/order_common.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/local_order_table.h"
+#include "kv32/logic/tables/order_common.h"
+#include "kv32/logic/tables/record_text.h"
 #include "kvcore/router/record_reader.h"
 
 int CLocalOrderTable::AddFromEntry(std::string_view text, int row)

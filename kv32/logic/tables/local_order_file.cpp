@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "kv32/tables/local_order_record.h"
+#include "kv32/logic/tables/local_order_record.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/tables/local_order_table.h"
+#include "kv32/logic/tables/local_order_table.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,12 +8,12 @@
 #include "fw/core/document.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/local_orders_port.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_settings.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/local_orders_port.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_settings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/router/kv_trace.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/tables/local_order_record.h"
+#include "kv32/logic/tables/local_order_record.h"
 
 namespace fw {
 class Archive;

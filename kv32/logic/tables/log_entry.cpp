@@ -1,10 +1,10 @@
-#include "kv32/tables/log_entry.h"
+#include "kv32/logic/tables/log_entry.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "kv32/tables/alert_file_codec.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/alert_file_codec.h"
+#include "kv32/logic/tables/record_text.h"
 
 namespace {
 

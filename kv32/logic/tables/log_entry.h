@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fw/core/archive.h"
-#include "kv32/tables/alert_log_port.h"
+#include "kv32/logic/tables/alert_log_port.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 

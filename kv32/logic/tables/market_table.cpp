@@ -1,8 +1,8 @@
-#include "kv32/tables/market_table.h"
+#include "kv32/logic/tables/market_table.h"
 
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 
 CCodeNameStateTable::CCodeNameStateTable(uint16_t tableId, int snapshotRequest, int changeRequest)

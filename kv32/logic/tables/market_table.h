@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/subscribed_table.h"
+#include "kv32/logic/tables/subscribed_table.h"
 
 struct MarketRec {
     int32_t nIndex;

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/router/vorl_target.h"
 
 // decode(bytes) returns nonzero when the record was read whole. false when

@@ -1,8 +1,8 @@
-#include "kv32/tables/message_text_table.h"
+#include "kv32/logic/tables/message_text_table.h"
 
 #include <utility>
 
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/record_text.h"
 #include "kvcore/app/app_core_base.h"
 
 CMessageTextTable::CMessageTextTable()

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 
 struct MessageTextRec {
     char szKey[9];

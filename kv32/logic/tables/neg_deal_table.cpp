@@ -1,13 +1,13 @@
-#include "kv32/tables/neg_deal_table.h"
+#include "kv32/logic/tables/neg_deal_table.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "kv32/res/trading_strings.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/print_log.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
 
 namespace {
 // The letters in the order of their codes; 'S' and unknown letters are errors.

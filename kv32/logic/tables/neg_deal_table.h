@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/tables/order_common.h"
+#include "kv32/logic/tables/order_common.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 

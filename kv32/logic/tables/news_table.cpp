@@ -1,14 +1,14 @@
-#include "kv32/tables/news_table.h"
+#include "kv32/logic/tables/news_table.h"
 
 #include <cstdlib>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/news_strings.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/alert_log_port.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/alert_log_port.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 
 CNewsTable::CNewsTable()
     : CHostPtrTable<NewsRec>(kTableId, 8)

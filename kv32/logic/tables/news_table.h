@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 #include "kvcore/values/cdatetime.h"
 
 struct NewsRec {

@@ -2,7 +2,7 @@
 // type. Snapshot only.
 #pragma once
 
-#include "kv32/tables/code_name_table.h"
+#include "kv32/logic/tables/code_name_table.h"
 
 using NewsTypeRec = CodeNameRec<4>;
 

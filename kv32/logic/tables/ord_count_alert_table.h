@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/tables/host_tables.h"
-#include "kv32/tables/ord_count_records.h"
+#include "kv32/logic/tables/host_tables.h"
+#include "kv32/logic/tables/ord_count_records.h"
 
 class COrdCountAlertTable : public CHostTable<COrdCountAlertRec> {
 public:

@@ -1,14 +1,14 @@
-#include "kv32/tables/ord_count_table.h"
+#include "kv32/logic/tables/ord_count_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/profile_settings.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/tables/host_tables.h"
-#include "kv32/tables/ord_count_records.h"
+#include "kv32/logic/tables/host_tables.h"
+#include "kv32/logic/tables/ord_count_records.h"
 
 class COrdCountTable : public CHostTable<COrdCountRec> {
 public:

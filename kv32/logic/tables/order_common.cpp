@@ -1,13 +1,13 @@
-#include "kv32/tables/order_common.h"
+#include "kv32/logic/tables/order_common.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "fw/core/archive.h"
 #include "fw/core/document.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 
 namespace {
 // The system colour "window" as a colour element's value.

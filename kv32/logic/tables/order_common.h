@@ -14,8 +14,8 @@
 
 #include "fw/core/document.h"
 #include "fw/core/strings.h"
-#include "kv32/tables/host_tables.h"
-#include "kv32/tables/order_index.h"
+#include "kv32/logic/tables/host_tables.h"
+#include "kv32/logic/tables/order_index.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/tables/order_index.h"
+#include "kv32/logic/tables/order_index.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "kv32/tables/order_table.h"
+#include "kv32/logic/tables/order_table.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "kv32/res/trading_strings.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/print_log.h"
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/tables/record_text.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/profile_settings.h"

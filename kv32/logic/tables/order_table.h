@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "kv32/tables/order_common.h"
-#include "kv32/tables/order_record.h"
+#include "kv32/logic/tables/order_common.h"
+#include "kv32/logic/tables/order_record.h"
 
 class COrderTable : public CNumberedTable<COrderRec> {
 public:

@@ -1,12 +1,12 @@
-#include "kv32/tables/participant_table.h"
+#include "kv32/logic/tables/participant_table.h"
 
 #include <strings.h>
 
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/message_bytes.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/message_bytes.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/cvorl.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/tables/subscribed_table.h"
-#include "kv32/tables/trader_table.h"
+#include "kv32/logic/tables/subscribed_table.h"
+#include "kv32/logic/tables/trader_table.h"
 #include "kvcore/values/cdouble.h"
 
 struct ParticipantRec {

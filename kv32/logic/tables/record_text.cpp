@@ -1,6 +1,6 @@
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/record_text.h"
 
-#include "kv32/res/table_strings.h"
+#include "kv32/logic/res/table_strings.h"
 
 void TakeStateLetter(char letter, char (&text)[33], int32_t& flag)
 {

@@ -1,6 +1,6 @@
-#include "kv32/tables/replies_table.h"
+#include "kv32/logic/tables/replies_table.h"
 
-#include "kv32/tables/record_text.h"
+#include "kv32/logic/tables/record_text.h"
 
 CRepliesTable::CRepliesTable()
     : CHostTable<RepliesRec>(kTableId, 4)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 
 struct RepliesRec {
     int32_t nIndex;

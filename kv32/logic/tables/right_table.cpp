@@ -1,10 +1,10 @@
-#include "kv32/tables/right_table.h"
+#include "kv32/logic/tables/right_table.h"
 
 #include <cstring>
 
-#include "kv32/shell/msgtypes.h"
-#include "kv32/shell/request_fields.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/values/field_codecs.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 
 struct RightRec {
     int32_t nIndex; // the table's count when the record was added

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kv32/tables/snapshot_table.h"
+#include "kv32/logic/tables/snapshot_table.h"
 
 struct SectorRec {
     int32_t nIndex;

@@ -1,13 +1,13 @@
 // The security table's change reports and the change indication they start.
 #include <cstring>
 
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/security_table.h"
-#include "kv32/tables/table_settings.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/security_table.h"
+#include "kv32/logic/tables/table_settings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 

@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "fw/core/archive.h"
-#include "kv32/tables/security_table.h"
-#include "kv32/tables/table_settings.h"
+#include "kv32/logic/tables/security_table.h"
+#include "kv32/logic/tables/table_settings.h"
 
 namespace {
 

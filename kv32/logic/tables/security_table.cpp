@@ -1,16 +1,16 @@
-#include "kv32/tables/security_table.h"
+#include "kv32/logic/tables/security_table.h"
 
 #include <cstring>
 #include <unordered_set>
 
 #include "fw/core/archive.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/message_bytes.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/selection.h"
-#include "kv32/tables/table_settings.h"
-#include "kv32/tables/trader_table.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/message_bytes.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/selection.h"
+#include "kv32/logic/tables/table_settings.h"
+#include "kv32/logic/tables/trader_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/values/number_text.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fw/core/document.h"
-#include "kv32/tables/host_tables.h"
-#include "kv32/tables/security_record.h"
+#include "kv32/logic/tables/host_tables.h"
+#include "kv32/logic/tables/security_record.h"
 
 struct CKvTableSettings;
 

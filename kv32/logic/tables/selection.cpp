@@ -1,4 +1,4 @@
-#include "kv32/tables/selection.h"
+#include "kv32/logic/tables/selection.h"
 
 #include "fw/core/archive.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kv32/tables/snapshot_table.h"
+#include "kv32/logic/tables/snapshot_table.h"
 
 struct StatusRec {
     char szCode[4];

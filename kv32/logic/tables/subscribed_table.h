@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "kv32/tables/host_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/host_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 
 template <class TFamily> class CSubscribedTable : public TFamily {
 public:

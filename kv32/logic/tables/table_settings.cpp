@@ -1,4 +1,4 @@
-#include "kv32/tables/table_settings.h"
+#include "kv32/logic/tables/table_settings.h"
 
 CKvTableSettings& KvTableSettings()
 {

@@ -1,4 +1,4 @@
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/table_updates.h"
 
 #include <algorithm>
 

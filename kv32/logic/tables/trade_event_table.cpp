@@ -1,11 +1,11 @@
-#include "kv32/tables/trade_event_table.h"
+#include "kv32/logic/tables/trade_event_table.h"
 
-#include "kv32/res/news_strings.h"
-#include "kv32/tables/alert_log_port.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/news_table.h"
-#include "kv32/tables/record_text.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/tables/alert_log_port.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/news_table.h"
+#include "kv32/logic/tables/record_text.h"
+#include "kv32/logic/tables/table_updates.h"
 
 namespace {
 constexpr int kNumberWidth = 9;

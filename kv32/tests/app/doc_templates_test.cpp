@@ -10,8 +10,8 @@
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/view.h"
-#include "kv32/shell/app/kv_app.h"
-#include "kv32/shell/app_settings.h"
+#include "kv32/app/kv_app.h"
+#include "kv32/logic/host/app_settings.h"
 #include "kvcore/app/session_core.h"
 #include "support/scratch_dir.h"
 
@@ -98,7 +98,7 @@ TEST_F(DocTemplates, IdWithoutAWindowOpensNothing)
 
 } // namespace
 
-#include "kv32/shell/session.h"
+#include "kv32/logic/host/session.h"
 
 namespace {
 

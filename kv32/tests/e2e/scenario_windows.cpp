@@ -11,7 +11,7 @@
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/propertysheet.h"
-#include "kv32/shell/app/kv_app.h"
+#include "kv32/app/kv_app.h"
 #include "kvcore/frame/main_frame_core.h"
 #include "scenario_player.h"
 

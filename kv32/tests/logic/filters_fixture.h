@@ -14,7 +14,7 @@
 #include "fw/core/strings.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/values/cdatetime.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 
 namespace kv32test {
 

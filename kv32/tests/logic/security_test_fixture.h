@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_settings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_settings.h"
 #include "support/kv32_fixture.h"
 #include "support/security_records.h"
 #include "support/table_feed.h"

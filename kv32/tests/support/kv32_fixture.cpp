@@ -1,6 +1,6 @@
 #include "support/kv32_fixture.h"
 
-#include "kv32/shell/host_time.h"
+#include "kv32/logic/host/host_time.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/vorl_target.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/kv_app_logic.h"
-#include "kv32/shell/reply_partners.h"
+#include "kv32/logic/host/kv_app_logic.h"
+#include "kv32/logic/host/reply_partners.h"
 #include "support/scripted_router.h"
 #include "support/ui_recorder.h"
 

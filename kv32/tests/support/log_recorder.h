@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/alert_log_port.h"
+#include "kv32/logic/tables/alert_log_port.h"
 #include "kvcore/router/vorl_target.h"
 
 namespace kv32test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/print_log.h"
+#include "kv32/logic/host/print_log.h"
 
 namespace kv32test {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kv32/tables/selection.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/selection.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/values/field_codecs.h"
 #include "kvcore/values/field_writer.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fw/core/document.h"
-#include "kv32/tables/host_tables.h"
+#include "kv32/logic/tables/host_tables.h"
 #include "kvcore/values/cdouble.h"
 
 namespace fw {

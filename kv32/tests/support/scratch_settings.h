@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "kv32/tables/table_settings.h"
+#include "kv32/logic/tables/table_settings.h"
 #include "kvcore/app/session_core.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace kv32test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/ui_port.h"
+#include "kv32/logic/host/ui_port.h"
 
 namespace kv32test {
 

@@ -1,4 +1,4 @@
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 CKvDialog::CKvDialog(uint32_t templateId, QWidget* parent)
     : fw::Dialog(templateId, parent)

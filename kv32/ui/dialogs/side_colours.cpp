@@ -1,4 +1,4 @@
-#include "kv32/dialogs/side_colours.h"
+#include "kv32/ui/dialogs/side_colours.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "fw/ui/dialog.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/tr_acc_local.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/tr_acc_local.h"
 
 void KvPaintSide(QWidget& dialog, int side, bool always)
 {

@@ -1,14 +1,14 @@
-#include "kv32/filters/dialogs/filter_dlg.h"
+#include "kv32/ui/filters/filter_dlg.h"
 
 #include <QDateTime>
 
 #include "fw/ui/commondlg.h"
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/res/filter_dialog_ids.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/ui/date_picker_widget.h"
 #include "kvcore/ui/num_edit_widget.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/filters/dialogs/filter_rules.h"
-#include "kv32/res/filter_dialog_ids.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/filters/filter_rules.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
 #include "kvcore/values/cdatetime.h"
 
 class CIntEdit;

@@ -1,8 +1,8 @@
-#include "kv32/filters/dialogs/filter_dlgs.h"
+#include "kv32/ui/filters/filter_dlgs.h"
 
 #include "fw/ui/dataexchange.h"
-#include "kv32/res/filter_dialog_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

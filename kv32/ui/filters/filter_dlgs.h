@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kv32/filters/all_filters.h"
-#include "kv32/filters/dialogs/filter_dlg.h"
-#include "kv32/filters/letter_filter.h"
+#include "kv32/logic/filters/all_filters.h"
+#include "kv32/ui/filters/filter_dlg.h"
+#include "kv32/logic/filters/letter_filter.h"
 #include "kvcore/router/vorl_target.h"
 
 class CFilterOrderDlg : public CFilterDlgOf<COrdersFilter> {

@@ -1,7 +1,7 @@
-#include "kv32/windows/alert_defs_view.h"
+#include "kv32/ui/windows/alert_defs_view.h"
 
-#include "kv32/dialogs/alerts/alert_openers.h"
-#include "kv32/lists/alert_defs_list.h"
+#include "kv32/ui/dialogs/alerts/alert_openers.h"
+#include "kv32/logic/lists/alert_defs_list.h"
 
 CAlertDefsView::CAlertDefsView(unsigned alertsCommand, QWidget* parent)
     : CListView(parent)

@@ -4,7 +4,7 @@
 // dialog tells the table's windows.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CAlertDefsView : public CListView {
     Q_OBJECT

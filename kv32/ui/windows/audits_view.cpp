@@ -1,12 +1,12 @@
-#include "kv32/windows/audits_view.h"
+#include "kv32/ui/windows/audits_view.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/dialogs/audit_dlgs.h"
-#include "kv32/filters/dialogs/filter_dlgs.h"
-#include "kv32/lists/audits_list.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/audit_window_strings.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/ui/dialogs/shell/audit_dlgs.h"
+#include "kv32/ui/filters/filter_dlgs.h"
+#include "kv32/logic/lists/audits_list.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/audit_window_strings.h"
+#include "kv32/logic/tables/table_updates.h"
 
 CAuditsView::CAuditsView(QWidget* parent)
     : CListView(parent)

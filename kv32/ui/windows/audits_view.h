@@ -3,7 +3,7 @@
 // mode.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CAuditsView : public CListView {
     Q_OBJECT

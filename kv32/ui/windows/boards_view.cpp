@@ -1,9 +1,9 @@
-#include "kv32/windows/boards_view.h"
+#include "kv32/ui/windows/boards_view.h"
 
-#include "kv32/dialogs/selection_dlgs.h"
-#include "kv32/dialogs/supervision/board_summary_dlg.h"
-#include "kv32/lists/boards_list.h"
-#include "kv32/res/market_window_strings.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
+#include "kv32/ui/dialogs/supervision/board_summary_dlg.h"
+#include "kv32/logic/lists/boards_list.h"
+#include "kv32/logic/res/market_window_strings.h"
 
 CStateListView::CStateListView(bool boards, QWidget* parent)
     : CListView(parent)

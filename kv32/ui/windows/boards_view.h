@@ -3,7 +3,7 @@
 // window adds the board's order methods and Summary by Board.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CStateListDoc;
 

@@ -1,4 +1,4 @@
-#include "kv32/windows/child_bar_frame.h"
+#include "kv32/ui/windows/child_bar_frame.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,10 +1,10 @@
-#include "kv32/windows/control_events_view.h"
+#include "kv32/ui/windows/control_events_view.h"
 
-#include "kv32/dialogs/price_control_event_dlg.h"
-#include "kv32/dialogs/supervision/suspend_dlg.h"
-#include "kv32/lists/control_events_list.h"
-#include "kv32/res/party_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/market/price_control_event_dlg.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include "kv32/logic/lists/control_events_list.h"
+#include "kv32/logic/res/party_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // deletion of a pending suspension.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CSupervisorOperationsView : public CListView {
     Q_OBJECT

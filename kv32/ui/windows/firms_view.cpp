@@ -1,11 +1,11 @@
-#include "kv32/windows/firms_view.h"
+#include "kv32/ui/windows/firms_view.h"
 
-#include "kv32/dialogs/supervision/suspend_dlg.h"
-#include "kv32/dialogs/supervisor_dlgs.h"
-#include "kv32/lists/firms_list.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/lists/position_lists.h"
-#include "kv32/res/party_window_strings.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include "kv32/ui/dialogs/supervision/supervisor_dlgs.h"
+#include "kv32/logic/lists/firms_list.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/lists/position_lists.h"
+#include "kv32/logic/res/party_window_strings.h"
 #include "kvcore/frame/app_core.h"
 
 namespace {

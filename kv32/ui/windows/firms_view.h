@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CFirmsView : public CListView {
     Q_OBJECT

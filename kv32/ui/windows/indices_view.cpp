@@ -1,4 +1,4 @@
-#include "kv32/windows/indices_view.h"
+#include "kv32/ui/windows/indices_view.h"
 
 CIndicesView::CIndicesView(QWidget* parent)
     : CListView(parent)

@@ -1,6 +1,6 @@
-#include "kv32/windows/last_trades_view.h"
+#include "kv32/ui/windows/last_trades_view.h"
 
-#include "kv32/lists/last_trades_list.h"
+#include "kv32/logic/lists/last_trades_list.h"
 
 CLastNView::CLastNView(QWidget* parent)
     : CListView(parent)

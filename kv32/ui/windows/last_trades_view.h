@@ -2,7 +2,7 @@
 // a trade number among the trades shown.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CLastNView : public CListView {
     Q_OBJECT

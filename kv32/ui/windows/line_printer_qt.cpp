@@ -1,4 +1,4 @@
-#include "kv32/windows/line_printer_qt.h"
+#include "kv32/ui/windows/line_printer_qt.h"
 
 #include <algorithm>
 

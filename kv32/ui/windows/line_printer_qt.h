@@ -8,7 +8,7 @@
 
 #include <QFont>
 
-#include "kv32/shell/line_print.h"
+#include "kv32/logic/host/line_print.h"
 
 class QPainter;
 class QPrinter;

@@ -1,9 +1,9 @@
-#include "kv32/windows/list_active_row.h"
+#include "kv32/ui/windows/list_active_row.h"
 
 #include "fw/ui/app.h"
 #include "fw/ui/mainframe.h"
-#include "kv32/lists/list_row_source.h"
-#include "kv32/windows/list_view.h"
+#include "kv32/logic/lists/list_row_source.h"
+#include "kv32/ui/windows/list_view.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // list window is in front.
 #pragma once
 
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 // The program's one reader of the front list window (none in front: table 0,
 // record -1).

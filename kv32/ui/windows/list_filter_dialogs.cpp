@@ -1,15 +1,15 @@
-#include "kv32/windows/list_filter_dialogs.h"
+#include "kv32/ui/windows/list_filter_dialogs.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/filters/dialogs/filter_dlgs.h"
-#include "kv32/lists/list_criteria.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/tables/last_trade_table.h"
-#include "kv32/tables/local_order_record.h"
-#include "kv32/tables/neg_deal_table.h"
-#include "kv32/tables/participant_table.h"
-#include "kv32/tables/order_record.h"
-#include "kv32/tables/trade_table.h"
+#include "kv32/ui/filters/filter_dlgs.h"
+#include "kv32/logic/lists/list_criteria.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/tables/last_trade_table.h"
+#include "kv32/logic/tables/local_order_record.h"
+#include "kv32/logic/tables/neg_deal_table.h"
+#include "kv32/logic/tables/participant_table.h"
+#include "kv32/logic/tables/order_record.h"
+#include "kv32/logic/tables/trade_table.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 #include <charconv>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/childframe.h"
-#include "kv32/dialogs/selection_dlgs.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/list_window_strings.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/list_window_strings.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/frame/app_core.h"
 #include "kvcore/frame/main_frame_core.h"
 #include "kvcore/res/grid_ids.h"
-#include "kv32/res/order_list_strings.h"
+#include "kv32/logic/res/order_list_strings.h"
 #include "kvcore/res/grid_ids.h"
 
 CListView::CListView(QWidget* parent)

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/lists/list_actions.h"
-#include "kv32/lists/table_index_doc.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/table_index_doc.h"
 #include "kvcore/gridview/table_view.h"
 
 class CListView : public CTView, public CListWindowPort {

@@ -1,10 +1,10 @@
-#include "kv32/windows/logs_view.h"
+#include "kv32/ui/windows/logs_view.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/filters/dialogs/filter_dlgs.h"
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/lists/logs_list.h"
+#include "kv32/ui/filters/filter_dlgs.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/lists/logs_list.h"
 
 CLogsView::CLogsView(QWidget* parent)
     : CListView(parent)

@@ -1,7 +1,7 @@
 // The Logs window's view: the list's own commands and the log filter.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CLogsView : public CListView {
     Q_OBJECT

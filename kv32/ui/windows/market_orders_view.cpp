@@ -1,6 +1,6 @@
-#include "kv32/windows/market_orders_view.h"
+#include "kv32/ui/windows/market_orders_view.h"
 
-#include "kv32/res/market_window_strings.h"
+#include "kv32/logic/res/market_window_strings.h"
 
 CMktOrdView::CMktOrdView(QWidget* parent)
     : CListView(parent)

@@ -2,7 +2,7 @@
 // engine's order, so sorting is greyed.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CMktOrdView : public CListView {
     Q_OBJECT

@@ -1,14 +1,14 @@
-#include "kv32/windows/market_window_commands.h"
+#include "kv32/ui/windows/market_window_commands.h"
 
 #include <vector>
 
 #include "fw/core/command.h"
 #include "fw/core/msgbox.h"
-#include "kv32/dialogs/selection_dlgs.h"
-#include "kv32/shell/alert_select_form.h"
-#include "kv32/lists/securities_list.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/shell/permissions.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
+#include "kv32/logic/forms/alerts/alert_select_form.h"
+#include "kv32/logic/lists/securities_list.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/host/permissions.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/frame/app_core.h"
 

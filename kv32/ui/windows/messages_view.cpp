@@ -1,12 +1,12 @@
-#include "kv32/windows/messages_view.h"
+#include "kv32/ui/windows/messages_view.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/dialogs/msg_dlgs.h"
-#include "kv32/filters/dialogs/filter_dlgs.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/lists/messages_list.h"
-#include "kv32/res/msg_news_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
+#include "kv32/ui/filters/filter_dlgs.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/lists/messages_list.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/message_box.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the user's own waiting message, and the letter filter.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CMsgsView : public CListView {
     Q_OBJECT

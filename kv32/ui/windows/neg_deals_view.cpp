@@ -1,8 +1,8 @@
-#include "kv32/windows/neg_deals_view.h"
+#include "kv32/ui/windows/neg_deals_view.h"
 
-#include "kv32/lists/neg_deals_list.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/lists/neg_deals_list.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // account summary, and Go To a deal number.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CNDealsView : public CListView {
     Q_OBJECT

@@ -1,13 +1,13 @@
-#include "kv32/windows/news_view.h"
+#include "kv32/ui/windows/news_view.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/dialogs/news_dlgs.h"
-#include "kv32/filters/dialogs/filter_dlgs.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/lists/news_list.h"
-#include "kv32/res/msg_news_window_strings.h"
-#include "kv32/shell/news_opener.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/news_dlgs.h"
+#include "kv32/ui/filters/filter_dlgs.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/lists/news_list.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

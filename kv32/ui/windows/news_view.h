@@ -2,7 +2,7 @@
 // remove a waiting head, and the news filter.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CNewsView : public CListView {
     Q_OBJECT

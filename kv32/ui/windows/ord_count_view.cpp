@@ -1,11 +1,11 @@
-#include "kv32/windows/ord_count_view.h"
+#include "kv32/ui/windows/ord_count_view.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/filters/dialogs/filter_dlgs.h"
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/lists/ord_count_list.h"
-#include "kv32/res/ord_count_window_strings.h"
+#include "kv32/ui/filters/filter_dlgs.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/lists/ord_count_list.h"
+#include "kv32/logic/res/ord_count_window_strings.h"
 
 COrdCountView::COrdCountView(QWidget* parent)
     : CListView(parent)

@@ -3,7 +3,7 @@
 // Alerts window's plain view.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class COrdCountView : public CListView {
     Q_OBJECT

@@ -1,14 +1,14 @@
-#include "kv32/windows/order_book_view.h"
+#include "kv32/ui/windows/order_book_view.h"
 
-#include "kv32/filters/orders_filter.h"
-#include "kv32/filters/trading_filters.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/lists/order_book_list.h"
-#include "kv32/lists/orders_list.h"
-#include "kv32/lists/security_book_filters.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/windows/child_bar_frame.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/filters/trading_filters.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/lists/order_book_list.h"
+#include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/lists/security_book_filters.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/windows/child_bar_frame.h"
 
 COrdBkView::COrdBkView(QWidget* parent)
     : CListView(parent)

@@ -4,7 +4,7 @@
 // status bar shows the document's last trade and other-side figures.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class COrdBkDoc;
 

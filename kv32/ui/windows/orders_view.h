@@ -4,7 +4,7 @@
 // or move them to the private order book, and Go To an order number.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class COrdersView : public CListView {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // an empty window offers the import on the grid's menu.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CPrivateOrderDoc;
 

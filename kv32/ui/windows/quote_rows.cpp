@@ -1,7 +1,7 @@
-#include "kv32/windows/quote_rows.h"
+#include "kv32/ui/windows/quote_rows.h"
 
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/tables/security_table.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/tables/security_table.h"
 
 namespace {
 

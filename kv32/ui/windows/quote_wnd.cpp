@@ -1,10 +1,10 @@
-#include "kv32/windows/quote_wnd.h"
+#include "kv32/ui/windows/quote_wnd.h"
 
 #include <QPainter>
 
 #include "fw/ui/app.h"
 #include "fw/ui/text.h"
-#include "kv32/windows/quote_rows.h"
+#include "kv32/ui/windows/quote_rows.h"
 #include "kvcore/app/profile_settings.h"
 
 CQuoteWnd::CQuoteWnd(QWidget* parent)

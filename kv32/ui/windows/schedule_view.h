@@ -2,7 +2,7 @@
 // dialog, Remove asks and sends the removal of the current event.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CTimesView : public CListView {
     Q_OBJECT

@@ -1,7 +1,7 @@
-#include "kv32/windows/sec_boards_view.h"
+#include "kv32/ui/windows/sec_boards_view.h"
 
-#include "kv32/lists/sec_boards_list.h"
-#include "kv32/res/market_window_strings.h"
+#include "kv32/logic/lists/sec_boards_list.h"
+#include "kv32/logic/res/market_window_strings.h"
 
 CSecBrdsView::CSecBrdsView(QWidget* parent)
     : CListView(parent)

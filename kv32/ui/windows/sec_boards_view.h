@@ -4,7 +4,7 @@
 // commands belong to the Securities window and stay disabled here.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CSecBrdsDoc;
 

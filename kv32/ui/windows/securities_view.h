@@ -6,7 +6,7 @@
 // issuer's suspension, the security selection and Go To a short name.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CSecsDoc;
 

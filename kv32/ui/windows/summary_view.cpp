@@ -1,7 +1,7 @@
-#include "kv32/windows/summary_view.h"
+#include "kv32/ui/windows/summary_view.h"
 
-#include "kv32/dialogs/supervision/board_summary_dlg.h"
-#include "kv32/res/market_window_strings.h"
+#include "kv32/ui/dialogs/supervision/board_summary_dlg.h"
+#include "kv32/logic/res/market_window_strings.h"
 
 CSumView::CSumView(QWidget* parent)
     : CListView(parent)

@@ -1,7 +1,7 @@
 // The summary window's view: Summary by Board of the window's board.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CSumView : public CListView {
     Q_OBJECT

@@ -1,11 +1,11 @@
-#include "kv32/windows/ticker_view.h"
+#include "kv32/ui/windows/ticker_view.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 
 #include "fw/ui/app.h"
-#include "kv32/lists/ticker_list.h"
+#include "kv32/logic/lists/ticker_list.h"
 
 namespace {
 

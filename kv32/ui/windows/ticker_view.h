@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fw/core/gridsource.h"
-#include "kv32/windows/last_trades_view.h"
+#include "kv32/ui/windows/last_trades_view.h"
 
 class CTickerDoc;
 

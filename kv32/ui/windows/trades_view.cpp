@@ -1,10 +1,10 @@
-#include "kv32/windows/trades_view.h"
+#include "kv32/ui/windows/trades_view.h"
 
 #include <cstdio>
 
-#include "kv32/lists/trades_list.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/lists/trades_list.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the current trade, and Go To a trade number.
 #pragma once
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CTradesView : public CListView {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/windows/list_view.h"
+#include "kv32/ui/windows/list_view.h"
 
 class CTradersView : public CListView {
     Q_OBJECT

@@ -1,13 +1,13 @@
-#include "kv32/shell/alert_def_form.h"
+#include "kv32/logic/forms/alerts/alert_def_form.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "kv32/res/alert_dialog_ids.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/values/intl_info.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "kv32/shell/alert_ordcount_form.h"
+#include "kv32/logic/forms/alerts/alert_ordcount_form.h"
 
 #include <charconv>
 
-#include "kv32/res/alert_dialog_ids.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/profile_settings.h"
 
 namespace {

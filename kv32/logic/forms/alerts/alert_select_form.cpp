@@ -1,8 +1,8 @@
-#include "kv32/shell/alert_select_form.h"
+#include "kv32/logic/forms/alerts/alert_select_form.h"
 
 #include <set>
 
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

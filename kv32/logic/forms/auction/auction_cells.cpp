@@ -1,4 +1,4 @@
-#include "kv32/dialogs/auction/auction_cells.h"
+#include "kv32/logic/forms/auction/auction_cells.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,8 +7,8 @@
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
-#include "kv32/res/auction_ids.h"
-#include "kv32/shell/text_format.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/host/text_format.h"
 #include "kvcore/app/message_box.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/dialogs/auction/dialog_grid_cells.h"
+#include "kv32/logic/forms/auction/dialog_grid_cells.h"
 #include "kvcore/values/cdouble.h"
 
 inline constexpr int kAuctionColumns = 10;

@@ -1,4 +1,4 @@
-#include "kv32/dialogs/auction/auction_form.h"
+#include "kv32/logic/forms/auction/auction_form.h"
 
 #include <charconv>
 #include <cstring>
@@ -6,11 +6,11 @@
 #include "fw/core/codepage.h"
 #include "fw/core/command.h"
 #include "fw/core/msgbox.h"
-#include "kv32/res/auction_ids.h"
-#include "kv32/shell/permissions.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/host/permissions.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <utility>
 
-#include "kv32/dialogs/auction/auction_cells.h"
-#include "kv32/shell/neg_deal_form.h"
-#include "kv32/shell/price_yield.h"
-#include "kv32/trading/order_entry_form.h"
+#include "kv32/logic/forms/auction/auction_cells.h"
+#include "kv32/logic/forms/deals/neg_deal_form.h"
+#include "kv32/logic/host/price_yield.h"
+#include "kv32/logic/forms/orders/order_entry_form.h"
 #include "kvcore/router/vorl_target.h"
 
 enum class KvAuctionKind { Primary, BuyBack };

@@ -1,4 +1,4 @@
-#include "kv32/dialogs/auction/dialog_grid_cells.h"
+#include "kv32/logic/forms/auction/dialog_grid_cells.h"
 
 #include <algorithm>
 

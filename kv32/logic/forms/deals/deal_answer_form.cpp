@@ -1,15 +1,15 @@
-#include "kv32/trading/deal_answer_form.h"
+#include "kv32/logic/forms/deals/deal_answer_form.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/order_record.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/order_record.h"
 #include "kvcore/values/field_writer.h"
 #include "kvcore/values/number_text.h"
 

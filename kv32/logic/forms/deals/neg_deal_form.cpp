@@ -1,13 +1,13 @@
-#include "kv32/shell/neg_deal_form.h"
+#include "kv32/logic/forms/deals/neg_deal_form.h"
 
 #include <cstring>
 
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/values/field_writer.h"
 #include "kvcore/values/number_text.h"
 

@@ -1,9 +1,9 @@
-#include "kv32/trading/control_event_view.h"
+#include "kv32/logic/forms/market/control_event_view.h"
 
 #include <cstring>
 
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 
 KvControlEventView ControlEventView(const TradeEventRec& event)
 {

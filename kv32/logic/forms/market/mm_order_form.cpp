@@ -1,12 +1,12 @@
-#include "kv32/trading/mm_order_form.h"
+#include "kv32/logic/forms/market/mm_order_form.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

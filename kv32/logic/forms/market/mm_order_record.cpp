@@ -1,6 +1,6 @@
-#include "kv32/trading/mm_order_record.h"
+#include "kv32/logic/forms/market/mm_order_record.h"
 
-#include "kv32/trading/order_record.h"
+#include "kv32/logic/forms/orders/order_record.h"
 #include "kvcore/values/field_writer.h"
 #include "kvcore/values/number_text.h"
 

@@ -1,9 +1,9 @@
-#include "kv32/trading/permission_form.h"
+#include "kv32/logic/forms/market/permission_form.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/values/field_writer.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "kv32/trading/tick_form.h"
+#include "kv32/logic/forms/market/tick_form.h"
 
 #include <algorithm>
 
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/values/field_writer.h"
 
 namespace {

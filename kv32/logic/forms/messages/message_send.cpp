@@ -1,10 +1,10 @@
-#include "kv32/shell/message_send.h"
+#include "kv32/logic/forms/messages/message_send.h"
 
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/shell/msgtypes.h"
-#include "kv32/shell/request_fields.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 

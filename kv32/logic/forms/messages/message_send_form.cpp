@@ -1,12 +1,12 @@
-#include "kv32/shell/message_send_form.h"
+#include "kv32/logic/forms/messages/message_send_form.h"
 
 #include <cstdio>
 #include <strings.h>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/message_dialogs_ids.h"
-#include "kv32/shell/message_send.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/logic/forms/messages/message_send.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/shell/news_form.h"
+#include "kv32/logic/forms/messages/news_form.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,11 @@
 
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
-#include "kv32/res/message_dialogs_ids.h"
-#include "kv32/shell/message_send_form.h"
-#include "kv32/shell/msgtypes.h"
-#include "kv32/shell/request_fields.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/logic/forms/messages/message_send_form.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/router/vorl_target.h"

@@ -1,4 +1,4 @@
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 namespace {
 KvActiveRow* g_active = nullptr;

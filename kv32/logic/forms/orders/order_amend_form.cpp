@@ -1,13 +1,13 @@
-#include "kv32/shell/order_amend_form.h"
+#include "kv32/logic/forms/orders/order_amend_form.h"
 
 #include <cctype>
 #include <cstring>
 #include <optional>
 
-#include "kv32/res/table_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/order_record.h"
-#include "kv32/tables/security_record.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/order_record.h"
+#include "kv32/logic/tables/security_record.h"
 #include "kvcore/values/field_writer.h"
 #include "kvcore/values/number_text.h"
 

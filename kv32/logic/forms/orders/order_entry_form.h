@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/price_yield.h"
-#include "kv32/trading/order_record.h"
+#include "kv32/logic/host/price_yield.h"
+#include "kv32/logic/forms/orders/order_record.h"
 
 struct SecurityRec;
 

@@ -1,13 +1,13 @@
-#include "kv32/trading/order_entry_layout.h"
+#include "kv32/logic/forms/orders/order_entry_layout.h"
 
 #include <cstring>
 #include <string>
 
 #include "fw/core/command.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/permissions.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/permissions.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/session_core.h"
 
 namespace {

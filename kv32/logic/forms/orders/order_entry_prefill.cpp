@@ -1,4 +1,4 @@
-#include "kv32/trading/order_entry_form.h"
+#include "kv32/logic/forms/orders/order_entry_form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/local_order_table.h"
-#include "kv32/trading/active_row.h"
-#include "kv32/trading/order_entry_text.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/local_order_table.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/logic/forms/orders/order_entry_text.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "kv32/shell/session.h"
+#include "kv32/logic/host/session.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 

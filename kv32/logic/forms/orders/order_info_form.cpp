@@ -1,9 +1,9 @@
-#include "kv32/shell/order_info_form.h"
+#include "kv32/logic/forms/orders/order_info_form.h"
 
 #include <cstring>
 
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

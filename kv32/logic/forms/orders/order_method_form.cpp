@@ -1,8 +1,8 @@
-#include "kv32/shell/order_method_form.h"
+#include "kv32/logic/forms/orders/order_method_form.h"
 
 #include <cstring>
 
-#include "kv32/tables/order_record.h"
+#include "kv32/logic/tables/order_record.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kv32/trading/order_record.h"
+#include "kv32/logic/forms/orders/order_record.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "kv32/shell/order_withdraw_form.h"
+#include "kv32/logic/forms/orders/order_withdraw_form.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/order_withdraw_record.h"
+#include "kv32/logic/forms/orders/order_withdraw_record.h"
 
 // The five criteria that can be "All".
 enum KvWithdrawAll { kAllBoard, kAllSecurity, kAllAccount, kAllFirm, kAllUser, kWithdrawAllCount };

@@ -1,4 +1,4 @@
-#include "kv32/shell/order_withdraw_record.h"
+#include "kv32/logic/forms/orders/order_withdraw_record.h"
 
 #include "kvcore/values/field_writer.h"
 

@@ -1,9 +1,9 @@
-#include "kv32/dialogs/selection_rules.h"
+#include "kv32/logic/forms/shell/selection_rules.h"
 
 #include <string>
 
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "kv32/shell/wai_form.h"
+#include "kv32/logic/forms/shell/wai_form.h"
 
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 
 bool WaiOkEnabled(std::string_view text)
 {

@@ -1,11 +1,11 @@
-#include "kv32/dialogs/supervision/acc_groups_form.h"
+#include "kv32/logic/forms/supervision/acc_groups_form.h"
 
 #include <algorithm>
 
-#include "kv32/dialogs/supervision/tr_acc_form.h"
-#include "kv32/tables/account_group_tables.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/trader_table.h"
+#include "kv32/logic/forms/supervision/tr_acc_form.h"
+#include "kv32/logic/tables/account_group_tables.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/trader_table.h"
 #include "kvcore/values/field_writer.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "kv32/dialogs/supervision/acc_info_form.h"
+#include "kv32/logic/forms/supervision/acc_info_form.h"
 
 #include <cstring>
 
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/host_table.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/host_table.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/record_reader.h"

@@ -1,11 +1,11 @@
-#include "kv32/dialogs/supervision/board_summary_form.h"
+#include "kv32/logic/forms/supervision/board_summary_form.h"
 
 #include <algorithm>
 
-#include "kv32/res/auction_ids.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kv32/dialogs/auction/dialog_grid_cells.h"
+#include "kv32/logic/forms/auction/dialog_grid_cells.h"
 
 class KvActiveRow;
 

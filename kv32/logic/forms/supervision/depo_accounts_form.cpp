@@ -1,6 +1,6 @@
-#include "kv32/dialogs/supervision/depo_accounts_form.h"
+#include "kv32/logic/forms/supervision/depo_accounts_form.h"
 
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/values/field_writer.h"

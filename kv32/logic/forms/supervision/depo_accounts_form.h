@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/dialogs/supervision/tr_acc_form.h"
+#include "kv32/logic/forms/supervision/tr_acc_form.h"
 #include "kvcore/router/vorl_target.h"
 
 inline constexpr int kDepoAccountRequest = 89;

@@ -1,10 +1,10 @@
-#include "kv32/dialogs/supervision/ref_price_form.h"
+#include "kv32/logic/forms/supervision/ref_price_form.h"
 
 #include <cstdio>
 
-#include "kv32/shell/message_send.h"
-#include "kv32/shell/request_fields.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/forms/messages/message_send.h"
+#include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "kv32/dialogs/supervision/schedule_entry_form.h"
+#include "kv32/logic/forms/supervision/schedule_entry_form.h"
 
-#include "kv32/shell/request_fields.h"
+#include "kv32/logic/host/request_fields.h"
 #include "kvcore/values/digit_text.h"
 
 namespace {

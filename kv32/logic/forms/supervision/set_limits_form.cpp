@@ -1,6 +1,6 @@
-#include "kv32/dialogs/supervision/set_limits_form.h"
+#include "kv32/logic/forms/supervision/set_limits_form.h"
 
-#include "kv32/shell/request_fields.h"
+#include "kv32/logic/host/request_fields.h"
 
 namespace {
 

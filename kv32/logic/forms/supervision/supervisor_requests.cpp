@@ -1,4 +1,4 @@
-#include "kv32/dialogs/supervisor_requests.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
 
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/session_core.h"

@@ -1,11 +1,11 @@
-#include "kv32/dialogs/supervision/suspend_form.h"
+#include "kv32/logic/forms/supervision/suspend_form.h"
 
 #include <cstring>
 
-#include "kv32/res/news_strings.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "kv32/shell/request_fields.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "kv32/dialogs/supervision/tr_acc_form.h"
+#include "kv32/logic/forms/supervision/tr_acc_form.h"
 
 #include <algorithm>
 
-#include "kv32/shell/session.h"
-#include "kv32/tables/host_table.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/values/field_writer.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kv32/shell/tr_acc_local.h"
+#include "kv32/logic/host/tr_acc_local.h"
 #include "kvcore/router/vorl_target.h"
 
 inline constexpr int kTrAccLimit = 1000;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/supervision/acc_groups_form.h"
-#include "kv32/dialogs/supervision/acc_info_form.h"
-#include "kv32/dialogs/supervision/depo_accounts_form.h"
-#include "kv32/dialogs/supervision/tr_acc_form.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
-#include "security_test_fixture.h"
+#include "kv32/logic/forms/supervision/acc_groups_form.h"
+#include "kv32/logic/forms/supervision/acc_info_form.h"
+#include "kv32/logic/forms/supervision/depo_accounts_form.h"
+#include "kv32/logic/forms/supervision/tr_acc_form.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "logic/security_test_fixture.h"
 #include "support/trading_records.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kv32/filters/letter_filter.h"
+#include "kv32/logic/filters/letter_filter.h"
 
 namespace {
 

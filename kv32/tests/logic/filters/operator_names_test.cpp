@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fw/core/strings.h"
-#include "kv32/filters/operator_names.h"
-#include "kv32/res/news_strings.h"
-#include "kv32/res/strings.h"
-#include "kv32/res/table_strings.h"
+#include "kv32/logic/filters/operator_names.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/res/table_strings.h"
 
 namespace {
 

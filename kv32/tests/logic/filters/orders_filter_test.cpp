@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "filters_fixture.h"
+#include "logic/filters_fixture.h"
 #include "fw/core/codepage.h"
-#include "kv32/filters/orders_filter.h"
+#include "kv32/logic/filters/orders_filter.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "filters_fixture.h"
+#include "logic/filters_fixture.h"
 #include "fw/core/codepage.h"
-#include "kv32/filters/party_filters.h"
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/res/criteria_strings.h"
-#include "kv32/res/news_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/res/strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/tables/alert_log_port.h"
+#include "kv32/logic/filters/party_filters.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/res/criteria_strings.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/alert_log_port.h"
 
 namespace {
 

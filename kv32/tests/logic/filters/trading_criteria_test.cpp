@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "filters_fixture.h"
+#include "logic/filters_fixture.h"
 #include "fw/core/codepage.h"
-#include "kv32/filters/private_order_filter.h"
-#include "kv32/filters/trading_filters.h"
+#include "kv32/logic/filters/private_order_filter.h"
+#include "kv32/logic/filters/trading_filters.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "deal_dialogs/deal_fixture.h"
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/shell/neg_deal_form.h"
-#include "kv32/shell/order_method_form.h"
-#include "kv32/shell/wai_form.h"
-#include "kv32/tables/all_tables.h"
+#include "ui/dialogs/deals/deal_fixture.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/forms/deals/neg_deal_form.h"
+#include "kv32/logic/forms/orders/order_method_form.h"
+#include "kv32/logic/forms/shell/wai_form.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

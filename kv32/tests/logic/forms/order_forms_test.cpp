@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/order_amend_form.h"
-#include "kv32/shell/order_info_form.h"
-#include "kv32/shell/order_withdraw_form.h"
-#include "kv32/shell/order_withdraw_record.h"
-#include "order_dialogs/order_fixture.h"
+#include "kv32/logic/forms/orders/order_amend_form.h"
+#include "kv32/logic/forms/orders/order_info_form.h"
+#include "kv32/logic/forms/orders/order_withdraw_form.h"
+#include "kv32/logic/forms/orders/order_withdraw_record.h"
+#include "ui/dialogs/orders/order_fixture.h"
 
 namespace kv32test {
 namespace {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/profile_settings.h"
 #include "support/kv32_fixture.h"
 #include "support/log_recorder.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/exchange.h"
-#include "kv32/shell/app_commands.h"
-#include "kv32/shell/kv_app_logic.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/permissions.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/right_table.h"
+#include "kv32/logic/host/app_commands.h"
+#include "kv32/logic/host/kv_app_logic.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/permissions.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/right_table.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/security/password.h"
 #include "model/dataset.h"

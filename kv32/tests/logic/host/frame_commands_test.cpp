@@ -8,10 +8,10 @@
 
 #include "fw/core/command.h"
 #include "fw/core/msgbox.h"
-#include "kv32/shell/audit_queue.h"
-#include "kv32/shell/command_bindings.h"
-#include "kv32/shell/option_files.h"
-#include "kv32/shell/shell_dialogs.h"
+#include "kv32/logic/host/audit_queue.h"
+#include "kv32/logic/host/command_bindings.h"
+#include "kv32/logic/host/option_files.h"
+#include "kv32/logic/host/shell_dialogs.h"
 #include "kvcore/app/session_core.h"
 #include "support/kv32_fixture.h"
 #include "support/scoped_env.h"
@@ -172,11 +172,11 @@ TEST_F(FrameCommands, NotificationsShowTheirDialogs)
 
 #include <algorithm>
 
-#include "kv32/res/news_strings.h"
-#include "kv32/res/shell_strings.h"
-#include "kv32/res/strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/res/trading_strings.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/res/trading_strings.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "fw/core/clock.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/frame_work.h"
-#include "kv32/shell/local_orders_port.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/text_format.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/frame_work.h"
+#include "kv32/logic/host/local_orders_port.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
 #include "kvcore/app/logon_checks.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
@@ -254,8 +254,8 @@ TEST(ButtonGroups, FiveGroupsInOrder)
 
 } // namespace
 
-#include "kv32/shell/print_log.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "support/recording_printer.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/line_print.h"
-#include "kv32/shell/print_log.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/line_print.h"
+#include "kv32/logic/host/print_log.h"
 #include "support/ui_recorder.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "kv32/shell/msgtypes.h"
-#include "kv32/shell/permissions.h"
-#include "kv32/tables/right_table.h"
+#include "kv32/logic/host/msgtypes.h"
+#include "kv32/logic/host/permissions.h"
+#include "kv32/logic/tables/right_table.h"
 
 namespace {
 

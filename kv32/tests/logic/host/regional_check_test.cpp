@@ -4,9 +4,9 @@
 #include <locale.h>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/shell/regional_check.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/host/regional_check.h"
 #include "support/ui_recorder.h"
 
 namespace {

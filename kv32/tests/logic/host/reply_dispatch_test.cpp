@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fw/core/clock.h"
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/shell/host_time.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/host/host_time.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/router/info_req.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "kv32/res/ids.h"
-#include "kv32/res/strings.h"
-#include "kv32/shell/message_send.h"
-#include "kv32/shell/price_yield.h"
-#include "kv32/shell/request_fields.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/forms/messages/message_send.h"
+#include "kv32/logic/host/price_yield.h"
+#include "kv32/logic/host/request_fields.h"
 #include "kvcore/app/message_box.h"
 #include "support/kv32_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "kv32/lists/list_rows.h"
+#include "kv32/logic/lists/list_rows.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kv32/lists/orders_list.h"
-#include "kv32/res/list_window_strings.h"
-#include "security_test_fixture.h"
+#include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "logic/security_test_fixture.h"
 #include "support/trading_records.h"
 
 namespace kv32test {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/local_order_table.h"
-#include "kv32/trading/active_row.h"
-#include "kv32/trading/order_entry_form.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/local_order_table.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/logic/forms/orders/order_entry_form.h"
 #include "kvcore/app/profile_settings.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 #include "support/kv32_fixture.h"
 #include "support/security_records.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/trading/order_entry_form.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/forms/orders/order_entry_form.h"
 #include "kvcore/values/intl_info.h"
 #include "support/trading_records.h"
-#include "trading/order_entry_fixture.h"
+#include "logic/order_entry/order_entry_fixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "fw/core/command.h"
-#include "kv32/tables/right_table.h"
-#include "kv32/trading/order_entry_layout.h"
-#include "trading/order_entry_fixture.h"
+#include "kv32/logic/tables/right_table.h"
+#include "kv32/logic/forms/orders/order_entry_layout.h"
+#include "logic/order_entry/order_entry_fixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/trading/order_entry_form.h"
-#include "trading/order_entry_fixture.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/forms/orders/order_entry_form.h"
+#include "logic/order_entry/order_entry_fixture.h"
 
 namespace {
 

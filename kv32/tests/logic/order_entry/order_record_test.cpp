@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kv32/trading/order_record.h"
+#include "kv32/logic/forms/orders/order_record.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/account_group_tables.h"
-#include "kv32/tables/record_arrays.h"
-#include "security_test_fixture.h"
+#include "kv32/logic/tables/account_group_tables.h"
+#include "kv32/logic/tables/record_arrays.h"
+#include "logic/security_test_fixture.h"
 
 namespace {
 

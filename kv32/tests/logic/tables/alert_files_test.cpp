@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/session_core.h"
 #include "support/kv32_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/shell/app_startup.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/profile_settings.h"
 #include "support/kv32_fixture.h"
 

@@ -9,13 +9,13 @@
 
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
-#include "kv32/filters/operator_names.h"
-#include "kv32/res/news_strings.h"
-#include "kv32/res/strings.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/tables/alert_strings.h"
+#include "kv32/logic/filters/operator_names.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/alert_strings.h"
 #include "kvcore/app/profile_settings.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 
 namespace kv32test {
 namespace {

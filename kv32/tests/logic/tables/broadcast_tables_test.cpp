@@ -8,9 +8,9 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
-#include "kv32/res/ids.h"
-#include "kv32/tables/alert_log_port.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/tables/alert_log_port.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/router/info_req.h"
 #include "support/kv32_fixture.h"
 #include "support/log_recorder.h"

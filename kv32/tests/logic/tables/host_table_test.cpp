@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fw/core/archive.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/router/info_req.h"
 #include "support/kv32_fixture.h"
 #include "support/sample_table.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fw/core/strings.h"
-#include "kv32/tables/all_tables.h"
-#include "security_test_fixture.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "logic/security_test_fixture.h"
 
 namespace kv32test {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/app_startup.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/broadcast_partners.h"
+#include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/broadcast_partners.h"
 #include "kvcore/app/profile_settings.h"
 #include "support/kv32_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fw/core/strings.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ TEST_F(ReferenceTables, EnglishBoardNamesFromTheUsersFile)
 
 } // namespace
 
-#include "kv32/res/strings.h"
-#include "kv32/res/table_strings.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/res/table_strings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/table_updates.h"
-#include "security_test_fixture.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "logic/security_test_fixture.h"
 
 namespace {
 

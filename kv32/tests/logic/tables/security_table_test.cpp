@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fw/core/archive.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/router/info_req.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 
 namespace {
 

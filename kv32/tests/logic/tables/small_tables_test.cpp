@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "kv32/shell/app_settings.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/router/info_req.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "fw/core/strings.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/print_log.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/router/info_req.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 #include "support/test_data.h"
 #include "support/recording_printer.h"
 #include "support/log_recorder.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fw/core/strings.h"
-#include "kv32/tables/alert_log_port.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/tables/alert_log_port.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/info_req.h"
 #include "support/kv32_fixture.h"

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 namespace {
 

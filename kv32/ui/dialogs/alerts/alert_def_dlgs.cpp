@@ -1,8 +1,8 @@
-#include "kv32/dialogs/alerts/alert_def_dlgs.h"
+#include "kv32/ui/dialogs/alerts/alert_def_dlgs.h"
 
 #include <memory>
 
-#include "kv32/res/alert_dialog_ids.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
 #include "kvcore/ui/plain_num_edit_widget.h"
 
 CAlertDefDlg::CAlertDefDlg(KvAlertKind kind, uint32_t templateId, int subjectRow, QWidget* parent)

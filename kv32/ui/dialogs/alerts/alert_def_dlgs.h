@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/shell/alert_def_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/alerts/alert_def_form.h"
 #include "kvcore/dialogs/plain_num_edit.h"
 
 class CAlertDefDlg : public CKvDialog {

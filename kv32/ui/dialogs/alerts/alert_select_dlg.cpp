@@ -1,11 +1,11 @@
-#include "kv32/dialogs/alerts/alert_select_dlg.h"
+#include "kv32/ui/dialogs/alerts/alert_select_dlg.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
 #include <algorithm>
 
 #include "fw/ui/text.h"
-#include "kv32/res/shell_strings.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "kvcore/ui/list_widget_port.h"
 
 void CAlertSelectionList::keyPressEvent(QKeyEvent* event)

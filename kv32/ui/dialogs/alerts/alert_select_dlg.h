@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/res/alert_dialog_ids.h"
-#include "kv32/shell/alert_select_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/forms/alerts/alert_select_form.h"
 #include "kvcore/ui/drag_list_box.h"
 
 class KvListWidgetPort;

@@ -1,7 +1,7 @@
-#include "kv32/dialogs/alerts/ordcount_alert_dlg.h"
+#include "kv32/ui/dialogs/alerts/ordcount_alert_dlg.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/alert_dialog_ids.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
 #include "kvcore/app/message_box.h"
 
 namespace {

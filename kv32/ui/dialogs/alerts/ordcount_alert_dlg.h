@@ -3,8 +3,8 @@
 // KvOrdCountForm.
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/shell/alert_ordcount_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/alerts/alert_ordcount_form.h"
 
 class COrdCountAlertDlg : public CKvDialog {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "kv32/dialogs/auction/auction_dlg.h"
+#include "kv32/ui/dialogs/auction/auction_dlg.h"
 
 #include <QComboBox>
 
@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "fw/ui/text.h"
-#include "kv32/dialogs/auction/dialog_grid.h"
-#include "kv32/dialogs/neg_deal_dlg.h"
-#include "kv32/res/auction_ids.h"
+#include "kv32/ui/dialogs/auction/dialog_grid.h"
+#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
+#include "kv32/logic/res/auction_ids.h"
 
 namespace {
 

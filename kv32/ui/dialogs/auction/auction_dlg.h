@@ -3,9 +3,9 @@
 // table is a CAuctionGrid.
 #pragma once
 
-#include "kv32/dialogs/auction/auction_form.h"
-#include "kv32/dialogs/auction/auction_grid.h"
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/auction/auction_form.h"
+#include "kv32/ui/dialogs/auction/auction_grid.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class CAuctionDlg : public CKvDialog {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "kv32/dialogs/auction/auction_grid.h"
+#include "kv32/ui/dialogs/auction/auction_grid.h"
 
 #include "fw/ui/dialog.h"
-#include "kv32/dialogs/auction/dialog_grid.h"
-#include "kv32/dialogs/order_entry_dlg.h"
-#include "kv32/res/auction_ids.h"
+#include "kv32/ui/dialogs/auction/dialog_grid.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/logic/res/auction_ids.h"
 
 void CAuctionGrid::Attach(fw::Dialog& owner, uint32_t id, CAuctionCells& cells, int side)
 {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kv32/dialogs/auction/auction_cells.h"
+#include "kv32/logic/forms/auction/auction_cells.h"
 
 class KvDialogGrid;
 

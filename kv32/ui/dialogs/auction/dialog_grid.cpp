@@ -1,4 +1,4 @@
-#include "kv32/dialogs/auction/dialog_grid.h"
+#include "kv32/ui/dialogs/auction/dialog_grid.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

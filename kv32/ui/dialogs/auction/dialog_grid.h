@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "fw/ui/gridview.h"
-#include "kv32/dialogs/auction/dialog_grid_cells.h"
+#include "kv32/logic/forms/auction/dialog_grid_cells.h"
 
 namespace fw {
 class Dialog;

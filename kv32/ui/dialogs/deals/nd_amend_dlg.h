@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/trading/deal_answer_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/deals/deal_answer_form.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/ui/date_picker_widget.h"
 

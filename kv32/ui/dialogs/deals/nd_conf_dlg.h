@@ -3,8 +3,8 @@
 // reference, sent as transaction 157.
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/trading/deal_answer_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/deals/deal_answer_form.h"
 
 class CNDConfDlg : public CKvDialog {
     Q_OBJECT

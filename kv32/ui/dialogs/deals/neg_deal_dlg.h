@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kv32/shell/neg_deal_form.h"
+#include "kv32/logic/forms/deals/neg_deal_form.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/gridview/dialog_vorl.h"
 #include "kvcore/ui/date_picker_widget.h"

@@ -1,12 +1,12 @@
-#include "kv32/dialogs/market_commands.h"
+#include "kv32/ui/dialogs/market/market_commands.h"
 
 #include "fw/core/command.h"
-#include "kv32/dialogs/mm_order_dlg.h"
-#include "kv32/dialogs/mm_tick_dlg.h"
-#include "kv32/dialogs/neg_deal_dlg.h"
-#include "kv32/dialogs/permission_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/shell/permissions.h"
+#include "kv32/ui/dialogs/market/mm_order_dlg.h"
+#include "kv32/ui/dialogs/market/mm_tick_dlg.h"
+#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
+#include "kv32/ui/dialogs/market/permission_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/host/permissions.h"
 #include "kvcore/app/session_core.h"
 
 void KvBindMarketCommands(fw::CommandMap& map)

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "kv32/shell/neg_deal_form.h"
-#include "kv32/trading/mm_order_form.h"
-#include "kv32/trading/mm_order_record.h"
+#include "kv32/logic/forms/deals/neg_deal_form.h"
+#include "kv32/logic/forms/market/mm_order_form.h"
+#include "kv32/logic/forms/market/mm_order_record.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/gridview/dialog_vorl.h"
 

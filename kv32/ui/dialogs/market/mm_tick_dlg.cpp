@@ -1,15 +1,15 @@
-#include "kv32/dialogs/mm_tick_dlg.h"
+#include "kv32/ui/dialogs/market/mm_tick_dlg.h"
 
 #include <tuple>
 
 #include "fw/core/msgbox.h"
-#include "kv32/dialogs/side_colours.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/tick_form.h"
+#include "kv32/ui/dialogs/side_colours.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/market/tick_form.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 

@@ -3,7 +3,7 @@
 // may be "All"), in one transaction 178; the rules live in trading/tick_form.h.
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class CMMkrTickDlg : public CKvDialog {
     Q_OBJECT

@@ -1,12 +1,12 @@
-#include "kv32/dialogs/permission_dlg.h"
+#include "kv32/ui/dialogs/market/permission_dlg.h"
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/text.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 

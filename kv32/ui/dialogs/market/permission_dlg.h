@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/trading/permission_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/market/permission_form.h"
 
 class CPermissionDlg : public CKvDialog {
     Q_OBJECT

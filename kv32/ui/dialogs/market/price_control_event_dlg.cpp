@@ -1,9 +1,9 @@
-#include "kv32/dialogs/price_control_event_dlg.h"
+#include "kv32/ui/dialogs/market/price_control_event_dlg.h"
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/text.h"
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 
 int KvShowPriceControlEvent(int eventRow)
 {

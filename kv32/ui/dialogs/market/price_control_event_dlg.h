@@ -2,8 +2,8 @@
 // operations window, read-only.
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/trading/control_event_view.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/market/control_event_view.h"
 
 class CPriceControlEventDlg : public CKvDialog {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "kv32/dialogs/msg_dlgs.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
 
 #include <QDesktopServices>
 #include <utility>
@@ -10,12 +10,12 @@
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/dialogs/news_dlgs.h"
-#include "kv32/res/message_dialogs_ids.h"
-#include "kv32/shell/news_opener.h"
-#include "kv32/shell/shell_dialogs.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/news_dlgs.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
+#include "kv32/logic/host/shell_dialogs.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"

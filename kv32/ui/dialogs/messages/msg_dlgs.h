@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/shell/message_send_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/messages/message_send_form.h"
 #include "kvcore/ui/date_picker_widget.h"
 
 // Stops typing in a multi-line edit at a number of characters, as a one-line

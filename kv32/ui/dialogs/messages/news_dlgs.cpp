@@ -1,4 +1,4 @@
-#include "kv32/dialogs/news_dlgs.h"
+#include "kv32/ui/dialogs/messages/news_dlgs.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -8,12 +8,12 @@
 #include "fw/ui/commondlg.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/dialogs/msg_dlgs.h"
-#include "kv32/res/message_dialogs_ids.h"
-#include "kv32/shell/message_send_form.h"
-#include "kv32/shell/news_location.h"
-#include "kv32/shell/news_opener.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/logic/forms/messages/message_send_form.h"
+#include "kv32/ui/dialogs/messages/news_location.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"

@@ -3,9 +3,9 @@
 // (No meta-object of their own: nothing connects to them by signal.)
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/msg_dlgs.h"
-#include "kv32/shell/news_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
+#include "kv32/logic/forms/messages/news_form.h"
 #include "kvcore/ui/date_picker_widget.h"
 
 class CNewsDlg : public CKvDialog {

@@ -1,4 +1,4 @@
-#include "kv32/shell/news_location.h"
+#include "kv32/ui/dialogs/messages/news_location.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -6,7 +6,7 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/profile.h"
 #include "fw/ui/ftp.h"
-#include "kv32/res/message_dialogs_ids.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 

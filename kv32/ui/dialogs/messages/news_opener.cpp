@@ -1,12 +1,12 @@
-#include "kv32/shell/news_opener.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "fw/core/msgbox.h"
 #include "fw/core/profile.h"
-#include "kv32/res/message_dialogs_ids.h"
-#include "kv32/shell/news_location.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/ui/dialogs/messages/news_location.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 

@@ -1,4 +1,4 @@
-#include "kv32/dialogs/amend_dlg.h"
+#include "kv32/ui/dialogs/orders/amend_dlg.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -9,14 +9,14 @@
 #include "fw/core/msgbox.h"
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/dialogs/supervisor_requests.h"
-#include "kv32/dialogs/withdraw_dlg.h"
-#include "kv32/res/order_dialogs_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/windows/quote_wnd.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/shell/order_amend_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/orders/order_amend_form.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/ui/date_picker_widget.h"
 

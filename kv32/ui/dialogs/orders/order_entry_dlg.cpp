@@ -1,4 +1,4 @@
-#include "kv32/dialogs/order_entry_dlg.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -8,9 +8,9 @@
 
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/windows/quote_wnd.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/session_core.h"
 
 namespace {

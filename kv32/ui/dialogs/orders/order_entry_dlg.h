@@ -1,12 +1,12 @@
 // The order entry dialog: the order form's state on the screen and the
-// user's actions handed to it; the form (kv32/trading/order_entry_form.h)
+// user's actions handed to it; the form (kv32/logic/forms/orders/order_entry_form.h)
 // holds every rule.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "kv32/trading/order_entry_form.h"
+#include "kv32/logic/forms/orders/order_entry_form.h"
 #include "kvcore/gridview/dialog_vorl.h"
 
 class CQuoteWnd;

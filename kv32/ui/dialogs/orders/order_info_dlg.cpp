@@ -1,11 +1,11 @@
-#include "kv32/dialogs/order_info_dlg.h"
+#include "kv32/ui/dialogs/orders/order_info_dlg.h"
 
-#include "kv32/dialogs/order_method_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/order_dialogs_ids.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/ui/dialogs/orders/order_method_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/shell/order_info_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/orders/order_info_form.h"
 
 // Makes "Summary Order..." (of the trades window and the main menu) open the
 // dialog on the trade selected in the active trades window.

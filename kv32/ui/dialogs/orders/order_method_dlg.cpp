@@ -1,12 +1,12 @@
-#include "kv32/dialogs/order_method_dlg.h"
+#include "kv32/ui/dialogs/orders/order_method_dlg.h"
 
 #include <cstring>
 #include <string>
 
-#include "kv32/dialogs/selection_rules.h"
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/shell/order_method_form.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/forms/shell/selection_rules.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/forms/orders/order_method_form.h"
+#include "kv32/logic/tables/all_tables.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/tables/order_record.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/tables/order_record.h"
 
 class COrderMethodDlg : public CKvDialog {
     Q_OBJECT

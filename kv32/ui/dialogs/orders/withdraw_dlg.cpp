@@ -1,16 +1,16 @@
-#include "kv32/dialogs/withdraw_dlg.h"
+#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/dataexchange.h"
-#include "kv32/dialogs/supervisor_requests.h"
-#include "kv32/res/order_dialogs_ids.h"
-#include "kv32/res/trading_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"

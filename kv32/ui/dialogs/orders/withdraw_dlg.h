@@ -1,12 +1,12 @@
 // The order withdraw dialog: one order, or every order that matches a board,
 // security, trading account, firm, user and side, each of which can be "All";
-// its rules are in kv32/shell/order_withdraw_form.h.
+// its rules are in kv32/logic/forms/orders/order_withdraw_form.h.
 #pragma once
 
 #include <string>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/shell/order_withdraw_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/orders/order_withdraw_form.h"
 #include "kvcore/controls/num_edit.h"
 
 // With the setting "OrderColor" on, an order dialog of one side takes the

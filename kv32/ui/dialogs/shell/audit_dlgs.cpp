@@ -1,15 +1,15 @@
-#include "kv32/dialogs/audit_dlgs.h"
+#include "kv32/ui/dialogs/shell/audit_dlgs.h"
 
 #include <cstring>
 
 #include <QButtonGroup>
 #include <QRadioButton>
 
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/shell/audit_queue.h"
-#include "kv32/shell/shell_dialogs.h"
-#include "kv32/shell/ui_port.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/host/audit_queue.h"
+#include "kv32/logic/host/shell_dialogs.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class CAuditModeDlg : public CKvDialog {
 public:

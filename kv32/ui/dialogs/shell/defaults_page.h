@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class COptionsDefaultsPg : public CTPropertyPage {
     Q_OBJECT

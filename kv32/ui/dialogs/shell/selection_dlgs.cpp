@@ -1,8 +1,8 @@
-#include "kv32/dialogs/selection_dlgs.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/message_box.h"
 
 #include <QLineEdit>

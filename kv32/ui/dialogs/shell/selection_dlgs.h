@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/selection_rules.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/shell/selection_rules.h"
 
 // The text typed is read by the window after OK.
 class CGotoDlg : public CKvDialog {

@@ -1,4 +1,4 @@
-#include "kv32/dialogs/setup_dlgs.h"
+#include "kv32/ui/dialogs/shell/setup_dlgs.h"
 
 #include <cstdlib>
 #include <string>
@@ -9,9 +9,9 @@
 #include "fw/core/strings.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/shell/component_check.h"
-#include "kv32/shell/session.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/host/component_check.h"
+#include "kv32/logic/host/session.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/version_info.h"
 #include "kvcore/dialogs/get_color.h"

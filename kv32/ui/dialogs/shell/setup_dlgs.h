@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/setup_rules.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/shell/setup_rules.h"
 
 class COptionsDlg : public CKvDialog {
     Q_OBJECT

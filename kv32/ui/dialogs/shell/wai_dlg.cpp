@@ -1,7 +1,7 @@
-#include "kv32/dialogs/wai_dlg.h"
+#include "kv32/ui/dialogs/shell/wai_dlg.h"
 
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/shell/wai_form.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/forms/shell/wai_form.h"
 
 CWAIDlg::CWAIDlg(QWidget* parent)
     : CKvDialog(Kv32DealDialog(IDD_WAI), parent)

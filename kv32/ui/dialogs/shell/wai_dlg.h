@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class CWAIDlg : public CKvDialog {
     Q_OBJECT

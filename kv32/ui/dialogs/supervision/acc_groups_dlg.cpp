@@ -1,14 +1,14 @@
-#include "kv32/dialogs/supervision/acc_groups_dlg.h"
+#include "kv32/ui/dialogs/supervision/acc_groups_dlg.h"
 
 #include <QTabBar>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/text.h"
-#include "kv32/dialogs/supervisor_requests.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "kv32/shell/text_format.h"
-#include "kv32/tables/trader_table.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/tables/trader_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"

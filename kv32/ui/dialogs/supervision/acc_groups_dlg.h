@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/supervision/acc_groups_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/supervision/acc_groups_form.h"
 
 class QTabBar;
 

@@ -1,10 +1,10 @@
-#include "kv32/dialogs/supervision/acc_info_dlg.h"
+#include "kv32/ui/dialogs/supervision/acc_info_dlg.h"
 
 #include "fw/ui/commondlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 CTrAccInfoDlg::CTrAccInfoDlg(QWidget* parent)
     : CKvDialog(Kv32AccountDialog(IDD_ACC_INFO), parent)

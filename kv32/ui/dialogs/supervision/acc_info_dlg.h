@@ -3,8 +3,8 @@
 // ("Summary Trading Account...").
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/supervision/acc_info_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/supervision/acc_info_form.h"
 
 class CTrAccInfoDlg : public CKvDialog {
     Q_OBJECT

@@ -1,10 +1,10 @@
-#include "kv32/dialogs/supervision/board_summary_dlg.h"
+#include "kv32/ui/dialogs/supervision/board_summary_dlg.h"
 
 #include "fw/ui/text.h"
-#include "kv32/dialogs/auction/dialog_grid.h"
-#include "kv32/dialogs/supervision/board_summary_form.h"
-#include "kv32/res/auction_ids.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/ui/dialogs/auction/dialog_grid.h"
+#include "kv32/logic/forms/supervision/board_summary_form.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/forms/orders/active_row.h"
 
 CBoardSummaryDlg::CBoardSummaryDlg(QWidget* parent)
     : CKvDialog(Kv32AuctionDialog(IDD_BOARD_SUMMARY), parent)

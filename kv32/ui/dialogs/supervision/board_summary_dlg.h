@@ -1,10 +1,10 @@
 // The summary by board: every security of one board with today's volume and
 // value in a read-only grid, and the board's total value. The board comes
-// from the active list window (kv32/dialogs/supervision/board_summary_form.h).
+// from the active list window (kv32/logic/forms/supervision/board_summary_form.h).
 #pragma once
 
-#include "kv32/dialogs/auction/dialog_grid_cells.h"
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/auction/dialog_grid_cells.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class KvDialogGrid;
 

@@ -2,8 +2,8 @@
 // one and suspend or unsuspend it; the dialog stays open until "Close".
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/supervision/depo_accounts_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/supervision/depo_accounts_form.h"
 
 class CDepoAccountsDlg : public CKvDialog {
     Q_OBJECT

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/supervision/ref_price_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/supervision/ref_price_form.h"
 
 class CRefPriceLimitDlg : public CKvDialog {
 public:

@@ -1,14 +1,14 @@
-#include "kv32/dialogs/supervision/schedule_entry_dlg.h"
+#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
 
 #include <QDateTime>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/dialogs/supervisor_requests.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/supervision/ref_price_form.h"
-#include "kv32/dialogs/supervision/schedule_entry_form.h"
+#include "kv32/logic/forms/supervision/ref_price_form.h"
+#include "kv32/logic/forms/supervision/schedule_entry_form.h"
 #include "kvcore/gridview/dialog_vorl.h"
 #include "kvcore/ui/date_picker_widget.h"
 

@@ -1,10 +1,10 @@
-#include "kv32/dialogs/supervision/set_limits_dlg.h"
+#include "kv32/ui/dialogs/supervision/set_limits_dlg.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/dialogs/supervisor_requests.h"
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 

@@ -3,8 +3,8 @@
 // transaction. Its rules are in set_limits_form.h.
 #pragma once
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/supervision/set_limits_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/supervision/set_limits_form.h"
 
 class CSetLimitsDlg : public CKvDialog {
 public:

@@ -1,12 +1,12 @@
-#include "kv32/dialogs/supervisor_dlgs.h"
+#include "kv32/ui/dialogs/supervision/supervisor_dlgs.h"
 
 #include <cstring>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/dialogs/supervisor_requests.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/password_change.h"
 #include "kvcore/app/prompts.h"

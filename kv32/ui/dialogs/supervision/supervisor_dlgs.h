@@ -1,13 +1,13 @@
 // The supervisor's request dialogs: a user's access level, default role,
 // logon verification of a user or firm, the market replay, the network
 // addresses a user may log on from, and a user's password. Each sends one
-// operator transaction (kv32/dialogs/supervisor_requests.h).
+// operator transaction (kv32/logic/forms/supervision/supervisor_requests.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kvcore/router/vorl_target.h"
 
 class KvDateTimePicker;

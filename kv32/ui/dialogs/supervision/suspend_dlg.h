@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/msg_dlgs.h"
-#include "kv32/dialogs/supervision/suspend_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
+#include "kv32/logic/forms/supervision/suspend_form.h"
 #include "kvcore/ui/date_picker_widget.h"
 
 class CSuspendDlg : public CKvDialog {

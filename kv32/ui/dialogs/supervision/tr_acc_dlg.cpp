@@ -1,11 +1,11 @@
-#include "kv32/dialogs/supervision/tr_acc_dlg.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_dlg.h"
 
 #include "fw/core/msgbox.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "kv32/shell/session.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "kv32/logic/host/session.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"
-#include "kv32/shell/text_format.h"
+#include "kv32/logic/host/text_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "kv32/dialogs/kv_dialog.h"
-#include "kv32/dialogs/supervision/tr_acc_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/supervision/tr_acc_form.h"
 
 class CTrAccAddDlg : public CKvDialog {
     Q_OBJECT

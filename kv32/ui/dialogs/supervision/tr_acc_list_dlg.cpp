@@ -1,14 +1,14 @@
-#include "kv32/dialogs/supervision/tr_acc_list_dlg.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_list_dlg.h"
 
 #include <cstring>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/commondlg.h"
-#include "kv32/dialogs/supervisor_requests.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/prompts.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kv32/dialogs/supervision/tr_acc_form.h"
-#include "kv32/dialogs/kv_dialog.h"
+#include "kv32/logic/forms/supervision/tr_acc_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class CTrAccListDlg : public CKvDialog {
     Q_OBJECT

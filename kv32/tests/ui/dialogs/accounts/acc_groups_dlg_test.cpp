@@ -3,9 +3,9 @@
 // its report, a new group and a deleted one.
 #include <gtest/gtest.h>
 
-#include "kv32/dialogs/supervision/acc_groups_dlg.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "supervision_dialogs_b/account_dialogs_fixture.h"
+#include "kv32/ui/dialogs/supervision/acc_groups_dlg.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "ui/dialogs/accounts/account_dialogs_fixture.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // accounts, offscreen over the scripted router.
 #include <gtest/gtest.h>
 
-#include "kv32/dialogs/supervision/acc_info_dlg.h"
-#include "kv32/dialogs/supervision/depo_accounts_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "security_test_fixture.h"
-#include "supervision_dialogs_b/account_dialogs_fixture.h"
+#include "kv32/ui/dialogs/supervision/acc_info_dlg.h"
+#include "kv32/ui/dialogs/supervision/depo_accounts_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "logic/security_test_fixture.h"
+#include "ui/dialogs/accounts/account_dialogs_fixture.h"
 #include "support/trading_records.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/session_core.h"
 #include "support/kv32_fixture.h"
 

@@ -2,14 +2,14 @@
 // $KV32_SHOT_DIR when it is set.
 #include <gtest/gtest.h>
 
-#include "kv32/dialogs/supervision/acc_groups_dlg.h"
-#include "kv32/dialogs/supervision/acc_info_dlg.h"
-#include "kv32/dialogs/supervision/depo_accounts_dlg.h"
-#include "kv32/dialogs/supervision/tr_acc_dlg.h"
-#include "kv32/dialogs/supervision/tr_acc_list_dlg.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "security_test_fixture.h"
-#include "supervision_dialogs_b/account_dialogs_fixture.h"
+#include "kv32/ui/dialogs/supervision/acc_groups_dlg.h"
+#include "kv32/ui/dialogs/supervision/acc_info_dlg.h"
+#include "kv32/ui/dialogs/supervision/depo_accounts_dlg.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_dlg.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_list_dlg.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "logic/security_test_fixture.h"
+#include "ui/dialogs/accounts/account_dialogs_fixture.h"
 #include "support/trading_records.h"
 
 namespace {

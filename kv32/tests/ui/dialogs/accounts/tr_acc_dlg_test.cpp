@@ -7,11 +7,11 @@
 #include <iterator>
 
 #include "fw/core/rescheck.h"
-#include "kv32/dialogs/supervision/tr_acc_dlg.h"
-#include "kv32/dialogs/supervision/tr_acc_list_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/supervision_b_ids.h"
-#include "supervision_dialogs_b/account_dialogs_fixture.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_dlg.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_list_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "ui/dialogs/accounts/account_dialogs_fixture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "alert_dialogs/alert_fixture.h"
+#include "ui/dialogs/alerts/alert_fixture.h"
 #include "fw/core/rescheck.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/alerts/alert_openers.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/alert_dialog_ids.h"
-#include "kv32/shell/alert_select_form.h"
+#include "kv32/ui/dialogs/alerts/alert_openers.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/forms/alerts/alert_select_form.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/doc/ct_doc.h"
 

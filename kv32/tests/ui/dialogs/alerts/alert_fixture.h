@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "kv32/tables/all_tables.h"
-#include "kv32/tables/table_updates.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/values/intl_info.h"
-#include "security_test_fixture.h"
+#include "logic/security_test_fixture.h"
 #include "support/security_records.h"
 
 namespace alerttest {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "alert_dialogs/alert_fixture.h"
-#include "kv32/res/alert_dialog_ids.h"
-#include "kv32/shell/alert_def_form.h"
-#include "kv32/shell/alert_ordcount_form.h"
-#include "kv32/shell/alert_select_form.h"
-#include "kv32/tables/alert_strings.h"
+#include "ui/dialogs/alerts/alert_fixture.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/forms/alerts/alert_def_form.h"
+#include "kv32/logic/forms/alerts/alert_ordcount_form.h"
+#include "kv32/logic/forms/alerts/alert_select_form.h"
+#include "kv32/logic/tables/alert_strings.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/doc/ct_doc.h"
 

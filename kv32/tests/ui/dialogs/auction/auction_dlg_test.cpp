@@ -13,15 +13,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "auction_dialogs/auction_fixture.h"
+#include "ui/dialogs/auction/auction_fixture.h"
 #include "fw/core/command.h"
-#include "kv32/dialogs/auction/auction_dlg.h"
-#include "kv32/dialogs/neg_deal_dlg.h"
-#include "kv32/dialogs/order_entry_dlg.h"
-#include "kv32/res/auction_ids.h"
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/auction/auction_dlg.h"
+#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

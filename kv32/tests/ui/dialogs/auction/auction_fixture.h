@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
 #include "support/kv32_fixture.h"
 

@@ -12,10 +12,10 @@
 
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/auction/auction_cells.h"
-#include "kv32/dialogs/auction/auction_grid.h"
-#include "kv32/dialogs/auction/dialog_grid.h"
-#include "kv32/res/auction_ids.h"
+#include "kv32/logic/forms/auction/auction_cells.h"
+#include "kv32/ui/dialogs/auction/auction_grid.h"
+#include "kv32/ui/dialogs/auction/dialog_grid.h"
+#include "kv32/logic/res/auction_ids.h"
 #include "kvcore/values/intl_info.h"
 
 namespace {

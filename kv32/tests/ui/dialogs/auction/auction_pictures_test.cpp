@@ -12,15 +12,15 @@
 #include <cstring>
 #include <string>
 
-#include "auction_dialogs/auction_fixture.h"
+#include "ui/dialogs/auction/auction_fixture.h"
 #include "fw/core/rescheck.h"
 #include "fw/core/strings.h"
 #include "fw/ui/gridview.h"
 #include "fw/ui/text.h"
-#include "kv32/dialogs/auction/auction_dlg.h"
-#include "kv32/dialogs/supervision/board_summary_dlg.h"
-#include "kv32/res/auction_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/auction/auction_dlg.h"
+#include "kv32/ui/dialogs/supervision/board_summary_dlg.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/values/intl_info.h"
 
 namespace {

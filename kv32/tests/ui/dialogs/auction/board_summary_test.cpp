@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "auction_dialogs/auction_fixture.h"
-#include "kv32/dialogs/supervision/board_summary_dlg.h"
-#include "kv32/dialogs/supervision/board_summary_form.h"
-#include "kv32/res/auction_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "ui/dialogs/auction/auction_fixture.h"
+#include "kv32/ui/dialogs/supervision/board_summary_dlg.h"
+#include "kv32/logic/forms/supervision/board_summary_form.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 
 namespace {
 

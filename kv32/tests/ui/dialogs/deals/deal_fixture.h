@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "kv32/shell/neg_deal_form.h"
-#include "kv32/shell/price_yield.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/forms/deals/neg_deal_form.h"
+#include "kv32/logic/host/price_yield.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/session_core.h"
 #include "support/security_records.h"
 

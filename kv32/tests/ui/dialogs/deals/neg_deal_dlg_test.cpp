@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/core/clock.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/neg_deal_dlg.h"
-#include "kv32/res/deal_dialogs_ids.h"
+#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kvcore/app/profile_settings.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/core/rescheck.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/order_method_dlg.h"
-#include "kv32/dialogs/wai_dlg.h"
-#include "kv32/res/deal_dialogs_ids.h"
+#include "kv32/ui/dialogs/orders/order_method_dlg.h"
+#include "kv32/ui/dialogs/shell/wai_dlg.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/core/clock.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/nd_amend_dlg.h"
-#include "kv32/dialogs/nd_conf_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/market_dialogs_ids.h"
+#include "kv32/ui/dialogs/deals/nd_amend_dlg.h"
+#include "kv32/ui/dialogs/deals/nd_conf_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
 #include "kvcore/app/profile_settings.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"

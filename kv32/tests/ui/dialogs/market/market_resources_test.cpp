@@ -4,7 +4,7 @@
 #include "fw/core/rescheck.h"
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"
-#include "kv32/res/market_dialogs_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
 
 TEST(MarketDialogResources, TemplatesAndTextsAreComplete)
 {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/mm_order_dlg.h"
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/trading/mm_order_form.h"
-#include "kv32/trading/mm_order_record.h"
-#include "kv32/windows/quote_wnd.h"
+#include "kv32/ui/dialogs/market/mm_order_dlg.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/forms/market/mm_order_form.h"
+#include "kv32/logic/forms/market/mm_order_record.h"
+#include "kv32/ui/windows/quote_wnd.h"
 #include "support/kv32_fixture.h"
 
 namespace {

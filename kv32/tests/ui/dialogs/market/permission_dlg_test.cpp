@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/permission_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/trading/permission_form.h"
+#include "kv32/ui/dialogs/market/permission_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/forms/market/permission_form.h"
 #include "support/kv32_fixture.h"
 
 namespace {

@@ -11,16 +11,16 @@
 #include <functional>
 #include <string>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/mm_order_dlg.h"
-#include "kv32/dialogs/mm_tick_dlg.h"
-#include "kv32/dialogs/nd_amend_dlg.h"
-#include "kv32/dialogs/nd_conf_dlg.h"
-#include "kv32/dialogs/permission_dlg.h"
-#include "kv32/dialogs/price_control_event_dlg.h"
-#include "kv32/res/market_dialogs_ids.h"
+#include "kv32/ui/dialogs/market/mm_order_dlg.h"
+#include "kv32/ui/dialogs/market/mm_tick_dlg.h"
+#include "kv32/ui/dialogs/deals/nd_amend_dlg.h"
+#include "kv32/ui/dialogs/deals/nd_conf_dlg.h"
+#include "kv32/ui/dialogs/market/permission_dlg.h"
+#include "kv32/ui/dialogs/market/price_control_event_dlg.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
 #include "support/kv32_fixture.h"
 #include "support/trading_records.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/price_control_event_dlg.h"
-#include "kv32/res/market_dialogs_ids.h"
+#include "kv32/ui/dialogs/market/price_control_event_dlg.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
 #include "support/kv32_fixture.h"
 
 namespace {

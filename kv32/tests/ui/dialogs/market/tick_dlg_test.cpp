@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
 #include "fw/core/command.h"
-#include "kv32/dialogs/market_commands.h"
-#include "kv32/dialogs/mm_tick_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/market_dialogs_ids.h"
-#include "kv32/tables/right_table.h"
-#include "kv32/trading/tick_form.h"
+#include "kv32/ui/dialogs/market/market_commands.h"
+#include "kv32/ui/dialogs/market/mm_tick_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/tables/right_table.h"
+#include "kv32/logic/forms/market/tick_form.h"
 #include "support/kv32_fixture.h"
 
 namespace {

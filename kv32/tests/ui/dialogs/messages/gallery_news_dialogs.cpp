@@ -8,9 +8,9 @@
 
 #include "fw/core/locale.h"
 #include "fw/ui/app.h"
-#include "kv32/dialogs/msg_dlgs.h"
-#include "kv32/dialogs/news_dlgs.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
+#include "kv32/ui/dialogs/messages/news_dlgs.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/values/intl_info.h"
 #include "shot.h"
 #include "support/security_records.h"

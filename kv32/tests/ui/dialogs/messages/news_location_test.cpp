@@ -11,8 +11,8 @@
 
 #include "fw/test/fwtest.h"
 #include "fw/tests/ui/pyftpd_server.h"
-#include "kv32/shell/news_location.h"
-#include "kv32/shell/news_opener.h"
+#include "kv32/ui/dialogs/messages/news_location.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
 #include "support/scoped_env.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "fw/core/rescheck.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/order_entry_dlg.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/windows/quote_wnd.h"
-#include "trading/order_entry_fixture.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/ui/windows/quote_wnd.h"
+#include "logic/order_entry/order_entry_fixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/dialogs/amend_dlg.h"
-#include "kv32/res/order_dialogs_ids.h"
-#include "kv32/windows/quote_wnd.h"
-#include "order_dialogs/order_dialogs_support.h"
+#include "kv32/ui/dialogs/orders/amend_dlg.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/ui/windows/quote_wnd.h"
+#include "ui/dialogs/orders/order_dialogs_support.h"
 
 namespace kv32test {
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fw/ui/dialog.h"
-#include "kv32/shell/session.h"
+#include "kv32/logic/host/session.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/ui/num_edit_widget.h"
-#include "order_dialogs/order_fixture.h"
+#include "ui/dialogs/orders/order_fixture.h"
 
 namespace kv32test {
 

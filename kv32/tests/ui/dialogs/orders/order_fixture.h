@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "kv32/tables/all_tables.h"
-#include "security_test_fixture.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "logic/security_test_fixture.h"
 #include "support/trading_records.h"
 
 namespace kv32test {

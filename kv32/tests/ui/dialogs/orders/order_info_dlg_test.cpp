@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/order_info_dlg.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/order_dialogs_ids.h"
-#include "kv32/trading/active_row.h"
-#include "order_dialogs/order_dialogs_support.h"
+#include "kv32/ui/dialogs/orders/order_info_dlg.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "ui/dialogs/orders/order_dialogs_support.h"
 
 namespace kv32test {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/withdraw_dlg.h"
-#include "kv32/res/order_dialogs_ids.h"
-#include "order_dialogs/order_dialogs_support.h"
+#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "ui/dialogs/orders/order_dialogs_support.h"
 
 namespace kv32test {
 namespace {

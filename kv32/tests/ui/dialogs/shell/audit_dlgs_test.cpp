@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/audit_dlgs.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/shell/audit_queue.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/shell/audit_dlgs.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/host/audit_queue.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "support/ui_recorder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 
 #include "fw/ui/view.h"
-#include "kv32/windows/child_bar_frame.h"
+#include "kv32/ui/windows/child_bar_frame.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/defaults_page.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/shell/defaults_page.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/session_core.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kv32/windows/line_printer_qt.h"
+#include "kv32/ui/windows/line_printer_qt.h"
 #include "support/pdf_text.h"
 
 namespace {

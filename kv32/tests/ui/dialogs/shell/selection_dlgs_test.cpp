@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "fw/test/fwtest.h"
-#include "kv32/dialogs/selection_dlgs.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/tables/all_tables.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "support/ui_recorder.h"
 
 namespace {

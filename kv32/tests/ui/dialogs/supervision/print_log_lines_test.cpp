@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "fw/core/clock.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/frame_work.h"
-#include "kv32/shell/print_log.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/frame_work.h"
+#include "kv32/logic/host/print_log.h"
 #include "kvcore/values/cdatetime.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"

@@ -4,9 +4,9 @@
 // action sends no message.
 #include <gtest/gtest.h>
 
-#include "kv32/dialogs/supervision/ref_price_dlg.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "supervision_dialogs_a/supervision_fixture.h"
+#include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
 

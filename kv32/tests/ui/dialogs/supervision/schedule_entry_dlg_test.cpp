@@ -7,9 +7,9 @@
 #include <QDateTime>
 
 #include "fw/ui/datetimefield.h"
-#include "kv32/dialogs/supervision/schedule_entry_dlg.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "supervision_dialogs_a/supervision_fixture.h"
+#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "fw/core/clock.h"
-#include "deal_dialogs/deal_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
-#include "kv32/shell/session.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/trading/active_row.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/session_core.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "fw/core/rescheck.h"
-#include "kv32/dialogs/supervision/ref_price_form.h"
-#include "kv32/dialogs/supervision/schedule_entry_form.h"
-#include "kv32/dialogs/supervision/set_limits_form.h"
-#include "kv32/dialogs/supervision/suspend_form.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "supervision_dialogs_a/supervision_fixture.h"
+#include "kv32/logic/forms/supervision/ref_price_form.h"
+#include "kv32/logic/forms/supervision/schedule_entry_form.h"
+#include "kv32/logic/forms/supervision/set_limits_form.h"
+#include "kv32/logic/forms/supervision/suspend_form.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
 

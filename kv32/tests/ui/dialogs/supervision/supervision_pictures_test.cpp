@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "fw/core/strings.h"
-#include "kv32/dialogs/supervision/ref_price_dlg.h"
-#include "kv32/dialogs/supervision/schedule_entry_dlg.h"
-#include "kv32/dialogs/supervision/set_limits_dlg.h"
-#include "kv32/dialogs/supervision/suspend_dlg.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "supervision_dialogs_a/supervision_fixture.h"
+#include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
+#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
+#include "kv32/ui/dialogs/supervision/set_limits_dlg.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // trading event and a refusal that keeps the dialog open.
 #include <gtest/gtest.h>
 
-#include "kv32/dialogs/supervision/suspend_dlg.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "supervision_dialogs_a/supervision_fixture.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
 

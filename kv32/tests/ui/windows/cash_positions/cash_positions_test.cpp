@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QImage>
 
-#include "../list_windows/list_fixture.h"
-#include "kv32/lists/cash_positions_list.h"
-#include "kv32/res/cash_positions_strings.h"
-#include "kv32/res/supervision_a_ids.h"
-#include "kv32/shell/session.h"
-#include "kv32/windows/cash_positions_view.h"
+#include "ui/windows/list_fixture.h"
+#include "kv32/logic/lists/cash_positions_list.h"
+#include "kv32/logic/res/cash_positions_strings.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/ui/windows/cash_positions_view.h"
 #include "support/view_update_recorder.h"
 
 namespace {

@@ -5,19 +5,19 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "list_windows2/market_fixture.h"
+#include "ui/windows/market/market_fixture.h"
 
 #include "fw/core/archive.h"
-#include "kv32/filters/orders_filter.h"
-#include "kv32/lists/market_orders_list.h"
-#include "kv32/lists/order_book_list.h"
-#include "kv32/lists/orders_list.h"
-#include "kv32/lists/securities_list.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/windows/child_bar_frame.h"
-#include "kv32/windows/market_orders_view.h"
-#include "kv32/windows/order_book_view.h"
-#include "kv32/windows/securities_view.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/lists/market_orders_list.h"
+#include "kv32/logic/lists/order_book_list.h"
+#include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/lists/securities_list.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/ui/windows/child_bar_frame.h"
+#include "kv32/ui/windows/market_orders_view.h"
+#include "kv32/ui/windows/order_book_view.h"
+#include "kv32/ui/windows/securities_view.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/res/grid_ids.h"
 

@@ -21,12 +21,12 @@
 
 #include <QMdiArea>
 #include "fw/ui/dialog.h"
-#include "kv32/lists/list_dialogs.h"
-#include "kv32/shell/app/kv_app.h"
-#include "kv32/shell/app_settings.h"
-#include "kv32/shell/reply_partners.h"
-#include "kv32/tables/all_tables.h"
-#include "kv32/windows/list_view.h"
+#include "kv32/logic/lists/list_dialogs.h"
+#include "kv32/app/kv_app.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/reply_partners.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/windows/list_view.h"
 #include "kvcore/app/session_core.h"
 #include "support/app_windows_fixture.h"
 #include "support/scripted_router.h"

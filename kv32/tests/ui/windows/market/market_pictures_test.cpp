@@ -1,6 +1,6 @@
 // Pictures of the market windows with data in both languages, written to
 // KV32_SHOT_DIR when it is set.
-#include "list_windows2/market_fixture.h"
+#include "ui/windows/market/market_fixture.h"
 
 #include <cstdlib>
 
@@ -8,12 +8,12 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "kv32/lists/market_orders_list.h"
+#include "kv32/logic/lists/market_orders_list.h"
 #include "kvcore/app/app_core_base.h"
-#include "kv32/lists/order_book_list.h"
-#include "kv32/lists/securities_list.h"
-#include "kv32/lists/summary_list.h"
-#include "kv32/windows/securities_view.h"
+#include "kv32/logic/lists/order_book_list.h"
+#include "kv32/logic/lists/securities_list.h"
+#include "kv32/logic/lists/summary_list.h"
+#include "kv32/ui/windows/securities_view.h"
 #include "kvcore/gridview/gx_view.h"
 
 namespace {

@@ -2,22 +2,22 @@
 // security allows, suspension through the dialog or for several rows, the
 // alert colours of its eleven columns, All Boards, the workspace round trip,
 // Go To and the related windows of the selected securities.
-#include "list_windows2/market_fixture.h"
+#include "ui/windows/market/market_fixture.h"
 
 #include <functional>
 
 #include "fw/core/archive.h"
-#include "kv32/dialogs/selection_dlgs.h"
-#include "kv32/dialogs/supervision/suspend_dlg.h"
-#include "kv32/filters/orders_filter.h"
-#include "kv32/lists/orders_list.h"
-#include "kv32/lists/securities_list.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/res/shell_dialog_ids.h"
-#include "kv32/res/table_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/windows/securities_view.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/lists/securities_list.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/ui/windows/securities_view.h"
 
 namespace {
 
@@ -323,8 +323,8 @@ TEST_F(SecuritiesWindow, ChangedSecuritiesRepaintTheirRowsOnly)
 
 } // namespace
 
-#include "kv32/dialogs/alerts/alert_select_dlg.h"
-#include "kv32/shell/alert_select_form.h"
+#include "kv32/ui/dialogs/alerts/alert_select_dlg.h"
+#include "kv32/logic/forms/alerts/alert_select_form.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // and the boards, markets and instruments windows: their status columns,
 // which of Suspend and Unsuspend the status allows in both languages, and the
 // 19-byte suspension records for one or several entries.
-#include "list_windows2/market_fixture.h"
+#include "ui/windows/market/market_fixture.h"
 
 #include "fw/core/archive.h"
-#include "kv32/lists/boards_list.h"
-#include "kv32/lists/summary_list.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/windows/boards_view.h"
-#include "kv32/windows/summary_view.h"
+#include "kv32/logic/lists/boards_list.h"
+#include "kv32/logic/lists/summary_list.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/ui/windows/boards_view.h"
+#include "kv32/ui/windows/summary_view.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/profile_settings.h"
 

@@ -6,14 +6,14 @@
 // (written to KV32_SHOT_DIR when it is set).
 #include <cstring>
 
-#include "kv32/dialogs/alerts/alert_def_dlgs.h"
-#include "kv32/dialogs/alerts/alert_openers.h"
-#include "kv32/lists/alert_defs_list.h"
-#include "kv32/lists/logs_list.h"
-#include "kv32/tables/alert_strings.h"
-#include "kv32/windows/alert_defs_view.h"
-#include "kv32/windows/logs_view.h"
-#include "list_fixture.h"
+#include "kv32/ui/dialogs/alerts/alert_def_dlgs.h"
+#include "kv32/ui/dialogs/alerts/alert_openers.h"
+#include "kv32/logic/lists/alert_defs_list.h"
+#include "kv32/logic/lists/logs_list.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kv32/ui/windows/alert_defs_view.h"
+#include "kv32/ui/windows/logs_view.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

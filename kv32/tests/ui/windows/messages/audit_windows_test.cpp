@@ -5,13 +5,13 @@
 // languages (written to KV32_SHOT_DIR when it is set).
 #include <cstdio>
 
-#include "kv32/dialogs/audit_dlgs.h"
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/lists/audits_list.h"
-#include "kv32/res/audit_window_strings.h"
-#include "kv32/tables/table_updates.h"
-#include "kv32/windows/audits_view.h"
-#include "list_fixture.h"
+#include "kv32/ui/dialogs/shell/audit_dlgs.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/lists/audits_list.h"
+#include "kv32/logic/res/audit_window_strings.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kv32/ui/windows/audits_view.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // the count in the title, a filter that matches nothing (no count), new
 // entries following, and pictures in both languages (written to
 // KV32_SHOT_DIR when it is set).
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/lists/logs_list.h"
-#include "kv32/windows/logs_view.h"
-#include "list_fixture.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/lists/logs_list.h"
+#include "kv32/ui/windows/logs_view.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

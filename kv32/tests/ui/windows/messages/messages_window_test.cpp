@@ -4,11 +4,11 @@
 // both languages (written to KV32_SHOT_DIR when it is set).
 #include <cstring>
 
-#include "kv32/dialogs/msg_dlgs.h"
-#include "kv32/lists/messages_list.h"
-#include "kv32/res/msg_news_window_strings.h"
-#include "kv32/windows/messages_view.h"
-#include "list_fixture.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
+#include "kv32/logic/lists/messages_list.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
+#include "kv32/ui/windows/messages_view.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "kv32/dialogs/news_dlgs.h"
-#include "kv32/lists/news_list.h"
-#include "kv32/res/msg_news_window_strings.h"
-#include "kv32/shell/news_opener.h"
-#include "kv32/windows/news_view.h"
-#include "list_fixture.h"
+#include "kv32/ui/dialogs/messages/news_dlgs.h"
+#include "kv32/logic/lists/news_list.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
+#include "kv32/ui/windows/news_view.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 // KV32_SHOT_DIR when it is set).
 #include <cstring>
 
-#include "kv32/dialogs/alerts/alert_openers.h"
-#include "kv32/filters/supervision_filters.h"
-#include "kv32/lists/ord_count_list.h"
-#include "kv32/res/ord_count_window_strings.h"
-#include "kv32/windows/ord_count_view.h"
-#include "list_fixture.h"
+#include "kv32/ui/dialogs/alerts/alert_openers.h"
+#include "kv32/logic/filters/supervision_filters.h"
+#include "kv32/logic/lists/ord_count_list.h"
+#include "kv32/logic/res/ord_count_window_strings.h"
+#include "kv32/ui/windows/ord_count_view.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // their records for the selected rows, dialogs of other parts enabled once
 // installed, Go To, and pictures of both windows in both languages (written
 // to KV32_SHOT_DIR when it is set).
-#include "kv32/windows/private_orders_view.h"
-#include "kv32/windows/view_openers.h"
-#include "list_fixture.h"
+#include "kv32/ui/windows/private_orders_view.h"
+#include "kv32/ui/windows/view_openers.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kv32/dialogs/order_entry_dlg.h"
-#include "kv32/dialogs/wai_dlg.h"
-#include "kv32/lists/order_copies.h"
-#include "kv32/lists/private_orders_list.h"
-#include "kv32/res/deal_dialogs_ids.h"
-#include "kv32/res/order_entry_ids.h"
-#include "kv32/trading/order_record.h"
-#include "kv32/windows/private_orders_view.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/ui/dialogs/shell/wai_dlg.h"
+#include "kv32/logic/lists/order_copies.h"
+#include "kv32/logic/lists/private_orders_list.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/forms/orders/order_record.h"
+#include "kv32/ui/windows/private_orders_view.h"
 #include "kvcore/res/grid_ids.h"
-#include "list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

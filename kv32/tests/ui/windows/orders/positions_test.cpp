@@ -2,13 +2,13 @@
 // (39): their golden requests, reply records filling the row of their
 // security, a security twice in one reply giving one row, short records
 // left out, the averages, and the windows opened in the program.
-#include "kv32/lists/cash_positions_list.h"
-#include "kv32/lists/position_lists.h"
-#include "kv32/res/list_window_strings.h"
-#include "kv32/shell/session.h"
-#include "kv32/windows/position_views.h"
+#include "kv32/logic/lists/cash_positions_list.h"
+#include "kv32/logic/lists/position_lists.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/ui/windows/position_views.h"
 #include "kvcore/frame/main_frame_core.h"
-#include "list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

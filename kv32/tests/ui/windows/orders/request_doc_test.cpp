@@ -5,9 +5,9 @@
 // for lack of memory reported while the others still come in.
 #include <new>
 
-#include "kv32/lists/request_doc.h"
+#include "kv32/logic/lists/request_doc.h"
 #include "kvcore/router/record_reader.h"
-#include "list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
 namespace {
 

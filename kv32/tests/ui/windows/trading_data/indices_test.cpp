@@ -1,11 +1,11 @@
 // The Indices window in the application: the securities marked as indices
 // when it opens, their prices as the security table changes them.
-#include "../list_windows/list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
 #include "fw/ui/mainframe.h"
-#include "kv32/lists/indices_list.h"
-#include "kv32/tables/table_updates.h"
-#include "kv32/windows/indices_view.h"
+#include "kv32/logic/lists/indices_list.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kv32/ui/windows/indices_view.h"
 
 namespace kv32test {
 namespace {

@@ -1,11 +1,11 @@
 // The Last N Trades window in the application: the trades of the last-trades
 // table that its filter accepts, appended as broadcasts arrive and rebuilt
 // when the table dropped trades, its cells, Go To and its pictures.
-#include "../list_windows/list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
-#include "kv32/filters/trading_filters.h"
-#include "kv32/lists/last_trades_list.h"
-#include "kv32/windows/last_trades_view.h"
+#include "kv32/logic/filters/trading_filters.h"
+#include "kv32/logic/lists/last_trades_list.h"
+#include "kv32/ui/windows/last_trades_view.h"
 
 namespace kv32test {
 namespace {

@@ -1,16 +1,16 @@
 // The Securities on Boards window in the application: a row per short name,
 // a group of columns per board showing that board's own security, repaints of
 // only the rows whose securities changed, Go To and the command rules.
-#include "../list_windows/list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
 #include "fw/core/gridsource.h"
-#include "kv32/lists/sec_boards_list.h"
-#include "kv32/res/market_window_strings.h"
-#include "kv32/tables/table_updates.h"
-#include "kv32/windows/sec_boards_view.h"
+#include "kv32/logic/lists/sec_boards_list.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kv32/ui/windows/sec_boards_view.h"
 
 namespace kv32test {
 namespace {

@@ -1,15 +1,15 @@
 // The Ticker window in the application: the strip of trades, its own timer
 // per view, smooth and trade-by-trade scrolling, a strip that fits standing
 // still, and the trade at the left edge kept when old trades are dropped.
-#include "../list_windows/list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
 #include <QScrollBar>
 #include <QTableView>
 
-#include "kv32/lists/ticker_list.h"
+#include "kv32/logic/lists/ticker_list.h"
 #include "kvcore/gridview/table_dialogs.h"
 #include "kvcore/res/table_ids.h"
-#include "kv32/windows/ticker_view.h"
+#include "kv32/ui/windows/ticker_view.h"
 
 namespace kv32test {
 namespace {

@@ -1,12 +1,12 @@
 // The Trading Events window in the application: the schedule's events, the
 // enabling of Add, Modify and Remove, the removal record sent to the host and
 // a priority that cannot be sent.
-#include "../list_windows/list_fixture.h"
+#include "ui/windows/list_fixture.h"
 
-#include "kv32/dialogs/supervision/schedule_entry_dlg.h"
-#include "kv32/lists/schedule_list.h"
-#include "kv32/res/schedule_strings.h"
-#include "kv32/windows/schedule_view.h"
+#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
+#include "kv32/logic/lists/schedule_list.h"
+#include "kv32/logic/res/schedule_strings.h"
+#include "kv32/ui/windows/schedule_view.h"
 
 namespace kv32test {
 namespace {
