@@ -47,6 +47,11 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, C, CKvAppCore::ID_APP_EXIT, "E&xit", "&Kilépés" },
 
     { 0, P, 0, "&Edit", "S&zerkesztés" },
+    { 1, C, 32994, "&Buy...", "&Vétel..." },
+    { 1, C, 32995, "&Sell...", "&Eladás..." },
+    { 1, P, 0, "&Negotiated Deal", "&Tárgyalásos ügylet" },
+    { 2, C, 32970, "&Input...", "&Felvitel..." },
+    { 2, C, 32971, "&Confirm...", "&Megerősítés..." },
     { 1, C, 33091, "&Market Maker...", "Árjegyzői &megbízás..." },
     { 1, C, 33161, "T&ick Up/Down...", "Árlépés fel/&le..." },
     { 1, S },
@@ -68,6 +73,11 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, S },
     { 1, C, ID_OPR_LOGON_VERIFY_ON, "Logon Verify &On", "Bejelentkezés-ellenőrzés &be" },
     { 1, C, ID_OPR_LOGON_VERIFY_OFF, "Logon Verify O&ff", "Bejelentkezés-ellenőrzés &ki" },
+    { 1, C, 33163, "Market Re&play...", "Piac &visszajátszása..." },
+
+    { 0, P, 0, "&Query", "&Lekérdezés" },
+    { 1, C, 32847, "&Order...", "&Megbízás..." },
+    { 1, C, 32933, "Summary by &Board...", "Összesítés &táblánként..." },
 
     { 0, P, 0, "&View", "&Nézet" },
     { 1, C, 32932, "S&ummary...", "Össze&sítés..." },
@@ -168,6 +178,7 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, C, ID_KV_WINDOW_MAXIMIZE, "Ma&ximize", "&Teljes méret" },
     { 1, S },
     { 1, C, ID_KV_WINDOW_CLOSE_ALL, "Close &All", "Az összes &bezárása" },
+    { 1, C, 35962, "Always on &Top", "Mindig &felül" },
     { 1, S },
     { 1, C, fw::cmd::WindowCascade, "&Cascade", "&Lépcsőzetes elrendezés" },
     { 1, C, fw::cmd::WindowTileHorz, "Tile &Horizontal", "&Vízszintes mozaik" },
