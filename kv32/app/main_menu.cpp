@@ -110,6 +110,8 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, C, 33017, "&Alert Logs", "&Riasztási napló" },
     { 1, C, 33144, "&Replies", "&Válaszok" },
     { 1, S },
+    { 1, C, 32958, "&Go To...", "&Ugrás..." },
+    { 1, S },
     { 1, C, fw::cmd::ViewStatusBar, "Status &Bar", "Állapot&sor" },
 
     { 0, P, 0, "&News", "&Hírek" },
@@ -137,6 +139,8 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, C, ID_OPTIONS_POPUP, "Pop&Up...", "&Helyi menü..." },
     { 1, C, ID_OPTIONS_TITLE, "T&itle...", "&Cím..." },
     { 1, C, ID_OPTIONS_COLOR, "&Color...", "S&zínek..." },
+    { 1, C, 57607, "&Print...", "&Nyomtatás..." },
+    { 1, C, 57608, "Print Pre&view", "Nyomtatási &kép" },
     { 1, S },
     { 1, P, 0, "&Save", "&Mentés" },
     { 2, C, ID_KV_WORKSPACE_SAVE, "&Workspace...", "&Munkaterület..." },
