@@ -103,6 +103,8 @@ constexpr CommandPermission kCommandPermissions[] = {
     { 32802, 144, 0 }, // Messages, Send...
     { 32919, 17, 0 }, // View, Summaries, Indices
     { 36000, 64, 0 }, // View, Events, Control Events
+    { 33097, 142, 12 }, // Suspend Issuer and its securities
+    { 33098, 142, 13 }, // Unsuspend Issuer and its securities
     // Commands that are always allowed.
     { 0, 0, 0 },
     { 35940, 0, 0 },

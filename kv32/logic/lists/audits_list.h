@@ -11,6 +11,8 @@
 
 class CAuditsDoc : public CTableIndexDocT<CAuditTable, AuditEventRec> {
 public:
+    // Every opening makes a window of its own, each with its own criteria.
+    int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CAuditTable::kTableId;
     static constexpr int kFirstColumn = 5580;
     static constexpr int kColumns = 11;

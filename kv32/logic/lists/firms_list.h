@@ -16,6 +16,8 @@
 
 class CFirmsDoc : public CTableIndexDocT<CParticipantTable, ParticipantRec> {
 public:
+    // Every opening makes a window of its own, each with its own criteria.
+    int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CParticipantTable::kTableId;
     static constexpr int kFirstColumn = 840;
     static constexpr int kColumns = 22;

@@ -14,6 +14,8 @@
 
 class CLastNDoc : public CTableIndexDoc {
 public:
+    // Every opening makes a window of its own, each with its own criteria.
+    int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CTable118::kLastTradesWindow;
     static constexpr int kFirstColumn = 576;
     static constexpr int kColumns = 13;

@@ -10,6 +10,8 @@
 
 class CLogsDoc : public CTableIndexDocT<CAlertLogTable, CLogEntry> {
 public:
+    // Every opening makes a window of its own, each with its own criteria.
+    int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CAlertLogTable::kTableId;
     static constexpr int kFirstColumn = 5471;
     static constexpr int kColumns = 9;

@@ -16,6 +16,8 @@
 
 class CNDealsDoc : public CTableIndexDocT<CNegDealTable, CNegDealRec> {
 public:
+    // Every opening makes a window of its own, each with its own criteria.
+    int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CNegDealTable::kTableId;
     static constexpr int kFirstColumn = 2560;
     static constexpr int kColumns = 19;

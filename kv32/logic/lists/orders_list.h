@@ -16,6 +16,8 @@
 
 class COrdersDoc : public CTableIndexDocT<COrderTable, COrderRec> {
 public:
+    // Every opening makes a window of its own, each with its own criteria.
+    int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = COrderTable::kTableId;
     static constexpr int kFirstColumn = 2500;
     static constexpr int kColumns = 26;

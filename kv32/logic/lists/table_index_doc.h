@@ -62,8 +62,6 @@ public:
     void MakeTitle(std::string& title) override;
     // The rows from the whole table; the title when asked or when the count changed.
     int ApplyFilter(bool retitle) override;
-    // Every opening makes a new window.
-    int CheckTable(void*) override { return 0; }
 
     CListCriteria& Filter() { return *m_filter; }
     // Puts other criteria in force (null: every record); the rows follow on

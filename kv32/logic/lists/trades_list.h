@@ -16,6 +16,8 @@
 
 class CTradesDoc : public CTableIndexDocT<CTradeTable, CTradeRec> {
 public:
+    // Every opening makes a window of its own, each with its own criteria.
+    int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CTradeTable::kTableId;
     static constexpr int kFirstColumn = 2530;
     static constexpr int kColumns = 26;

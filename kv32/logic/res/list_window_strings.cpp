@@ -4,6 +4,10 @@ namespace {
 
 constexpr fw::StringEntry kStrings[] = {
     { ID_OPTIONS_FILTER, "Set filter for the active window\nFilter", "Szűrő beállítása az aktív ablakhoz\nSzűrő" },
+    { ID_ORDER_MOVE_TO_POB,
+        "Withdraw selected orders and place a copy in the private order book.\nMove to Private Order Book",
+        "A kijelölt megbízások visszavonása és másolatuk elhelyezése a saját ajánlati könyvben."
+        "\nÁthelyezés a saját ajánlati könyvbe" },
     // Orders window columns.
     { 2500, "Order", "Megbízás" },
     { 2501, "Security", "Értékpapír" },

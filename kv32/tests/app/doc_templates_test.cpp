@@ -108,3 +108,53 @@ TEST_F(DocTemplates, SessionNamesTheMainWindowsLoggedOnBitmap)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own windows: a kind with criteria of each window's own opens a new window
+// every time; any other kind has one window, which a second opening brings up.
+class ProgramWindows : public DocTemplates {
+protected:
+    void SetUp() override
+    {
+        DocTemplates::SetUp();
+        app->m_templateRows = KvDocTemplateTable();
+    }
+};
+
+TEST_F(ProgramWindows, OpeningAgainBringsUpTheOneWindowUnlessTheKindHasMany)
+{
+    struct Case {
+        uint32_t tableId;
+        bool many;
+    } const cases[] = {
+        { 16, false }, // users
+        { 18, false }, // messages
+        { 19, false }, // news
+        { 20, false }, // trading events
+        { 21, false }, // securities on boards
+        { 23, false }, // indices
+        { 28, false }, // control events
+        { 29, false }, // replies
+        { 32, false }, // private order book
+        { 34, false }, // audit types
+        { 8, true }, // orders
+        { 9, true }, // trades
+        { 10, true }, // negotiated deals
+        { 17, true }, // firms
+        { 22, true }, // alert logs
+        { 30, true }, // last trades
+        { 33, true }, // audit events
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tableId);
+        CTDoc* first = app->OpenTable(c.tableId, true, true, nullptr);
+        ASSERT_NE(first, nullptr);
+        CTDoc* second = app->OpenTable(c.tableId, true, true, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first != second, c.many);
+        EXPECT_EQ(app->GetDocTemplate(c.tableId)->documents().size(), c.many ? 2u : 1u);
+    }
+}
+
+} // namespace

@@ -3,8 +3,12 @@
 // page after the frame's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,15 +20,17 @@
 #include "fw/ui/commondlg.h"
 #include "fw/ui/printing.h"
 #include "fw/ui/propertysheet.h"
-#include "kv32/ui/dialogs/alerts/alert_openers.h"
-#include "kv32/logic/res/alert_dialog_ids.h"
-#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
-#include "kv32/logic/host/command_bindings.h"
 #include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/command_bindings.h"
+#include "kv32/logic/host/permissions.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/tables/right_table.h"
+#include "kv32/ui/dialogs/alerts/alert_openers.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/res/grid_ids.h"
 #include "kvcore/res/table_ids.h"
@@ -108,7 +114,8 @@ TEST_F(MainMenu, TheEditMenuKeepsOnlyWhatNoWindowIsNeededForWhenShown)
     const fw::Menu shown = frame->preparePopup(*edit);
     std::vector<uint32_t> ids;
     Commands(shown, ids);
-    EXPECT_EQ(ids, (std::vector<uint32_t> { 33097, 33098, 32975, 32976 }));
+    // Suspending an issuer needs its operator code, which a user without rights lacks.
+    EXPECT_EQ(ids, (std::vector<uint32_t> { 32975, 32976 }));
     // Both languages name every item.
     for (const fw::Language language : { fw::Language::English, fw::Language::Hungarian }) {
         const fw::Menu built = fw::buildMenu(*fw::findMenu(IDR_KV_LOGGED_ON), language);
@@ -213,6 +220,136 @@ TEST_F(MainMenu, SuspendReferencePriceAndTradingEventOpenTheirDialogs)
     ps = nullptr;
     fw::Dialog::setModalHook({});
     EXPECT_EQ(shown, (std::vector<uint32_t> { 242, 242, 242, 242, 235, 235, 235, 148 }));
+}
+
+} // namespace
+
+namespace {
+
+// The seed's rights of one kind of user ("set" of rights.txt) in the program's rights table.
+void GrantSeedRights(const std::string& set)
+{
+    RightTable().Free();
+    std::ifstream in(KV32_SEED_RIGHTS);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '|');)
+            cells.push_back(cell);
+        if (cells.size() != 4 || cells[0] != set)
+            continue;
+        RightRec rec { RightTable().GetCount(), std::stoi(cells[1]), std::stoi(cells[2]),
+            std::stoi(cells[3]) };
+        RightTable().AddRec(rec);
+    }
+}
+
+// What each kind of seed user finds on the logged-on menu of the commands that need a right:
+// the host's rights of the kind decide, and the menu drops what they refuse.
+TEST_F(MainMenu, EachKindOfSeedUserIsOfferedWhatItsRightsAllow)
+{
+    const std::vector<uint32_t> everyone { 32790, 32802, 32847, 32895, 32919, 32920, 32932, 32967, 32970,
+        32971, 32981, 32994, 32995, 33161, 36001 };
+    const auto with = [&](std::vector<uint32_t> more) {
+        more.insert(more.end(), everyone.begin(), everyone.end());
+        std::sort(more.begin(), more.end());
+        return more;
+    };
+    const std::map<std::string, std::vector<uint32_t>> kinds {
+        { "trader", with({}) },
+        { "approver", with({}) },
+        { "maker", with({ 33091 }) },
+        { "manager", with({ 32780, 32894, 33192, 33193, 60020 }) },
+        { "supervisor",
+            with({ 32780, 32880, 32881, 32882, 32894, 32966, 33029, 33030, 33077, 33091, 33097, 33098, 33163,
+                33169, 33186, 33187, 33188, 33192, 33193, 36000, 60020 }) },
+    };
+    for (const auto& [kind, offered] : kinds) {
+        SCOPED_TRACE(kind);
+        GrantSeedRights(kind);
+        ASSERT_GT(RightTable().GetCount(), 0) << "no rights of this kind in the seed";
+        frame->SetInterface(IDR_KV_LOGGED_ON);
+        std::vector<uint32_t> ids;
+        Commands(frame->menuModel(), ids);
+        std::vector<uint32_t> needingRights;
+        for (const uint32_t id : ids) {
+            const CommandPermission* row = FindCommandPermission(id);
+            if (row != nullptr && (row->msgType != 0 || row->oprCode != 0))
+                needingRights.push_back(id);
+        }
+        std::sort(needingRights.begin(), needingRights.end());
+        EXPECT_EQ(needingRights, offered);
+    }
+    RightTable().Free();
+}
+
+} // namespace
+
+namespace {
+
+// The status-bar prompt of a command: its string up to the tool tip.
+std::string Prompt(uint32_t id)
+{
+    const std::string text = fw::loadString(id);
+    return text.substr(0, text.find('\n'));
+}
+
+// Every command whose prompt the program gives shows it, in English and in Hungarian.
+TEST_F(MainMenu, CommandsShowTheirPromptsInBothLanguages)
+{
+    const std::pair<uint32_t, const char*> prompts[] = {
+        { 33159, "Withdraw selected orders and place a copy in the private order book." },
+        { 35962, "Always on top application window" },
+        { 35946, "Set filter for the active window" },
+        { 35947, "Set column set for the active window" },
+        { 35950, "Define popup for active window" },
+        { 35952, "Set title for the active window" },
+        { 35948, "Set color set for the active window" },
+        { 35984, "Zoom-in" },
+        { 35985, "Zoom-out" },
+        { 35986, "No Zoom" },
+        { 35987, "Turn off sorting" },
+        { 35988, "Size all columns to content" },
+        { 35989, "Shrink window to size of grid" },
+        { 35994, "Sort column, smallest at top" },
+        { 35995, "Sort column, largest at top" },
+        { 35996, "No sorting" },
+        { 35997, "Size this column to content" },
+        { 35998, "(Un)Fix column on screen" },
+        { 35999, "Sort the active table" },
+        { 35975, "Enable or disable current workspace autosave" },
+        { 35976, "Save current workspace" },
+        { 35977, "Restore previously saved workspace" },
+        { 35978, "Restore or create Workspace 1" },
+        { 35979, "Restore or create Workspace 2" },
+        { 35980, "Restore or create Workspace 3" },
+        { 35981, "Restore or create Workspace 4" },
+        { 35982, "Restore or create Workspace 5" },
+        { 35949, "Change own password" },
+        { 35943, "Start the calculator" }, // no Windows program here
+        { 35942, "Enable or disable mouse" },
+        { 35953, "Enable or disable windows manipulation" },
+        { 35944, "Start screen saver" },
+        { 35945, "Screen saver setup" },
+        { 35963, "Restore active window Size and Position" },
+        { 35964, "Move active window" },
+        { 35965, "Change active window Size" },
+        { 35966, "Minimize active window" },
+        { 35967, "Maximize active window" },
+        { 35961, "Close all windows" },
+        { 35951, "Customize bench setup" },
+    };
+    for (const auto& [id, english] : prompts) {
+        SCOPED_TRACE(id);
+        fw::setLanguage(fw::Language::English);
+        EXPECT_EQ(Prompt(id), english);
+        fw::setLanguage(fw::Language::Hungarian);
+        const std::string hungarian = Prompt(id);
+        EXPECT_FALSE(hungarian.empty());
+        EXPECT_NE(hungarian, english);
+    }
+    fw::setLanguage(fw::Language::English);
 }
 
 } // namespace

@@ -13,7 +13,15 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "logon", 1, 2, "logon USER [PASSWORD] : logs on (off first when a session runs)" },
         { "logoff", 0, 0, "logoff" },
         { "open", 1, 1, "open TABLE-ID : opens the list window of a table" },
-        { "command", 1, 1, "command ID : runs a command as a menu item does; a disabled one fails" },
+        { "command", 1, 1,
+            "command ID : runs a command the way a user reaches it now (the main menu, the context menu of "
+            "the "
+            "window in front, a visible toolbar or a shortcut key); one that is on none of them or disabled "
+            "fails" },
+        { "command-by-id", 1, 1,
+            "command-by-id ID : runs a command by its id for a set-up, wherever it is offered; not counted "
+            "as "
+            "covered" },
         { "disabled", 1, 1, "disabled ID : the command is disabled now" },
         { "enabled", 1, 1, "enabled ID : the command is enabled now (without running it)" },
         { "checked", 2, 2, "checked ID 0|1 : the command's menu item is checked (1) or not (0) now" },
@@ -33,7 +41,8 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "press", 1, 1, "press CONTROL-ID|ok|cancel : clicks a button of the dialog" },
         { "key", 1, 2,
             "key KEYS [CONTROL-ID] : presses the keys (Qt's names, e.g. Ctrl+Shift+F5, Right, Return; "
-            "several apart by \", \") in the control of the dialog, else in the dialog or the window in front" },
+            "several apart by \", \") in the control of the dialog, else in the dialog or the window in "
+            "front" },
         { "answer", 1, 1, "answer ok|cancel|yes|no : the answer of the next message box" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
         { "print", 1, 1, "print PDF-PATH|cancel : the answer of the next print dialog or preview" },
@@ -45,20 +54,25 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "expect-row TEXT... : the window in front shows a row with these cell texts (TEXT* a beginning, "
             "A|B either)" },
         { "expect-rows", 2, 11,
-            "expect-rows COUNT TEXT... : the window in front shows exactly COUNT rows with these cell texts" },
+            "expect-rows COUNT TEXT... : the window in front shows exactly COUNT rows with these cell "
+            "texts" },
         { "expect-order", 1, 20,
-            "expect-order TEXT... : the window in front shows one row for each text, top to bottom, and no other" },
-        { "expect-file", 2, 2, "expect-file PATH EXPECTED-PATH : the file holds exactly the bytes of the other" },
+            "expect-order TEXT... : the window in front shows one row for each text, top to bottom, and no "
+            "other" },
+        { "expect-file", 2, 2,
+            "expect-file PATH EXPECTED-PATH : the file holds exactly the bytes of the other" },
         { "expect-opened", 1, 1,
             "expect-opened TEXT : the desktop was asked to open a document whose path ends with TEXT" },
         { "expect-pane", 2, 2,
-            "expect-pane INDEX TEXT : a pane of the status bar of the window in front shows TEXT (A|B either)" },
+            "expect-pane INDEX TEXT : a pane of the status bar of the window in front shows TEXT (A|B "
+            "either)" },
         { "expect-title", 1, 1,
             "expect-title TEXT : the window in front has a title containing TEXT (A|B either)" },
         { "expect-geometry", 4, 4,
             "expect-geometry LEFT TOP WIDTH HEIGHT : the window in front has this place in the main window's "
             "area and this size (* takes any)" },
-        { "expect-text", 2, 2, "expect-text CONTROL-ID TEXT : a control of the dialog shows TEXT (A|B either)" },
+        { "expect-text", 2, 2,
+            "expect-text CONTROL-ID TEXT : a control of the dialog shows TEXT (A|B either)" },
         { "expect-check", 2, 2,
             "expect-check CONTROL-ID 0|1 : a check box or radio button of the dialog is in this state" },
         { "expect-item", 2, 3,
@@ -71,7 +85,8 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "double-click", 1, 10,
             "double-click TEXT... : selects the first row with these cell texts and double-clicks it" },
         { "expect-shown", 1, 1,
-            "expect-shown TEMPLATE-ID : a window of this dialog template that no step opened is on the screen "
+            "expect-shown TEMPLATE-ID : a window of this dialog template that no step opened is on the "
+            "screen "
             "(the start-up window); a shot pictures it until it closes" },
         { "expect-closed", 1, 1, "expect-closed TEMPLATE-ID : that window has closed by itself" },
         { "shot", 1, 1, "shot NAME : a picture of the dialog, else of the window in front" },

@@ -1,4 +1,5 @@
 #include "scenario_player.h"
+#include "scenario_reach.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -376,7 +377,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
                 child->resize(1240, 360);
                 m_frontChild = child;
             }
-    } else if (kind == "command" || kind == "disabled" || kind == "enabled" || kind == "checked")
+    } else if (kind == "command" || kind == "command-by-id" || kind == "disabled" || kind == "enabled"
+        || kind == "checked")
         Command(step, kind);
     else if (kind == "key")
         PressKeys(step, dialog);
@@ -583,12 +585,24 @@ void CScenarioPlayer::Command(const ScenarioStep& step, const std::string& kind)
     }
     if (!enabled)
         return Fail(step, "command " + step.args[0] + " is disabled");
-    Cover("command " + step.args[0] + " run");
-    if (const std::uint32_t table = FrontTable())
-        Cover("table " + std::to_string(table) + " command " + step.args[0]);
     const bool loggedOff = ps == nullptr;
-    if (!frame->onMenuCommand(*id) && !Failed())
-        Fail(step, "command " + step.args[0] + " did not run");
+    // A set-up step may run a command by its id; only what the user can reach counts as covered.
+    if (kind == "command-by-id") {
+        if (!frame->onMenuCommand(*id) && !Failed())
+            Fail(step, "command " + step.args[0] + " did not run");
+    } else {
+        const ScenarioReach reach = FindUserReach(*frame, *id);
+        if (reach.way == ScenarioReach::Way::None)
+            return Fail(step,
+                "command " + step.args[0]
+                    + " is on no menu, visible toolbar, context menu of the window in front or shortcut key");
+        Cover("command " + step.args[0] + " run");
+        Cover("command " + step.args[0] + " through the " + ScenarioWayName(reach.way));
+        if (const std::uint32_t table = FrontTable())
+            Cover("table " + std::to_string(table) + " command " + step.args[0]);
+        if (!RunByUserReach(*frame, *id, reach) && !Failed())
+            Fail(step, "command " + step.args[0] + " did not run");
+    }
     // Log on... through the logon dialog: the session of the user it named.
     if (*id == ID_KV_LOGON && loggedOff && ps != nullptr) {
         m_user = ps->m_sUser;

@@ -455,9 +455,10 @@ const std::vector<const char*> kCommandsMoreCovered
     = { "table 8", "command 33085 run", "command 57606 run", "command 57607 run", "event print" };
 const std::vector<const char*> kCommandsMorePictures = { "e2e-unmatched-orders", "e2e-print-setup" };
 const std::vector<const char*> kFrameOptionsCovered = { "command 35951 run", "dialog 20487 button 12321",
-    "dialog 20488 button 12321", "dialog 20489 button 1", "dialog 20490 button 20571", "dialog 30201 button 1",
-    "command 35942 run", "command 35953 run", "command 35964 run", "command 35965 run", "command 35943 run",
-    "command 35944 run", "command 35945 run", "command 35944 disabled", "dialog 111 button 1", "command 35960 run" };
+    "dialog 20488 button 12321", "dialog 20489 button 1", "dialog 20490 button 20571",
+    "dialog 30201 button 1", "command 35942 run", "command 35953 run", "command 35964 run",
+    "command 35965 run", "command 35943 run", "command 35944 run", "command 35945 run",
+    "command 35944 disabled", "dialog 111 button 1", "command 33179 through the main menu" };
 const std::vector<const char*> kFrameOptionsPictures = { "e2e-customize-toolbars", "e2e-customize-commands",
     "e2e-assign-shortcut", "e2e-shortcut-keys", "e2e-grid-page", "e2e-bench-setup" };
 

@@ -4,15 +4,15 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/childframe.h"
-#include "kv32/ui/dialogs/shell/selection_dlgs.h"
 #include "kv32/logic/lists/list_dialogs.h"
 #include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/order_list_strings.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/logon.h"
+#include "kvcore/app/message_box.h"
 #include "kvcore/frame/app_core.h"
 #include "kvcore/frame/main_frame_core.h"
-#include "kvcore/res/grid_ids.h"
-#include "kv32/logic/res/order_list_strings.h"
 #include "kvcore/res/grid_ids.h"
 
 CListView::CListView(QWidget* parent)
@@ -130,6 +130,23 @@ std::vector<unsigned> CListView::ExportRows(bool all) const
         for (int row = 0; row < doc->GetRowCount(); ++row)
             rows.push_back(static_cast<unsigned>(row));
     return rows;
+}
+
+void CListView::ExportToOrderList(bool all, const OrderListWriter& write)
+{
+    const CTableIndexDoc* doc = GetListDoc();
+    const std::vector<unsigned> rows = ExportRows(all);
+    if (doc == nullptr || rows.empty())
+        return;
+    const std::string path = AskFileName(false, IDS_ODL_EXPORT_TITLE, IDS_ODL_EXPORT_FILTER, "odl");
+    if (path.empty())
+        return;
+    std::vector<const std::uint8_t*> records;
+    for (unsigned row : rows)
+        if (const std::uint8_t* record = doc->GetRowData(static_cast<int>(row)))
+            records.push_back(record);
+    if (const std::uint32_t error = write(path, records))
+        KvMessageBox(Kv32OrderListString(error), fw::MB_ICONHAND);
 }
 
 std::string CListView::AskFileName(bool open, unsigned titleId, unsigned filterId, const std::string& defaultExt)

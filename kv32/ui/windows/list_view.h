@@ -61,6 +61,11 @@ protected:
     int SendForSelection(const KvRowAction& action);
     // The rows an export writes: the selected ones (sorted, each once) or all.
     std::vector<unsigned> ExportRows(bool all) const;
+    // Asks for an order list file and writes the export rows' records to it with `write`,
+    // which answers 0 or the id of its error text; nothing happens without a row or a name.
+    using OrderListWriter = std::function<std::uint32_t(
+        const std::string& path, const std::vector<const std::uint8_t*>& records)>;
+    void ExportToOrderList(bool all, const OrderListWriter& write);
     // The file named in the main frame's file dialog; empty when none was.
     static std::string AskFileName(bool open, unsigned titleId, unsigned filterId, const std::string& defaultExt);
     // The host index of the record with the typed number, or -1.

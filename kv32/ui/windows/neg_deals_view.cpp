@@ -1,5 +1,6 @@
 #include "kv32/ui/windows/neg_deals_view.h"
 
+#include "kv32/logic/filters/order_list.h"
 #include "kv32/logic/lists/neg_deals_list.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -28,9 +29,19 @@ CNDealsView::CNDealsView(QWidget* parent)
         return deal != nullptr && DealIsMatched(*deal) ? 1 : 0;
     });
     MapDialogCommand(ID_SUMMARY_TRADING_ACCOUNT, KvCommandRule::NeedCurrentRow, nullptr, nullptr);
-    // The export writes through the deals' export file form, installed with it.
-    MapDialogCommand(ID_LIST_EXPORT, KvCommandRule::Always, nullptr, nullptr);
-    MapDialogCommand(ID_LIST_EXPORT_ALL, KvCommandRule::Always, nullptr, nullptr);
+    // Offered even without rows or a selection; the export then writes nothing.
+    for (auto [id, all] : { std::pair { ID_LIST_EXPORT, false }, std::pair { ID_LIST_EXPORT_ALL, true } })
+        MapCommand(id, KvCommandRule::Always, nullptr, [this, all] { OnExport(all); });
+}
+
+void CNDealsView::OnExport(bool all)
+{
+    ExportToOrderList(all, [](const std::string& path, const std::vector<const std::uint8_t*>& records) {
+        std::vector<const CNegDealRec*> deals;
+        for (const std::uint8_t* record : records)
+            deals.push_back(AsDeal(record));
+        return ExportNDealsFile(path, deals);
+    });
 }
 
 CNDealsView::~CNDealsView() = default;

@@ -1,6 +1,7 @@
 // The negotiated deals window's view: confirm and amend the current deal
 // (their dialogs), withdraw and approve the selected deals, the trading
-// account summary, and Go To a deal number.
+// account summary, the export of the selected or all deals to an order list
+// file, and Go To a deal number.
 #pragma once
 
 #include "kv32/ui/windows/list_view.h"
@@ -12,6 +13,7 @@ public:
     ~CNDealsView() override;
 
     void OnDealTransaction(unsigned commandId);
+    void OnExport(bool all);
 
 protected:
     int FindHostIndexOfNumber(std::uint32_t number) const override;

@@ -192,19 +192,12 @@ void COrdersView::OnWithdrawAll()
 
 void COrdersView::OnExport(bool all)
 {
-    const CTableIndexDoc* doc = GetListDoc();
-    const std::vector<unsigned> rows = ExportRows(all);
-    if (doc == nullptr || rows.empty())
-        return;
-    const std::string path = AskFileName(false, IDS_ODL_EXPORT_TITLE, IDS_ODL_EXPORT_FILTER, "odl");
-    if (path.empty())
-        return;
-    std::vector<const COrderRec*> orders;
-    for (unsigned row : rows)
-        if (const COrderRec* order = AsOrder(doc->GetRowData(static_cast<int>(row))))
-            orders.push_back(order);
-    if (const std::uint32_t error = ExportOrdersFile(path, orders))
-        KvMessageBox(Kv32OrderListString(error), fw::MB_ICONHAND);
+    ExportToOrderList(all, [](const std::string& path, const std::vector<const std::uint8_t*>& records) {
+        std::vector<const COrderRec*> orders;
+        for (const std::uint8_t* record : records)
+            orders.push_back(AsOrder(record));
+        return ExportOrdersFile(path, orders);
+    });
 }
 
 void COrdersView::OnCopyToEngine()

@@ -126,7 +126,12 @@ void CSecsView::OnRelated(std::uint32_t tableId)
         if (index >= 0)
             securities.push_back(index);
     }
-    CTDoc* related = OpenListWindow(tableId);
+    KvOpenRelatedWindow(tableId, securities);
+}
+
+void KvOpenRelatedWindow(std::uint32_t tableId, const std::vector<int>& securities)
+{
+    CTDoc* related = CListView::OpenListWindow(tableId);
     switch (tableId) {
     case 8: Preset<COrdersFilter, COrderRec>(related, securities); break;
     case 9: Preset<CTradesFilter, CTradeRec>(related, securities); break;

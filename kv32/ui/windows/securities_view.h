@@ -6,6 +6,8 @@
 // issuer's suspension, the security selection and Go To a short name.
 #pragma once
 
+#include <vector>
+
 #include "kv32/ui/windows/list_view.h"
 
 class CSecsDoc;
@@ -41,3 +43,6 @@ private:
 // Opens the window of a security's book (order book 11, market by order 12)
 // on the security; null when the program has no such window.
 CTDoc* KvOpenSecurityBook(std::uint32_t tableId, const std::string& securityKey);
+// Opens the orders (8), trades (9), negotiated deals (10) or last trades (30) window with
+// its criteria preset to the securities (security-table indices).
+void KvOpenRelatedWindow(std::uint32_t tableId, const std::vector<int>& securities);

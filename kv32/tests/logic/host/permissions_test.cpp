@@ -59,7 +59,7 @@ TEST(CommandPermissions, EveryRowFollowsTheRightsItNames)
             EXPECT_FALSE(IsCommandAllowed(row.commandId)) << "needs the message type, not an operator code";
         }
     }
-    EXPECT_EQ(seen.size(), 170u);
+    EXPECT_EQ(seen.size(), 172u);
 }
 
 TEST(CommandPermissions, RowsThatMatter)
@@ -73,6 +73,8 @@ TEST(CommandPermissions, RowsThatMatter)
     EXPECT_TRUE(IsCommandAllowed(33077)); // Change Reference Price: code 55
     EXPECT_FALSE(IsCommandAllowed(32994)); // Buy: type 132 not held
     EXPECT_TRUE(IsCommandAllowed(12345)); // not in the table
+    EXPECT_FALSE(IsCommandAllowed(33097)) << "suspending an issuer needs operator code 12";
+    EXPECT_FALSE(IsCommandAllowed(33098)) << "unsuspending an issuer needs operator code 13";
 
     Rights codeOnly;
     codeOnly.Grant(MSGTYPE_OPERATOR, 32);

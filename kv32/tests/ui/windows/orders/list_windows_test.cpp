@@ -4,6 +4,9 @@
 // their records for the selected rows, dialogs of other parts enabled once
 // installed, Go To, and pictures of both windows in both languages (written
 // to KV32_SHOT_DIR when it is set).
+#include <filesystem>
+#include <fstream>
+
 #include "kv32/ui/windows/private_orders_view.h"
 #include "kv32/ui/windows/view_openers.h"
 #include "ui/windows/list_fixture.h"
@@ -129,7 +132,7 @@ TEST_F(ListWindows, DealCommandsAndTheAmendDialogsArgument)
     EXPECT_TRUE(Enabled(*view, ID_LIST_WITHDRAW)) << "unapproved";
     EXPECT_TRUE(Enabled(*view, ID_DEAL_APPROVE));
     EXPECT_FALSE(Enabled(*view, ID_DEAL_CONFIRM));
-    EXPECT_FALSE(Enabled(*view, ID_LIST_EXPORT)) << "no export form yet";
+    EXPECT_TRUE(Enabled(*view, ID_LIST_EXPORT));
 
     std::vector<int> amended;
     KvSetCommandDialog(ID_LIST_AMEND, [&](int matched) {
@@ -361,6 +364,54 @@ TEST_F(ListWindows, PicturesInBothLanguages)
         EXPECT_EQ(privateOrders->GetDocument()->GetRowCount(), 3);
         app->CloseAllDocuments();
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace kv32test;
+
+// Export writes the selected deals, Export All every deal, each to the order list file the
+// user names; without a name or a selection nothing is written.
+TEST_F(ListWindows, DealsExportWritesTheChosenDealsToAnOrderListFile)
+{
+    Deal(21, 'O');
+    Deal(22, 'U');
+    Deal(23, 'M');
+    auto* view = Open<CNDealsView>(10);
+    ASSERT_NE(view, nullptr);
+    const auto deals = [](const std::string& path) {
+        std::ifstream in(path);
+        std::vector<std::string> numbers;
+        for (std::string line; std::getline(in, line);)
+            if (const size_t at = line.find("<OrderNo>"); at != std::string::npos)
+                numbers.push_back(line.substr(at + 9, line.find('<', at + 9) - at - 9));
+        return numbers;
+    };
+    const std::string some = (std::filesystem::path(dir.Path()) / "some.odl").string();
+    const std::string all = (std::filesystem::path(dir.Path()) / "all.odl").string();
+    const std::string cancelled = (std::filesystem::path(dir.Path()) / "none.odl").string();
+    {
+        fw::test::Script script;
+        script.answerFile(some);
+        script.answerFile(all);
+        script.answerFile(std::nullopt);
+        Select(*view, { 2, 0 });
+        view->routeCommand(ID_LIST_EXPORT);
+        view->routeCommand(ID_LIST_EXPORT_ALL);
+        view->routeCommand(ID_LIST_EXPORT);
+        ASSERT_EQ(script.fileRequests().size(), 3u);
+        EXPECT_FALSE(script.fileRequests()[0].open);
+        EXPECT_EQ(script.fileRequests()[0].defaultExt, "odl");
+    }
+    EXPECT_EQ(deals(some), (std::vector<std::string> { "21", "23" }));
+    EXPECT_EQ(deals(all), (std::vector<std::string> { "21", "22", "23" }));
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    fw::test::Script none;
+    view->clearSelection();
+    view->routeCommand(ID_LIST_EXPORT);
+    EXPECT_TRUE(none.fileRequests().empty()) << "nothing selected: no file asked for";
 }
 
 } // namespace

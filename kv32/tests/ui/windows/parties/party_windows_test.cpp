@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         ListWindows::SetUp();
-        for (int code : { 25, 26, 29, 30, 31, 33, 35, 7, 27, 28, 54 })
+        for (int code : { 25, 26, 29, 30, 31, 33, 35, 7, 27, 28, 54, 12, 13 })
             Grant(142, code);
         for (int type : { 147, 148, 39, 45 })
             Grant(type, 0);

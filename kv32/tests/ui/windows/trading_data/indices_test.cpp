@@ -50,6 +50,8 @@ TEST_F(Indices, TheIndicesAreTakenOnceWhenTheWindowOpens)
     AddSecurity(5, "RAX", true);
     UpdateLinkedDocuments();
     EXPECT_EQ(Names(*doc), (std::vector<std::string> { "BUX", "CETOP" })) << "a later index waits for a new window";
+    EXPECT_EQ(OpenDoc(), doc) << "one Indices window, brought up again";
+    app->CloseAllDocuments();
     CIndicesDoc* again = OpenDoc();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Names(*again), (std::vector<std::string> { "BUX", "CETOP", "RAX" }));

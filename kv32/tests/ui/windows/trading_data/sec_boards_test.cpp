@@ -7,6 +7,8 @@
 #include <QTableView>
 
 #include "fw/core/gridsource.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/lists/orders_list.h"
 #include "kv32/logic/lists/sec_boards_list.h"
 #include "kv32/logic/res/market_window_strings.h"
 #include "kv32/logic/tables/table_updates.h"
@@ -167,7 +169,7 @@ TEST_F(SecBoards, SortingByABoardColumnUsesThatBoardsSecurities)
     EXPECT_GT(doc->OwnerDrawSort(doc->GetRowData(1), doc->GetRowData(0), bidOnThird), 0);
 }
 
-TEST_F(SecBoards, GoToTakesAnExactShortNameAndOnlyTheTradingCommandsAreOn)
+TEST_F(SecBoards, GoToTakesAnExactShortNameAndTheCommandsFollowTheRowAndRights)
 {
     CSecBrdsView* view = OpenView();
     ASSERT_NE(view, nullptr);
@@ -177,8 +179,13 @@ TEST_F(SecBoards, GoToTakesAnExactShortNameAndOnlyTheTradingCommandsAreOn)
     EXPECT_EQ(doc->CheckTable(nullptr), 1) << "one window";
     EXPECT_EQ(app->OpenTable(CSecBrdsDoc::kTableId, true, true, nullptr), doc);
     Select(*view, { 1 });
-    for (unsigned id : { ID_MW_ORDER_BOOK, ID_MW_MARKET_BY_ORDER, ID_MW_ORDERS, ID_MW_TRADES, ID_MW_NEG_DEALS })
-        EXPECT_FALSE(Enabled(*view, id)) << id;
+    // The book and related windows, wherever the program has them and the user may ask.
+    Grant(36, 0);
+    Grant(70, 0);
+    for (auto [id, table] : { std::pair { ID_MW_ORDER_BOOK, 11u }, std::pair { ID_MW_MARKET_BY_ORDER, 12u },
+             std::pair { ID_MW_ORDERS, 8u }, std::pair { ID_MW_TRADES, 9u },
+             std::pair { ID_MW_NEG_DEALS, 10u } })
+        EXPECT_EQ(Enabled(*view, id), app->GetDocTemplate(table) != nullptr) << id;
     // The trading commands are the main frame's; the user's rights decide.
     for (unsigned id : { ID_MW_BUY, ID_MW_SELL })
         EXPECT_FALSE(Enabled(*view, id)) << id << ": no right to order yet";
@@ -217,6 +224,30 @@ TEST_F(SecBoards, PicturesInBothLanguages)
         EXPECT_EQ(view->GetDocument()->GetColumnTitle(2), english ? "Main board Bid" : "Main board V\xE9tel");
         app->CloseAllDocuments();
     }
+}
+
+} // namespace
+} // namespace kv32test
+
+namespace kv32test {
+namespace {
+
+// Orders of a row take the row's security on every board that lists it.
+TEST_F(SecBoards, OrdersOfARowCoverItsSecurityOnEveryBoard)
+{
+    CSecBrdsView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(app->GetDocTemplate(8), nullptr);
+    Select(*view, { 1 }); // BETA: on the third and the second board
+    ASSERT_TRUE(Enabled(*view, ID_MW_ORDERS));
+    view->routeCommand(ID_MW_ORDERS);
+    auto* orders = dynamic_cast<COrdersDoc*>(app->GetDocTemplate(8)->documents().back().get());
+    ASSERT_NE(orders, nullptr);
+    auto* criteria = dynamic_cast<CCriteriaOf<COrdersFilter, COrderRec>*>(&orders->Filter());
+    ASSERT_NE(criteria, nullptr);
+    std::vector<int> securities = criteria->Get().m_aSecurities;
+    std::sort(securities.begin(), securities.end());
+    EXPECT_EQ(securities, (std::vector<int> { 1, 3 }));
 }
 
 } // namespace
