@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kvcore/app/message_box.h"
+#include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/kv_trace.h"
@@ -41,12 +43,32 @@ int AddToPacket(int& open, int code, const char* text, int len, int value)
     return 1;
 }
 
-int EndPacket(int& open)
+// Ends the open packet; clearQueue: the queue describes this packet's requests.
+int EndPacket(int& open, bool clearQueue)
 {
-    if (pvorl == nullptr || pvorl->EndPacket() != 0)
+    if (pvorl == nullptr)
         return 0;
-    open = 0;
-    return 1;
+    if (pvorl->EndPacket() == 0) {
+        open = 0;
+        return 1;
+    }
+    if (open != 0) {
+        // The router may keep a packet whose end failed: the next start would
+        // add to it, and its reply would feed old answers to new requests by
+        // position. The packet and its queue go together.
+        pvorl->DropPacket();
+        open = 0;
+        if (clearQueue)
+            aInfoReq.RemoveAll();
+    }
+    return 0;
+}
+
+// The router still tries to deliver the awaited reply: only a wait cut short
+// by the caller's seconds, on a link that is not lost.
+bool RouterStillTrying()
+{
+    return pvorl != nullptr && !pvorl->IsCriticalError() && pvorl->GetResult() == VORLST_TIMEOUT;
 }
 
 } // namespace
@@ -96,48 +118,65 @@ void CKvAppCoreBase::RunOutsideTheRoad(const std::function<void()>& hook)
     hook();
 }
 
-KvWaitRound CKvAppCoreBase::WaitBounded(const char* awaited, const std::function<KvWaitRound()>& round)
+KvWaitRound CKvAppCoreBase::WaitWhileRouterTries(const std::function<KvWaitRound()>& round)
 {
-    for (int i = 0; i < kMaxWaitRounds; ++i) {
-        if (i > 0)
-            RunOutsideTheRoad([this] { RepaintWhileWaiting(); });
-        const KvWaitRound result = round();
-        if (result != KvWaitRound::Again)
-            return result;
+    KvWaitRound result = round();
+    if (result != KvWaitRound::Again)
+        return result;
+    ShowWaitingCursor(true);
+    while (result == KvWaitRound::Again) {
+        RunOutsideTheRoad([this] { RepaintWhileWaiting(); });
+        result = round();
     }
-    KvTrace(std::string("gave up waiting for ") + awaited + " after " + std::to_string(kMaxBlockingWaitSeconds)
-        + " seconds");
-    return KvWaitRound::Again;
+    ShowWaitingCursor(false);
+    return result;
 }
 
-void CKvAppCoreBase::DrainInfoReplies()
+bool CKvAppCoreBase::DrainOwedReplies()
 {
+    const auto owed = [] { return aInfoReq.GetSize() + (pvorl == nullptr ? 0 : pvorl->OwedReplies()); };
     KvRecvWaitScope wait(this, kWaitSeconds);
-    WaitBounded("the replies owed to earlier requests", [this] {
-        if (aInfoReq.IsEmpty() || SessionCritical())
+    WaitWhileRouterTries([&] {
+        const int before = owed();
+        if (before == 0 || SessionCritical())
             return KvWaitRound::Done;
-        DoReceive();
-        if (aInfoReq.IsEmpty())
+        if (!aInfoReq.IsEmpty()) {
+            DoReceive();
+        } else if (pvorl->Recv(kWaitSeconds) == 0) {
+            // No request of the queue or of a wait owns it: it answers nobody.
+            KvTrace("a reply that no request awaited was dropped");
+        }
+        if (owed() == 0)
             return KvWaitRound::Done;
-        // Only "nothing yet" is worth another wait; any other outcome that leaves
-        // the queue full means no reply will come to empty it.
-        return pvorl != nullptr && pvorl->GetResult() == VORLST_TIMEOUT ? KvWaitRound::Again : KvWaitRound::Failed;
+        // Another wait while replies come in or the router still tries; any
+        // other outcome means no reply will come to settle what is owed.
+        return owed() < before || RouterStillTrying() ? KvWaitRound::Again : KvWaitRound::Failed;
     });
+    // A lost link owes nothing any more: what follows is the router's to refuse.
+    return owed() == 0;
 }
 
 int CKvAppCoreBase::VORLTransactionAdd(int code, char* text, int len)
 {
     if (pvorl == nullptr)
         return 0;
+    m_bOutcomeUnknown = false;
     if (fPacket)
         VORLInfoReqEnd();
-    DrainInfoReplies();
+    // The transaction's reply must be the next reply to arrive: nothing else
+    // may be owed when it leaves.
+    if (!DrainOwedReplies()) {
+        // A lost link has been told by the router's own message.
+        if (!SessionCritical())
+            KvMessageBoxId(IDS_EARLIER_REPLIES_OWED, fw::MB_ICONSTOP);
+        return 0;
+    }
     return AddToPacket(fTrPacket, code, text, len, kTransactionValue);
 }
 
 int CKvAppCoreBase::VORLTransactionEnd()
 {
-    return EndPacket(fTrPacket);
+    return EndPacket(fTrPacket, false);
 }
 
 int CKvAppCoreBase::VORLTransactionRecv(int /*code*/, char* /*text*/, int /*len*/, int /*flag*/)
@@ -149,7 +188,10 @@ int CKvAppCoreBase::VORLInfoReq(int code, const char* text, int len, CVorlTarget
 {
     if (fPacket)
         VORLInfoReqEnd();
-    DrainInfoReplies();
+    if (!DrainOwedReplies()) {
+        KvTrace("a blocking request was not sent: earlier replies are still owed");
+        return 0;
+    }
     if (!VORLInfoReqAdd(code, text, len, target))
         return 0;
     return VORLBlockedInfoReqEnd(target) ? 1 : 0;
@@ -166,7 +208,7 @@ int CKvAppCoreBase::VORLInfoReqAdd(int code, const char* text, int len, CVorlTar
 
 int CKvAppCoreBase::VORLInfoReqEnd()
 {
-    return EndPacket(fPacket);
+    return EndPacket(fPacket, true);
 }
 
 int CKvAppCoreBase::VORLBlockedInfoReqEnd(CVorlTarget* /*target*/)
@@ -184,6 +226,12 @@ void CKvAppCoreBase::DoRequest()
     if (IsRoadBusy())
         return;
     if (!SessionCritical()) {
+        // A reply whose wait has ended is still owed: it has to arrive (and be
+        // dropped) before a new packet whose reply it could be taken for.
+        if (pvorl->AbandonedReplies() > 0) {
+            pvorl->Recv(0);
+            return;
+        }
         CollectAllRequests();
         if (!aInfoReq.IsEmpty())
             VORLInfoReqEnd();
@@ -234,17 +282,20 @@ int CKvAppCoreBase::WaitForReply()
 {
     if (pvorl == nullptr)
         return 0;
-    const KvWaitRound result = WaitBounded("a reply", [] {
+    const KvWaitRound result = WaitWhileRouterTries([] {
         if (pvorl == nullptr)
             return KvWaitRound::Failed;
         if (pvorl->Recv(kWaitSeconds) == 0)
             return KvWaitRound::Done;
-        return pvorl->GetResult() != VORLST_TIMEOUT || pvorl->IsCriticalError() ? KvWaitRound::Failed
-                                                                               : KvWaitRound::Again;
+        return RouterStillTrying() ? KvWaitRound::Again : KvWaitRound::Failed;
     });
-    if (result == KvWaitRound::Again && pvorl != nullptr)
+    if (result == KvWaitRound::Done)
+        return 1;
+    // A failure that leaves the link standing (a plug-in's, say) may still be
+    // followed by the reply; nobody waits for it any more.
+    if (pvorl != nullptr && !pvorl->IsCriticalError())
         pvorl->AbandonReply();
-    return result == KvWaitRound::Done ? 1 : 0;
+    return 0;
 }
 
 int CKvAppCoreBase::ReceiveInfoReplies(int timeoutSeconds)
@@ -300,31 +351,23 @@ int CKvAppCoreBase::ReceiveBlockedReply(CVorlTarget* target)
     if (!VORLInfoReqEnd())
         return 0;
     const uint32_t token = target == nullptr ? 0 : target->GetToken();
-    if (!WaitForReply())
-        return 0;
-    aInfoReq.RemoveAll();
-    int count = 0;
-    if (pvorl->NumMessages(&count) != 0)
-        return 0;
-    tagTMSG message;
-    for (int i = 0; i < count; ++i) {
-        if (pvorl->Message(i, &message, nullptr) != 0)
-            return 0;
-        if (message.nLength == 0) {
+    const int received = ReceiveReplyPacket([token](const tagTMSG& m) {
+        if (m.nLength == 0) {
             fLastRec = 1;
-            continue;
+            return;
         }
         // Looked up for every message: the target may close while it takes one.
-        if (CVorlTarget* live = CVorlTarget::FromToken(token))
+        if (CVorlTarget* live = CVorlTarget::FromToken(token)) {
+            tagTMSG message = m;
             live->StoreDataItem(&message);
-    }
-    return pvorl->IsError() ? 0 : 1;
+        }
+    });
+    aInfoReq.RemoveAll();
+    return received;
 }
 
-int CKvAppCoreBase::ReceiveTransactionReply(const std::function<void(const tagTMSG&)>& onMessage)
+int CKvAppCoreBase::ReceiveReplyPacket(const std::function<void(const tagTMSG&)>& onMessage)
 {
-    if (fTrPacket && !VORLTransactionEnd())
-        return 0;
     if (!WaitForReply())
         return 0;
     int count = 0;
@@ -338,4 +381,20 @@ int CKvAppCoreBase::ReceiveTransactionReply(const std::function<void(const tagTM
             onMessage(message);
     }
     return pvorl->IsError() ? 0 : 1;
+}
+
+int CKvAppCoreBase::ReceiveTransactionReply(
+    const std::function<void(const tagTMSG&)>& onMessage, bool tellUser)
+{
+    m_bOutcomeUnknown = false;
+    if (fTrPacket && !VORLTransactionEnd())
+        return 0; // never left: the router's message said why
+    if (ReceiveReplyPacket(onMessage))
+        return 1;
+    // The packet left and no verdict came back: the host may have carried
+    // the transaction out, and sending it again could do it twice.
+    m_bOutcomeUnknown = true;
+    if (tellUser)
+        KvMessageBoxId(IDS_TRANSACTION_NO_ANSWER, fw::MB_ICONSTOP);
+    return 0;
 }

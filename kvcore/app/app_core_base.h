@@ -65,6 +65,8 @@ public:
     // Repaints the windows between the rounds of a blocking wait, taking no
     // user input (the windowed application processes paint events only).
     virtual void RepaintWhileWaiting() { }
+    // Shows the wait cursor (or takes it away) while a blocking step waits.
+    virtual void ShowWaitingCursor(bool /*on*/) { }
 
     // Runs hook (a repaint or a long operation's display) with the request road
     // closed: meanwhile the timer's poll does nothing and every request
@@ -73,10 +75,11 @@ public:
     // True while such a hook runs.
     bool IsRoadBusy() const { return m_nBusyDepth > 0; }
     // Repeats round (each waits in the router at most kWaitSeconds) while it
-    // answers Again, at most kMaxWaitRounds times, repainting between rounds.
-    // The last round's answer; Again when the bound ran out, which is traced
-    // with what was awaited.
-    KvWaitRound WaitBounded(const char* awaited, const std::function<KvWaitRound()>& round);
+    // answers Again, repainting between rounds and showing the wait cursor from
+    // the second round on. The application sets no limit of its own: a round
+    // answers Again only while the router keeps trying (it gives up by its
+    // packet time-out and send tries, and then reports a failure).
+    KvWaitRound WaitWhileRouterTries(const std::function<KvWaitRound()>& round);
 
     // Building blocks for the receive overrides.
     // Fetches one reply packet and hands it out by position over aInfoReq: data
@@ -88,32 +91,37 @@ public:
     // Ends the open information packet, waits for its reply and hands every data
     // message to the target; fLastRec = 1 when the reply's end is met.
     int ReceiveBlockedReply(CVorlTarget* target);
-    // Ends an open transaction packet, waits for the reply and hands each message
-    // to onMessage. Nonzero when a reply arrived without a router error.
-    int ReceiveTransactionReply(const std::function<void(const tagTMSG&)>& onMessage);
+    // Waits for the reply to the one packet sent and hands each message to
+    // onMessage. Nonzero when a reply arrived without a router error.
+    int ReceiveReplyPacket(const std::function<void(const tagTMSG&)>& onMessage);
+    // Ends an open transaction packet and receives its reply as above. When the
+    // packet left but no reply came, the host may have carried the transaction
+    // out: IsOutcomeUnknown until the next transaction, and with tellUser the
+    // user is told so in a stop box (a caller that reports elsewhere passes false).
+    int ReceiveTransactionReply(const std::function<void(const tagTMSG&)>& onMessage, bool tellUser = true);
+    bool IsOutcomeUnknown() const { return m_bOutcomeUnknown; }
     // Seconds that VORLInfoReqRecv may wait in the router now: 0 on a poll,
     // more while a drain loop or the first load waits for owed replies.
     int InfoRecvWait() const { return m_nRecvWait; }
 
     int IsForceLogoffRequested() const { return m_bForceLogoff; }
 
-    // Per wait in the router, and the longest a blocking step (a transaction's
-    // or a blocking request's reply, the owed replies before a new request,
-    // the first load's reply) waits in all before it gives up.
+    // Per wait in the router: the window repaints between waits.
     static constexpr int kWaitSeconds = 1;
-    static constexpr int kMaxBlockingWaitSeconds = 10;
-    static constexpr int kMaxWaitRounds = kMaxBlockingWaitSeconds / kWaitSeconds;
 
 protected:
-    // Takes in the replies still owed to queued requests (bounded; stops on a
-    // critical state or when the router has nothing more to give).
-    void DrainInfoReplies();
-    // Waits in the router (bounded) until a reply packet arrives or the router fails.
+    // Takes in the replies still owed to queued requests and drops those of
+    // ended waits; stops on a critical state or when the router has nothing
+    // more to give. True when nothing is owed any more.
+    bool DrainOwedReplies();
+    // Waits in the router until a reply packet arrives or the router fails; a
+    // reply that may still come then is abandoned.
     int WaitForReply();
 
     int m_bForceLogoff = 0;
     bool m_bCollecting = false;
     int m_nRecvWait = 0;
+    bool m_bOutcomeUnknown = false;
 
 private:
     int m_nBusyDepth = 0;

@@ -96,11 +96,12 @@ int CollectAllInfoRequestsBlocking()
         if (!aInfoReq.IsEmpty() && app->VORLInfoReqEnd()) {
             // The first load waits in the router for its reply instead of polling.
             KvRecvWaitScope wait(app, CKvAppCoreBase::kWaitSeconds);
-            app->WaitBounded("the first load's reply", [app] {
+            app->WaitWhileRouterTries([app] {
                 if (app->VORLInfoReqRecv())
                     return KvWaitRound::Done;
-                return pvorl != nullptr && pvorl->GetResult() == VORLST_TIMEOUT ? KvWaitRound::Again
-                                                                                 : KvWaitRound::Failed;
+                return pvorl != nullptr && !pvorl->IsCriticalError() && pvorl->GetResult() == VORLST_TIMEOUT
+                    ? KvWaitRound::Again
+                    : KvWaitRound::Failed;
             });
         }
     }

@@ -37,7 +37,6 @@ namespace {
 
 constexpr uint32_t kLogoTimer = 0x4B57;
 
-
 KvInputKind KindOf(const QEvent& event)
 {
     switch (event.type()) {
@@ -134,7 +133,8 @@ void CKvAppCore::CollectAllRequests()
 CTDocTemplate* CKvAppCore::FindDocTemplateID(uint32_t id) const
 {
     for (const auto& tmpl : docTemplates()) {
-        if (auto* table = dynamic_cast<CTDocTemplate*>(tmpl.get()); table != nullptr && table->GetDocTemplateID() == id)
+        if (auto* table = dynamic_cast<CTDocTemplate*>(tmpl.get());
+            table != nullptr && table->GetDocTemplateID() == id)
             return table;
     }
     return nullptr;
@@ -243,7 +243,8 @@ void CKvAppCore::SerializeAllDocuments(fw::Archive& ar)
         std::vector<CTDoc*> docs;
         if (m_pMainFrame) {
             for (fw::ChildFrame* frame : m_pMainFrame->childFrames(true)) {
-                auto* doc = frame->view() != nullptr ? dynamic_cast<CTDoc*>(frame->view()->document()) : nullptr;
+                auto* doc
+                    = frame->view() != nullptr ? dynamic_cast<CTDoc*>(frame->view()->document()) : nullptr;
                 if (doc != nullptr && doc->GetTableID() <= 0xFFFF)
                     docs.push_back(doc);
             }
@@ -261,7 +262,8 @@ void CKvAppCore::SerializeAllDocuments(fw::Archive& ar)
         const uint16_t id = ar.readWord();
         CTDoc* doc = OpenTable(id, false, false, nullptr);
         if (doc == nullptr)
-            fw::throwArchiveError(fw::ArchiveError::Cause::BadIndex, "workspace: no window for table " + std::to_string(id));
+            fw::throwArchiveError(
+                fw::ArchiveError::Cause::BadIndex, "workspace: no window for table " + std::to_string(id));
         if (!doc->CanBeSerialized()) {
             doc->onCloseDocument();
             continue;
@@ -438,6 +440,11 @@ void CKvAppCore::RepaintWhileWaiting()
     // operation is over, so nothing re-enters the step under way.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void CKvAppCore::ShowWaitingCursor(bool on)
+{
+    KvShowWaitCursor(on);
 }
 
 void CKvAppCore::EndLongOperation()

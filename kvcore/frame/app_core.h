@@ -86,6 +86,7 @@ public:
     void BeginLongOperation(unsigned textId) override;
     void PumpLongOperation() override;
     void RepaintWhileWaiting() override;
+    void ShowWaitingCursor(bool on) override;
     void EndLongOperation() override;
     CMainFrameCoreLogic* MainFrameLogic() const override;
     bool IsTableOpen(unsigned tableId) const override { return GetFirstDoc(tableId) != nullptr; }

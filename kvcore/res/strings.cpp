@@ -31,6 +31,16 @@ constexpr fw::StringEntry kStrings[] = {
         "A felhasználónév vagy a jelszó nem fér el a bejelentkezési üzenetben." },
     { IDS_VORL_INCOMPLETE, "The router library VORL.DLL lacks a function that the workstation needs.",
         "A VORL.DLL útválasztó könyvtárból hiányzik egy függvény, amelyre a munkaállomásnak szüksége van." },
+    { IDS_TRANSACTION_NO_ANSWER,
+        "The host did not answer. The transaction may have been carried out: check the Orders window (or the "
+        "window it concerns) before you send it again.",
+        "A központi rendszer nem válaszolt. Lehet, hogy a tranzakciót végrehajtotta: mielőtt újra elküldi, "
+        "nézze meg a Megbízások ablakot (vagy azt az ablakot, amelyre vonatkozik)." },
+    { IDS_EARLIER_REPLIES_OWED,
+        "The host has not yet answered earlier requests, so the transaction was not sent. Try again in a "
+        "moment.",
+        "A központi rendszer még nem válaszolt a korábbi kérésekre, ezért a tranzakció nem lett elküldve. "
+        "Próbálja újra egy kis idő múlva." },
 };
 
 const fw::ResourceSet kResources { "kvcore", kStrings };

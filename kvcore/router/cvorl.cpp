@@ -102,6 +102,11 @@ int CVorl::CheckError()
     default:
         break;
     }
+    if (m_nStatus == VORLST_NO_ROOM) {
+        if (m_bNoRoomShown)
+            return 1;
+        m_bNoRoomShown = true;
+    }
     switch (m_nStatus) {
     case VORLST_LOGON_REFUSED:
         KvMessageBox(m_szLogonReply, fw::MB_ICONSTOP);
@@ -163,6 +168,7 @@ int CVorl::Connect(
 {
     m_bConnectionLost = 0;
     m_nAbandonedReplies = 0;
+    m_nOwedReplies = 0;
     const bool repeated = m_bConnected != 0;
     if (m_api.VORLCreate == nullptr || m_api.VORLSetLogonMessage == nullptr || m_api.VORLConnect == nullptr) {
         return Store(VORLST_NO_ENTRY);
@@ -202,6 +208,7 @@ int CVorl::Disconnect()
 {
     m_bConnectionLost = 0;
     m_nAbandonedReplies = 0;
+    m_nOwedReplies = 0;
     if (m_hVorl == nullptr)
         return m_nStatus = VORLST_OK;
     if (m_api.VORLDisconnect == nullptr)
@@ -263,19 +270,27 @@ int CVorl::Recv(int timeout)
     if (m_api.VORLRecv == nullptr)
         return Store(VORLST_NO_ENTRY);
     const int status = Store(m_api.VORLRecv(m_hVorl, timeout));
-    if (m_nAbandonedReplies > 0) {
-        if (status == VORLST_OK) {
-            // The reply of a wait that gave up: handed to anyone now, it would
-            // answer a later request in its place.
-            --m_nAbandonedReplies;
-            KvTrace("a reply that came after its wait had given up was dropped");
-            return Store(VORLST_TIMEOUT);
-        }
-        // Nothing is owed any more, or the link that owed it is gone.
-        if (status == VORLST_NOTHING_PENDING || m_bConnectionLost)
-            m_nAbandonedReplies = 0;
+    if (status == VORLST_OK && m_nOwedReplies > 0)
+        --m_nOwedReplies;
+    // Nothing is owed any more, or the link that owed it is gone.
+    if (status == VORLST_NOTHING_PENDING || m_bConnectionLost) {
+        m_nOwedReplies = 0;
+        m_nAbandonedReplies = 0;
+    }
+    if (status == VORLST_OK && m_nAbandonedReplies > 0) {
+        // The reply of a wait that ended without it: handed to anyone now, it
+        // would answer a later request in its place.
+        --m_nAbandonedReplies;
+        KvTrace("a reply that came after its wait had ended was dropped");
+        return Store(VORLST_TIMEOUT);
     }
     return status;
+}
+
+void CVorl::AbandonReply()
+{
+    if (m_nAbandonedReplies < m_nOwedReplies)
+        ++m_nAbandonedReplies;
 }
 
 int CVorl::NumMessages(int* count)
@@ -318,8 +333,11 @@ int CVorl::Send(int type, const char* text, int length, int value)
 {
     if (m_api.VORLSend == nullptr)
         return Store(VORLST_NO_ENTRY);
-    if (Store(m_api.VORLSend(m_hVorl, type, text, length, 0, value)) == 0 && length > 0) {
-        m_nSendCount += static_cast<uint64_t>(length);
+    if (Store(m_api.VORLSend(m_hVorl, type, text, length, 0, value)) == 0) {
+        ++m_nOwedReplies;
+        m_bNoRoomShown = false;
+        if (length > 0)
+            m_nSendCount += static_cast<uint64_t>(length);
     }
     return m_nStatus;
 }
@@ -351,8 +369,17 @@ int CVorl::EndPacket()
     if (Store(m_api.VORLEndPacket(m_hVorl)) == 0) {
         m_nSendCount += m_nPacketBytes;
         m_nPacketBytes = 0;
+        ++m_nOwedReplies;
+        m_bNoRoomShown = false;
     }
     return m_nStatus;
+}
+
+void CVorl::DropPacket()
+{
+    if (m_api.VORLResetPacket != nullptr && m_hVorl != nullptr)
+        m_api.VORLResetPacket(m_hVorl);
+    m_nPacketBytes = 0;
 }
 
 int CVorl::ResetPacket()

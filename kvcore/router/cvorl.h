@@ -61,10 +61,15 @@ public:
     static int LogonFn(int event, const void* text, int length, int value);
 
     int Recv(int timeout);
-    // A wait gave up on the reply to its request: the next reply packet to
-    // arrive is that one, and Recv drops it (reporting a time-out) instead of
-    // handing it to whoever receives next.
-    void AbandonReply() { ++m_nAbandonedReplies; }
+    // A wait ended without the reply to its request while the router may still
+    // deliver it: Recv drops that reply (reporting a time-out) instead of
+    // handing it to whoever receives next. The request road sends nothing new
+    // while such a reply is owed, so the next reply to arrive is that one.
+    void AbandonReply();
+    // Request packets sent in this connection whose replies have not arrived,
+    // and how many of those nobody waits for any more.
+    int OwedReplies() const { return m_nOwedReplies; }
+    int AbandonedReplies() const { return m_nAbandonedReplies; }
     int NumMessages(int* count);
     // Fetches message `index` of the last reply into the receive buffer; the
     // text is zero-terminated after its length.
@@ -74,6 +79,10 @@ public:
     int AddMessage(int type, const char* text, int length, int value);
     int EndPacket();
     int ResetPacket();
+    // Drops the packet being built, if any, without a message and keeping the
+    // status of the call that failed (the router may keep a packet open after
+    // its end failed, and a later start would add to it).
+    void DropPacket();
 
     int IsError() const { return m_nStatus != 0; }
     int IsCriticalError() const { return m_bConnectionLost; }
@@ -117,6 +126,9 @@ private:
     int64_t m_nSessionStart = 0;
     int m_bConnectionLost = 0;
     int m_nAbandonedReplies = 0;
+    int m_nOwedReplies = 0;
+    // A full packet is told once, not once for every message that did not fit.
+    bool m_bNoRoomShown = false;
     char m_szLogonReply[kReplyTextSize + 1] = {};
     VorlApi m_api {};
     std::unique_ptr<char[]> m_pRecvBuffer; // kRecvBufferSize + a terminator

@@ -31,10 +31,18 @@ uint32_t NextToken()
     return next;
 }
 
+uint32_t g_shortRecords = 0;
+
 } // namespace
+
+uint32_t KvShortRecordCount()
+{
+    return g_shortRecords;
+}
 
 void TraceShortRecord(const tagTMSG& message)
 {
+    ++g_shortRecords;
     KvTrace("record of type " + std::to_string(message.nType) + " dropped: " + std::to_string(message.nLength)
         + " bytes are fewer than its fields need");
 }

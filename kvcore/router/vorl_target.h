@@ -28,6 +28,9 @@ class CRecordReader;
 // The trace line of a record dropped because it ended before its last field
 // (for StoreDataItem overrides that build their own reader).
 KVCORE_API void TraceShortRecord(const tagTMSG& message);
+// How many records have been dropped short since the program started: a caller
+// that needs a whole reply compares the count before and after it.
+KVCORE_API uint32_t KvShortRecordCount();
 
 class KVCORE_API CVorlTarget {
 public:

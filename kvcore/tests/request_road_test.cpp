@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/strings.h"
 #include "kvcore/app/app_core_base.h"
+#include "kvcore/res/ids.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/router/record_reader.h"
@@ -94,6 +96,9 @@ public:
         if (onRepaint)
             onRepaint();
     }
+    void ShowWaitingCursor(bool on) override { cursor.push_back(on); }
+
+    std::vector<bool> cursor;
 
     std::function<void()> onRepaint;
     int repaints = 0;
@@ -271,18 +276,22 @@ TEST_F(RequestRoad, BaseApplicationAddsButReceivesNothing)
     EXPECT_EQ(fPacket, 1);
 }
 
-TEST_F(RequestRoad, BaseDrainGivesUpWhenNothingCanEmptyTheQueue)
+TEST_F(RequestRoad, ATransactionIsNotSentWhileRepliesAreOwed)
 {
     CKvAppCoreBase app;
     Recorder r;
     ASSERT_EQ(VORLInfoReqAdd(5, "K", 1, &r), 1);
     aInfoReq.Add(INFOREQ_DOCUMENT, 5, &r);
     ASSERT_EQ(VORLInfoReqEnd(), 1);
+    Fake().calls.clear();
     char text[] = "T";
-    // The base receive never empties the queue: the drain stops instead of spinning,
-    // and the transaction finds the window still taken.
+    // The base receive never empties the queue: the drain stops instead of
+    // spinning, and the transaction does not go out behind a reply it could
+    // be taken for.
     EXPECT_EQ(VORLTransactionAdd(1, text, 1), 0);
-    EXPECT_EQ(session->GetResult(), 2);
+    EXPECT_EQ(std::count(Fake().calls.begin(), Fake().calls.end(), "start"), 0);
+    EXPECT_EQ(fTrPacket, 0);
+    EXPECT_EQ(boxes, (std::vector<std::string> { fw::loadString(IDS_EARLIER_REPLIES_OWED) }));
 }
 
 TEST_F(RequestRoad, BlockingRequestDeliversTheWholeReply)
@@ -388,86 +397,203 @@ TEST_F(RequestRoad, StoreAndResetPasses)
     EXPECT_EQ(order, (std::vector<std::string> { "free1", "free2", "free3" }));
 }
 
-// A router that never answers: every blocking step gives up after its bound,
-// one router wait of kWaitSeconds a round, repainting between rounds.
-TEST_F(RequestRoad, EveryBlockingWaitGivesUpWithinItsBound)
+// A reply that comes after twelve one-second waits, while the router still
+// tries, is taken as on any other reply: no wait of the application's own
+// gives up before the router does. Each round repaints, and the wait cursor
+// shows from the second round until the reply.
+TEST_F(RequestRoad, EveryBlockingWaitLastsAsLongAsTheRouterTries)
 {
-    static_assert(CKvAppCoreBase::kMaxBlockingWaitSeconds <= 30, "a blocking wait is bounded in seconds");
+    constexpr int kLateRounds = 12;
     struct Case {
         const char* name;
+        int rounds; // waits before the reply
         std::function<void(TestApp&)> run;
     };
     char text[] = "ORDER";
     const Case cases[] = {
-        { "blocking request",
+        { "blocking request", kLateRounds,
             [](TestApp&) {
                 Recorder r;
-                EXPECT_EQ(VORLInfoReq(29, "KEY", 3, &r), 0);
+                Fake().replies.push_back({ { 5, "L1" }, { 0, "" } });
+                EXPECT_EQ(VORLInfoReq(29, "KEY", 3, &r), 1);
+                EXPECT_EQ(r.texts, (std::vector<std::string> { "L1" }));
             } },
-        { "transaction", [&](TestApp&) { EXPECT_EQ(VORLTransaction(77, text, 5, 1), 0); } },
-        { "owed replies before a transaction",
+        { "transaction", kLateRounds,
             [&](TestApp& app) {
+                Fake().replies.push_back({ { 1, "ACCEPTED" } });
+                EXPECT_EQ(VORLTransaction(77, text, 5, 1), 1);
+                EXPECT_FALSE(app.IsOutcomeUnknown());
+                EXPECT_EQ(Fake().sent.size(), 1u); // sent once
+            } },
+        { "owed replies before a transaction", kLateRounds - 1,
+            [&](TestApp& app) {
+                Fake().window = 2;
                 Table t1(1, "REQ1");
                 app.DoRequest();
-                Fake().calls.clear();
-                Fake().recvTimeouts.clear();
-                EXPECT_EQ(VORLTransactionAdd(77, text, 5), 0); // the drain gave up; the router is still taken
-                EXPECT_EQ(aInfoReq.GetSize(), 1);
+                Fake().replies.push_back({ { 5, "R1" }, { 0, "" } });
+                Fake().replies.push_back({ { 1, "ACCEPTED" } });
+                EXPECT_EQ(VORLTransaction(77, text, 5, 1), 1);
+                EXPECT_EQ(t1.texts, (std::vector<std::string> { "R1" }));
+                EXPECT_TRUE(aInfoReq.IsEmpty());
             } },
-        { "first load",
+        { "first load", kLateRounds,
             [](TestApp&) {
                 Table t1(1, "REQ1");
+                Fake().replies.push_back({ { 5, "A" }, { 0, "" } });
                 EXPECT_EQ(CollectAllInfoRequestsBlocking(), 1);
+                EXPECT_EQ(t1.texts, (std::vector<std::string> { "A" }));
             } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        std::vector<std::string> trace;
-        KvSetTraceSink([&](const std::string& line) { trace.push_back(line); });
         TestApp app;
+        Fake().recvStatuses.assign(static_cast<size_t>(c.rounds), VORLST_TIMEOUT);
         c.run(app);
-        KvSetTraceSink(nullptr);
-        EXPECT_EQ(std::count(Fake().calls.begin(), Fake().calls.end(), "recv"), CKvAppCoreBase::kMaxWaitRounds);
-        EXPECT_EQ(Fake().recvTimeouts,
-            std::vector<int>(CKvAppCoreBase::kMaxWaitRounds, CKvAppCoreBase::kWaitSeconds));
-        EXPECT_EQ(app.repaints, CKvAppCoreBase::kMaxWaitRounds - 1);
-        ASSERT_EQ(trace.size(), 1u);
-        EXPECT_NE(trace[0].find("gave up"), std::string::npos) << trace[0];
+        EXPECT_TRUE(Fake().recvStatuses.empty());
+        for (int t : Fake().recvTimeouts)
+            EXPECT_EQ(t, CKvAppCoreBase::kWaitSeconds);
+        EXPECT_GE(app.repaints, c.rounds);
+        EXPECT_EQ(app.cursor, (std::vector<bool> { true, false }));
+        EXPECT_TRUE(boxes.empty());
         EXPECT_FALSE(session->IsCriticalError());
     }
 }
 
-// The reply of a request whose wait gave up comes later: it must not answer
-// the request sent after it.
-TEST_F(RequestRoad, ALateReplyOfAGivenUpWaitGoesToNobody)
+// When the router gives up on a transaction's reply (send tries used up, or a
+// failure of its own), the host may still have carried it out: the user is
+// told so, and the result is not a refusal.
+TEST_F(RequestRoad, ATransactionTheRouterGaveUpOnIsToldAsUnknown)
+{
+    const std::string unknown = fw::loadString(IDS_TRANSACTION_NO_ANSWER);
+    struct Case {
+        const char* name;
+        int routerResult;
+        bool critical;
+    };
+    const Case cases[] = {
+        { "send tries used up", VORLST_SEND_TRIES, true },
+        { "a plug-in failed", 52, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TestApp app;
+        Fake().recvStatuses.assign(20, VORLST_TIMEOUT);
+        Fake().recvStatuses.push_back(c.routerResult);
+        char text[] = "ORDER";
+        EXPECT_EQ(VORLTransaction(77, text, 5, 1), 0);
+        EXPECT_TRUE(app.IsOutcomeUnknown());
+        EXPECT_EQ(Fake().sent.size(), 1u);
+        // The router's own text, then what it means for the transaction.
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0], "router error " + std::to_string(c.routerResult));
+        EXPECT_EQ(boxes[1], unknown);
+        EXPECT_EQ(boxFlags[1], fw::MB_ICONSTOP);
+        EXPECT_EQ(session->IsCriticalError() != 0, c.critical);
+        EXPECT_EQ(session->AbandonedReplies(), c.critical ? 0 : 1);
+    }
+    // A refusal is a verdict, not an unknown outcome.
+    TearDown();
+    SetUp();
+    TestApp app;
+    Fake().replies.push_back({ { 2, "REFUSED" } });
+    char text[] = "ORDER";
+    EXPECT_EQ(VORLTransaction(77, text, 5, 1), 0);
+    EXPECT_FALSE(app.IsOutcomeUnknown());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The reply of a request whose wait ended comes later: it goes to nobody,
+// and no new packet leaves before it has come, so that it cannot be taken
+// for that packet's reply.
+TEST_F(RequestRoad, ALateReplyOfAnEndedWaitGoesToNobody)
 {
     std::vector<std::string> trace;
     KvSetTraceSink([&](const std::string& line) { trace.push_back(line); });
     TestApp app;
-    Recorder blocked;
-    EXPECT_EQ(VORLInfoReq(29, "KEY", 3, &blocked), 0);
     Fake().window = 2;
+    Recorder blocked;
+    Fake().recvStatuses = { 52 };
+    EXPECT_EQ(VORLInfoReq(29, "KEY", 3, &blocked), 0);
+    ASSERT_EQ(session->AbandonedReplies(), 1);
+    boxes.clear();
     Table t1(1, "REQ1");
-    app.DoRequest();
-    ASSERT_EQ(aInfoReq.GetSize(), 1);
+    app.DoRequest(); // nothing has come yet: no new packet
+    EXPECT_EQ(Fake().sent.size(), 1u);
+    EXPECT_EQ(t1.updates, 0);
     Fake().replies.push_back({ { 5, "LATE" }, { 0, "" } });
+    app.DoRequest(); // the late reply arrives and is dropped
+    EXPECT_EQ(session->AbandonedReplies(), 0);
+    EXPECT_EQ(Fake().sent.size(), 1u);
+    app.DoRequest();
+    ASSERT_EQ(Fake().sent.size(), 2u);
     Fake().replies.push_back({ { 5, "R1" }, { 0, "" } });
-    app.DoReceive(); // the late reply arrives and is dropped
-    EXPECT_TRUE(t1.texts.empty());
-    EXPECT_EQ(aInfoReq.GetSize(), 1);
     app.DoReceive();
     KvSetTraceSink(nullptr);
     EXPECT_EQ(t1.texts, (std::vector<std::string> { "R1" }));
     EXPECT_TRUE(blocked.texts.empty());
-    ASSERT_EQ(trace.size(), 2u);
-    EXPECT_NE(trace[1].find("dropped"), std::string::npos) << trace[1];
-    // Once dropped, replies flow as before.
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
+        [](const std::string& line) { return line.find("dropped") != std::string::npos; }));
+    // A transaction after it goes out at once and takes its own reply.
+    Fake().replies.push_back({ { 1, "ACCEPTED" } });
+    char text[] = "ORDER";
+    EXPECT_EQ(VORLTransaction(77, text, 5, 1), 1);
+}
+
+// A packet whose end failed stays open in the router: it is dropped with its
+// queue, and the next poll starts a packet of its own.
+TEST_F(RequestRoad, AFailedPacketEndLeavesNoStalePacket)
+{
+    TestApp app;
+    Table t1(1, "REQ1"), t2(2, "REQ2");
+    Fake().endStatuses = { 52 };
     app.DoRequest();
-    Fake().replies.push_back({ { 5, "R2" }, { 0, "" } });
+    EXPECT_EQ(fPacket, 0);
+    EXPECT_TRUE(aInfoReq.IsEmpty());
+    EXPECT_FALSE(Fake().started);
+    EXPECT_TRUE(Fake().sent.empty());
+    EXPECT_EQ(boxes, (std::vector<std::string> { "router error 52" }));
+    app.DoReceive(); // "nothing pending"
+    app.DoRequest();
+    ASSERT_EQ(Fake().sent.size(), 1u);
+    ASSERT_EQ(Fake().sent[0].size(), 2u); // REQ1 and REQ2 once each, nothing stale
+    EXPECT_EQ(Fake().sent[0][0].data, "REQ1");
+    Fake().replies.push_back({ { 5, "A" }, { 0, "" }, { 5, "B" }, { 0, "" } });
     app.DoReceive();
-    EXPECT_EQ(t1.texts, (std::vector<std::string> { "R1", "R2" }));
+    EXPECT_EQ(t1.texts, (std::vector<std::string> { "A" }));
+    EXPECT_EQ(t2.texts, (std::vector<std::string> { "B" }));
+
+    // A transaction packet whose end failed is not sent with the next one.
+    Fake().endStatuses = { 52 };
+    char text[] = "ORDER";
+    EXPECT_EQ(VORLTransaction(77, text, 5, 1), 0);
+    EXPECT_EQ(fTrPacket, 0);
+    EXPECT_FALSE(app.IsOutcomeUnknown()); // it never left
+    Fake().replies.push_back({ { 1, "ACCEPTED" } });
+    char second[] = "ORDER2";
+    EXPECT_EQ(VORLTransaction(77, second, 6, 1), 1);
+    ASSERT_EQ(Fake().sent.size(), 2u);
+    ASSERT_EQ(Fake().sent[1].size(), 1u);
+    EXPECT_EQ(Fake().sent[1][0].data, "ORDER2");
+}
+
+// A poll whose packet fills up tells the user once, however many requests did
+// not fit; the next poll may tell again.
+TEST_F(RequestRoad, AFullPacketIsToldOncePerPoll)
+{
+    TestApp app;
+    Fake().packetLimit = 4;
+    Table t1(1, "REQ1"), t2(2, "REQ2"), t3(3, "REQ3"), t4(4, "REQ4");
+    app.DoRequest();
+    EXPECT_EQ(boxes.size(), 1u);
+    Fake().replies.push_back({ { 5, "A" }, { 0, "" } });
+    app.DoReceive();
+    app.DoRequest();
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 // The repaint hook runs while a blocking request waits; a timer poll or any
@@ -491,8 +617,8 @@ TEST_F(RequestRoad, APollFromTheRepaintHookDoesNotReEnterTheWait)
             VORLTransaction(1, text, 1, 0), VORLTransactionAdd(1, text, 1), VORLTransactionEnd(),
             VORLInfoReqRecv(), VORLBlockedInfoReqEnd(&other), CollectAllInfoRequestsBlocking(),
             ResetAllPermTargets() };
-        routerCallsInHook.insert(routerCallsInHook.end(), Fake().calls.begin() + static_cast<long>(before),
-            Fake().calls.end());
+        routerCallsInHook.insert(
+            routerCallsInHook.end(), Fake().calls.begin() + static_cast<long>(before), Fake().calls.end());
     };
     EXPECT_EQ(VORLInfoReq(29, "KEY", 3, &r), 1);
     EXPECT_EQ(app.repaints, 2);

@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "kv32/logic/res/ids.h"
-#include "kv32/logic/res/strings.h"
+#include "fw/core/strings.h"
 #include "kv32/logic/host/host_time.h"
 #include "kv32/logic/host/msgtypes.h"
 #include "kv32/logic/host/reply_partners.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/strings.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
+#include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/vorl_target.h"
@@ -99,14 +101,25 @@ void CKvReplyDispatch::CollectMultiReply(std::string_view text)
 int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text, int len, int showInfo)
 {
     std::vector<ReplyCopy> replies;
-    const int received = app.ReceiveTransactionReply([&](const tagTMSG& m) {
-        if (m.nType == MSGTYPE_END_OF_REPLY)
-            return;
-        const size_t n = m.pText == nullptr || m.nLength <= 0 ? 0 : static_cast<size_t>(m.nLength);
-        replies.push_back({ m.nType, std::string(reinterpret_cast<const char*>(m.pText), n) });
-    });
-    if (!received)
+    // A password check changes nothing at the host, and a multiple operation
+    // tells each row's outcome in its replies table.
+    const bool boxForUnknown = !fMulti && code != MSGTYPE_PASSWORD_CHECK;
+    const int received = app.ReceiveTransactionReply(
+        [&](const tagTMSG& m) {
+            if (m.nType == MSGTYPE_END_OF_REPLY)
+                return;
+            const size_t n = m.pText == nullptr || m.nLength <= 0 ? 0 : static_cast<size_t>(m.nLength);
+            replies.push_back({ m.nType, std::string(reinterpret_cast<const char*>(m.pText), n) });
+        },
+        boxForUnknown);
+    if (!received) {
+        // No verdict: nothing points at a field, and the form stays as the user left it.
+        if (fErrorCheckEx)
+            nErrorEx = 0;
+        if (fMulti && app.IsOutcomeUnknown())
+            CollectMultiReply(fw::loadString(IDS_TRANSACTION_NO_ANSWER));
         return 0;
+    }
 
     // The forms that move the focus to the field the host names.
     const bool orderLike = code == MSGTYPE_ORDER || code == MSGTYPE_NEGDEAL || code == MSGTYPE_ORDER_AMEND
@@ -195,7 +208,7 @@ int CKvReplyDispatch::BlockedInfoReqEnd(CKvAppCoreBase& app, CVorlTarget* target
     bool onlyEmpty = false;
     bool refused = false;
     m_bMessageSeen = m_bNewsSeen = false;
-    const int received = app.ReceiveTransactionReply([&](const tagTMSG& m) {
+    const int received = app.ReceiveReplyPacket([&](const tagTMSG& m) {
         ++count;
         if (refused)
             return; // the rest of a refused reply is dropped

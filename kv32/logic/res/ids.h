@@ -9,6 +9,8 @@ enum Kv32StringId : unsigned {
     IDS_REGIONAL_GROUPING_DIFFER = 61209,
     IDS_REGIONAL_THOUSANDS_DIFFER = 61210,
     IDS_REGIONAL_DECIMAL_DIFFER = 61211,
+    IDS_TABLE_LOAD_BROKEN = 61246,
+    IDS_LIST_LOAD_BROKEN = 61247,
 };
 
 // Commands that the reply dispatch posts to the main window.

@@ -20,6 +20,10 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_REGIONAL_DECIMAL_DIFFER,
         "The \"Decimal Symbol\" for currency and numbers in your Regional Settings differ.",
         "A Területi beállításokban a pénznem és a számok \"Tizedesjel\" értéke eltér." },
+    { IDS_TABLE_LOAD_BROKEN, "The %s table could not be loaded: the host sent a broken record.",
+        "A(z) %s táblát nem sikerült betölteni: a központi rendszer hibás rekordot küldött." },
+    { IDS_LIST_LOAD_BROKEN, "A list could not be loaded: the host sent a broken record.",
+        "Egy listát nem sikerült betölteni: a központi rendszer hibás rekordot küldött." },
 };
 
 void RegisterOnce()

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "kv32/logic/host/text_format.h"
 #include "kv32/logic/res/ids.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/res/strings.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
@@ -28,6 +30,17 @@ std::string BuildKey(const std::function<void(KvFieldWriter&)>& buildKey)
     return w.Str();
 }
 
+// A snapshot that ended in a broken record holds only part of the table:
+// the user learns which table failed rather than working from half a list.
+void ShowBrokenSnapshot(const CVorlTarget* target)
+{
+    const auto* table = dynamic_cast<const CVorlPermTarget*>(target);
+    const std::string name = table != nullptr ? Kv32ShellString(table->GetID()) : std::string();
+    const std::string text = name.empty() ? Kv32LoadString(IDS_LIST_LOAD_BROKEN)
+                                          : KvFillText(Kv32LoadString(IDS_TABLE_LOAD_BROKEN), { name });
+    KvMessageBox(text, fw::MB_ICONSTOP);
+}
+
 } // namespace
 
 void AppendUserField(KvFieldWriter& w)
@@ -46,8 +59,13 @@ int RunSnapshotLoop(int code, CVorlTarget* target, const std::function<void(KvFi
         std::string key = BuildKey(buildKey);
         if (key.empty() || key == previous)
             return key.empty() ? 0 : 1;
+        const uint32_t brokenBefore = KvShortRecordCount();
         if (!VORLInfoReq(code, key.data(), static_cast<int>(key.size()), target))
             return 0;
+        if (KvShortRecordCount() != brokenBefore) {
+            ShowBrokenSnapshot(target);
+            return 0;
+        }
         previous = std::move(key);
     }
     return SessionUsable() ? 1 : 0;

@@ -1,17 +1,21 @@
 // The program kv32 logs on at start to the simulated exchange behind a real
 // vorlrouter on loopback, loads its tables, and answers on its automation
 // interface on a private session bus, driven with gdbus as another program
-// would.
+// would; and an order whose answer is lost with the link stands once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <stdio.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "link_cutter.h"
 #include "router_test_support.h"
 
 namespace {
@@ -41,7 +45,8 @@ class PrivateBus {
 public:
     PrivateBus()
     {
-        const std::string printed = Output("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
+        const std::string printed
+            = Output("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
         const auto newline = printed.find('\n');
         if (newline == std::string::npos)
             return;
@@ -64,30 +69,65 @@ class Kv32EndToEnd : public routertest::RouterTest {
 protected:
     std::string Call(const std::string& method, const std::string& args = "")
     {
-        return Output("timeout 30 gdbus call --session --dest org.vexa.Kv32 --object-path /Kv32 --method org.vexa.Kv32."
+        return Output(
+            "timeout 30 gdbus call --session --dest org.vexa.Kv32 --object-path /Kv32 --method org.vexa.Kv32."
             + method + (args.empty() ? "" : " -- " + args) + " 2>&1");
     }
+    // The workstation's settings: its router section and no logo; its user
+    // files in the scratch folder. routerLines: how it finds the router.
+    void WriteKv32Settings(const std::string& routerLines)
+    {
+        std::ofstream(path("kv32.ini"))
+            << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port_ << "\nHostType=TEST\n"
+            << routerLines << "ConnectTime=1\nConnectTries=3\n";
+        setenv("VEXA_INI_DIR", dir_.c_str(), 1);
+        setenv("kv3userpath", dir_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("LC_ALL", "C", 1);
+    }
+    // A session bus of the test's own, the router and the exchange behind it.
+    void SetUp() override
+    {
+        RouterTest::SetUp();
+        if (Output("command -v gdbus").empty() || Output("command -v dbus-daemon").empty())
+            GTEST_SKIP() << "dbus-daemon or gdbus missing (scripts/install-deps installs them)";
+        m_bus = std::make_unique<PrivateBus>();
+        ASSERT_FALSE(m_bus->Address().empty());
+        setenv("DBUS_SESSION_BUS_ADDRESS", m_bus->Address().c_str(), 1);
+        writeConfig("Clients=4\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
+        router = startRouter();
+        host = startAndWait("exchange", { config_, "--clock", "100000" }, "exchange.out", "serving");
+    }
+    void TearDown() override
+    {
+        host.reset();
+        router.reset();
+        m_bus.reset();
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("VEXA_INI_DIR");
+        unsetenv("kv3userpath");
+        RouterTest::TearDown();
+    }
+
+    std::unique_ptr<Child> router, host;
+
+private:
+    std::unique_ptr<PrivateBus> m_bus;
 };
+
+// The order numbers of the host's acceptances kv32 has shown, in order.
+std::vector<long long> AcceptedOrders(const std::string& out)
+{
+    static const std::string kMark = "kv32: message: Order ";
+    std::vector<long long> numbers;
+    for (auto at = out.find(kMark); at != std::string::npos; at = out.find(kMark, at + 1))
+        numbers.push_back(std::atoll(out.c_str() + at + kMark.size()));
+    return numbers;
+}
 
 TEST_F(Kv32EndToEnd, LogsOnThroughTheRouterAndAnswersOnTheBus)
 {
-    if (Output("command -v gdbus").empty() || Output("command -v dbus-daemon").empty())
-        GTEST_SKIP() << "dbus-daemon or gdbus missing (scripts/install-deps installs them)";
-    PrivateBus bus;
-    ASSERT_FALSE(bus.Address().empty());
-    setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
-
-    writeConfig("Clients=4\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
-    auto router = startRouter();
-    auto host = startAndWait("exchange", { config_, "--clock", "100000" }, "exchange.out", "serving");
-    // The workstation's settings: its router section and no logo; its user files in the scratch folder.
-    std::ofstream(path("kv32.ini"))
-        << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port_
-        << "\nHostType=TEST\nBroadcastAddress=127.255.255.255\nConnectTime=1\nConnectTries=3\n";
-    setenv("VEXA_INI_DIR", dir_.c_str(), 1);
-    setenv("kv3userpath", dir_.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("LC_ALL", "C", 1);
+    WriteKv32Settings("BroadcastAddress=127.255.255.255\n");
 
     const auto started = std::chrono::steady_clock::now();
     Child kv32("kv32", { "--unattended", "/NOCHECKVERSION", "/uBRK1T1", "/pPass-BRK1T1" }, path("kv32.out"));
@@ -99,7 +139,8 @@ TEST_F(Kv32EndToEnd, LogsOnThroughTheRouterAndAnswersOnTheBus)
             return loggedOn == "(true,)";
         },
         std::chrono::seconds(60)))
-        << loggedOn << "\n" << readFile(path("kv32.out"));
+        << loggedOn << "\n"
+        << readFile(path("kv32.out"));
     const auto ready = std::chrono::steady_clock::now() - started;
     std::printf("kv32: start to logged on with the seed data in %lld ms\n",
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(ready).count()));
@@ -120,9 +161,49 @@ TEST_F(Kv32EndToEnd, LogsOnThroughTheRouterAndAnswersOnTheBus)
     EXPECT_EQ(kv32.stop(), 0) << readFile(path("kv32.out"));
     EXPECT_EQ(host->stop(), 0);
     EXPECT_EQ(router->stop(), 0);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    unsetenv("VEXA_INI_DIR");
-    unsetenv("kv3userpath");
+}
+
+// The link is cut after the exchange has carried out an order and before its
+// answer reaches kv32. kv32 reconnects, logs on again and sends the packet
+// again; the exchange answers it from the reply it kept. Every order stands
+// once: the numbers kv32 is told follow one another (an order made twice
+// would leave a gap) and each is withdrawn once.
+TEST_F(Kv32EndToEnd, AnOrderWhoseAnswerIsCutOffStandsOnce)
+{
+    // kv32 reaches the router only through the cutter, on an address of its own.
+    LinkCutter cutter("127.0.0.2", "127.0.0.1", port_);
+    ASSERT_TRUE(cutter.Ok());
+    WriteKv32Settings("PossibleHosts=127.0.0.2\nSendTries=3\n");
+    Child kv32("kv32", { "--unattended", "/NOCHECKVERSION", "/uBRK1T1", "/pPass-BRK1T1" }, path("kv32.out"));
+    ASSERT_TRUE(kv32.started());
+    ASSERT_TRUE(waitUntil([&] { return Call("LoggedOn") == "(true,)"; }, std::chrono::seconds(60)))
+        << readFile(path("kv32.out"));
+
+    constexpr int kRuns = 20;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    int runs = 0;
+    for (; runs < kRuns && std::chrono::steady_clock::now() < deadline; ++runs) {
+        SCOPED_TRACE("order " + std::to_string(runs + 1));
+        const int cuts = cutter.Cuts();
+        cutter.ArmFor(132);
+        ASSERT_EQ(Call("SendOrder", "BRK1A1 100 2774.5 0 0 B S000001 'Fő tábla'"), "(true,)")
+            << readFile(path("kv32.out"));
+        ASSERT_EQ(cutter.Cuts(), cuts + 1) << "the answer was not cut off";
+        ASSERT_EQ(AcceptedOrders(readFile(path("kv32.out"))).size(), static_cast<std::size_t>(runs + 1));
+    }
+    EXPECT_EQ(runs, kRuns);
+    const std::vector<long long> numbers = AcceptedOrders(readFile(path("kv32.out")));
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(runs));
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], numbers[i - 1] + 1) << "an order was carried out twice";
+    for (long long number : numbers)
+        EXPECT_EQ(Call("WithdrawOrder", std::to_string(number)), "(true,)") << number;
+    EXPECT_GE(cutter.Connections(), runs + 1);
+    std::printf("kv32: %d orders cut off from their answers, each carried out once\n", runs);
+
+    EXPECT_EQ(kv32.stop(), 0) << readFile(path("kv32.out"));
+    EXPECT_EQ(host->stop(), 0);
+    EXPECT_EQ(router->stop(), 0);
 }
 
 } // namespace

@@ -80,8 +80,14 @@ int Recv(VORLHANDLE h, int timeout)
     }
     if (g_fake.outstanding == 0)
         return 3;
-    if (g_fake.replies.empty())
+    if (g_fake.replies.empty()) {
+        if (timeout != 0 && ++g_fake.silentWaits >= g_fake.silentWaitsBeforeGivingUp) {
+            g_fake.silentWaits = 0;
+            return 7;
+        }
         return 9;
+    }
+    g_fake.silentWaits = 0;
     g_fake.lastReply = g_fake.replies.front();
     g_fake.replies.pop_front();
     g_fake.haveReply = true;
@@ -175,6 +181,12 @@ int End(VORLHANDLE h)
         return 21;
     if (!g_fake.started)
         return 5;
+    if (!g_fake.endStatuses.empty()) {
+        const int status = g_fake.endStatuses.front();
+        g_fake.endStatuses.pop_front();
+        if (status != 0)
+            return status;
+    }
     g_fake.started = false;
     g_fake.sent.push_back(g_fake.building);
     g_fake.building.clear();
@@ -207,7 +219,10 @@ const char* ErrorText(int code)
     return text.c_str();
 }
 
-int SetOption(VORLHANDLE, int, intptr_t) { return 41; }
+int SetOption(VORLHANDLE, int, intptr_t)
+{
+    return 41;
+}
 
 } // namespace
 

@@ -30,9 +30,15 @@ struct FakeRouter {
     int logonEvent = 193; // what the host answers to the logon
     std::string logonReplyText; // text of that answer
     std::deque<int> recvStatuses; // consumed first by VORLRecv
+    std::deque<int> endStatuses; // consumed first by VORLEndPacket; a failure keeps the packet open
     std::deque<std::vector<FakeMessage>> replies; // reply packets in arrival order
     size_t packetLimit = 30000; // bytes of messages per packet
     int window = 1;
+    // As a router gives up by its packet time-out and send tries: after this
+    // many waits in a row (receives with a time-out) that found no reply while
+    // a request was owed, the receive reports the send tries used up (7).
+    // Polls (time-out 0) cost no time and do not count.
+    int silentWaitsBeforeGivingUp = 20;
 
     // Record.
     std::vector<std::string> calls;
@@ -47,6 +53,7 @@ struct FakeRouter {
     int handles = 0; // created and not yet destroyed
     int disconnects = 0;
     std::vector<int> recvTimeouts;
+    int silentWaits = 0;
 };
 
 // The one fake of the process; Reset() before each test.

@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         ResetFake();
+        boxes.clear();
+        boxFlags.clear();
         fw::setMessageBoxHook([this](const std::string& text, std::uint32_t flags) {
             boxes.push_back(text);
             boxFlags.push_back(flags);

@@ -190,6 +190,7 @@ TEST_F(FrameCustomize, ARowDragHoldsTheFramesUpdates)
     frame->LockUpdates(false);
     frame->OnTimer(CMainFrameCoreLogic::kClockTimer);
     EXPECT_EQ(std::count(kvtest::CallLog().begin(), kvtest::CallLog().end(), "OnPollEvent"), 1);
+    kvtest::Fake().replies.push_back({ { 0, "" } }); // the poll's reply, owed before the logoff goes
     LogOff();
 }
 

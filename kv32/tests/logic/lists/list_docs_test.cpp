@@ -15,14 +15,16 @@
 
 #include "fw/core/gridsource.h"
 #include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
+#include "kv32/logic/host/reply_partners.h"
 #include "kv32/logic/lists/list_actions.h"
 #include "kv32/logic/lists/neg_deals_list.h"
 #include "kv32/logic/lists/trades_list.h"
 #include "kv32/logic/res/list_window_strings.h"
-#include "kv32/logic/host/reply_partners.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "logic/security_test_fixture.h"
 #include "support/fake_router.h"
@@ -36,7 +38,11 @@ namespace {
 // A window-less template of one table id, so the documents know their id.
 class TableTemplate : public fw::DocTemplateBase, public KvTableTemplate {
 public:
-    TableTemplate(std::uint32_t id, DocumentFactory make) : fw::DocTemplateBase(id, std::move(make)), m_id(id) { }
+    TableTemplate(std::uint32_t id, DocumentFactory make)
+        : fw::DocTemplateBase(id, std::move(make))
+        , m_id(id)
+    {
+    }
     std::uint32_t GetDocTemplateID() const override { return m_id; }
 
 private:
@@ -46,7 +52,12 @@ private:
 // Hands a table's announcements to one document, as the application does.
 class Forward : public CTableUpdateListener {
 public:
-    Forward(std::uint16_t id, CTDoc* doc) : m_id(id), m_doc(doc) { KvAddTableListener(this); }
+    Forward(std::uint16_t id, CTDoc* doc)
+        : m_id(id)
+        , m_doc(doc)
+    {
+        KvAddTableListener(this);
+    }
     ~Forward() override { KvRemoveTableListener(this); }
     void OnTableUpdate(std::uint16_t id, const fw::RowHint* hint) override
     {
@@ -62,7 +73,10 @@ private:
 // Lists the trades whose status is one of the letters' texts.
 class StatusCriteria : public CListCriteria {
 public:
-    explicit StatusCriteria(std::vector<std::string> texts) : m_texts(std::move(texts)) { }
+    explicit StatusCriteria(std::vector<std::string> texts)
+        : m_texts(std::move(texts))
+    {
+    }
     void Reset() override { }
     bool Match(const std::uint8_t* record) override
     {
@@ -107,9 +121,9 @@ protected:
     }
     static void FreeTrading()
     {
-        for (CVorlPermTarget* t : { static_cast<CVorlPermTarget*>(&TradeTable()),
-                 static_cast<CVorlPermTarget*>(&NegDealTable()), static_cast<CVorlPermTarget*>(&RepliesTable()),
-                 static_cast<CVorlPermTarget*>(&FlagTable()) })
+        for (CVorlPermTarget* t :
+            { static_cast<CVorlPermTarget*>(&TradeTable()), static_cast<CVorlPermTarget*>(&NegDealTable()),
+                static_cast<CVorlPermTarget*>(&RepliesTable()), static_cast<CVorlPermTarget*>(&FlagTable()) })
             t->Free();
         for (char* last : { TradeTable().m_szLastOrderNo, NegDealTable().m_szLastOrderNo })
             std::memcpy(last, "000000000000", 13);
@@ -161,7 +175,8 @@ TEST_F(ListDocs, TradesFollowTheTableLikeAFullFilterWithTheCountInTheTitle)
         const int count = 1 + static_cast<int>(rng() % 4);
         for (int k = 0; k < count; ++k) {
             const bool change = next > 1 && rng() % 2 == 0;
-            const long long number = change ? 1 + static_cast<long long>(rng() % static_cast<unsigned>(next - 1)) : next++;
+            const long long number
+                = change ? 1 + static_cast<long long>(rng() % static_cast<unsigned>(next - 1)) : next++;
             Trade(seq++, number, letters[rng() % 6]);
             touched.insert(TradeTable().FindRow(static_cast<std::uint32_t>(number)));
         }
@@ -174,7 +189,8 @@ TEST_F(ListDocs, TradesFollowTheTableLikeAFullFilterWithTheCountInTheTitle)
                 expected.push_back(static_cast<std::uint32_t>(i));
         }
         ASSERT_EQ(doc->m_aRows.Indices(), expected) << "packet " << packet;
-        const std::string title = "Trades (filtered)" + (expected.empty() ? std::string() : " - " + std::to_string(expected.size()));
+        const std::string title = "Trades (filtered)"
+            + (expected.empty() ? std::string() : " - " + std::to_string(expected.size()));
         ASSERT_EQ(doc->title(), title);
         // Rows that went away move the rows after them: the grid repaints
         // exactly those, never everything.
@@ -182,7 +198,8 @@ TEST_F(ListDocs, TradesFollowTheTableLikeAFullFilterWithTheCountInTheTitle)
             ++removals;
         std::set<int> repaint;
         for (std::size_t p = 0; p < expected.size(); ++p)
-            if (p >= before.size() || before[p] != expected[p] || touched.count(static_cast<int>(expected[p])))
+            if (p >= before.size() || before[p] != expected[p]
+                || touched.count(static_cast<int>(expected[p])))
                 repaint.insert(static_cast<int>(p));
         ASSERT_FALSE(grid.full) << "packet " << packet;
         ASSERT_EQ(grid.flagged, repaint) << "packet " << packet;
@@ -229,13 +246,20 @@ TEST_F(ListDocs, CommandsFollowTheStatusOfTheCurrentRecord)
         bool allowed;
     };
     const Case trades[] = {
-        { 'M', ID_TRADE_REQUEST_CANCEL, true }, { 'P', ID_TRADE_REQUEST_CANCEL, false },
-        { 'W', ID_TRADE_REQUEST_CANCEL, false }, { 'Y', ID_TRADE_CONFIRM_CANCEL, true },
-        { 'L', ID_TRADE_CONFIRM_CANCEL, true }, { 'U', ID_TRADE_CONFIRM_CANCEL, false },
-        { 'U', ID_TRADE_APPROVE_CANCEL, true }, { 'M', ID_TRADE_APPROVE_CANCEL, false },
-        { 'Y', ID_TRADE_REJECT_CANCEL, true }, { 'U', ID_TRADE_REJECT_CANCEL, true },
-        { 'M', ID_TRADE_REJECT_CANCEL, false }, { 'P', ID_TRADE_OPERATOR_CANCEL, true },
-        { 'W', ID_TRADE_OPERATOR_CANCEL, false }, { 'W', ID_SUMMARY_ORDER, true },
+        { 'M', ID_TRADE_REQUEST_CANCEL, true },
+        { 'P', ID_TRADE_REQUEST_CANCEL, false },
+        { 'W', ID_TRADE_REQUEST_CANCEL, false },
+        { 'Y', ID_TRADE_CONFIRM_CANCEL, true },
+        { 'L', ID_TRADE_CONFIRM_CANCEL, true },
+        { 'U', ID_TRADE_CONFIRM_CANCEL, false },
+        { 'U', ID_TRADE_APPROVE_CANCEL, true },
+        { 'M', ID_TRADE_APPROVE_CANCEL, false },
+        { 'Y', ID_TRADE_REJECT_CANCEL, true },
+        { 'U', ID_TRADE_REJECT_CANCEL, true },
+        { 'M', ID_TRADE_REJECT_CANCEL, false },
+        { 'P', ID_TRADE_OPERATOR_CANCEL, true },
+        { 'W', ID_TRADE_OPERATOR_CANCEL, false },
+        { 'W', ID_SUMMARY_ORDER, true },
     };
     long long seq = 1;
     for (const Case& c : trades) {
@@ -248,10 +272,18 @@ TEST_F(ListDocs, CommandsFollowTheStatusOfTheCurrentRecord)
     EXPECT_TRUE(TradeCommandAllowed(ID_VIEW_GOTO, nullptr));
 
     const Case deals[] = {
-        { 'C', ID_DEAL_CONFIRM, true }, { 'O', ID_DEAL_CONFIRM, false }, { 'O', ID_LIST_AMEND, true },
-        { 'M', ID_LIST_AMEND, false }, { 'O', ID_LIST_WITHDRAW, true }, { 'U', ID_LIST_WITHDRAW, true },
-        { 'C', ID_LIST_WITHDRAW, true }, { 'I', ID_LIST_WITHDRAW, true }, { 'M', ID_LIST_WITHDRAW, false },
-        { 'U', ID_DEAL_APPROVE, true }, { 'O', ID_DEAL_APPROVE, false }, { 'W', ID_SUMMARY_TRADING_ACCOUNT, true },
+        { 'C', ID_DEAL_CONFIRM, true },
+        { 'O', ID_DEAL_CONFIRM, false },
+        { 'O', ID_LIST_AMEND, true },
+        { 'M', ID_LIST_AMEND, false },
+        { 'O', ID_LIST_WITHDRAW, true },
+        { 'U', ID_LIST_WITHDRAW, true },
+        { 'C', ID_LIST_WITHDRAW, true },
+        { 'I', ID_LIST_WITHDRAW, true },
+        { 'M', ID_LIST_WITHDRAW, false },
+        { 'U', ID_DEAL_APPROVE, true },
+        { 'O', ID_DEAL_APPROVE, false },
+        { 'W', ID_SUMMARY_TRADING_ACCOUNT, true },
     };
     seq = 1;
     for (const Case& c : deals) {
@@ -312,14 +344,16 @@ TEST_F(ListDocs, ThreeRowsSendThreeRecordsAndRepliesLandOnTheirRowsWhenOneIsDrop
     int asked = 0;
     router.AnswerOrDropWith([&](const std::vector<Msg>&) -> std::optional<std::vector<Msg>> {
         switch (asked++) {
-        case 0: return std::vector<Msg> { { 193, WithZero("first accepted") } };
+        case 0:
+            return std::vector<Msg> { { 193, WithZero("first accepted") } };
         case 1:
             // The router loses the second answer: it frees the request's
             // slot and the wait ends without an answer.
             --kvtest::Fake().outstanding;
             router.FailNextRecv(VORLST_SEND_TRIES);
             return std::nullopt;
-        default: return std::vector<Msg> { { 192, WithZero("third refused") } };
+        default:
+            return std::vector<Msg> { { 192, WithZero("third refused") } };
         }
     });
     PortRecorder port;
@@ -330,12 +364,15 @@ TEST_F(ListDocs, ThreeRowsSendThreeRecordsAndRepliesLandOnTheirRowsWhenOneIsDrop
     for (const Msg& m : router.Requests())
         if (m.type == 151)
             sent.push_back(m.bytes);
-    EXPECT_EQ(sent, (std::vector<std::string> { "TRADER01    000000000031", "TRADER01    000000000032",
-                        "TRADER01    000000000033" }));
+    EXPECT_EQ(sent,
+        (std::vector<std::string> {
+            "TRADER01    000000000031", "TRADER01    000000000032", "TRADER01    000000000033" }));
     CRepliesTable& replies = RepliesTable();
     ASSERT_EQ(replies.GetCount(), 3);
     const char* identifiers[] = { "          31", "          32", "          33" };
-    const char* messages[] = { "first accepted", "", "third refused" };
+    // The row whose answer never came says that its outcome is unknown.
+    const std::string unknown = fw::loadString(IDS_TRANSACTION_NO_ANSWER);
+    const char* messages[] = { "first accepted", unknown.c_str(), "third refused" };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(replies.GetRec(i)->nIndex, i);
         EXPECT_STREQ(replies.GetRec(i)->szIdentifier, identifiers[i]);

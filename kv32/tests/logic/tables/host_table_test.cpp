@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fw/core/archive.h"
+#include "fw/core/msgbox.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/router/info_req.h"
@@ -103,6 +104,29 @@ TEST_F(HostTables, SnapshotFailuresKeepWhatWasDecoded)
     kvtest::Fake().recvStatuses = { 0, 7 }; // the second receive loses the link
     EXPECT_EQ(table.Load(), 0);
     EXPECT_EQ(table.GetCount(), 1);
+}
+
+// A snapshot whose reply ends in a broken record holds part of the table: the
+// load fails and the user is told which table, however the reply goes on.
+TEST_F(HostTables, ASnapshotWithABrokenRecordFailsAndNamesTheTable)
+{
+    const std::string shortRecord = SampleSnapshotRecord(2, "BBB", "x", 1, false).substr(0, 30);
+    const std::vector<std::vector<Msg>> replies[] = {
+        { { Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, End() } },
+        { { Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, Snap(3, "CCC", true), End() } },
+    };
+    for (const auto& script : replies) {
+        table.Free();
+        router.ClearRecord();
+        ui.boxes.clear();
+        for (const auto& packet : script)
+            router.Reply(packet);
+        EXPECT_EQ(table.Load(), 0);
+        EXPECT_EQ(RequestKeys(22).size(), 1u);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_NE(ui.boxes[0].text.find("Boards"), std::string::npos) << ui.boxes[0].text;
+        EXPECT_EQ(ui.boxes[0].flags, fw::MB_ICONSTOP);
+    }
 }
 
 TEST_F(HostTables, StandingRequestCarriesTheSequenceAndChangesRowsInPlace)

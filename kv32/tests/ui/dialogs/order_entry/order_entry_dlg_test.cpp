@@ -6,10 +6,13 @@
 
 #include "fw/core/rescheck.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
 #include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
 #include "kv32/ui/windows/quote_wnd.h"
+#include "kvcore/res/ids.h"
+#include "kvcore/router/cvorl.h"
 #include "logic/order_entry/order_entry_fixture.h"
+#include "support/fake_router.h"
 
 namespace {
 
@@ -75,6 +78,49 @@ TEST_F(OrderEntryDialog, RefusalKeepsTheDialogWithTheFocusOnTheHostsField)
         EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_OE_PRICE));
         ASSERT_FALSE(ui.boxes.empty());
         EXPECT_EQ(ui.boxes.back().text, "Price outside the limits");
+        d.onCancel();
+    });
+    EXPECT_EQ(Orders().size(), 1u);
+}
+
+// The host's answer after twelve seconds, while the router still waits for
+// it, accepts the order as any answer does: sent once, the dialog closes.
+TEST_F(OrderEntryDialog, ALateAcceptanceClosesTheDialogAfterOneOrder)
+{
+    kvtest::Fake().recvStatuses.assign(12, VORLST_TIMEOUT);
+    router.Reply({ { 193, std::string("Order 1 entered") + '\0' } });
+    COrderEntryDlg dlg(1, 0);
+    dlg.Form().convert = nullptr;
+    const int result = fw::test::runModal(dlg, [](fw::Dialog& d) {
+        Enter(d);
+        d.userClick(fw::kIdOk);
+    });
+    EXPECT_EQ(result, fw::IDOK);
+    EXPECT_EQ(Orders().size(), 1u);
+    EXPECT_TRUE(kvtest::Fake().recvStatuses.empty());
+    EXPECT_EQ(ui.boxes.size(), 1u); // the host's own text only
+}
+
+// When the router gives up on the answer, the order may stand at the host: the
+// user is told to look before sending again, and the dialog keeps what was
+// typed, with the focus where it was (a refusal would move it).
+TEST_F(OrderEntryDialog, NoAnswerTellsTheUserAndLeavesTheDialogFilled)
+{
+    kvtest::Fake().recvStatuses.assign(20, VORLST_TIMEOUT);
+    kvtest::Fake().recvStatuses.push_back(VORLST_SEND_TRIES);
+    COrderEntryDlg dlg(1, 0);
+    dlg.Form().convert = nullptr;
+    fw::test::runModal(dlg, [this](fw::Dialog& d) {
+        Enter(d);
+        d.gotoItem(IDC_OE_QUANTITY);
+        d.userClick(fw::kIdOk);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.itemText(IDC_OE_PRICE), "12.5");
+        EXPECT_EQ(d.itemText(IDC_OE_QUANTITY), "100");
+        EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_OE_QUANTITY));
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes.back().text, fw::loadString(IDS_TRANSACTION_NO_ANSWER));
+        EXPECT_EQ(ui.boxes.back().flags, fw::MB_ICONSTOP);
         d.onCancel();
     });
     EXPECT_EQ(Orders().size(), 1u);
