@@ -34,29 +34,13 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/res/grid_ids.h"
 #include "kvcore/res/table_ids.h"
+#include "started_app.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public StartedApp {
 protected:
-    void SetUp() override
-    {
-        fw::setMessageBoxHook([](const std::string&, uint32_t) { return fw::IDOK; });
-        dir.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
-        app = std::make_unique<CKvApp>();
-        app->m_aCommandLine = { "kv32", "/NOCHECKVERSION" };
-        ASSERT_TRUE(app->start());
-        frame = dynamic_cast<CMainFrame*>(app->GetMainFrame());
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        app->finish();
-        app.reset();
-        fw::setMessageBoxHook({});
-        KvAppSettings() = CKvAppSettings();
-    }
     static void Commands(const fw::Menu& menu, std::vector<uint32_t>& out)
     {
         for (const fw::Menu& item : menu.items()) {
@@ -71,11 +55,6 @@ protected:
         const fw::MenuTemplate* tmpl = fw::findMenu(IDR_KV_LOGGED_ON);
         return tmpl != nullptr ? fw::buildMenu(*tmpl, fw::language()) : fw::Menu();
     }
-
-    kvtest::ScratchIniDir dir;
-    fw::test::ManualClock clock;
-    std::unique_ptr<CKvApp> app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(MainMenu, EveryItemReachesAHandlerOrLeavesWithNoWindowToHandleIt)

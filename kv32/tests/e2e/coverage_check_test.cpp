@@ -11,30 +11,11 @@
 #include <sstream>
 
 #include "coverage_check.h"
+#include "coverage_exceptions.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Things that no scenario can touch, each with its reason. Kept short: what a
-// scenario cannot reach yet belongs in the backlog instead.
-const std::vector<CoverageException> kExceptions = {
-    { "command 57670", "the empty command that fills a toolbar gap: running it does nothing to see" },
-    { "command 57665", "Exit ends the program, which the player does itself after the last step" },
-    // The program posts these to itself on an event; what the user meets is
-    // the event's dialog or message box, which the dialogs' rule asks for.
-    { "command 113", "posted when a news headline arrives (the received news dialog)" },
-    { "command 115", "posted when the print log cannot print (a message box)" },
-    { "command 32803", "posted when a message arrives (the received message dialog)" },
-    { "command 35954", "posted when the host asks the workstation to log off" },
-    { "command 35955", "posted after the host logged the user out (a message box)" },
-    { "command 57680", "Next Window: the window area switches windows with Ctrl+Tab itself, on no menu" },
-    { "command 35960", "posted at logon when the ticker was open at the last logoff (the ticker window)" },
-    // Rows of the permission table (always allowed) that no menu, toolbar,
-    // shortcut or handler of the program names: nothing can run them.
-    { "command 33002", "a permission row only: no menu item, button, shortcut or handler runs it" },
-    { "command 33003", "a permission row only: no menu item, button, shortcut or handler runs it" },
-};
 
 std::string ReadText(const fs::path& path)
 {
@@ -51,8 +32,8 @@ const CoverageInventory kInventory = ParseCoverageInventory("table 8\n"
                                                             "dialog 116\n"
                                                             "dialog 206 buttonless\n"
                                                             "something else\n");
-const std::map<std::string, std::string> kKinds
-    = ParseUserKinds("#encoding=windows-1250\nuser|name|rights|status\nT1|A|trader|A\nM1|B|maker|A\nT2|C|trader|A\n");
+const std::map<std::string, std::string> kKinds = ParseUserKinds(
+    "#encoding=windows-1250\nuser|name|rights|status\nT1|A|trader|A\nM1|B|maker|A\nT2|C|trader|A\n");
 
 std::set<std::string> Covered(const std::string& log)
 {
@@ -77,7 +58,8 @@ TEST(CoverageRules, InventoryAndUsersAreReadFromTheirFiles)
     EXPECT_EQ(kInventory.never, (std::set<std::uint32_t> { 33076 }));
     EXPECT_EQ(kInventory.dialogs, (std::set<std::uint32_t> { 116, 206 }));
     EXPECT_EQ(kInventory.buttonless, (std::set<std::uint32_t> { 206 }));
-    EXPECT_EQ(kKinds, (std::map<std::string, std::string> { { "T1", "trader" }, { "M1", "maker" }, { "T2", "trader" } }));
+    EXPECT_EQ(kKinds,
+        (std::map<std::string, std::string> { { "T1", "trader" }, { "M1", "maker" }, { "T2", "trader" } }));
 }
 
 TEST(CoverageRules, EachThingNamesWhatItLacks)
@@ -93,7 +75,8 @@ TEST(CoverageRules, EachThingNamesWhatItLacks)
         { "table 8\n", "table 8: never opened\n" },
         { "table 8 command 32994\n", "table 8: no command run in it\n" },
         { "table 8 closed\n", "table 8: never closed\n" },
-        { "command 32994 run\n", "command 32994: never run or seen disabled (handler menu-main permission)\n" },
+        { "command 32994 run\n",
+            "command 32994: never run or seen disabled (handler menu-main permission)\n" },
         { "command 33076 disabled for M1\n", "command 33076: not seen disabled for maker\n" },
         { "dialog 116 shown\n", "dialog 116: never shown\n" },
         { "dialog 116 button 1\n", "dialog 116: no button pressed\n" },
@@ -107,18 +90,20 @@ TEST(CoverageRules, EachThingNamesWhatItLacks)
         EXPECT_EQ(GapText(FindCoverageGaps(kInventory, Covered(log), kKinds, {})), c.gaps) << c.remove;
     }
     // Seen disabled counts as much as run; an exception needs no step.
-    EXPECT_EQ(GapText(FindCoverageGaps(kInventory,
-                  Covered("command 32994 disabled\ncommand 33076 disabled for T1\ncommand 33076 disabled for M1\n"),
-                  kKinds, { { "table 8", "why" }, { "dialog 116", "why" }, { "dialog 206", "why" } })),
+    EXPECT_EQ(
+        GapText(FindCoverageGaps(kInventory,
+            Covered("command 32994 disabled\ncommand 33076 disabled for T1\ncommand 33076 disabled for M1\n"),
+            kKinds, { { "table 8", "why" }, { "dialog 116", "why" }, { "dialog 206", "why" } })),
         "");
     // A never-allowed command seen disabled without a user is not enough.
-    EXPECT_EQ(GapText(FindCoverageGaps(kInventory, Covered("command 33076 disabled\n"), kKinds, { { "table 8", "" },
-                  { "dialog 116", "" }, { "dialog 206", "" }, { "command 32994", "" } })),
+    EXPECT_EQ(
+        GapText(FindCoverageGaps(kInventory, Covered("command 33076 disabled\n"), kKinds,
+            { { "table 8", "" }, { "dialog 116", "" }, { "dialog 206", "" }, { "command 32994", "" } })),
         "command 33076: not seen disabled for maker, trader\n");
     // Closing stands in for a button only where the dialog has none.
     EXPECT_EQ(GapText(FindCoverageGaps(kInventory,
-                  Covered("dialog 116 shown\ndialog 116 closed\ndialog 206 shown\ndialog 206 button 1\n"), kKinds,
-                  { { "table 8", "" }, { "command 32994", "" }, { "command 33076", "" } })),
+                  Covered("dialog 116 shown\ndialog 116 closed\ndialog 206 shown\ndialog 206 button 1\n"),
+                  kKinds, { { "table 8", "" }, { "command 32994", "" }, { "command 33076", "" } })),
         "dialog 116: no button pressed\n");
 }
 
@@ -196,14 +181,14 @@ TEST(CoverageCheck, EveryWindowCommandAndDialogHasAStepOrABacklogLine)
 
     const std::map<std::string, std::string> kinds = ParseUserKinds(ReadText(KV32_SEED_TRADERS));
     ASSERT_FALSE(kinds.empty());
-    const std::vector<CoverageGap> gaps = FindCoverageGaps(inventory, covered, kinds, kExceptions);
+    const std::vector<CoverageGap> gaps = FindCoverageGaps(inventory, covered, kinds, KvCoverageExceptions());
     const fs::path backlog = fs::path(KV32_E2E_DIR) / "coverage_backlog.txt";
     const BacklogComparison comparison = CompareWithBacklog(gaps, ReadText(backlog));
     // What the backlog would be now, to compare or to copy.
     const fs::path now = fs::path(KV32_COVERAGE_DIR) / "coverage_backlog.txt";
     std::ofstream(now) << CoverageBacklogText(gaps);
-    EXPECT_TRUE(comparison.Passed()) << DescribeComparison(comparison) << "(the backlog of this run is " << now
-                                     << "; " << logs << " coverage logs read)";
+    EXPECT_TRUE(comparison.Passed()) << DescribeComparison(comparison) << "(the backlog of this run is "
+                                     << now << "; " << logs << " coverage logs read)";
 }
 
 } // namespace
