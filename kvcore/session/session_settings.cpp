@@ -76,6 +76,10 @@ int CSessionCore::SaveSettings(const char* path)
     o.colorMethod = kvcore::CTGXDoc::m_iColorMethod;
     if (const CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current())
         m_settings.shortcuts = frame->GetShortcutTable();
+    // With autosave on, the workspace saved below is the record's: it is named before the
+    // record is written, so the file reads the same whichever session of the user wrote it.
+    if (m_settings.options.autosave && m_settings.workspaceFile.empty())
+        m_settings.workspaceFile = DefaultWorkspaceFile();
     const std::string file = path != nullptr ? std::string(path) : DefaultSettingsFile();
     const int failed = KvSaveSettingsFile(
         file, m_nClassVersion, m_sUser, m_settings, [this](fw::Archive& ar) { SerializeSettingsTail(ar); });

@@ -8,11 +8,14 @@
 
 #include "fw/core/clock.h"
 #include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/broadcast_partners.h"
 #include "kvcore/app/profile_settings.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
 
 namespace kv32test {
 namespace {
@@ -291,6 +294,26 @@ TEST_F(OrderCounting, TheFirstLoadsOrdersCountOnTheHostsDay)
     Orders(1, "090200", false, "FIRM1", kHostDay);
     EXPECT_EQ(Rec().anOrders[0], 4);
     EXPECT_TRUE(OrdCountTable().m_held.empty());
+}
+
+// Whether the user may count is read when the first order is counted, which is after the
+// session has put the user's local permission file in force.
+TEST_F(OrderCounting, ThePermissionComesAfterTheLocalPermissionFile)
+{
+    kvtest::ScratchIniDir ini;
+    kvtest::ScopedEnv userPath("kv3userpath", ini.Path());
+    ini.Write("KvUsrPrm.ini", "[OprCodes]\n0=1\n");
+    RightTable().Free(); // only the local file gives the right
+    OrdCountTable().Free();
+    Orders(2, "090000"); // the first load
+    {
+        CSession session("TRADER01");
+        ps = &session;
+        CKvBroadcastPartners().SetTradingDate(kToday);
+        ps = nullptr;
+    }
+    ASSERT_EQ(OrdCountTable().GetCount(), 1);
+    EXPECT_EQ(Rec().anOrders[0], 2);
 }
 
 TEST_F(OrderCounting, TheHostsTimeReplyGivesTheTradingDate)
