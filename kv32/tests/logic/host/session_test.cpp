@@ -355,6 +355,15 @@ TEST_F(SessionTest, UserSettingsComeFromTheApplicationAndTheDesktopProfile)
     EXPECT_EQ(s->m_bCopyWindowPos, 1);
 }
 
+TEST_F(SessionTest, ASessionStartsOnTheFirstMarketAndBoard)
+{
+    MarketTable().m_nCurrent = 2; // what the last session chose
+    BoardTable().m_nCurrent = 3;
+    auto s = Open();
+    EXPECT_EQ(MarketTable().m_nCurrent, 0);
+    EXPECT_EQ(BoardTable().m_nCurrent, 0);
+}
+
 TEST_F(SessionTest, UserFirmFromTheTraderTable)
 {
     Feed(TraderTable(), 18,
