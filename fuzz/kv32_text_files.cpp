@@ -15,7 +15,7 @@
 
 #include "kv32/logic/forms/messages/news_form.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/tables/table_settings.h"
+#include "kvcore/app/session_core.h"
 #include "kvcore/app/version_info.h"
 
 namespace {
@@ -44,7 +44,7 @@ void Write(const std::filesystem::path& path, std::string_view bytes)
 
 void BoardNames(std::string_view bytes)
 {
-    KvTableSettings().settingsPath = Folder();
+    sSettingsPath = Folder().string() + "/";
     Write(Folder() / CBoardTable::kNamesFile, bytes);
     CBoardTable& boards = BoardTable();
     boards.ForgetEnglishNames();

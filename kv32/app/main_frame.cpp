@@ -5,20 +5,20 @@
 #include "fw/core/resources.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/propertysheet.h"
-#include "kv32/ui/dialogs/auction/auction_dlg.h"
-#include "kv32/ui/dialogs/shell/defaults_page.h"
-#include "kv32/ui/dialogs/market/market_commands.h"
 #include "kv32/app/main_menu.h"
+#include "kv32/logic/forms/orders/order_entry_layout.h"
+#include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/host/command_bindings.h"
+#include "kv32/logic/host/local_orders_port.h"
+#include "kv32/logic/host/option_files.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/ui/dialogs/auction/auction_dlg.h"
+#include "kv32/ui/dialogs/market/market_commands.h"
 #include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/ui/dialogs/shell/defaults_page.h"
 #include "kv32/ui/dialogs/supervision/acc_groups_dlg.h"
 #include "kv32/ui/dialogs/supervision/depo_accounts_dlg.h"
 #include "kv32/ui/dialogs/supervision/tr_acc_dlg.h"
-#include "kv32/logic/host/app_startup.h"
-#include "kv32/logic/host/command_bindings.h"
-#include "kv32/logic/host/option_files.h"
-#include "kv32/logic/host/local_orders_port.h"
-#include "kv32/logic/host/session.h"
-#include "kv32/logic/forms/orders/order_entry_layout.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/frame/app_core.h"
 #include "kvcore/router/cvorl.h"
@@ -28,18 +28,15 @@ CMainFrame::CMainFrame()
     KvRegisterMainMenus();
     KvBindFrameCommands(commands(), KvNotifications().logNotify, KvNotifications().auditNotify);
     // The option files are chosen in the framework's file dialog, in the settings folder.
-    KvOptionFilesPort().fileDialog = [](const CKvOptionDialog& d, std::string& path) {
-        fw::FileDialogRequest request;
+    KvOptionFilesPort().fileDialog = [this](const CKvOptionDialog& d, std::string& path) {
+        KvFileRequest request;
         request.open = !d.save;
+        request.folder = d.folder;
+        request.defaultName = d.defaultName;
         request.title = d.title;
         request.filter = d.filter;
         request.defaultExt = d.defaultExt;
-        request.defaultName = d.folder.empty() || d.defaultName.empty() ? d.defaultName : d.folder + "/" + d.defaultName;
-        const std::optional<std::string> chosen = fw::getFileName(request);
-        if (!chosen)
-            return KvDialogResult::Cancel;
-        path = *chosen;
-        return KvDialogResult::Ok;
+        return ChooseFile(request, path) == KvFileChoice::Ok ? KvDialogResult::Ok : KvDialogResult::Cancel;
     };
     KvBindOrderEntryCommands(commands(), [](int side, bool primary) {
         COrderEntryDlg dlg(side, primary ? 1 : 0);
@@ -86,8 +83,7 @@ void CMainFrame::SetButtonGroups()
 {
     for (const CKvButtonGroup& group : KvDefaultButtonGroups())
         AddDefaultButtonGroup(group.commands.data(), static_cast<unsigned>(group.commands.size()),
-            fw::resourceText(group.name, group.nameHu),
-            group.showLoggedOff, group.showLoggedOn);
+            fw::resourceText(group.name, group.nameHu), group.showLoggedOff, group.showLoggedOn);
 }
 
 void CMainFrame::EndSession(int bLogoff)

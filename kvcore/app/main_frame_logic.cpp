@@ -123,6 +123,7 @@ void CMainFrameCoreLogic::AbandonLogon()
         pvorl->Disconnect();
     }
     ResetAllPermTargets();
+    sSettingsUser.clear();
 }
 
 void CMainFrameCoreLogic::OnSessionBegin()
@@ -133,6 +134,8 @@ void CMainFrameCoreLogic::OnSessionBegin()
     int resetLogPrinting = 0;
     if (!pvorl->IsConnect() && !RunLogonDialog(resetLogPrinting))
         return;
+    // The first load already reads the user's own files (alerts, selections, names).
+    CSessionCore::FindSettingsFolder(pvorl->User());
     ResetTables();
     KvWaitCursor wait;
     if (!DoCheck() || (resetLogPrinting && !RequestResetLogPrinting()) || !CollectAllInfoRequestsBlocking()
@@ -194,6 +197,7 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     CDateTime::ResetKvTime();
     m_bRefreshDate = true;
     DropSession();
+    sSettingsUser.clear();
     SetInterface(GetLoggedOffIDR());
 }
 

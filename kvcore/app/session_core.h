@@ -60,7 +60,10 @@ public:
     virtual void SerializeWorkspace(fw::Archive& ar);
     // After a workspace was read (whole or not): the windows show again.
     virtual void PostSerializeWorkspace();
-    // Sets sSettingsPath; the constructor calls it.
+    // Sets sSettingsPath to `user`'s settings folder and sSettingsUser to `user`: the main
+    // frame calls it as soon as the logon is accepted, before the first load reads any of
+    // the user's files; the constructor calls it again for the same user.
+    static void FindSettingsFolder(const std::string& user);
     static void FindSettingsFolder();
 
     std::string m_sUser;
@@ -90,8 +93,11 @@ public:
     KvSettingsRecord m_settings;
 };
 
-// The user's settings folder: "kv3userpath", else the start-up folder; ends with '/'.
+// The user's settings folder: "kv3userpath", else "SettingsPath" in the user's section of
+// the application profile, else the start-up folder; ends with '/'.
 KVCORE_API extern std::string sSettingsPath;
+// The user whose folder sSettingsPath is: set when a logon is accepted, empty while logged off.
+KVCORE_API extern std::string sSettingsUser;
 
 // The session of the logged-on user; null while logged off.
 KVCORE_API extern CSessionCore* ps;

@@ -36,11 +36,18 @@ KvTableDialogHooks& KvTableDialogs()
     return hooks;
 }
 
-CTView::CTView(QWidget* parent) : kvcore::CTGXView(parent) { MapTableCommands(); }
+CTView::CTView(QWidget* parent)
+    : kvcore::CTGXView(parent)
+{
+    MapTableCommands();
+}
 
 CTView::~CTView() = default;
 
-CTDoc* CTView::GetDocument() const { return dynamic_cast<CTDoc*>(document()); }
+CTDoc* CTView::GetDocument() const
+{
+    return dynamic_cast<CTDoc*>(document());
+}
 
 uint32_t CTView::GetViewID() const
 {
@@ -123,8 +130,9 @@ void CTView::DoPopUpMenu(QPoint point, unsigned menuId)
 
 void CTView::SetIconic(bool iconic)
 {
-    const fw::ChildFrame* frame = parentFrame();
-    if (iconic && frame != nullptr && !frame->isMinimized())
+    // The frame calls this on its change to or from minimised, when the window already
+    // shows its new state: a minimise always comes from a window that was shown.
+    if (iconic && parentFrame() != nullptr)
         SetSelection(-1);
 }
 

@@ -4,36 +4,47 @@
 #include <cstdlib>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/profile.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/grid/gx_doc.h"
 #include "kvcore/session/popup_items.h"
 #include "kvcore/session/session_files.h"
 #include "kvcore/session/shortcut_table.h"
 
 std::string sSettingsPath;
+std::string sSettingsUser;
 
 namespace {
 
-std::string SettingsFolderAtStart()
+std::string UserSettingsFolder(const std::string& user)
 {
-    const char* env = std::getenv("kv3userpath");
-    return KvSettingsFolder(env != nullptr ? std::string(env) : sDefaultPath);
+    if (const char* env = std::getenv("kv3userpath"))
+        return KvSettingsFolder(env);
+    if (user.empty())
+        return KvSettingsFolder(sDefaultPath);
+    return KvSettingsFolder(fw::Profile(kKvAppProfile).getString(user, "SettingsPath", sDefaultPath));
 }
-
 
 } // namespace
 
+void CSessionCore::FindSettingsFolder(const std::string& user)
+{
+    sSettingsUser = user;
+    sSettingsPath = UserSettingsFolder(user);
+}
+
 void CSessionCore::FindSettingsFolder()
 {
-    sSettingsPath = SettingsFolderAtStart();
+    FindSettingsFolder(sSettingsUser);
 }
 
 int CSessionCore::OnNewDocument()
 {
-    m_settings.layouts.assign(static_cast<std::size_t>(std::max(0, std::min(GetTableSize(), kMaxTableCount))),
-        KvLayoutEntry {});
+    m_settings.layouts.assign(
+        static_cast<std::size_t>(std::max(0, std::min(GetTableSize(), kMaxTableCount))), KvLayoutEntry {});
     // Each table's popup shows the items of its menu that the user may use, in menu order,
     // until the user arranges it otherwise.
     for (std::size_t id = 1; id < m_settings.layouts.size(); ++id) {
@@ -62,8 +73,13 @@ int CSessionCore::SaveSettings(const char* path)
     o.ts = iTS;
     o.highSpeedDelay = iHighSpeedDelay;
     o.ticker = TickerWindowOpen() ? 1 : 0;
+    o.colorMethod = kvcore::CTGXDoc::m_iColorMethod;
     if (const CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current())
         m_settings.shortcuts = frame->GetShortcutTable();
+    // With autosave on, the workspace saved below is the record's: it is named before the
+    // record is written, so the file reads the same whichever session of the user wrote it.
+    if (m_settings.options.autosave && m_settings.workspaceFile.empty())
+        m_settings.workspaceFile = DefaultWorkspaceFile();
     const std::string file = path != nullptr ? std::string(path) : DefaultSettingsFile();
     const int failed = KvSaveSettingsFile(
         file, m_nClassVersion, m_sUser, m_settings, [this](fw::Archive& ar) { SerializeSettingsTail(ar); });
@@ -101,7 +117,8 @@ int CSessionCore::ReadSettings(const char* path)
     KvShortcutTable shortcuts { std::move(m_settings.shortcuts) };
     shortcuts.Permission();
     m_settings.shortcuts = std::move(shortcuts.m_entries);
-    if (CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current(); frame != nullptr && !m_settings.shortcuts.empty())
+    if (CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current();
+        frame != nullptr && !m_settings.shortcuts.empty())
         frame->SetShortcutTable(m_settings.shortcuts);
     ApplySettingsTail();
     const KvSessionOptions& o = m_settings.options;
@@ -110,6 +127,7 @@ int CSessionCore::ReadSettings(const char* path)
     m_bConfirm = o.confirm;
     iTS = o.ts;
     iHighSpeedDelay = o.highSpeedDelay;
+    kvcore::CTGXDoc::m_iColorMethod = o.colorMethod;
     PostSerialize();
     return 1;
 }

@@ -11,16 +11,18 @@
 #include <vector>
 
 #include "fw/core/clock.h"
-#include "support/clock_support.h"
+#include "fw/core/strings.h"
 #include "kvcore/app/logon_checks.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/res/app_ids.h"
-#include "fw/core/strings.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/vorl_target.h"
 #include "kvcore/values/cdatetime.h"
+#include "support/clock_support.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
 #include "support/session_fixture.h"
 #include "support/test_app.h"
 
@@ -42,6 +44,8 @@ public:
     int Load() override
     {
         Log("load");
+        folderAtLoad = sSettingsPath;
+        userAtLoad = sSettingsUser;
         return loadResult;
     }
     int Save() override
@@ -54,6 +58,7 @@ public:
     int Decode(CRecordReader&) override { return 1; }
     int loadResult = 1;
     bool request = false;
+    std::string folderAtLoad, userAtLoad; // what a table reading its local file would find
 };
 
 class FakeSession : public CSessionCore {
@@ -262,6 +267,58 @@ TEST_F(MainFrameSession, LogonRunsInItsOrder)
     EXPECT_TRUE(log.empty());
 }
 
+// The tables read the user's own files in the first load, before the session exists: the
+// folder and the user are known by then, and forgotten when the session ends or fails.
+TEST_F(MainFrameSession, TheFirstLoadFindsTheUsersSettingsFolder)
+{
+    kvtest::ScratchIniDir ini;
+    ini.Write(
+        "kv32.ini", "[trader01]\nSettingsPath=/profile/trader01\n[other]\nSettingsPath=/profile/other\n");
+    const std::string savedDefault = sDefaultPath;
+    sDefaultPath = "/start";
+    struct Case {
+        const char* name;
+        const char* env; // kv3userpath; null: unset
+        const char* profile; // the kv32.ini written, or null for the one above
+        std::string folder;
+    } const cases[] = {
+        { "kv3userpath first", "/env/folder", nullptr, "/env/folder/" },
+        { "the user's SettingsPath", nullptr, nullptr, "/profile/trader01/" },
+        { "the start folder", nullptr, "[other]\nSettingsPath=/profile/other\n", "/start/" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::ScopedEnv env("kv3userpath", c.env);
+        if (c.profile != nullptr)
+            ini.Write("kv32.ini", c.profile);
+        sSettingsPath.clear();
+        sSettingsUser.clear();
+        kvtest::ResetFake();
+        session->Attach(kvtest::FakeRouterApi());
+        Fake().replies.push_back({ { kAccepted, "NO" } });
+        frame->OnSessionBegin();
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(table.folderAtLoad, c.folder);
+        EXPECT_EQ(table.userAtLoad, "trader01");
+        EXPECT_EQ(sSettingsPath, c.folder) << "the session keeps the folder of the first load";
+        Fake().replies.push_back({ { kAccepted, "" } });
+        frame->OnSessionEnd();
+        EXPECT_EQ(ps, nullptr);
+        EXPECT_EQ(sSettingsUser, "") << "nobody's files after the logoff";
+    }
+    // A logon that fails after the first load forgets the user too.
+    kvtest::ResetFake();
+    session->Attach(kvtest::FakeRouterApi());
+    FakeSession::firmResult = 0;
+    Fake().replies.push_back({ { kAccepted, "NO" } });
+    Fake().replies.push_back({ { kAccepted, "" } });
+    frame->OnSessionBegin();
+    EXPECT_EQ(ps, nullptr);
+    EXPECT_EQ(table.userAtLoad, "trader01");
+    EXPECT_EQ(sSettingsUser, "");
+    sDefaultPath = savedDefault;
+}
+
 TEST_F(MainFrameSession, FailedLogonsCleanUp)
 {
     struct Case {
@@ -343,8 +400,8 @@ TEST_F(MainFrameSession, EndSessionRunsInItsOrder)
     Fake().replies.push_back({ { kAccepted, "" } });
     frame->OnSessionEnd();
     EXPECT_EQ(log,
-        (std::vector<std::string> { "ClosePrintPreview", "SaveSettings", "save", "tr130", "MDIDestroyAll", "free",
-            "delete session", "interface off 129" }));
+        (std::vector<std::string> { "ClosePrintPreview", "SaveSettings", "save", "tr130", "MDIDestroyAll",
+            "free", "delete session", "interface off 129" }));
     EXPECT_EQ(Fake().sent.back()[0].data, "trader01    ");
     EXPECT_EQ(Fake().disconnects, 1);
     EXPECT_EQ(ps, nullptr);
@@ -533,7 +590,8 @@ TEST_F(MainFrameSession, DatePaneFollowsTheDate)
     ASSERT_EQ(dates.size(), 2u); // once at the start, once when the date turned
     EXPECT_EQ(dates[0], CDateTime(2026, 12, 31, 0, 0, 0).FormatDate());
     EXPECT_EQ(dates[1], CDateTime(2027, 1, 1, 0, 0, 0).FormatDate());
-    EXPECT_EQ(frame->panes[CMainFrameCoreLogic::PaneTime].back(), CDateTime(2027, 1, 1, 0, 0, 0).FormatTime());
+    EXPECT_EQ(
+        frame->panes[CMainFrameCoreLogic::PaneTime].back(), CDateTime(2027, 1, 1, 0, 0, 0).FormatTime());
     // A new offset to the host that moves the date shows at once.
     CDateTime::AdjustKvTime(CDateTime::GetPcTime() + 86400);
     frame->OnTimer(1);
@@ -553,7 +611,8 @@ TEST_F(MainFrameSession, OrderCountPaneFollowsMMOverWriteMode)
         frame->SetOrderNumOnStatusBar(0);
         EXPECT_EQ(CMainFrameCoreLogic::OrderPaneWidth(), c.shown ? 60 : 0) << c.mode;
         const auto& texts = frame->panes[CMainFrameCoreLogic::PaneOrders];
-        const std::vector<std::string> expected = c.shown ? std::vector<std::string> { "5", "" } : std::vector<std::string> {};
+        const std::vector<std::string> expected
+            = c.shown ? std::vector<std::string> { "5", "" } : std::vector<std::string> {};
         EXPECT_EQ(texts, expected) << c.mode;
     }
 }

@@ -14,6 +14,7 @@
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/host/user_files.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/forms/orders/order_record.h"
 #include "kvcore/app/app_core_base.h"
@@ -105,7 +106,7 @@ std::string KvDiagnosticText(const std::vector<CKvFrameDiagnosis>& frames, std::
 std::filesystem::path KvDiagnosticFile()
 {
     const std::string user = ps != nullptr ? ps->m_sUser : std::string("kv32");
-    return sSettingsPath + user + ".LOG";
+    return KvUserFile(user, "LOG");
 }
 
 bool KvWriteDiagnosticFile(const std::vector<CKvFrameDiagnosis>& frames, std::string_view documentsState)

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/clock.h"
 #include "fw/core/msgbox.h"
-#include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/local_orders_port.h"
 #include "kv32/logic/host/print_log.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/logon_checks.h"
@@ -123,11 +124,15 @@ void CKvPollWork::Run(CSession& s)
     }
     SecurityTable().ApplyPendingChanges();
     if (app.nPOBStoreTimeOut > 0) {
-        const int64_t every = static_cast<int64_t>(app.nPOBStoreTimeOut) * 60;
-        if (++s.m_nPOBStoreCount >= every) {
+        // Minutes of time, whatever the poll rate (high-speed mode polls back to back).
+        const int64_t every = static_cast<int64_t>(app.nPOBStoreTimeOut) * 60 * 1000;
+        const int64_t nowMs = fw::clock().steadyMs();
+        if (!s.m_nPOBStoredAtMs) {
+            s.m_nPOBStoredAtMs = nowMs;
+        } else if (nowMs - *s.m_nPOBStoredAtMs >= every) {
             if (const auto& store = KvLocalOrdersPort().store)
                 store();
-            s.m_nPOBStoreCount = 0;
+            s.m_nPOBStoredAtMs = nowMs;
         }
     }
 }
@@ -135,7 +140,8 @@ void CKvPollWork::Run(CSession& s)
 int KvResetTables()
 {
     if (pvorl != nullptr)
-        KvPrintLogLine(KvFillText(Kv32ShellString(IDS_USER_LOGGED_IN), { pvorl->User(), TradingDateTimeText() }));
+        KvPrintLogLine(
+            KvFillText(Kv32ShellString(IDS_USER_LOGGED_IN), { pvorl->User(), TradingDateTimeText() }));
     for (CVorlPermTarget* target : CVorlPermTarget::apPermTargets) {
         if (std::find(std::begin(kRestartedTables), std::end(kRestartedTables), target->GetID())
             == std::end(kRestartedTables))
@@ -155,9 +161,10 @@ void KvPrintLogoff(const std::string& user)
 namespace {
 constexpr std::uint32_t kSessionGroup[] = { 35940, 35941 };
 constexpr std::uint32_t kTradingGroup[] = { 32994, 32995, 32786, 32789 };
-constexpr std::uint32_t kViewGroup[] = { 32911, 32944, 32945, 32796, 32932, 32919, 32797, 32798, 33146, 32946, 32799,
-    32977, 32841, 32842, 32790, 33172, 33170, 33171, 32895, 33017, 32967, 32920, 32981, 33144 };
-constexpr std::uint32_t kGridGroup[] = { 35946, 35948, 35988, 35989, 35994, 35995, 35987, 35985, 35984, 35986, 57607 };
+constexpr std::uint32_t kViewGroup[] = { 32911, 32944, 32945, 32796, 32932, 32919, 32797, 32798, 33146, 32946,
+    32799, 32977, 32841, 32842, 32790, 33172, 33170, 33171, 32895, 33017, 32967, 32920, 32981, 33144 };
+constexpr std::uint32_t kGridGroup[]
+    = { 35946, 35948, 35988, 35989, 35994, 35995, 35987, 35985, 35984, 35986, 57607 };
 constexpr std::uint32_t kWorkspaceGroup[] = { 35978, 35979, 35980, 35981, 35982 };
 const CKvButtonGroup kButtonGroups[] = {
     { "Session", "Munkamenet", kSessionGroup, true, true },

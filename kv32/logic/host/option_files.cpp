@@ -3,6 +3,7 @@
 #include "fw/core/msgbox.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/user_files.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/session/workspace_commands.h"
@@ -70,7 +71,7 @@ CKvOptionDialog KvOptionDialogOf(KvOptionKind kind, bool save)
 {
     CKvOptionDialog d;
     d.save = save;
-    d.folder = KvFileDialogFolder(sSettingsPath);
+    d.folder = KvFileDialogFolder(KvUserFolder());
     const KindText text = TextOf(kind);
     if (IsAlerts(kind)) {
         d.title = KvFillText(Kv32ShellString(save ? IDS_SAVE_ALERTS_TITLE : IDS_RESTORE_ALERTS_TITLE),

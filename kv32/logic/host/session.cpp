@@ -3,11 +3,12 @@
 #include "fw/core/archive.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/profile.h"
-#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/host_time.h"
 #include "kv32/logic/host/local_orders_port.h"
 #include "kv32/logic/host/local_permissions.h"
+#include "kv32/logic/host/user_files.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/table_settings.h"
 #include "kvcore/app/app_core_logic.h"
@@ -40,7 +41,8 @@ std::string& KvTrAccFilePath()
 void WriteSessionTail(fw::Archive& ar, const CKvSessionTail& t)
 {
     // The letter travels sign-extended to 16 bits.
-    ar.writeWord(static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<signed char>(t.cDisplayType))));
+    ar.writeWord(
+        static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<signed char>(t.cDisplayType))));
     for (std::int32_t v : { t.nFlashDelay, t.nPriceChange, t.nColorDelay, t.nETNotify, t.nETBeeps, t.nETHour,
              t.nETMinute, t.bSaveAlerts, t.bSaveLogs })
         ar.writeLong(v);
@@ -50,8 +52,8 @@ CKvSessionTail ReadSessionTail(fw::Archive& ar)
 {
     CKvSessionTail t;
     t.cDisplayType = static_cast<char>(ar.readWord() & 0xFF);
-    for (std::int32_t* v : { &t.nFlashDelay, &t.nPriceChange, &t.nColorDelay, &t.nETNotify, &t.nETBeeps, &t.nETHour,
-             &t.nETMinute, &t.bSaveAlerts, &t.bSaveLogs })
+    for (std::int32_t* v : { &t.nFlashDelay, &t.nPriceChange, &t.nColorDelay, &t.nETNotify, &t.nETBeeps,
+             &t.nETHour, &t.nETMinute, &t.bSaveAlerts, &t.bSaveLogs })
         *v = ar.readLong();
     return t;
 }
@@ -61,8 +63,13 @@ CSession::CSession(const std::string& user)
 {
     m_sUser = user;
     m_nClassVersion = kSessionClassVersion;
+    m_colour1 = fw::Color::rgb(255, 128, 128);
+    m_colour2 = fw::Color::rgb(0, 255, 128);
+    // A session starts on the first market and board, not on the last session's choice.
+    MarketTable().m_nCurrent = 0;
+    BoardTable().m_nCurrent = 0;
     // The path is glued to the folder as it stands (the folder ends with '/').
-    KvTrAccFilePath() = sSettingsPath + user + ".tra";
+    KvTrAccFilePath() = KvUserFile(user, "tra");
     m_pTrAccLocal->LoadFile(KvTrAccFilePath());
     KvLoadLocalPermissions();
 }
@@ -95,7 +102,6 @@ int CSession::OnNewDocument()
     table.nColorDelay = desk.getInt(kGeneral, "ColorDelay", 3);
     m_bOrderExit = desk.getInt(kGeneral, "OrderExit", 1);
     m_bCopyWindowPos = desk.getInt(kGeneral, "CopyWindowPos", 0);
-    table.settingsPath = sSettingsPath;
     return CSessionCore::OnNewDocument() != 0 ? 1 : 0;
 }
 

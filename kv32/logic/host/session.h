@@ -74,17 +74,20 @@ public:
     // The main window's logged-on bitmap; 0 without a main window.
     static unsigned GetLoggedOnBitmapId();
 
-    fw::Color m_colour1 = fw::Color::rgb(255, 128, 128);
-    fw::Color m_colour2 = fw::Color::rgb(0, 255, 128);
+    // The buy and sell colours, the order-form exit and the window-position options live in
+    // the settings record, so the settings file brings them back at the next logon.
+    fw::Color& m_colour1 = m_settings.options.colour1;
+    fw::Color& m_colour2 = m_settings.options.colour2;
     std::string m_sUserFirm;
-    int m_nPOBStoreCount = 0; // polls since the local order book was last stored
+    // When (steady clock, ms) the local order book was last stored, or first polled.
+    std::optional<std::int64_t> m_nPOBStoredAtMs;
     int m_nETNotify = 10; // minutes before the trading end of the warning
     int m_nETBeeps = 3;
     int m_nBeepCount = 0; // beeps of the warning still to give
     int m_bSaveAlerts = 1;
     int m_bSaveLogs = 1;
-    int m_bOrderExit = 1;
-    int m_bCopyWindowPos = 0;
+    int& m_bOrderExit = m_settings.options.option2;
+    int& m_bCopyWindowPos = m_settings.options.restorePositions;
     int m_bSuspendNotify = 1; // 'Y' in the suspend records of users and firms while set
 
 private:

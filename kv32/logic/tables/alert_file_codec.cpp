@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "kvcore/app/session_core.h"
-
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 // Beyond year 9999 on either side of the epoch: no date the program holds.
@@ -96,9 +94,4 @@ void NeedRecords(const fw::Archive& ar, size_t count, size_t recordBytes)
 {
     if (recordBytes != 0 && count > ar.remaining() / recordBytes)
         throw fw::ArchiveError(fw::ArchiveError::Cause::EndOfFile, "file shorter than its count of records");
-}
-
-std::string KvSettingsFile(const std::string& name, const char* extension)
-{
-    return sSettingsPath + name + "." + extension;
 }

@@ -41,6 +41,3 @@ CDateTime GetDateTimeImage(fw::Archive& ar);
 
 // Refuses the load unless `count` records of `recordBytes` each are left.
 void NeedRecords(const fw::Archive& ar, size_t count, size_t recordBytes);
-
-// The default path of a settings file: the settings folder, the name, "." and the extension.
-std::string KvSettingsFile(const std::string& name, const char* extension);

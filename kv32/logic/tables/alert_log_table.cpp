@@ -7,12 +7,12 @@
 #include "fw/core/msgbox.h"
 #include "kv32/logic/host/app_startup.h"
 #include "kv32/logic/host/session.h"
-#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/alert_file_codec.h"
+#include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/ord_count_records.h"
-#include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/app/message_box.h"
@@ -42,7 +42,7 @@ CAlertLogTable::~CAlertLogTable()
 
 std::string CAlertLogTable::DefaultPath()
 {
-    return KvSettingsFile("logs", "kvl");
+    return KvUserFile("logs", "kvl");
 }
 
 void CAlertLogTable::AddEntry(const CLogEntry& entry, int show)
@@ -92,9 +92,8 @@ int CAlertLogTable::Load()
 
 int CAlertLogTable::Load(const char* path)
 {
-    const std::string file = path == nullptr || *path == '\0' ? DefaultPath() : std::string(path);
     KvWaitCursor wait;
-    auto ar = fw::Archive::loadFile(file);
+    auto ar = m_fileGuard.Open(path, DefaultPath());
     if (!ar)
         return 1;
     const int result = Serialize(*ar);
@@ -148,15 +147,19 @@ int CAlertLogTable::Serialize(fw::Archive& ar)
     m_noteIds.clear();
     for (const CLogEntry& e : read)
         AddRec(e);
+    m_fileGuard.Read();
     return 1;
 }
 
 void CAlertLogTable::Free()
 {
-    if (const CSession* session = KvSession(); session != nullptr && session->m_bSaveLogs != 0) {
+    // Only over a file this session read: an unreadable log stays as it is.
+    if (const CSession* session = KvSession();
+        session != nullptr && session->m_bSaveLogs != 0 && m_fileGuard.MayWrite()) {
         if (Save(nullptr) == 0)
             KvMessageBox(Kv32AlertString(IDS_CANNOT_SAVE_LOGS), fw::MB_ICONSTOP);
     }
+    m_fileGuard.Forget();
     CHostTable<CLogEntry>::Free();
     m_noteIds.clear();
     nCurrentLog = -1;
@@ -206,10 +209,12 @@ namespace {
 
 void RaiseOrderCountAlert(COrdCountRec& rec, int side, int mode, double value, uint32_t limit, int show)
 {
-    const std::string text = KvFillText(Kv32AlertString(IDS_ORDCOUNT_ALERT_FIRST + static_cast<unsigned>(mode + 2 * side)),
-        { rec.szFirm, std::to_string(limit) });
+    const std::string text
+        = KvFillText(Kv32AlertString(IDS_ORDCOUNT_ALERT_FIRST + static_cast<unsigned>(mode + 2 * side)),
+            { rec.szFirm, std::to_string(limit) });
     CLogEntry entry;
-    entry.InitKind7000(rec.szBoard, rec.szFirm, text, value, std::string_view(rec.szLastTime, strnlen(rec.szLastTime, 6)));
+    entry.InitKind7000(
+        rec.szBoard, rec.szFirm, text, value, std::string_view(rec.szLastTime, strnlen(rec.szLastTime, 6)));
     CAlertLogTable& log = AlertLogTable();
     log.AddEntry(entry, show);
     log.UpdateViews();

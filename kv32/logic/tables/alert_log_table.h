@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kv32/logic/host/user_files.h"
 #include "kv32/logic/tables/host_tables.h"
 #include "kv32/logic/tables/log_entry.h"
 
@@ -52,6 +53,8 @@ public:
     void Append(const KvLogNote& note) override;
 
     static std::string DefaultPath();
+    // Read (or found missing) this session: only then is the default file written.
+    CKvDefaultFileGuard m_fileGuard;
 
 private:
     // The news id of each entry a news note made in this run (-1: none or

@@ -95,14 +95,17 @@ int SerializeAlerts(TTable& table, fw::Archive& ar, uint16_t magic)
     table.TBase::Free();
     for (const TRecord& rec : read)
         table.AddRec(rec);
+    table.m_fileGuard.Read();
     return 1;
 }
 
-// The definitions are saved at session end when the user keeps alerts.
+// The definitions are saved at session end when the user keeps alerts, and only over a
+// file they were read from: a table whose file could not be read leaves it alone.
 template <class TBase, class TTable> void FreeAlerts(TTable& table)
 {
-    if (SessionSavesAlerts() && table.Save(nullptr) == 0)
+    if (table.m_fileGuard.MayWrite() && SessionSavesAlerts() && table.Save(nullptr) == 0)
         ShowStop(IDS_CANNOT_SAVE_ALERTS);
+    table.m_fileGuard.Forget();
     table.TBase::Free();
 }
 
@@ -118,13 +121,13 @@ CPartyAlertTable::CPartyAlertTable(uint16_t tableId, uint16_t magic, const char*
 
 std::string CPartyAlertTable::DefaultPath() const
 {
-    return KvSettingsFile(m_pszFileName, "kva");
+    return KvUserFile(m_pszFileName, "kva");
 }
 
 int CPartyAlertTable::Load(const char* path)
 {
     KvWaitCursor wait;
-    auto ar = fw::Archive::loadFile(PathOr(path, DefaultPath()));
+    auto ar = m_fileGuard.Open(path, DefaultPath());
     if (!ar)
         return 1;
     const int result = Serialize(*ar);
@@ -183,13 +186,13 @@ CSecAlertTable::CSecAlertTable()
 
 std::string CSecAlertTable::DefaultPath()
 {
-    return KvSettingsFile("secs", "kva");
+    return KvUserFile("secs", "kva");
 }
 
 int CSecAlertTable::Load(const char* path)
 {
     KvWaitCursor wait;
-    auto ar = fw::Archive::loadFile(PathOr(path, DefaultPath()));
+    auto ar = m_fileGuard.Open(path, DefaultPath());
     if (!ar)
         return 1;
     Serialize(*ar);
@@ -342,11 +345,14 @@ void RestoreOptionFile(KvOptionKind kind, const std::string& path)
 
 void KvConnectAlertTables(CKvTables& t)
 {
-    t.participants.m_alertTest
-        = [&t](int32_t link, int figure, const CDouble& value) { t.firmAlerts.TestFigure(link, figure, value); };
-    t.traders.m_alertTest
-        = [&t](int32_t link, int figure, const CDouble& value) { t.userAlerts.TestFigure(link, figure, value); };
-    t.securities.m_alertTest = [&t](int32_t link, int figure, const CDouble&) { t.secAlerts.TestFigure(link, figure); };
+    t.participants.m_alertTest = [&t](int32_t link, int figure, const CDouble& value) {
+        t.firmAlerts.TestFigure(link, figure, value);
+    };
+    t.traders.m_alertTest = [&t](int32_t link, int figure, const CDouble& value) {
+        t.userAlerts.TestFigure(link, figure, value);
+    };
+    t.securities.m_alertTest
+        = [&t](int32_t link, int figure, const CDouble&) { t.secAlerts.TestFigure(link, figure); };
     KvSetAlertLog(&t.alertLog);
     CKvOptionFilesPort& port = KvOptionFilesPort();
     port.save = SaveOptionFile;

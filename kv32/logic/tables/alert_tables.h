@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "kv32/logic/host/user_files.h"
 #include "kv32/logic/tables/alert_limits.h"
 #include "kv32/logic/tables/host_tables.h"
 
@@ -53,6 +54,9 @@ public:
 
     std::string DefaultPath() const;
     bool IsFirms() const { return m_bFirms; }
+    // Set once the definitions were read (or no file was found): only then does Free
+    // write the default file.
+    CKvDefaultFileGuard m_fileGuard;
 
 private:
     uint16_t m_nMagic;
@@ -106,6 +110,7 @@ public:
     void UpdateViews();
 
     static std::string DefaultPath();
+    CKvDefaultFileGuard m_fileGuard;
 };
 
 // After a definitions dialog closes with OK: every figure the dialog changed

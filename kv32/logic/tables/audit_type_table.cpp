@@ -171,8 +171,9 @@ void CAuditEventTypeTable::OnPostReceive()
 
 void CAuditEventTypeTable::Free()
 {
-    if (ps != nullptr)
+    if (ps != nullptr && m_fileGuard.MayWrite())
         SaveOverrides();
+    m_fileGuard.Forget();
     CSnapshotTable::Free();
     ResetNextKey();
 }
@@ -199,22 +200,14 @@ std::vector<std::string> CAuditEventTypeTable::FillList()
 
 std::filesystem::path CAuditEventTypeTable::DefaultOverridesPath()
 {
-    // The types load before the session exists, so the folder may not be
-    // known to the tables yet at the first logon of a run.
-    std::filesystem::path folder = KvTableSettings().settingsPath;
-    if (folder.empty()) {
-        if (sSettingsPath.empty())
-            CSessionCore::FindSettingsFolder();
-        folder = sSettingsPath;
-    }
-    return folder / kOverridesFile;
+    return std::filesystem::path(KvUserFolder()) / kOverridesFile;
 }
 
 int CAuditEventTypeTable::LoadOverrides(const std::filesystem::path& path)
 {
     KvWaitCursor wait;
     const std::filesystem::path file = path.empty() ? DefaultOverridesPath() : path;
-    std::optional<fw::Archive> ar = fw::Archive::loadFile(file);
+    std::optional<fw::Archive> ar = m_fileGuard.Open(path.empty() ? nullptr : path.c_str(), file.string());
     if (!ar)
         return 1;
     std::vector<AuditOverride> entries;
@@ -231,6 +224,7 @@ int CAuditEventTypeTable::LoadOverrides(const std::filesystem::path& path)
         rec->szOverride[0] = e.letter;
         rec->szOverride[1] = '\0';
     }
+    m_fileGuard.Read();
     return 1;
 }
 

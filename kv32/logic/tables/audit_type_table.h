@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kv32/logic/host/user_files.h"
 #include "kv32/logic/tables/snapshot_table.h"
 
 struct AuditGroupRec {
@@ -102,4 +103,6 @@ public:
     int SaveOverrides(const std::filesystem::path& path = {});
 
     static std::filesystem::path DefaultOverridesPath();
+    // Read (or found missing) this session: only then are the display modes written back.
+    CKvDefaultFileGuard m_fileGuard;
 };

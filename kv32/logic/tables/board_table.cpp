@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "fw/core/strings.h"
+#include "kv32/logic/host/user_files.h"
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/record_text.h"
 #include "kv32/logic/tables/selection.h"
@@ -22,6 +23,8 @@ CBoardTable::CBoardTable()
 
 void CBoardTable::OnLoad()
 {
+    // Each session reads the names of its own user's folder.
+    ForgetEnglishNames();
     m_aColors = { kSystemWindowColor };
     m_aColorNames = { IDS_SUSPENDED_BOARD };
 }
@@ -111,7 +114,7 @@ std::optional<std::string> CBoardTable::EnglishBoardName(std::string_view code)
 
     if (!m_bNamesRead) {
         m_bNamesRead = true;
-        std::ifstream file(KvTableSettings().settingsPath / kNamesFile, std::ios::binary);
+        std::ifstream file(std::filesystem::path(KvUserFolder()) / kNamesFile, std::ios::binary);
         if (file) {
             // One byte more than is used tells whether the file goes on.
             std::string bytes(kNamesFileBytes + 1, '\0');

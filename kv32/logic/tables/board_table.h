@@ -46,7 +46,7 @@ public:
     std::vector<std::string> FillList() const;
     int SerializeSelection(fw::Archive& ar, std::vector<int>& selection);
     // The English name of the board from the names file; none when the file
-    // or the line is missing. The file is read once per run.
+    // or the line is missing. The file of the user's folder is read once per session.
     std::optional<std::string> EnglishBoardName(std::string_view code);
     // Forgets the names file so that the next look-up reads it again.
     void ForgetEnglishNames();

@@ -7,7 +7,6 @@
 #include "kv32/logic/tables/alert_strings.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/app/message_box.h"
-#include "kvcore/app/session_core.h"
 
 namespace {
 
@@ -41,9 +40,7 @@ void ShowStop(unsigned id)
 
 std::string CDefSelTable::DefaultPath()
 {
-    if (ps == nullptr || ps->m_sUser.empty())
-        return {};
-    return KvSettingsFile(ps->m_sUser, "kvd");
+    return KvUserOwnFile("kvd");
 }
 
 int CDefSelTable::Load()
@@ -61,7 +58,7 @@ int CDefSelTable::Load(const char* path)
         return 1;
     m_sFileName = file;
     KvWaitCursor wait;
-    auto ar = fw::Archive::loadFile(file);
+    auto ar = m_fileGuard.Open(path, file);
     if (!ar)
         return 1;
     return Serialize(*ar);
@@ -70,7 +67,8 @@ int CDefSelTable::Load(const char* path)
 int CDefSelTable::Save(const char* path)
 {
     const bool explicitPath = path != nullptr && *path != '\0';
-    if (!explicitPath && m_bChanged == 0)
+    // The default file is written only over what this session read from it.
+    if (!explicitPath && (m_bChanged == 0 || !m_fileGuard.MayWrite()))
         return 1;
     const std::string file = explicitPath ? std::string(path) : DefaultPath();
     if (file.empty())
@@ -88,7 +86,8 @@ int CDefSelTable::Save(const char* path)
 int CDefSelTable::Serialize(fw::Archive& ar)
 {
     if (ar.isStoring()) {
-        const auto live = std::count_if(m_entries.begin(), m_entries.end(), [](const CDefSelEntry& e) { return e.bDeleted == 0; });
+        const auto live = std::count_if(
+            m_entries.begin(), m_entries.end(), [](const CDefSelEntry& e) { return e.bDeleted == 0; });
         if (live > 0xFFFF) {
             ShowStop(IDS_CANNOT_SAVE_DEFAULTS);
             return 0;
@@ -130,6 +129,7 @@ int CDefSelTable::Serialize(fw::Archive& ar)
     m_sText = std::move(text);
     m_sCurrent = std::move(current);
     m_entries = std::move(entries);
+    m_fileGuard.Read();
     return 1;
 }
 
@@ -143,12 +143,14 @@ void CDefSelTable::Free()
     std::fill(std::begin(m_anChoice), std::end(m_anChoice), uint16_t { 0 });
     m_bChanged = 0;
     m_sFileName.clear();
+    m_fileGuard.Forget();
 }
 
 void CDefSelTable::AddSelection(std::string_view name)
 {
     const std::string cut = Cut(name, CDefSelEntry::kNameChars);
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const CDefSelEntry& e) { return e.name == cut; });
+    const auto it = std::find_if(
+        m_entries.begin(), m_entries.end(), [&](const CDefSelEntry& e) { return e.name == cut; });
     if (it != m_entries.end()) {
         if (it->bDeleted == 0)
             return;
@@ -200,7 +202,8 @@ void CDefSelTable::UpdateFromDialog(bool first, std::string_view text, bool seco
         e.bWork = 0;
     for (const std::string& item : items) {
         const std::string cut = Cut(item, CDefSelEntry::kNameChars);
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const CDefSelEntry& e) { return e.name == cut; });
+        auto it = std::find_if(
+            m_entries.begin(), m_entries.end(), [&](const CDefSelEntry& e) { return e.name == cut; });
         if (it == m_entries.end()) {
             m_entries.push_back({ cut, 0, 1 });
             m_bChanged = 1;

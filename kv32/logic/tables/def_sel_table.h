@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fw/core/archive.h"
+#include "kv32/logic/host/user_files.h"
 #include "kvcore/router/vorl_target.h"
 
 struct CDefSelEntry {
@@ -45,11 +46,13 @@ public:
     // Takes the dialog's state: the three choices, the first choice's text,
     // the selected item as the current selection, and the list box's items
     // as the entries (items that are gone are marked deleted).
-    void UpdateFromDialog(bool first, std::string_view text, bool second, const std::vector<std::string>& items,
-        int selectedItem, bool third);
+    void UpdateFromDialog(bool first, std::string_view text, bool second,
+        const std::vector<std::string>& items, int selectedItem, bool third);
 
     // "<user>.kvd" in the settings folder; empty without a logged-on user.
     static std::string DefaultPath();
+    // Read (or found missing) this session: only then is the default file written.
+    CKvDefaultFileGuard m_fileGuard;
 
     std::string m_sFileName;
     int m_bChanged = 0;

@@ -8,9 +8,10 @@
 #include "fw/core/document.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
-#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/host/local_orders_port.h"
 #include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/user_files.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/table_settings.h"
 #include "kv32/logic/tables/table_updates.h"
@@ -53,7 +54,8 @@ void CLocalOrderTable::SetSize(int n, int growBy)
     const size_t size = static_cast<size_t>(std::max(n, 0));
     if (size > m_records.capacity()) {
         const size_t current = m_records.capacity();
-        const size_t step = growBy > 0 ? static_cast<size_t>(growBy) : std::clamp<size_t>(current / 8, 4, 1024);
+        const size_t step
+            = growBy > 0 ? static_cast<size_t>(growBy) : std::clamp<size_t>(current / 8, 4, 1024);
         m_records.reserve(std::max(size, current + step));
     }
     while (m_records.size() < size)
@@ -121,7 +123,8 @@ void CLocalOrderTable::Serialize(fw::Archive& ar)
             records.push_back(rec.get());
         std::vector<uint8_t> bytes;
         if (!WriteLocalOrderFile(records, bytes))
-            throw fw::ArchiveError(fw::ArchiveError::Cause::BadIndex, "private order book: too many orders for the file");
+            throw fw::ArchiveError(
+                fw::ArchiveError::Cause::BadIndex, "private order book: too many orders for the file");
         ar.writeBytes(bytes);
         return;
     }
@@ -140,7 +143,7 @@ void CLocalOrderTable::Serialize(fw::Archive& ar)
 
 std::filesystem::path CLocalOrderTable::UserFile(std::string_view user)
 {
-    return KvTableSettings().settingsPath / (std::string(user) + "." + kFileExtension);
+    return KvUserFile(user, kFileExtension);
 }
 
 bool CLocalOrderTable::Load(std::string_view user)
@@ -159,7 +162,8 @@ bool CLocalOrderTable::Load(std::string_view user)
         std::error_code ec;
         std::filesystem::rename(m_file, aside, ec);
         KvTrace("private order book: " + m_file.string() + ": " + e.what());
-        KvMessageBox(KvFillText(Kv32TableString(IDS_POB_DAMAGED), { m_file.string(), ec ? m_file.string() : aside.string() }),
+        KvMessageBox(KvFillText(Kv32TableString(IDS_POB_DAMAGED),
+                         { m_file.string(), ec ? m_file.string() : aside.string() }),
             fw::MB_ICONEXCLAMATION);
         return false;
     }
@@ -187,7 +191,8 @@ bool CLocalOrderTable::Save()
 void CLocalOrderTable::EndSession()
 {
     if (!m_file.empty() && !Save())
-        KvMessageBox(KvFillText(Kv32TableString(IDS_POB_NOT_SAVED), { m_file.string() }), fw::MB_ICONEXCLAMATION);
+        KvMessageBox(
+            KvFillText(Kv32TableString(IDS_POB_NOT_SAVED), { m_file.string() }), fw::MB_ICONEXCLAMATION);
     RemoveAll();
     m_workAreas.clear();
     m_pendingRows.clear();

@@ -35,13 +35,13 @@ COrdCountAlertTable::COrdCountAlertTable()
 
 std::string COrdCountAlertTable::DefaultPath()
 {
-    return KvSettingsFile("ordcount", "kva");
+    return KvUserFile("ordcount", "kva");
 }
 
 int COrdCountAlertTable::Load(const char* path)
 {
     KvWaitCursor wait;
-    auto ar = fw::Archive::loadFile(path == nullptr || *path == '\0' ? DefaultPath() : std::string(path));
+    auto ar = m_fileGuard.Open(path, DefaultPath());
     if (!ar)
         return 1;
     const int result = Serialize(*ar);
@@ -112,14 +112,16 @@ int COrdCountAlertTable::Serialize(fw::Archive& ar)
         AddRec(r);
     m_pendingRows.clear();
     m_bChanged = 0;
+    m_fileGuard.Read();
     return 1;
 }
 
 void COrdCountAlertTable::Free()
 {
     const CSession* session = KvSession();
-    if (session != nullptr && session->m_bSaveAlerts != 0 && Save(nullptr) == 0)
+    if (session != nullptr && session->m_bSaveAlerts != 0 && m_fileGuard.MayWrite() && Save(nullptr) == 0)
         KvMessageBox(Kv32AlertString(IDS_CANNOT_SAVE_ALERTS), fw::MB_ICONSTOP);
+    m_fileGuard.Forget();
     CHostTable<COrdCountAlertRec>::Free();
     m_pendingRows.clear();
     m_bChanged = 0;
@@ -163,8 +165,8 @@ void COrdCountAlertTable::Queue(int row)
     m_bChanged = 1;
 }
 
-int COrdCountAlertTable::AddAlert(std::string_view board, std::string_view firm, bool allFirms, uint32_t normalLimit,
-    uint32_t mmLimit, uint32_t normalSpeed, uint32_t mmSpeed)
+int COrdCountAlertTable::AddAlert(std::string_view board, std::string_view firm, bool allFirms,
+    uint32_t normalLimit, uint32_t mmLimit, uint32_t normalSpeed, uint32_t mmSpeed)
 {
     COrdCountAlertRec r;
     std::memset(&r, 0, sizeof r);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kv32/logic/host/user_files.h"
 #include "kv32/logic/tables/host_tables.h"
 #include "kv32/logic/tables/ord_count_records.h"
 
@@ -39,16 +40,21 @@ public:
 
     // The row of that board and firm ("*" when allFirms), deleted or not; -1 when none.
     int Find(std::string_view board, std::string_view firm, bool allFirms);
-    int FillMatching(std::string_view board, std::string_view firm, bool allFirms) { return Find(board, firm, allFirms); }
+    int FillMatching(std::string_view board, std::string_view firm, bool allFirms)
+    {
+        return Find(board, firm, allFirms);
+    }
     // The first live definition of the board and firm, else the board's last live "*" one; -1 when none.
     int FindByKeys(std::string_view board, std::string_view firm);
     // The new row; -1 when memory ran out.
-    int AddAlert(std::string_view board, std::string_view firm, bool allFirms, uint32_t normalLimit, uint32_t mmLimit,
-        uint32_t normalSpeed, uint32_t mmSpeed);
+    int AddAlert(std::string_view board, std::string_view firm, bool allFirms, uint32_t normalLimit,
+        uint32_t mmLimit, uint32_t normalSpeed, uint32_t mmSpeed);
     void ModifyAlert(int i, uint32_t normalLimit, uint32_t mmLimit, uint32_t normalSpeed, uint32_t mmSpeed);
     void RemoveAlert(int i);
 
     static std::string DefaultPath();
+    // Read (or found missing) this session: only then is the default file written.
+    CKvDefaultFileGuard m_fileGuard;
 
     int m_bChanged = 0;
     std::vector<int> m_pendingRows;

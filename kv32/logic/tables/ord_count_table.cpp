@@ -35,8 +35,8 @@ COrdCountTable::COrdCountTable()
     : CHostTable<COrdCountRec>(kTableId, 32)
 {
     m_aColors = { kSystemWindowColor, kSystemWindowColor };
-    m_aColorNames = { static_cast<uint16_t>(IDS_ORDCOUNT_OK), static_cast<uint16_t>(IDS_ORDCOUNT_LIMIT_ALERT) };
-    SetToday(CDateTime::GetTickCount().FormatDateVORL());
+    m_aColorNames
+        = { static_cast<uint16_t>(IDS_ORDCOUNT_OK), static_cast<uint16_t>(IDS_ORDCOUNT_LIMIT_ALERT) };
 }
 
 void COrdCountTable::SetToday(std::string_view date)
@@ -51,6 +51,12 @@ void COrdCountTable::SetToday(std::string_view date)
         KvUpdateAllDocuments(kTableId);
     }
     std::memcpy(m_szToday, today, sizeof m_szToday);
+    if (m_szToday[0] == '\0')
+        return;
+    std::vector<CHeldOrder> held;
+    held.swap(m_held);
+    for (const CHeldOrder& o : held)
+        CountOrder(o.board, o.firm, ' ', o.flags, ' ', o.date, o.time);
 }
 
 void COrdCountTable::ResetCounting()
@@ -67,9 +73,14 @@ void COrdCountTable::Queue(int row)
         m_pendingRows.push_back(row);
 }
 
-void COrdCountTable::CountOrder(std::string_view board, std::string_view firm, char /*side*/, std::string_view flags,
-    char /*status*/, std::string_view entryDate, std::string_view entryTime)
+void COrdCountTable::CountOrder(std::string_view board, std::string_view firm, char /*side*/,
+    std::string_view flags, char /*status*/, std::string_view entryDate, std::string_view entryTime)
 {
+    if (m_szToday[0] == '\0') {
+        m_held.push_back({ std::string(board), std::string(firm), std::string(flags), std::string(entryDate),
+            std::string(entryTime) });
+        return;
+    }
     if (m_bFirstCall != 0) {
         m_bFirstCall = 0;
         m_bEnabled = CanAccess(kPermissionCommand, 0) != 0 ? 1 : 0;
@@ -91,7 +102,9 @@ void COrdCountTable::CountOrder(std::string_view board, std::string_view firm, c
     } else {
         std::memset(static_cast<void*>(&fresh), 0, sizeof fresh);
         fresh.nAlert = -1;
-        CopyText(fresh.szBoard, SameStripped("", board, 4) ? std::string_view() : board.substr(0, std::min<size_t>(board.size(), 4)));
+        CopyText(fresh.szBoard,
+            SameStripped("", board, 4) ? std::string_view()
+                                       : board.substr(0, std::min<size_t>(board.size(), 4)));
         CopyText(fresh.szFirm, firm.substr(0, std::min<size_t>(firm.size(), 12)));
         // Stored stripped, as the look-ups compare.
         for (char* text : { fresh.szBoard, fresh.szFirm }) {
@@ -127,8 +140,9 @@ void COrdCountTable::CountOrder(std::string_view board, std::string_view firm, c
     if (row >= 0) {
         COrdCountRec& stored = *GetRec(row);
         COrdCountAlertTable& alerts = OrdCountAlertTable();
-        const COrdCountAlertRec* definition
-            = stored.nAlert >= 0 && stored.nAlert < alerts.GetCount() ? alerts.GetRec(stored.nAlert) : nullptr;
+        const COrdCountAlertRec* definition = stored.nAlert >= 0 && stored.nAlert < alerts.GetCount()
+            ? alerts.GetRec(stored.nAlert)
+            : nullptr;
         EvaluateFigureAlert(definition, stored, kind, 0);
     }
     OnPostReceive();
@@ -216,6 +230,9 @@ void COrdCountTable::Free()
     m_bFirstCall = 1;
     m_bChanged = 0;
     ResetCounting();
+    // The next session waits for its own host's date.
+    m_szToday[0] = '\0';
+    m_held.clear();
 }
 
 void COrdCountTable::SerializeColors(fw::Archive& ar)

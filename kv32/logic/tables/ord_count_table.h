@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,10 @@ public:
 
     // One new order. The side and status letters are not used; flags is the
     // order's 32-character flag text (position 5: a market-maker order).
-    void CountOrder(std::string_view board, std::string_view firm, char side, std::string_view flags, char status,
-        std::string_view entryDate, std::string_view entryTime);
-    // The trading date (YYYYMMDD); a new date starts a new count.
+    void CountOrder(std::string_view board, std::string_view firm, char side, std::string_view flags,
+        char status, std::string_view entryDate, std::string_view entryTime);
+    // The trading date (YYYYMMDD) from the host's time reply; a new date starts a new
+    // count. The orders that arrived before the first date are counted now.
     void SetToday(std::string_view date);
 
     int Decode(CRecordReader&) override { return 0; }
@@ -42,7 +44,13 @@ public:
     int m_bPeriodFull = 0;
     int m_nFirstMinute = -1; // -1: no order counted yet
     int m_nLastMinute = -1;
-    char m_szToday[9] = {};
+    char m_szToday[9] = {}; // empty until the host has told the date
+    // Orders that arrived while the date was not known yet: the day's orders come with
+    // the first load, before the host's time reply (and before the user's permissions).
+    struct CHeldOrder {
+        std::string board, firm, flags, date, time;
+    };
+    std::vector<CHeldOrder> m_held;
     int m_bChanged = 0;
     std::vector<int> m_pendingRows;
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "fw/core/archive.h"
+#include "kv32/logic/host/user_files.h"
 #include "kv32/logic/tables/security_table.h"
 #include "kv32/logic/tables/table_settings.h"
 
@@ -46,24 +47,25 @@ template <class... T> void PutAll(fw::Archive& ar, const T&... fields)
 
 void PutRecord(fw::Archive& ar, const SecurityRec& r)
 {
-    PutAll(ar, r.nAlertLink, r.szCode, r.szDistribution, r.szShortName, r.dAccruedInterest, r.dYield, r.szStatus,
-        r.szBoardName, r.szName, r.szRemarks, r.szSession, r.dIpoPrice, r.dEarnings, r.dEps, r.dtPrevDate,
-        r.dPrevPrice, r.dValueCum, r.dVolumeCum, r.dOneDecimal, r.nPriceDec, r.dBid, r.dOffer, r.dOpen, r.dHigh,
-        r.dLow, r.dLast, r.dQuantity, r.dValue, r.dWap, r.dChangeToday, r.dPctChangeToday, r.dChangeLast,
-        r.dBidDepth, r.dBidDepthTotal, r.dLastOffMarket, r.dNumBids, r.dNumOffers, r.dOfferDepth,
-        r.dOfferDepthTotal, r.dRefPrice, r.dtTime, r.dVolumeToday, r.dValueToday, r.dQtyOffMarket, r.szMarket,
-        r.szSector, r.dNumTrades, r.dNumOrders, r.dOpenOrders, r.szText3, r.nValueDec, r.szMethods, r.cOneChar,
-        r.dAvgVolumeLastMonth, r.dPlannedIssueSize, r.dNumber316, r.nYieldDec, r.dCircuitCeiling, r.dCircuitFloor,
-        r.dClose, r.szInstrCode, r.szE, r.szD, r.szText10, r.szText1, r.dPrice393, r.nIndexFlag, r.szText409,
-        r.szIsin, r.szText433, r.dtDate447, r.dtDate455, r.dtMaturity, r.szStrike, r.szBarrier, r.szUnderlying,
-        r.szAnnouncement, r.dLot, r.szSectorName, r.dTheoreticalPrice);
+    PutAll(ar, r.nAlertLink, r.szCode, r.szDistribution, r.szShortName, r.dAccruedInterest, r.dYield,
+        r.szStatus, r.szBoardName, r.szName, r.szRemarks, r.szSession, r.dIpoPrice, r.dEarnings, r.dEps,
+        r.dtPrevDate, r.dPrevPrice, r.dValueCum, r.dVolumeCum, r.dOneDecimal, r.nPriceDec, r.dBid, r.dOffer,
+        r.dOpen, r.dHigh, r.dLow, r.dLast, r.dQuantity, r.dValue, r.dWap, r.dChangeToday, r.dPctChangeToday,
+        r.dChangeLast, r.dBidDepth, r.dBidDepthTotal, r.dLastOffMarket, r.dNumBids, r.dNumOffers,
+        r.dOfferDepth, r.dOfferDepthTotal, r.dRefPrice, r.dtTime, r.dVolumeToday, r.dValueToday,
+        r.dQtyOffMarket, r.szMarket, r.szSector, r.dNumTrades, r.dNumOrders, r.dOpenOrders, r.szText3,
+        r.nValueDec, r.szMethods, r.cOneChar, r.dAvgVolumeLastMonth, r.dPlannedIssueSize, r.dNumber316,
+        r.nYieldDec, r.dCircuitCeiling, r.dCircuitFloor, r.dClose, r.szInstrCode, r.szE, r.szD, r.szText10,
+        r.szText1, r.dPrice393, r.nIndexFlag, r.szText409, r.szIsin, r.szText433, r.dtDate447, r.dtDate455,
+        r.dtMaturity, r.szStrike, r.szBarrier, r.szUnderlying, r.szAnnouncement, r.dLot, r.szSectorName,
+        r.dTheoreticalPrice);
 }
 
 } // namespace
 
 void CSecurityTable::WriteDump() const
 {
-    const std::filesystem::path& folder = KvTableSettings().settingsPath;
+    const std::filesystem::path folder = KvUserFolder();
     if (folder.empty())
         return;
     fw::Archive ar;

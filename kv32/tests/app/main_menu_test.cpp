@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/command_bindings.h"
+#include "kv32/logic/host/option_files.h"
 #include "kv32/logic/host/permissions.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/res/alert_dialog_ids.h"
@@ -137,6 +139,26 @@ TEST_F(MainMenu, AboutAndBenchSetupOpenTheirDialogs)
     fw::App::runCommandIfEnabled(frame, ID_KV_BENCH_SETUP);
     fw::Dialog::setModalHook({});
     EXPECT_EQ(shown, (std::vector<uint32_t> { IDD_ABOUT }));
+}
+
+// Every option file's dialog, saving or restoring, opens in the user's settings folder
+// (the default selections' too, which offer no name of their own).
+TEST_F(MainMenu, OptionFileDialogsOpenInTheSettingsFolder)
+{
+    const std::string savedFolder = sSettingsPath;
+    sSettingsPath = dir.Path() + "/";
+    std::vector<std::string> names;
+    fw::setFileDialogHook([&](const fw::FileDialogRequest& request) -> std::optional<std::string> {
+        names.push_back(request.defaultName);
+        return std::nullopt;
+    });
+    for (const CKvOptionFileCommand& c : KvOptionFileCommands())
+        KvRunOptionFileCommand(c.kind, c.save);
+    fw::setFileDialogHook({});
+    sSettingsPath = savedFolder;
+    ASSERT_EQ(names.size(), KvOptionFileCommands().size());
+    for (const std::string& name : names)
+        EXPECT_EQ(name.rfind(dir.Path() + "/", 0), 0u) << name;
 }
 
 // Session > Print Setup... runs the framework's print setup, whose choice the

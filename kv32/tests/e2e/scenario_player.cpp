@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,17 @@ std::optional<int> BoxAnswer(const std::string& word)
     return std::nullopt;
 }
 
+// "RRGGBB" as the 0x00BBGGRR the colour dialogs take.
+std::optional<uint32_t> ColourOf(const std::string& text)
+{
+    uint32_t rgb = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, rgb, 16);
+    if (text.size() != 6 || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+}
+
 std::string Printable(const std::string& bytes)
 {
     std::string out;
@@ -133,6 +145,15 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
         std::string path = m_files.front();
         m_files.pop_front();
         return path;
+    });
+    fw::setColorDialogHook([this](uint32_t initial) -> std::optional<uint32_t> {
+        Cover("event colour dialog");
+        m_lastColourShown = initial;
+        if (m_colours.empty())
+            return std::nullopt;
+        const std::optional<uint32_t> answer = m_colours.front();
+        m_colours.pop_front();
+        return answer;
     });
     // The printer is a PDF file that the scenario names.
     fw::setPrintHook([this](const fw::PrintRequest& request) -> std::optional<std::string> {
@@ -165,6 +186,7 @@ CScenarioPlayer::~CScenarioPlayer()
     fw::Dialog::setModalHook({});
     fw::setMessageBoxHook({});
     fw::setFileDialogHook({});
+    fw::setColorDialogHook({});
     fw::setPrintHook({});
     KvSetTraceSink({});
     KvDesktopOpener() = {};
@@ -414,6 +436,16 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         m_files.push_back(step.args[0] == "cancel" ? std::string() : step.args[0]);
     else if (kind == "print")
         m_prints.push_back(step.args[0] == "cancel" ? std::string() : step.args[0]);
+    else if (kind == "colour" || kind == "expect-colour") {
+        const std::optional<uint32_t> colour = step.args[0] == "cancel" ? std::nullopt : ColourOf(step.args[0]);
+        if (!colour && (kind == "expect-colour" || step.args[0] != "cancel"))
+            return Fail(step, "a colour is six hexadecimal digits, red, green and blue");
+        if (kind == "colour")
+            m_colours.push_back(colour);
+        else if (m_lastColourShown != colour)
+            return Fail(step,
+                m_lastColourShown ? "the colour dialog opened on another colour" : "no colour dialog was opened");
+    }
     else if (kind == "expect-box") {
         size_t found = m_boxes.size();
         const bool seen = WaitFor([&] {

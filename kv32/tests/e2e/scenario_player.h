@@ -110,6 +110,8 @@ private:
     std::deque<int> m_answers;
     std::deque<std::string> m_files; // answers of file dialogs; "" cancels
     std::deque<std::string> m_prints; // PDF files of print dialogs; "" cancels
+    std::deque<std::optional<uint32_t>> m_colours; // answers of colour dialogs (0x00BBGGRR); none cancels
+    std::optional<uint32_t> m_lastColourShown; // what the last colour dialog opened on
     std::vector<Box> m_boxes;
     size_t m_boxesSeen = 0;
     size_t m_sentSeen = 0;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -583,6 +584,67 @@ TEST_P(DealBetweenWorkstations, TheCounterpartyConfirmsInASecondKv32)
 
 INSTANTIATE_TEST_SUITE_P(Languages, DealBetweenWorkstations, ::testing::Values("en", "hu"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// What a user sets survives the logoff and the end of the program: the first run sets it,
+// the second (a new process) finds every value again. The settings folder lies apart from
+// the working folder; the second run writes the settings folder's files byte for byte as
+// the first left them, and neither run writes into the working folder.
+TEST_F(Scenarios, WhatAUserSetsComesBackInTheNextRun)
+{
+    const std::string settings = path("settings");
+    const std::string work = path("work");
+    std::filesystem::create_directories(settings);
+    std::filesystem::create_directories(work);
+    setenv("kv3userpath", settings.c_str(), 1);
+    // The English board names of the user.
+    std::ofstream(settings + "/EnBoardNames.txt", std::ios::binary)
+        << "MAIN Main Board\r\nBLCK Block Board\r\n";
+    const auto folderBytes = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[std::filesystem::relative(entry.path(), folder).string()]
+                    = readFile(entry.path().string());
+        return files;
+    };
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    std::vector<PlayerRun> runs;
+    std::map<std::string, std::string> afterFirst;
+    for (const char* name : { "keep_first", "keep_second" }) {
+        const std::string file = std::string(KV32_SCENARIO_DIR) + "/" + name + ".txt";
+        std::filesystem::remove(path("coverage.txt")); // each run's log apart
+        runs.push_back(Play(file, "en"));
+        const std::filesystem::path kept
+            = std::filesystem::path(KV32_COVERAGE_DIR) / (std::string(name) + "-en.txt");
+        std::filesystem::create_directories(kept.parent_path());
+        std::ofstream(kept, std::ios::trunc) << Coverage();
+        if (afterFirst.empty())
+            afterFirst = folderBytes(settings);
+        if (runs.back().code != 0)
+            break;
+    }
+    std::filesystem::current_path(startFolder);
+    for (const PlayerRun& run : runs)
+        ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_EQ(runs.size(), 2u);
+    const std::map<std::string, std::string> afterSecond = folderBytes(settings);
+    for (const char* file : { "BRK1T1.kvs", "BRK1T1.wks", "BRK1T1.kvd", "BRK1T1.pob", "firms.kva",
+             "users.kva", "secs.kva", "logs.kvl", "ordcount.kva" })
+        EXPECT_TRUE(afterFirst.count(file)) << file << " was not written by the first run";
+    for (const auto& [file, bytes] : afterFirst) {
+        const auto again = afterSecond.find(file);
+        ASSERT_NE(again, afterSecond.end()) << file << " is gone after the second run";
+        const auto [first, second]
+            = std::mismatch(bytes.begin(), bytes.end(), again->second.begin(), again->second.end());
+        EXPECT_TRUE(again->second == bytes)
+            << file << " differs after the second run: " << bytes.size() << " bytes, then "
+            << again->second.size() << ", first at byte " << (first - bytes.begin());
+    }
+    for (const auto& [file, bytes] : afterSecond)
+        EXPECT_TRUE(afterFirst.count(file)) << file << " appeared in the second run";
+    EXPECT_TRUE(folderBytes(work).empty()) << "something was written into the working folder";
+}
 
 TEST_F(Scenarios, AFailingStepNamesItsLineAndLeavesAPictureAndTheTrace)
 {

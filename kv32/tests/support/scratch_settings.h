@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "kv32/logic/tables/table_settings.h"
 #include "kvcore/app/session_core.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -19,21 +18,14 @@ public:
     ScratchSettingsDir()
         : m_userFolder("kv3userpath", Path())
         , m_savedSettingsPath(sSettingsPath)
-        , m_savedTablePath(KvTableSettings().settingsPath)
     {
         sSettingsPath = Path() + "/";
-        KvTableSettings().settingsPath = sSettingsPath;
     }
-    ~ScratchSettingsDir()
-    {
-        sSettingsPath = m_savedSettingsPath;
-        KvTableSettings().settingsPath = m_savedTablePath;
-    }
+    ~ScratchSettingsDir() { sSettingsPath = m_savedSettingsPath; }
 
 private:
     kvtest::ScopedEnv m_userFolder;
     std::string m_savedSettingsPath;
-    std::filesystem::path m_savedTablePath;
 };
 
 } // namespace kv32test

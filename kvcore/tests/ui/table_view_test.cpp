@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fw/ui/mainframe.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,7 +118,10 @@ protected:
         return doc;
     }
     static CTView* ViewOf(CTDoc* doc) { return dynamic_cast<CTView*>(doc->firstView()); }
-    static CTChildFrame* FrameOf(CTDoc* doc) { return dynamic_cast<CTChildFrame*>(ViewOf(doc)->parentFrame()); }
+    static CTChildFrame* FrameOf(CTDoc* doc)
+    {
+        return dynamic_cast<CTChildFrame*>(ViewOf(doc)->parentFrame());
+    }
     KvLayoutEntry& Entry() { return session.m_settings.layouts[kTable]; }
 
     fw::App app;
@@ -204,6 +209,33 @@ TEST_F(TableWindows, AStoredPlacementPutsTheWindowWhereTheUserLeftIt)
     FrameOf(doc)->close();
     fw::test::processEvents();
     EXPECT_EQ(Entry().placement, moved);
+}
+
+TEST_F(TableWindows, MinimisingAWindowClearsItsSelection)
+{
+    // Minimising is the work of a main window's MDI area.
+    fw::MainFrame main;
+    main.resize(800, 600);
+    main.show();
+    DealsDoc* doc = Open();
+    CTView* view = ViewOf(doc);
+    FrameOf(doc)->showNormal();
+    fw::test::processEvents();
+    view->setCurrentCell(2, 1);
+    ASSERT_EQ(view->currentCell().row, 2);
+    FrameOf(doc)->showMinimized();
+    fw::test::processEvents();
+    ASSERT_TRUE(FrameOf(doc)->isMinimized());
+    EXPECT_LT(view->currentCell().row, 1) << "back on the header row";
+    EXPECT_TRUE(view->selectedRows().empty());
+    // Shown again: the selection stays cleared, nothing else moves it.
+    view->setCurrentCell(1, 1);
+    FrameOf(doc)->showNormal();
+    fw::test::processEvents();
+    EXPECT_EQ(view->currentCell().row, 1);
+    FrameOf(doc)->close();
+    fw::test::processEvents();
+    app.setMainFrame(nullptr);
 }
 
 TEST_F(TableWindows, PrintingFollowsThePrintRight)

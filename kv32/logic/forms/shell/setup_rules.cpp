@@ -4,8 +4,8 @@
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/print_log.h"
 #include "kv32/logic/host/session.h"
-#include "kv32/logic/tables/last_trade_table.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/last_trade_table.h"
 #include "kv32/logic/tables/table_settings.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/profile_settings.h"
@@ -17,23 +17,39 @@ constexpr const char* kGeneral = "general";
 constexpr int kMaxSetupNumber = 32767;
 
 constexpr uint32_t kRequiredEdits[] = {
-    IDC_SETUP_TIME_SLICE, IDC_SETUP_LOGO, IDC_SETUP_INFORM_BY, IDC_SETUP_BEEPS,
-    IDC_SETUP_PRICE_SLICES, IDC_SETUP_ANY_SLICES, IDC_SETUP_PAGE_WIDTH, IDC_SETUP_FONT_SIZE,
+    IDC_SETUP_TIME_SLICE,
+    IDC_SETUP_LOGO,
+    IDC_SETUP_INFORM_BY,
+    IDC_SETUP_BEEPS,
+    IDC_SETUP_PRICE_SLICES,
+    IDC_SETUP_ANY_SLICES,
+    IDC_SETUP_PAGE_WIDTH,
+    IDC_SETUP_FONT_SIZE,
 };
 
 int* FieldOf(KvSetup& s, uint32_t id)
 {
     switch (id) {
-    case IDC_SETUP_TIME_SLICE: return &s.timeSlice;
-    case IDC_SETUP_LOGO: return &s.logoSeconds;
-    case IDC_SETUP_INFORM_BY: return &s.informBy;
-    case IDC_SETUP_BEEPS: return &s.beeps;
-    case IDC_SETUP_PRICE_SLICES: return &s.priceSlices;
-    case IDC_SETUP_ANY_SLICES: return &s.anySlices;
-    case IDC_SETUP_PAGE_WIDTH: return &s.pageWidth;
-    case IDC_SETUP_FONT_SIZE: return &s.fontSize;
-    case IDC_SETUP_LAST_TRADES: return &s.lastTrades;
-    default: return nullptr;
+    case IDC_SETUP_TIME_SLICE:
+        return &s.timeSlice;
+    case IDC_SETUP_LOGO:
+        return &s.logoSeconds;
+    case IDC_SETUP_INFORM_BY:
+        return &s.informBy;
+    case IDC_SETUP_BEEPS:
+        return &s.beeps;
+    case IDC_SETUP_PRICE_SLICES:
+        return &s.priceSlices;
+    case IDC_SETUP_ANY_SLICES:
+        return &s.anySlices;
+    case IDC_SETUP_PAGE_WIDTH:
+        return &s.pageWidth;
+    case IDC_SETUP_FONT_SIZE:
+        return &s.fontSize;
+    case IDC_SETUP_LAST_TRADES:
+        return &s.lastTrades;
+    default:
+        return nullptr;
     }
 }
 
@@ -146,6 +162,18 @@ void KvApplySetup(const KvSetup& s)
     }
 
     fw::Profile profile(kKvAppProfile);
+    // The session's copies come back from the settings file; the keys are what a session
+    // starts from when it has none yet.
+    profile.writeInt(kGeneral, "ColorMethod", s.colorMethod);
+    profile.writeInt(kGeneral, "OrderColor", s.orderColor);
+    profile.writeInt(kGeneral, "ETNotify", s.informBy);
+    profile.writeInt(kGeneral, "ETBeeps", s.beeps);
+    fw::Profile desk(kKvDesktopProfile);
+    desk.writeInt(kGeneral, "FlashDelay", table.nFlashDelay);
+    desk.writeInt(kGeneral, "PriceChange", table.nPriceChange);
+    desk.writeInt(kGeneral, "ColorDelay", table.nColorDelay);
+    desk.writeInt(kGeneral, "OrderExit", s.orderExit);
+    desk.writeInt(kGeneral, "CopyWindowPos", s.copyWindowPos);
     app.nLastTrades = s.lastTrades;
     LastTradeTable().TrimToLimit(s.lastTrades);
     profile.writeInt(kGeneral, "LastTrades", s.lastTrades);

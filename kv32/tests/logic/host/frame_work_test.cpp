@@ -70,14 +70,15 @@ TEST_F(LogonCheck, PasswordStateDecidesTheSession)
     };
     const Case cases[] = {
         { "plain start", { { { 193, Accepted("OK") } } }, true, true, 1, { 152 }, 0, 0 },
-        { "forced change, then start", { { { 193, Accepted("PW") } }, { { 193, Accepted("NO") } } }, true, true, 1,
-            { 152, 152 }, 1, 0 },
+        { "forced change, then start", { { { 193, Accepted("PW") } }, { { 193, Accepted("NO") } } }, true,
+            true, 1, { 152, 152 }, 1, 0 },
         { "forced change cancelled", { { { 193, Accepted("PW") } } }, false, true, 0, { 152 }, 1, 0 },
         { "forced change, then the security code",
-            { { { 193, Accepted("PW") } }, { { 193, Accepted("YES") } }, { { 193, Accepted("") } } }, true, true, 1,
-            { 152, 152, 153 }, 1, 1 },
-        { "security code refused by the host", { { { 193, Accepted("YES") } }, { { 192, Accepted("Bad code") } } },
-            true, true, 0, { 152, 153 }, 0, 1 },
+            { { { 193, Accepted("PW") } }, { { 193, Accepted("YES") } }, { { 193, Accepted("") } } }, true,
+            true, 1, { 152, 152, 153 }, 1, 1 },
+        { "security code refused by the host",
+            { { { 193, Accepted("YES") } }, { { 192, Accepted("Bad code") } } }, true, true, 0, { 152, 153 },
+            0, 1 },
         { "security code cancelled", { { { 193, Accepted("YES") } } }, true, false, 0, { 152 }, 0, 1 },
     };
     for (const Case& c : cases) {
@@ -220,19 +221,31 @@ TEST_F(PollWork, WarningFollowsTheSessionSettings)
     EXPECT_EQ(ui.statusTexts.size(), 1u);
 }
 
-TEST_F(PollWork, LocalOrderBookIsStoredEveryTimeOutTimesSixtyPolls)
+TEST_F(PollWork, LocalOrderBookIsStoredEveryTimeOutMinutesWhateverThePollRate)
 {
     KvAppSettings().nPOBStoreTimeOut = 5;
-    PollEvery(1, 299);
+    const auto pollFor = [this](int64_t everyMs, int polls) {
+        for (int i = 0; i < polls; ++i) {
+            clock.advance(everyMs);
+            work.Run(*session);
+        }
+    };
+    // Polls a second apart: the first poll starts the count, 300 seconds later it stores.
+    pollFor(1000, 300);
     EXPECT_EQ(stores, 0);
-    PollEvery(1, 1);
+    pollFor(1000, 1);
     EXPECT_EQ(stores, 1);
-    EXPECT_EQ(session->m_nPOBStoreCount, 0);
-    PollEvery(1, 300);
+    // High speed: ten polls a second store no more often.
+    pollFor(100, 2999);
+    EXPECT_EQ(stores, 1);
+    pollFor(100, 1);
     EXPECT_EQ(stores, 2);
+    // Slow polls: each poll past five minutes stores once.
+    pollFor(400000, 2);
+    EXPECT_EQ(stores, 4);
     KvAppSettings().nPOBStoreTimeOut = 0;
-    PollEvery(1, 600);
-    EXPECT_EQ(stores, 2) << "0: never";
+    pollFor(60000, 20);
+    EXPECT_EQ(stores, 4) << "0: never";
 }
 
 TEST(ButtonGroups, FiveGroupsInOrder)

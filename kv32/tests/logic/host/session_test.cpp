@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/clock.h"
+#include "kv32/logic/forms/shell/setup_rules.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/local_permissions.h"
 #include "kv32/logic/host/permissions.h"
@@ -103,7 +106,8 @@ TEST(SessionTail, LetterTravelsSignExtendedAndOnlyItsLowByteIsRead)
         std::uint16_t word;
         char letter;
     };
-    for (const Case c : { Case { 0x0050, 'P' }, Case { 0x0020, ' ' }, Case { 0xFFD5, '\xD5' }, Case { 0x1253, 'S' } }) {
+    for (const Case c :
+        { Case { 0x0050, 'P' }, Case { 0x0020, ' ' }, Case { 0xFFD5, '\xD5' }, Case { 0x1253, 'S' } }) {
         std::vector<std::uint8_t> bytes { static_cast<std::uint8_t>(c.word & 0xFF),
             static_cast<std::uint8_t>(c.word >> 8) };
         bytes.resize(38, 0);
@@ -165,10 +169,87 @@ TEST_F(SessionTest, SettingsFileCarriesTheTailAfterTheCoreRecord)
     EXPECT_EQ(end.FormatTimeVORL(), "173000");
 }
 
+// Every choice of Bench Setup comes back at the next logon: from the settings file, and,
+// for the ones the profiles keep, from the profiles when the settings file is gone.
+TEST_F(SessionTest, BenchSetupChoicesComeBackAtTheNextLogon)
+{
+    fw::ManualClock clock(0, kvtest::LocalMoment(2026, 12, 10, 9, 0, 0));
+    fw::ClockScope scope(clock);
+    {
+        auto s = Open();
+        s->OnNewDocument();
+        KvSetup setup = KvCurrentSetup();
+        setup.colorMethod = -1;
+        setup.orderColor = 0;
+        setup.buy = fw::Color::rgb(1, 2, 3);
+        setup.sell = fw::Color::rgb(4, 5, 6);
+        setup.orderExit = 0;
+        setup.copyWindowPos = 1;
+        setup.informBy = 7;
+        setup.beeps = 2;
+        setup.priceChangeMode = 1;
+        setup.priceSlices = 5;
+        setup.anySlices = 2;
+        setup.displayType = 'S';
+        setup.endHour = 16;
+        setup.endMinute = 45;
+        KvApplySetup(setup);
+        ASSERT_EQ(s->SaveSettings(nullptr), 1);
+    }
+    struct Row {
+        const char* setting;
+        std::function<int(const CSession&)> value;
+        int expected;
+        bool inProfile; // also kept by a profile key
+    };
+    const Row rows[] = {
+        { "colour method None", [](const CSession&) { return kvcore::CTGXDoc::m_iColorMethod; }, -1, true },
+        { "buy/sell colouring off", [](const CSession& s) { return s.m_settings.options.orderColor; }, 0,
+            true },
+        { "buy colour", [](const CSession& s) { return static_cast<int>(s.m_colour1.ref); },
+            static_cast<int>(fw::Color::rgb(1, 2, 3).ref), false },
+        { "sell colour", [](const CSession& s) { return static_cast<int>(s.m_colour2.ref); },
+            static_cast<int>(fw::Color::rgb(4, 5, 6).ref), false },
+        { "exit order entry form", [](const CSession& s) { return s.m_bOrderExit; }, 0, true },
+        { "copy last window position",
+            [](const CSession& s) { return s.m_settings.options.restorePositions; }, 1, true },
+        { "inform by", [](const CSession& s) { return s.m_nETNotify; }, 7, true },
+        { "beeps", [](const CSession& s) { return s.m_nETBeeps; }, 2, true },
+        { "change LTP", [](const CSession&) { return KvTableSettings().nPriceChange; }, 1, true },
+        { "price change slices", [](const CSession&) { return KvTableSettings().nColorDelay; }, 5, true },
+        { "any change slices", [](const CSession&) { return KvTableSettings().nFlashDelay; }, 2, true },
+        { "display type", [](const CSession&) { return static_cast<int>(KvDisplayType()); }, 'S', false },
+        { "trading end",
+            [](const CSession&) { return KvAppSettings().nETHour * 100 + KvAppSettings().nETMinute; }, 1645,
+            false },
+    };
+    for (bool withFile : { true, false }) {
+        SCOPED_TRACE(withFile ? "settings file" : "profiles only");
+        kvcore::CTGXDoc::m_iColorMethod = 0;
+        KvTableSettings() = CKvTableSettings();
+        KvAppSettings() = CKvAppSettings();
+        KvDisplayType() = ' ';
+        if (!withFile)
+            std::filesystem::remove(scratch.Path() + "/TRADER01.kvs");
+        auto s = Open();
+        s->OnNewDocument();
+        s->RestoreSettings(nullptr);
+        for (const Row& row : rows) {
+            if (withFile || row.inProfile) {
+                EXPECT_EQ(row.value(*s), row.expected) << row.setting;
+            }
+        }
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 // An application whose only window may be a ticker.
 class TickerWindows : public CKvAppCoreLogic {
 public:
-    bool IsTableOpen(unsigned tableId) const override { return tickerOpen && tableId == CTable118::kTickerWindow; }
+    bool IsTableOpen(unsigned tableId) const override
+    {
+        return tickerOpen && tableId == CTable118::kTickerWindow;
+    }
     bool tickerOpen = false;
 };
 
@@ -203,8 +284,8 @@ TEST_F(SessionTest, SettingsFileWithoutItsTailChangesNothing)
     }
     auto bytes = ReadBytes(file);
     bytes.resize(bytes.size() - 10);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     auto s = Open();
     s->OnNewDocument();
     EXPECT_EQ(s->RestoreSettings(file.c_str()), 0);
@@ -233,8 +314,8 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 1);
     auto bytes = ReadBytes(file);
     bytes[0] ^= 0x40;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 0);
     EXPECT_EQ(ui.boxes.size(), 1u);
 }
@@ -254,9 +335,11 @@ TEST_F(SessionTest, UserSettingsComeFromTheApplicationAndTheDesktopProfile)
     EXPECT_EQ(s->m_settings.layouts.size(), 42u);
 
     scratch.Write("kv32.ini",
-        "[general]\nETNotify=5\nETBeeps=2\nSaveWorkspace=0\nSaveAlerts=0\nSaveLogs=0\nColorMethod=1\nOrderColor=0\n"
+        "[general]\nETNotify=5\nETBeeps=2\nSaveWorkspace=0\nSaveAlerts=0\nSaveLogs=0\nColorMethod="
+        "1\nOrderColor=0\n"
         "FlashDelay=9\n");
-    scratch.Write("kv32desk.ini", "[general]\nFlashDelay=2\nPriceChange=1\nColorDelay=-1\nOrderExit=0\nCopyWindowPos=1\n");
+    scratch.Write("kv32desk.ini",
+        "[general]\nFlashDelay=2\nPriceChange=1\nColorDelay=-1\nOrderExit=0\nCopyWindowPos=1\n");
     s->OnNewDocument();
     EXPECT_EQ(s->m_nETNotify, 5);
     EXPECT_EQ(s->m_nETBeeps, 2);
@@ -270,12 +353,21 @@ TEST_F(SessionTest, UserSettingsComeFromTheApplicationAndTheDesktopProfile)
     EXPECT_EQ(KvTableSettings().nColorDelay, -1);
     EXPECT_EQ(s->m_bOrderExit, 0);
     EXPECT_EQ(s->m_bCopyWindowPos, 1);
-    EXPECT_EQ(KvTableSettings().settingsPath, sSettingsPath);
+}
+
+TEST_F(SessionTest, ASessionStartsOnTheFirstMarketAndBoard)
+{
+    MarketTable().m_nCurrent = 2; // what the last session chose
+    BoardTable().m_nCurrent = 3;
+    auto s = Open();
+    EXPECT_EQ(MarketTable().m_nCurrent, 0);
+    EXPECT_EQ(BoardTable().m_nCurrent, 0);
 }
 
 TEST_F(SessionTest, UserFirmFromTheTraderTable)
 {
-    Feed(TraderTable(), 18, "00000001" + Pad("TRADER01", 12) + Pad("Anna", 30) + Pad("FIRM1", 12) + std::string(96, ' '));
+    Feed(TraderTable(), 18,
+        "00000001" + Pad("TRADER01", 12) + Pad("Anna", 30) + Pad("FIRM1", 12) + std::string(96, ' '));
     auto s = Open("TRADER01");
     EXPECT_EQ(s->GetUserFirm(), 1);
     EXPECT_EQ(s->m_sUserFirm, "FIRM1");
@@ -307,8 +399,8 @@ TEST_F(SessionTest, LocalTradingAccountsFile)
         EXPECT_EQ(KvTrAccFilePath(), sSettingsPath + "TRADER01.tra");
         ASSERT_NE(GetCurrentSessionData(), nullptr);
         EXPECT_EQ(GetCurrentSessionData()->GetSize(), 0);
-        GetCurrentSessionData()->m_entries = { { "ACC1", "first" }, { "ACC2", std::string(300, 'x') },
-            { "ACC1", "again" } };
+        GetCurrentSessionData()->m_entries
+            = { { "ACC1", "first" }, { "ACC2", std::string(300, 'x') }, { "ACC1", "again" } };
         ASSERT_TRUE(GetCurrentSessionData()->SaveFile(KvTrAccFilePath()));
     }
     ps = nullptr;

@@ -14,11 +14,13 @@
 //                 entries "Morning" and "Evening".
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/session_core.h"
 #include "support/kv32_fixture.h"
+#include "support/scoped_env.h"
 
 namespace kv32test {
 namespace {
@@ -54,8 +57,9 @@ fs::path Golden(const char* name)
 void FreeLocalTables()
 {
     CKvTables& t = KvTables();
-    for (CVorlPermTarget* table : std::initializer_list<CVorlPermTarget*> { &t.firmAlerts, &t.userAlerts, &t.secAlerts,
-             &t.alertLog, &t.ordCountAlerts, &t.ordCount, &t.defSel, &t.participants, &t.traders, &t.securities })
+    for (CVorlPermTarget* table :
+        std::initializer_list<CVorlPermTarget*> { &t.firmAlerts, &t.userAlerts, &t.secAlerts, &t.alertLog,
+            &t.ordCountAlerts, &t.ordCount, &t.defSel, &t.participants, &t.traders, &t.securities })
         table->Free();
 }
 
@@ -92,11 +96,13 @@ protected:
         CKvTables& t = KvTables();
         return {
             { "firms.kva", [&t](const char* p) { return t.firmAlerts.Load(p); },
-                [&t](const char* p) { return t.firmAlerts.Save(p); }, [&t] { return t.firmAlerts.GetCount(); },
-                IDS_INVALID_ALERTS_FILE, IDS_CANNOT_RESTORE_ALERTS },
+                [&t](const char* p) { return t.firmAlerts.Save(p); },
+                [&t] { return t.firmAlerts.GetCount(); }, IDS_INVALID_ALERTS_FILE,
+                IDS_CANNOT_RESTORE_ALERTS },
             { "users.kva", [&t](const char* p) { return t.userAlerts.Load(p); },
-                [&t](const char* p) { return t.userAlerts.Save(p); }, [&t] { return t.userAlerts.GetCount(); },
-                IDS_INVALID_ALERTS_FILE, IDS_CANNOT_RESTORE_ALERTS },
+                [&t](const char* p) { return t.userAlerts.Save(p); },
+                [&t] { return t.userAlerts.GetCount(); }, IDS_INVALID_ALERTS_FILE,
+                IDS_CANNOT_RESTORE_ALERTS },
             { "secs.kva", [&t](const char* p) { return t.secAlerts.Load(p); },
                 [&t](const char* p) { return t.secAlerts.Save(p); }, [&t] { return t.secAlerts.GetCount(); },
                 IDS_INVALID_ALERTS_FILE, IDS_CANNOT_RESTORE_ALERTS },
@@ -105,7 +111,8 @@ protected:
                 IDS_INVALID_LOGS_FILE, IDS_CANNOT_RESTORE_LOGS },
             { "ordcount.kva", [&t](const char* p) { return t.ordCountAlerts.Load(p); },
                 [&t](const char* p) { return t.ordCountAlerts.Save(p); },
-                [&t] { return t.ordCountAlerts.GetCount(); }, IDS_INVALID_ALERTS_FILE, IDS_CANNOT_RESTORE_ALERTS },
+                [&t] { return t.ordCountAlerts.GetCount(); }, IDS_INVALID_ALERTS_FILE,
+                IDS_CANNOT_RESTORE_ALERTS },
             { "trader01.kvd", [&t](const char* p) { return t.defSel.Load(p); },
                 [&t](const char* p) { return t.defSel.Save(p); },
                 [&t] { return static_cast<int>(t.defSel.m_entries.size()); }, IDS_INVALID_DEFAULTS_FILE,
@@ -122,7 +129,8 @@ TEST_F(AlertFiles, EachGoldenFileLoadsAndWritesBackTheSameBytes)
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.golden);
         ASSERT_EQ(kind.load(Golden(kind.golden).c_str()), 1);
-        EXPECT_EQ(kind.count(), kind.golden == std::string("users.kva") || kind.golden == std::string("secs.kva") ? 1 : 2);
+        EXPECT_EQ(kind.count(),
+            kind.golden == std::string("users.kva") || kind.golden == std::string("secs.kva") ? 1 : 2);
         const fs::path out = dir / kind.golden;
         ASSERT_EQ(kind.save(out.c_str()), 1);
         EXPECT_EQ(ReadBytes(out), ReadBytes(Golden(kind.golden)));
@@ -341,6 +349,84 @@ TEST_F(AlertFiles, SessionEndSavesWhatTheSessionSaysAndEmptiesTheTables)
     }
 }
 
+// A logon reads the user's files in its first load, before any session object exists;
+// its logoff stores and frees the tables. Neither an abandoned logon nor a session whose
+// files could not be read may leave a user file created empty or written over.
+TEST_F(AlertFiles, LogonWithoutSessionThenLogoffLeavesTheUsersFilesAlone)
+{
+    CKvTables& t = KvTables();
+    const std::vector<CVorlPermTarget*> local { &t.firmAlerts, &t.userAlerts, &t.secAlerts, &t.alertLog,
+        &t.ordCountAlerts, &t.defSel };
+    const struct {
+        const char* golden;
+        const char* file;
+    } files[] = {
+        { "firms.kva", "firms.kva" },
+        { "users.kva", "users.kva" },
+        { "secs.kva", "secs.kva" },
+        { "logs.kvl", "logs.kvl" },
+        { "ordcount.kva", "ordcount.kva" },
+        { "trader01.kvd", "TRADER01.kvd" },
+    };
+    enum class Folder { Empty, UsersFiles, Damaged };
+    const struct {
+        const char* name;
+        Folder folder;
+        bool sessionEnds; // false: the logon was abandoned before its session was made
+    } cases[] = {
+        { "empty folder, no session", Folder::Empty, false },
+        { "the user's files, no session", Folder::UsersFiles, false },
+        { "damaged files, a session that saves", Folder::Damaged, true },
+    };
+    kvtest::ScopedEnv userPath("kv3userpath", dir.string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove(entry.path());
+        std::map<std::string, std::vector<char>> before;
+        for (const auto& f : files) {
+            if (c.folder == Folder::Empty)
+                break;
+            std::vector<char> bytes = ReadBytes(Golden(f.golden));
+            if (c.folder == Folder::Damaged)
+                bytes.resize(bytes.size() / 2);
+            WriteBytes(dir / f.file, bytes);
+            before[f.file] = bytes;
+        }
+        // What the main frame does when the logon is accepted, then the first load.
+        sSettingsPath.clear();
+        CSessionCore::FindSettingsFolder("TRADER01");
+        ASSERT_EQ(sSettingsPath, dir.string() + "/");
+        ASSERT_EQ(ps, nullptr);
+        ui.boxes.clear();
+        for (CVorlPermTarget* table : local)
+            EXPECT_EQ(table->Load(), 1);
+        if (c.folder == Folder::UsersFiles) {
+            EXPECT_EQ(t.firmAlerts.GetCount(), 2);
+            EXPECT_EQ(t.defSel.m_entries.size(), 2u) << "the default selections are read at logon";
+        }
+        EXPECT_EQ(ui.boxes.size(), c.folder == Folder::Damaged ? local.size() : 0u);
+        std::unique_ptr<CSession> session;
+        if (c.sessionEnds) {
+            session = std::make_unique<CSession>("TRADER01");
+            ps = session.get();
+            t.defSel.AddSelection("Noon"); // a change that would be saved over a file it had read
+        }
+        // The logoff.
+        for (CVorlPermTarget* table : local)
+            table->Save();
+        for (CVorlPermTarget* table : local)
+            table->Free();
+        ps = nullptr;
+        session.reset();
+        sSettingsUser.clear();
+        std::map<std::string, std::vector<char>> after;
+        for (const auto& entry : fs::directory_iterator(dir))
+            after[entry.path().filename().string()] = ReadBytes(entry.path());
+        EXPECT_EQ(after, before);
+    }
+}
+
 TEST_F(AlertFiles, ADamagedFileAtSessionStartIsReportedAndTheSessionGoesOn)
 {
     CSession session("TRADER01");
@@ -416,6 +502,7 @@ TEST_F(AlertFiles, DefaultSelectionsFollowTheDialog)
     CSession session("TRADER02");
     sSettingsPath = dir.string() + "/";
     ps = &session;
+    EXPECT_EQ(d.Load(), 1); // the session's start: no file yet
     d.m_bChanged = 0;
     EXPECT_EQ(d.Save(nullptr), 1);
     EXPECT_FALSE(fs::exists(dir / "TRADER02.kvd"));

@@ -4,6 +4,8 @@
 // keys of the subscription, and the user's display modes in "audits.kv".
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,10 +13,10 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/host/app_startup.h"
 #include "kv32/logic/host/audit_queue.h"
 #include "kv32/logic/host/shell_dialogs.h"
+#include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/table_settings.h"
 #include "kv32/logic/tables/table_updates.h"
@@ -22,6 +24,7 @@
 #include "kvcore/router/info_req.h"
 #include "logic/security_test_fixture.h"
 #include "support/log_recorder.h"
+#include "support/scoped_env.h"
 #include "support/test_data.h"
 
 namespace kv32test {
@@ -33,8 +36,8 @@ std::string GroupRecord(int key, const std::string& code, const std::string& nam
     return std::string(8 - k.size(), '0') + k + Pad(code, 4) + Pad(name, 40) + (last ? "1" : "0");
 }
 
-std::string TypeRecord(
-    int key, const std::string& group, const std::string& type, const std::string& text, char mode, bool last = false)
+std::string TypeRecord(int key, const std::string& group, const std::string& type, const std::string& text,
+    char mode, bool last = false)
 {
     std::string k = std::to_string(key);
     return std::string(8 - k.size(), '0') + k + Pad(group, 4) + Pad(type, 4) + Pad(text, 40) + mode
@@ -57,9 +60,10 @@ std::string EventRecord(const EventSpec& e)
 {
     std::string k = std::to_string(e.key);
     std::string length = std::to_string(e.length < 0 ? static_cast<int>(e.text.size()) : e.length);
-    return std::string(8 - k.size(), '0') + k + e.stream + Pad(e.group, 4) + Pad(e.type, 4) + "101500" + e.mode
-        + Pad("TOUSER", 12) + Pad("TOFIRM", 12) + Pad("FROMUSER", 12) + Pad(e.board, 4) + Pad(e.instrument, 12)
-        + Pad("USER", 12) + Pad("FIRM", 12) + std::string(3 - length.size(), '0') + length + e.text;
+    return std::string(8 - k.size(), '0') + k + e.stream + Pad(e.group, 4) + Pad(e.type, 4) + "101500"
+        + e.mode + Pad("TOUSER", 12) + Pad("TOFIRM", 12) + Pad("FROMUSER", 12) + Pad(e.board, 4)
+        + Pad(e.instrument, 12) + Pad("USER", 12) + Pad("FIRM", 12) + std::string(3 - length.size(), '0')
+        + length + e.text;
 }
 
 class AuditTables : public SecurityFixture {
@@ -73,7 +77,9 @@ protected:
             / ("kv32_audits_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        KvTableSettings().settingsPath = folder;
+        // The user's folder, as a session finds it.
+        userFolder = std::make_unique<kvtest::ScopedEnv>("kv3userpath", folder.string());
+        CSessionCore::FindSettingsFolder();
         Feed(SecurityTable(), 17, SecuritySnapshot(SecuritySpec()));
         Feed(groups, 77, GroupRecord(1, "SESS", "Session events"));
         Feed(groups, 77, GroupRecord(2, "TRAD", "Trading events", true));
@@ -122,6 +128,7 @@ protected:
     CAuditEventTypeTable& types = AuditEventTypeTable();
     CAuditTable& audits = AuditTable();
     std::filesystem::path folder;
+    std::unique_ptr<kvtest::ScopedEnv> userFolder;
 };
 
 TEST_F(AuditTables, GoldenRepliesDecodeFieldByField)
@@ -195,15 +202,12 @@ TEST_F(AuditTables, EffectiveDisplayModePrecedence)
     };
     const Case cases[] = {
         { 'S', true, 'P', 'N', 'S' }, // the event's own letter first
-        { 'P', false, 0, 0, 'P' },
-        { 'N', true, 'P', 'P', 'N' },
+        { 'P', false, 0, 0, 'P' }, { 'N', true, 'P', 'P', 'N' },
         { ' ', true, 'P', 'N', 'N' }, // an override "N" silences a "P" type
         { ' ', true, 'P', 0, 'P' }, // no override: the host's letter
-        { ' ', true, 'S', 'P', 'P' },
-        { 'x', true, 'N', 'S', 'S' },
+        { ' ', true, 'S', 'P', 'P' }, { 'x', true, 'N', 'S', 'S' },
         { ' ', true, '?', 0, 0 }, // no letter anywhere
-        { ' ', true, '?', 'x', 0 },
-        { ' ', false, 0, 0, 0 }, // unknown type, no letter of its own
+        { ' ', true, '?', 'x', 0 }, { ' ', false, 0, 0, 0 }, // unknown type, no letter of its own
     };
     for (const Case& c : cases) {
         AuditTypeRec type {};
@@ -413,15 +417,16 @@ TEST_F(AuditTables, SnapshotLoopsLoadGroupsThenTypesThenTheUsersOverrides)
     std::vector<AuditOverride> saved { { "SESS", "LOGN", 'N' } };
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteAuditOverrides(saved, bytes));
-    std::ofstream(folder / "audits.kv", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder / "audits.kv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     router.Reply({ { 77, GroupRecord(4, "SESS", "Session events") }, End() });
     router.Reply({ { 77, GroupRecord(5, "TRAD", "Trading events", true) }, End() });
     router.Reply({ { 76, TypeRecord(9, "SESS", "LOGN", "User logged on", 'P', true) }, End() });
     ASSERT_EQ(groups.Load(), 1);
     ASSERT_EQ(types.Load(), 1);
-    EXPECT_EQ(RequestKeys(router, 77), (std::vector<std::string> { "TRADER01    00000000", "TRADER01    00000004" }));
+    EXPECT_EQ(RequestKeys(router, 77),
+        (std::vector<std::string> { "TRADER01    00000000", "TRADER01    00000004" }));
     EXPECT_EQ(RequestKeys(router, 76), std::vector<std::string> { "TRADER01    00000000" });
     ASSERT_EQ(groups.GetCount(), 2);
     ASSERT_EQ(types.GetCount(), 1);
@@ -471,6 +476,7 @@ TEST_F(AuditTables, OverridesAreSavedWhenTheSessionEndsOnly)
     EXPECT_FALSE(std::filesystem::exists(folder / "audits.kv"));
 
     Feed(types, 76, TypeRecord(1, "SESS", "LOGN", "User logged on", 'P', true));
+    ASSERT_EQ(types.LoadOverrides(), 1); // the session's start found no file yet
     types.GetRec(0)->szOverride[0] = 'S';
     {
         CSessionCore session;
@@ -495,11 +501,11 @@ TEST_F(AuditTables, DamagedOrMissingOverridesFiles)
     const Case cases[] = {
         { "count beyond the bytes", std::string("\x02\x00", 2) + std::string("SESS\0LOGN\0S\0", 12), 0, 0 },
         { "no count", std::string("\x01", 1), 0, 0 },
-        { "no terminator in a code: its 4 characters", std::string("\x01\x00", 2) + std::string("SESSXLOGN\0S\0", 12),
-            1, 'S' },
+        { "no terminator in a code: its 4 characters",
+            std::string("\x01\x00", 2) + std::string("SESSXLOGN\0S\0", 12), 1, 'S' },
         { "letter that is no mode", std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0Q\0", 12), 1, 0 },
-        { "valid entry, trailing bytes", std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0P\0", 12) + "xyz", 1,
-            'P' },
+        { "valid entry, trailing bytes",
+            std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0P\0", 12) + "xyz", 1, 'P' },
     };
     for (const Case& c : cases) {
         types.GetRec(0)->szOverride[0] = 0;

@@ -4,6 +4,8 @@
 // file and empties the table, and the replies of a multi-row command.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,14 +18,15 @@
 #include "fw/core/archive.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
-#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/host/local_orders_port.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/broadcast_partners.h"
 #include "kv32/logic/tables/table_settings.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/session_core.h"
 #include "support/kv32_fixture.h"
+#include "support/scoped_env.h"
 
 namespace kv32test {
 namespace {
@@ -81,7 +84,9 @@ protected:
             / ("kv32_pob_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        KvTableSettings().settingsPath = folder;
+        // The user's folder, as a session finds it.
+        userFolder = std::make_unique<kvtest::ScopedEnv>("kv3userpath", folder.string());
+        CSessionCore::FindSettingsFolder();
         KvAddTableListener(&updates);
         ui.boxes.clear();
     }
@@ -97,6 +102,7 @@ protected:
     CLocalOrderTable& book = LocalOrderTable();
     UpdateRecorder updates;
     std::filesystem::path folder;
+    std::unique_ptr<kvtest::ScopedEnv> userFolder;
 };
 
 TEST_F(LocalOrders, GoldenFileReadsFieldByFieldAndWritesBackByteForByte)
@@ -143,7 +149,8 @@ TEST_F(LocalOrders, GoldenFileReadsFieldByFieldAndWritesBackByteForByte)
     EXPECT_DOUBLE_EQ(b.dPrice, 1234.5);
     EXPECT_DOUBLE_EQ(b.dYield, 7.125);
     EXPECT_EQ(b.dtExpiry.GetStatus(), CDateTime::null);
-    EXPECT_EQ(b.dtSettle, CDateTime(1899, 12, 29, 6, 0, 0)) << "a day before the epoch counts its time away from it";
+    EXPECT_EQ(b.dtSettle, CDateTime(1899, 12, 29, 6, 0, 0))
+        << "a day before the epoch counts its time away from it";
     EXPECT_STREQ(b.szSettleDate, "18991229");
     EXPECT_STREQ(b.szValidity, "20270115");
     EXPECT_EQ(book.FillWorkAreas(), (std::vector<std::string> { "DESK1", "\xC1rfolyam \xF5" }));
@@ -262,7 +269,7 @@ TEST_F(LocalOrders, ABookThatCannotBeStoredIsReportedBeforeItGoes)
 {
     ASSERT_FALSE(book.Load("TRADER01"));
     book.Insert(CLocalOrderRec());
-    KvTableSettings().settingsPath = folder / "gone";
+    sSettingsPath = (folder / "gone").string() + "/";
     std::filesystem::remove_all(folder);
     book.EndSession();
     EXPECT_EQ(book.GetSize(), 0);
@@ -307,7 +314,8 @@ TEST(RepliesTable, MultiRowRepliesFillTheRowsTheWindowAdded)
     replies.Free();
     CKvBroadcastPartners partners;
     EXPECT_EQ(partners.MultiReplyCapacity(), 0);
-    for (const std::string& id : { std::string("000000000042"), std::string("PrivateOrder_1"), std::string(40, 'x') })
+    for (const std::string& id :
+        { std::string("000000000042"), std::string("PrivateOrder_1"), std::string(40, 'x') })
         replies.AddReply(id);
     ASSERT_EQ(partners.MultiReplyCapacity(), 3);
     EXPECT_EQ(replies.GetRec(2)->nIndex, 2);

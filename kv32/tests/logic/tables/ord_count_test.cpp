@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/clock.h"
 #include "kv32/logic/host/app_startup.h"
+#include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/broadcast_partners.h"
 #include "kvcore/app/profile_settings.h"
+#include "support/clock_support.h"
 #include "support/kv32_fixture.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
 
 namespace kv32test {
 namespace {
@@ -40,6 +45,12 @@ protected:
         KvNotifications().logNotify = savedNotify;
         fLogDisplay = 0;
     }
+    // The statistics emptied as at a session's end, and the host's date of the next one.
+    static void NewSession()
+    {
+        OrdCountTable().Free();
+        OrdCountTable().SetToday(kToday);
+    }
     static void FreeOwn()
     {
         CKvTables& t = KvTables();
@@ -49,8 +60,8 @@ protected:
         fLogDisplay = 0;
     }
     // `count` orders at one time; market-maker orders carry flag 5.
-    void Orders(int count, const std::string& time, bool marketMaker = false, const std::string& firm = "FIRM1",
-        const std::string& date = kToday)
+    void Orders(int count, const std::string& time, bool marketMaker = false,
+        const std::string& firm = "FIRM1", const std::string& date = kToday)
     {
         std::string flags(32, '0');
         if (marketMaker)
@@ -80,7 +91,7 @@ TEST_F(OrderCounting, NothingIsCountedWithoutTheRightOrForAnotherDay)
     RightTable().AddRec(RightRec { 0, 142, 0, 0 });
     Orders(1, "100000");
     EXPECT_EQ(OrdCountTable().GetCount(), 0);
-    OrdCountTable().Free();
+    NewSession();
     Orders(1, "100000", false, "FIRM1", "20261209");
     EXPECT_EQ(OrdCountTable().GetCount(), 0);
     Orders(1, "100000");
@@ -139,8 +150,9 @@ TEST_F(OrderCounting, RingsAndAveragesOverTheCountingPeriod)
     EXPECT_EQ(Rec().anOrders[1], 1);
     EXPECT_EQ(Rec().anSpeedAlerts[1], 0) << "market-maker orders have no speed limit here";
     // Two speed alerts: every violation is logged, only the first of the run is shown.
-    EXPECT_EQ(LogTexts(), (std::vector<std::string> { "FIRM1 - normal order entering speed limit is violated (1)",
-                              "FIRM1 - normal order entering speed limit is violated (1)" }));
+    EXPECT_EQ(LogTexts(),
+        (std::vector<std::string> { "FIRM1 - normal order entering speed limit is violated (1)",
+            "FIRM1 - normal order entering speed limit is violated (1)" }));
     EXPECT_EQ(ui.notified, (std::vector<unsigned> { kLogNotify }));
     EXPECT_TRUE(ui.beeps.empty());
     const CLogEntry& first = *AlertLogTable().GetRec(0);
@@ -187,7 +199,7 @@ TEST_F(OrderCounting, ADefinitionAddedLaterAppliesOnlyAfterTheStatisticsAreEmpti
     Orders(5, "090001");
     EXPECT_EQ(Rec().nAlert, -1);
     EXPECT_TRUE(LogTexts().empty());
-    OrdCountTable().Free();
+    NewSession();
     Orders(2, "090002");
     EXPECT_EQ(Rec().nAlert, 0);
     EXPECT_EQ(LogTexts().size(), 1u);
@@ -205,8 +217,8 @@ TEST_F(OrderCounting, FindByKeysPrefersTheFirmThenTheBoardsLastStar)
         const char* board;
         const char* firm;
         int row;
-    } cases[] = { { "BRD1", "FIRM1", 1 }, { "BRD1", "FIRM1       ", 1 }, { "BRD1", "FIRM2", 2 }, { "BRD2", "FIRM1", 3 },
-        { "BRD3", "FIRM1", -1 } };
+    } cases[] = { { "BRD1", "FIRM1", 1 }, { "BRD1", "FIRM1       ", 1 }, { "BRD1", "FIRM2", 2 },
+        { "BRD2", "FIRM1", 3 }, { "BRD3", "FIRM1", -1 } };
     for (const auto& c : cases)
         EXPECT_EQ(alerts.FindByKeys(c.board, c.firm), c.row) << c.board << "/" << c.firm;
     EXPECT_STREQ(alerts.GetRec(2)->szFirm, "*");
@@ -258,6 +270,52 @@ TEST_F(OrderCounting, ANewTradingDateStartsAFreshCount)
     EXPECT_EQ(Rec().anOrders[0], 1);
 }
 
+// The day's orders arrive with the first load, before the host's time reply: they wait for
+// the host's date, whatever the workstation's calendar says, and count once.
+TEST_F(OrderCounting, TheFirstLoadsOrdersCountOnTheHostsDay)
+{
+    constexpr const char* kHostDay = "20261211";
+    fw::ManualClock clock { 0,
+        kvtest::LocalMoment(2026, 12, 10, 9, 0, 0) }; // the workstation is a day behind
+    fw::ClockScope scope { clock };
+    OrdCountTable().Free();
+    EXPECT_STREQ(OrdCountTable().m_szToday, "") << "no date until the host tells it";
+    Orders(3, "090000", false, "FIRM1", kHostDay);
+    Orders(2, "090100", true, "FIRM1", kHostDay);
+    Orders(1, "090100", false, "FIRM1", kToday); // the workstation's day: not the host's
+    EXPECT_EQ(OrdCountTable().GetCount(), 0);
+    CKvBroadcastPartners partners;
+    partners.SetTradingDate(kHostDay);
+    ASSERT_EQ(OrdCountTable().GetCount(), 1);
+    EXPECT_EQ(Rec().anOrders[0], 3);
+    EXPECT_EQ(Rec().anOrders[1], 2);
+    // The next time reply of the same day changes nothing; new orders count on.
+    partners.SetTradingDate(kHostDay);
+    Orders(1, "090200", false, "FIRM1", kHostDay);
+    EXPECT_EQ(Rec().anOrders[0], 4);
+    EXPECT_TRUE(OrdCountTable().m_held.empty());
+}
+
+// Whether the user may count is read when the first order is counted, which is after the
+// session has put the user's local permission file in force.
+TEST_F(OrderCounting, ThePermissionComesAfterTheLocalPermissionFile)
+{
+    kvtest::ScratchIniDir ini;
+    kvtest::ScopedEnv userPath("kv3userpath", ini.Path());
+    ini.Write("KvUsrPrm.ini", "[OprCodes]\n0=1\n");
+    RightTable().Free(); // only the local file gives the right
+    OrdCountTable().Free();
+    Orders(2, "090000"); // the first load
+    {
+        CSession session("TRADER01");
+        ps = &session;
+        CKvBroadcastPartners().SetTradingDate(kToday);
+        ps = nullptr;
+    }
+    ASSERT_EQ(OrdCountTable().GetCount(), 1);
+    EXPECT_EQ(Rec().anOrders[0], 2);
+}
+
 TEST_F(OrderCounting, TheHostsTimeReplyGivesTheTradingDate)
 {
     Orders(1, "100000");
@@ -271,13 +329,13 @@ TEST_F(OrderCounting, PeriodOutsideItsRangeAndOddTimeTexts)
 {
     for (int period : { 0, 61, -5 }) {
         SCOPED_TRACE(period);
-        OrdCountTable().Free();
+        NewSession();
         nOrdCountPeriod = period;
         Orders(1, "100000");
         EXPECT_EQ(OrdCountTable().m_nPeriod, 10);
     }
     // Characters other than digits count as 0; seconds past 59 wrap.
-    OrdCountTable().Free();
+    NewSession();
     Orders(1, "1x0 75");
     EXPECT_EQ(OrdCountTable().m_nFirstMinute, 600);
     EXPECT_EQ(Rec().aPerSecond[15][0], 1);

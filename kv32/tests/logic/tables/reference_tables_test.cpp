@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fw/core/strings.h"
+#include "kvcore/app/session_core.h"
 #include "logic/security_test_fixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "EnBoardNames.txt", std::ios::binary) << bytes;
-        KvTableSettings().settingsPath = folder;
+        sSettingsPath = (folder).string() + "/";
         BoardTable().ForgetEnglishNames();
     }
     std::filesystem::path folder;
@@ -113,7 +114,8 @@ TEST_F(ReferenceTables, BoardsByOffsetAndTheirChanges)
 
 TEST_F(ReferenceTables, EnglishBoardNamesFromTheUsersFile)
 {
-    std::string file = "BRD1 Main board in English\r\nAB   Short code\nBRD1 Second match\nBRD2 Second board EN";
+    std::string file
+        = "BRD1 Main board in English\r\nAB   Short code\nBRD1 Second match\nBRD2 Second board EN";
     WriteNames(file);
     CBoardTable& boards = BoardTable();
     EXPECT_EQ(boards.EnglishBoardName("BRD1"), "Main board in English");

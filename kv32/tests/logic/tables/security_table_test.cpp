@@ -7,6 +7,7 @@
 
 #include "fw/core/archive.h"
 #include "kv32/logic/tables/table_updates.h"
+#include "kvcore/app/session_core.h"
 #include "kvcore/router/info_req.h"
 #include "logic/security_test_fixture.h"
 
@@ -18,7 +19,6 @@ class SecurityTableTest : public SecurityFixture {
 protected:
     CSecurityTable& table = SecurityTable();
 };
-
 
 TEST_F(SecurityTableTest, SnapshotKeepsKindZeroWithNamesResolvedAndMovesTheKeyPastOtherKinds)
 {
@@ -134,7 +134,8 @@ TEST_F(SecurityTableTest, SubscriptionCarriesTheSequenceNumberIn47Characters)
     router.ClearRecord();
     app.CollectAllRequests();
     ASSERT_TRUE(VORLInfoReqEnd());
-    EXPECT_EQ(RequestKeys(router, 33), std::vector<std::string> { "TRADER01    0000000077" + std::string(25, ' ') });
+    EXPECT_EQ(RequestKeys(router, 33),
+        std::vector<std::string> { "TRADER01    0000000077" + std::string(25, ' ') });
 }
 
 TEST_F(SecurityTableTest, AShortInstrumentIdIsFoundWithOrWithoutItsBlanks)
@@ -260,7 +261,7 @@ TEST_F(SecurityTableTest, DumpFileHoldsTheStampAndTheRecords)
     const std::filesystem::path folder = std::filesystem::temp_directory_path()
         / ("kv32_secsdump_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(folder);
-    KvTableSettings().settingsPath = folder;
+    sSettingsPath = (folder).string() + "/";
     std::string stamp(130, ' ');
     Place(stamp, 120, "STAMP00001");
     SecuritySpec a;

@@ -1,0 +1,47 @@
+#include "kv32/logic/host/user_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "kvcore/app/session_core.h"
+
+const std::string& KvUserFolder()
+{
+    return sSettingsPath;
+}
+
+std::string KvUserFile(std::string_view name, std::string_view extension)
+{
+    // The folder ends with its separator; the name is glued to it as it stands.
+    std::string path = sSettingsPath;
+    path.append(name).append(".").append(extension);
+    return path;
+}
+
+std::string KvUserName()
+{
+    if (!sSettingsUser.empty())
+        return sSettingsUser;
+    return ps != nullptr ? ps->m_sUser : std::string();
+}
+
+std::string KvUserOwnFile(std::string_view extension)
+{
+    const std::string user = KvUserName();
+    return user.empty() ? std::string() : KvUserFile(user, extension);
+}
+
+std::optional<fw::Archive> CKvDefaultFileGuard::Open(const char* path, const std::string& defaultPath)
+{
+    const bool isDefault = path == nullptr || *path == '\0';
+    const std::string file = isDefault ? defaultPath : std::string(path);
+    if (file.empty())
+        return std::nullopt;
+    std::optional<fw::Archive> ar = fw::Archive::loadFile(file);
+    if (!ar && isDefault && !KvUserFolder().empty()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec) && !ec)
+            Read();
+    }
+    return ar;
+}
