@@ -23,7 +23,7 @@ endfunction()
 # their users anyway, so without it some tests would be PIE and others PIC). The
 # headers are named with angle brackets only: the generated header then reads
 # the same in every build folder, so the compiler cache serves the precompiled
-# header, and with it every test object, to a clone in another folder.
+# header, and with it the objects made with it, to a clone in another folder.
 set(kv_test_pch_plain
   <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstring> <functional> <map> <memory> <string>
   <string_view> <thread> <vector>)
