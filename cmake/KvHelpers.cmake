@@ -15,12 +15,61 @@ function(kv_discover_tests name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
+# Most of a test file's compile is spent parsing GoogleTest and, for the Qt
+# tests, the Qt Widgets headers, so every test program takes them from one of two
+# precompiled headers: the Qt one for the tests on fw_test's QApplication main,
+# the plain one for all others. A precompiled header is only valid with the same
+# code model, hence -fPIC on every test object (the Qt libraries ask for it on
+# their users anyway, so without it some tests would be PIE and others PIC). The
+# headers are named with angle brackets only: the generated header then reads
+# the same in every build folder, so the compiler cache serves the precompiled
+# header, and with it the objects made with it, to a clone in another folder.
+set(kv_test_pch_plain
+  <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstring> <functional> <map> <memory> <string>
+  <string_view> <thread> <vector>)
+set(kv_test_pch_qt ${kv_test_pch_plain}
+  <QApplication> <QAction> <QComboBox> <QDir> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QMdiArea>
+  <QPushButton> <QTableView> <QTimer> <QWidget>)
+
+# In the optimised build a test object's full debug information (variable
+# tracking through inlined GoogleTest code) costs a third of its compile time;
+# line tables still give a failing test's backtrace its files and lines.
+set(kv_test_compile_options -fPIC $<$<CONFIG:RelWithDebInfo>:-g1>)
+if(KV_TEST_PCH)
+  # GCC 12 forgets that code restored from a precompiled header comes from a
+  # system header when it warns after inlining, and the known false positives
+  # about std::string's copies in its library headers then reach the tests.
+  list(APPEND kv_test_compile_options -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+endif()
+
+# kv_test_pch(<test target> <kind> <libs...>): the test reuses the precompiled header of
+# <kind> (plain or qt), made the first time by a program with nothing of its own that
+# links <libs> as the tests do, so that its compile flags are theirs.
+function(kv_test_pch name kind)
+  target_compile_options(${name} PRIVATE ${kv_test_compile_options})
+  if(NOT KV_TEST_PCH)
+    return()
+  endif()
+  set(owner kv_test_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(source ${CMAKE_BINARY_DIR}/pch/${owner}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The owner of the tests' precompiled header: it has no code of its own.\n")
+    add_executable(${owner} ${source})
+    set_target_properties(${owner} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+    target_link_libraries(${owner} PRIVATE ${ARGN})
+    target_compile_options(${owner} PRIVATE ${kv_test_compile_options})
+    target_precompile_headers(${owner} PRIVATE ${kv_test_pch_${kind}})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${owner})
+endfunction()
+
 # kv_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
 # One GoogleTest binary; each test case becomes one ctest entry.
 function(kv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  kv_test_pch(${name} plain GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   kv_discover_tests(${name} ${ARG_ENV})
 endfunction()
 
@@ -29,6 +78,11 @@ function(kv_add_test_nomain name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  if(fw_test IN_LIST ARG_LIBS)
+    kv_test_pch(${name} qt fw_test GTest::gtest GTest::gmock Threads::Threads)
+  else()
+    kv_test_pch(${name} plain GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  endif()
   kv_discover_tests(${name} ${ARG_ENV})
 endfunction()
 
@@ -73,4 +127,6 @@ function(kv_add_version target)
 __attribute__((visibility(\"default\"), used)) const char ${ident}_version[] = \"\\x01KVVERSION\\x02\" \"${version}\";
 ")
   target_sources(${target} PRIVATE ${source})
+  # A C file: the test programs' precompiled headers are C++ only.
+  set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
