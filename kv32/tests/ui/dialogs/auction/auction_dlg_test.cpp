@@ -244,7 +244,7 @@ TEST_F(AuctionDialog, AMarketChangeFetchesTheSummaryAgainAndKeepsTheTexts)
         EXPECT_EQ(d.itemText(IDC_AU_MIN), "1000");
         EXPECT_EQ(d.itemText(IDC_AU_MAX), "3000");
         EXPECT_EQ(d.itemText(IDC_AU_INCREMENT), "1000");
-        EXPECT_EQ(d.itemText(IDC_AU_PRICE), "99.5");
+        EXPECT_EQ(d.itemText(IDC_AU_PRICE), "99.50");
         EXPECT_EQ(d.itemText(IDC_AU_ORDERS), "2") << "the new summary";
         EXPECT_TRUE(d.isItemEnabled(IDC_AU_CALCULATE));
         d.userClick(IDC_AU_CLOSE);

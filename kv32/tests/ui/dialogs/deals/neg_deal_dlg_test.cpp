@@ -247,6 +247,17 @@ TEST_F(NegDealDialog, PricesComeFromTheActiveWindow)
             d.userClick(fw::kIdCancel);
         });
     }
+    // The summary window gives its board.
+    {
+        FakeActiveRow summary(kListSummary, -1);
+        summary.board = BoardTable().FindByName("Bond Board");
+        ASSERT_GE(summary.board, 0);
+        CNegDealDlg dlg(kDealBuy);
+        fw::test::runModal(dlg, [](fw::Dialog& d) {
+            EXPECT_EQ(d.itemText(IDC_ND_BOARD), "Bond Board");
+            d.userClick(fw::kIdCancel);
+        });
+    }
     // The order book's current row gives the buy price from its first column.
     FakeActiveRow book(kListOrderBook, 0);
     book.bookKey = "0BONDALFA00000001";
