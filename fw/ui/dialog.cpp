@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
 
@@ -134,6 +136,10 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
                 e->setEchoMode(QLineEdit::Password);
             if (c.style & StyleRight)
                 e->setAlignment(Qt::AlignRight);
+            // Typing and pasting take digits only; a text set by code is shown as it is.
+            if (c.style & StyleNumber)
+                e->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
             if (c.limit > 0) {
                 e->setMaxLength(c.limit);
                 limits_[c.id] = c.limit;

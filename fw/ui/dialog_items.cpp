@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -65,6 +66,12 @@ void Dialog::setItemText(uint32_t id, const std::string& text)
             fitLimit(cb->lineEdit());
             cb->setEditText(q);
         }
+    } else if (w && w->metaObject()->userProperty().name() == QByteArrayLiteral("text")) {
+        // A control put in place by code (a numeric edit) that shows a text of its own.
+        settingText_ = true;
+        w->metaObject()->userProperty().write(w, q);
+        settingText_ = false;
+        notify(id, Notify::Change);
     }
 }
 
@@ -85,6 +92,8 @@ std::string Dialog::itemText(uint32_t id) const
         return fromQt(cb->currentText());
     if (auto* d = qobject_cast<DateTimeField*>(w))
         return fromQt(d->text());
+    if (w && w->metaObject()->userProperty().name() == QByteArrayLiteral("text"))
+        return fromQt(w->metaObject()->userProperty().read(w).toString());
     return {};
 }
 

@@ -2,6 +2,7 @@
 // current application object, so that the application program can replace
 // any step.
 #include "kvcore/app/app_core_base.h"
+#include "kvcore/app/profile_settings.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
@@ -34,6 +35,10 @@ int EveryPermTarget(CKvAppCoreBase* app, int (CVorlPermTarget::*step)())
 
 int VORLTransaction(int code, char* text, int len, int flag)
 {
+    // A refusal names its field afresh: a failure without a host number (a lost link) must not
+    // send the focus to the field of an earlier, unrelated refusal.
+    if (fErrorCheckEx != 0)
+        nErrorEx = 0;
     CKvAppCoreBase* app = App();
     if (app == nullptr || !app->VORLTransactionAdd(code, text, len))
         return 0;

@@ -87,6 +87,20 @@ void CBaseNumEdit::SetValue(double value, bool redraw)
     }
 }
 
+void CBaseNumEdit::ShowText(std::string_view text)
+{
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(text);
+    if (text.find_first_not_of(' ') == std::string_view::npos) {
+        Clear();
+    } else if (number && number->fraction.size() <= static_cast<size_t>(std::max(0, Format().Decimals()))
+        && Format().Admits(Str2Dbl(text, 0))) {
+        SetValue(Str2Dbl(text, 0), true);
+    } else {
+        SetWindowText(text);
+        m_blank = false;
+    }
+}
+
 void CBaseNumEdit::MakeBlank()
 {
     KvCurrencyEdit::SetValue(0, true);
@@ -188,6 +202,10 @@ void CBaseNumEdit::OnChar(char ch)
 {
     if (!CheckGroupingKey(ch))
         return;
+    // A sign where no value may be negative is refused outright: on a zero it would stay as
+    // "-0" and turn away every digit typed after it.
+    if (ch == '-' && !Format().AllowsNegative())
+        return;
     const CBaseFormat& format = Format();
     const int decimals = format.Decimals();
     const char sep = format.DecimalSeparator();
@@ -235,6 +253,8 @@ void CBaseNumEdit::OnChar(char ch)
     }
     // 6.
     const std::string before = Text();
+    const int caretBefore = Caret();
+    const int pointBefore = format.DecimalPos(before);
     FeedBase(ch);
     // 7.
     if (hadSelection)
@@ -245,7 +265,12 @@ void CBaseNumEdit::OnChar(char ch)
         const bool negative = !Text().empty() && Text()[0] == '-';
         SetValue(1, true);
         SetValue(0, true);
-        if (ch == '0') {
+        // A zero typed among the decimals keeps its place, so that "0.01" does not end as 1.00.
+        const bool decimalZero = ch == '0' && decimals > 0 && !hadSelection && !negative && pointBefore >= 0
+            && caretBefore > pointBefore;
+        if (decimalZero) {
+            MoveCaret(std::min(caretBefore + 1, Len(Text())));
+        } else if (ch == '0') {
             if (negative)
                 FeedBase('-');
             FeedBase('0');

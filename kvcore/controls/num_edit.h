@@ -29,6 +29,10 @@ public:
     void SetThousandSeparator(char sep) { Format().SetThousandSeparator(sep); }
 
     void SetValue(double value, bool redraw = true) override;
+    // A text set by code: blank clears the field, a clean number within the field's decimals,
+    // bounds and digits shows as the field formats it, anything else shows as it stands (so
+    // that nothing is changed unseen; a strict reader refuses it later).
+    void ShowText(std::string_view text);
     // Value 0; a field that may be blank shows nothing.
     void Clear();
     void SetAllowBlank(bool allow);

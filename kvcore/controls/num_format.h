@@ -4,6 +4,7 @@
 // edit that breaks a limit rolls back to what was accepted before.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ public:
     void FormatValue(double& value, std::string& text, bool& negative);
     // False when the value, printed with the control's decimals, has more digits than allowed.
     bool IsValidValue(double value) const;
+    // Whether the bounds let a value below zero in (a sign key can do nothing else).
+    bool AllowsNegative() const { return !m_minimumSet || m_minimum < 0; }
+    // Whether the value is within the bounds and the digit limit, as typing would leave it.
+    bool Admits(double value) const { return !OutOfBounds(value) && IsValidValue(std::fabs(value)); }
 
     void SetMin(double minimum);
     void SetMax(double maximum);

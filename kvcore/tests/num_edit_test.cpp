@@ -157,6 +157,13 @@ const Script kScripts[] = {
     { "backspace after one digit blanks", Kind::Dbl, Loc::Comma, 5, "[home][right][bs]", "|", 0, true },
     { "backspace on everything blanks", Kind::Int, Loc::Point, 1234, "[all][bs]", "|", 0, true },
     { "blank then digits", Kind::Int, Loc::Point, 77, "[all][bs]12", "12|", 12 },
+    { "zero point digits into blank", Kind::Dbl, Loc::Point, NAN, "0.01", "0.01|", 0.01 },
+    { "point digits into blank", Kind::Dbl, Loc::Point, NAN, ".01", "0.01|", 0.01 },
+    { "zero point digits over all", Kind::Dbl, Loc::Point, 12.5, "[all]0.01", "0.01|", 0.01 },
+    { "point digits over all", Kind::Dbl, Loc::Point, 12.5, "[all].01", "0.01|", 0.01 },
+    { "sign refused over all", Kind::Dbl, Loc::Point, 12.5, "[all]-1.5", "1.5|0", 1.5 },
+    { "sign refused into blank", Kind::Dbl, Loc::Point, NAN, "-5", "5|.00", 5 },
+    { "sign refused over all int", Kind::Int, Loc::Point, 12, "[all]-5", "5|", 5 },
 };
 
 class NumEditScript : public ::testing::TestWithParam<Script> { };

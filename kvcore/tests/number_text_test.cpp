@@ -56,16 +56,42 @@ TEST(NumberText, Cur2StrGivesExactWidthOrNothing)
         { false, "-12.5", 10, 2, "-000001250" },
         { false, "123456789", 10, 2, std::nullopt },
         { false, "12345678", 10, 2, "1234567800" },
-        { false, "0.996", 6, 2, "000100" }, // the rounding carries into the units
-        { false, "9.996", 3, 2, std::nullopt },
         { false, "", 5, 0, "00000" },
-        { false, "-0.001", 5, 2, "00000" },
+        { false, "  ", 5, 0, "00000" },
         { false, "-0.5", 4, 2, "-050" },
+        { false, "-0", 3, 0, "000" },
         { false, "7", 2, 2, std::nullopt },
-        { false, "0.125", 4, 2, "0012" }, // ties go to even, as formatted printing does
         { true, "1 234,5", 8, 1, "00012345" },
         { false, "1", 0, 0, std::nullopt },
         { false, "1", 30, 19, std::nullopt },
+        // More decimals than the field carries are never rounded away; zeros are no more decimals.
+        { false, "0.996", 6, 2, std::nullopt },
+        { false, "12.555", 9, 2, std::nullopt },
+        { false, "0.125", 4, 2, std::nullopt },
+        { false, "-0.001", 5, 2, std::nullopt },
+        { false, "12.500", 9, 2, "000001250" },
+        { false, "1.5", 16, 0, std::nullopt },
+        { false, "12.", 9, 2, "000001200" },
+        { false, ".5", 9, 2, "000000050" },
+        // A text that is not a clean number is refused, not read without its stray characters.
+        { false, "12a5", 9, 2, std::nullopt },
+        { false, "abc", 9, 2, std::nullopt },
+        { false, "1e3", 16, 0, std::nullopt },
+        { false, "1-2", 9, 2, std::nullopt },
+        { false, "12.5.1", 9, 2, std::nullopt },
+        { false, "+1", 9, 2, std::nullopt },
+        { false, "--1", 9, 2, std::nullopt },
+        { false, "-", 9, 2, std::nullopt },
+        { false, ".", 9, 2, std::nullopt },
+        { false, "1 2", 9, 2, std::nullopt },
+        { false, " -1.5", 9, 2, "-00000150" },
+        // The largest values of the wire fields, exact past a double's 15 digits.
+        { false, "9999999.99", 9, 2, "999999999" },
+        { false, "9,999,999,999,999,999", 16, 0, "9999999999999999" },
+        { false, "9999999999999998", 16, 0, "9999999999999998" },
+        { false, "10000000000000000", 16, 0, std::nullopt },
+        { false, "-99999999", 9, 0, "-99999999" },
+        { false, "-999999999", 9, 0, std::nullopt },
     };
     kvtest::ForEachProcessLocale([&](const std::string& loc) {
         for (const auto& c : cases) {
@@ -73,6 +99,30 @@ TEST(NumberText, Cur2StrGivesExactWidthOrNothing)
             EXPECT_EQ(Cur2Str(c.text, c.width, c.decimals), c.expected) << c.text << " " << loc;
         }
     });
+}
+
+// A confirmation shows the figure as it is sent: every decimal the field carries, grouped.
+TEST(NumberText, TypedNumbersShowAsTheyAreSent)
+{
+    const struct {
+        bool hungarian;
+        const char* text;
+        int decimals;
+        const char* shown;
+    } cases[] = {
+        { false, "12.5", 2, "12.50" },
+        { false, "1234567.5", 2, "1,234,567.50" },
+        { false, " 007 ", 0, "7" },
+        { false, "-.5", 2, "-0.50" },
+        { false, "", 2, "" },
+        { false, "abc", 2, "abc" }, // not a number: shown as it stands, and refused when sent
+        { false, "12.555", 2, "12.555" },
+        { true, "1 234,5", 2, "1 234,50" },
+    };
+    for (const auto& c : cases) {
+        kvtest::IntlScope scope(c.hungarian ? HungarianIntl() : EnglishIntl());
+        EXPECT_EQ(TypedNumberShown(c.text, c.decimals), c.shown) << c.text;
+    }
 }
 
 TEST(NumberText, BufferFormsRefuseSmallBuffers)

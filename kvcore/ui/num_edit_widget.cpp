@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <utility>
 
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/dialog.h"
@@ -81,11 +82,26 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
                 fw::MB_ICONSTOP);
             return;
         }
+        if (code == kNotifyChange && self->m_keyUnderWay) {
+            self->m_changeHeld = true; // told once the key's character is in
+            return;
+        }
         fw::Dialog::notifyFromControl(self.data(), code == kNotifyChange ? fw::Notify::Change : fw::Notify::Clicked);
     });
 }
 
 KvNumEditWidget::~KvNumEditWidget() = default;
+
+QString KvNumEditWidget::text() const
+{
+    return fw::toQt(m_engine.Text());
+}
+
+void KvNumEditWidget::setText(const QString& text)
+{
+    m_engine.ShowText(fw::fromQt(text));
+    update();
+}
 
 QSize KvNumEditWidget::sizeHint() const
 {
@@ -151,9 +167,19 @@ void KvNumEditWidget::resizeEvent(QResizeEvent*)
 
 void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
 {
+    // As in every edit, so that what is typed next replaces the number instead of joining it.
+    if (event->matches(QKeySequence::SelectAll)) {
+        m_engine.SetSelAll();
+        update();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
+        const std::string before = m_engine.Text();
+        m_keyUnderWay = true;
         if (const QClipboard* clipboard = QGuiApplication::clipboard())
             m_engine.OnPaste(fw::fromQt(clipboard->text()));
+        m_keyUnderWay = false;
+        NotifyIfChanged(before);
         update();
         return;
     }
@@ -175,8 +201,21 @@ void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event); // Tab, Enter, Escape belong to the dialog
         return;
     }
+    const std::string before = m_engine.Text();
+    m_keyUnderWay = true;
     m_engine.PressKey(key);
+    m_keyUnderWay = false;
+    NotifyIfChanged(before);
     update();
+}
+
+void KvNumEditWidget::NotifyIfChanged(const std::string& before)
+{
+    // The engine tells of a key as it goes down, before the character is in: the dialog hears
+    // of it once the key is done, so that what it reads is what the field shows.
+    const bool changed = std::exchange(m_changeHeld, false) || m_engine.Text() != before;
+    if (changed)
+        fw::Dialog::notifyFromControl(this, fw::Notify::Change);
 }
 
 void KvNumEditWidget::focusOutEvent(QFocusEvent* event)

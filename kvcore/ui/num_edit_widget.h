@@ -19,6 +19,8 @@ class DataExchange;
 
 class KVCORE_API KvNumEditWidget : public QWidget {
     Q_OBJECT
+    // The shown text, as a dialog reads and sets an item's text.
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
 public:
     // The engine serves every use of the widget; it is normally the dialog's member, which
     // dies just before the dialog's windows, so the widget's destructor never touches it.
@@ -26,6 +28,9 @@ public:
     ~KvNumEditWidget() override;
 
     CBaseNumEdit& engine() { return m_engine; }
+    QString text() const;
+    // Set by code (see CBaseNumEdit::ShowText); the dialog tells its own change.
+    void setText(const QString& text);
     QSize sizeHint() const override;
     // The caret position nearest to x in widget coordinates.
     int caretAt(int x) const;
@@ -40,10 +45,13 @@ protected:
 
 private:
     void dropButtonClicked();
+    void NotifyIfChanged(const std::string& before);
     int textLeft() const;
 
     CBaseNumEdit& m_engine;
     QToolButton* m_dropButton = nullptr;
+    bool m_keyUnderWay = false;
+    bool m_changeHeld = false;
 };
 
 // Dialog data exchange with numeric edits. DDX_Control puts the edit's window in place

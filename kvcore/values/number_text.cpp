@@ -58,14 +58,6 @@ char* CopyOut(const std::string& text, char* dst, size_t dstSize)
     return dst;
 }
 
-std::string ZeroPadded(uint64_t value, int width)
-{
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-    return digits;
-}
-
 } // namespace
 
 double Str2Dbl(std::string_view text, int decimals)
@@ -106,38 +98,76 @@ char* Dbl2Cur(double value, char* dst, size_t dstSize, int decimals)
     return CopyOut(Dbl2Cur(value, decimals), dst, dstSize);
 }
 
+std::optional<KvTypedNumber> ReadTypedNumber(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return KvTypedNumber {};
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!IsSoundlyGrouped(text))
+        return std::nullopt;
+    const char dec = KvDecimalChar();
+    const char sep = LocaleThousandChar();
+    KvTypedNumber number;
+    size_t at = 0;
+    if (text.front() == '-') {
+        number.negative = true;
+        ++at;
+    }
+    bool afterPoint = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9')
+            (afterPoint ? number.fraction : number.whole) += c;
+        else if (c == dec && !afterPoint)
+            afterPoint = true;
+        else if (afterPoint || !IsGroupingMark(c, dec, sep))
+            return std::nullopt; // a letter, a second sign or point, a blank inside
+    }
+    if (number.whole.empty() && number.fraction.empty())
+        return std::nullopt; // a sign or a separator alone
+    const size_t firstNonZero = number.whole.find_first_not_of('0');
+    number.whole.erase(0, firstNonZero == std::string::npos ? number.whole.size() : firstNonZero);
+    number.fraction.erase(number.fraction.find_last_not_of('0') + 1);
+    if (number.whole.empty() && number.fraction.empty())
+        number.negative = false; // "-0" is zero
+    return number;
+}
+
+std::string TypedNumberShown(std::string_view text, int decimals)
+{
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(text);
+    if (!number || text.find_first_not_of(' ') == std::string_view::npos || decimals < 0
+        || number->fraction.size() > static_cast<size_t>(decimals))
+        return std::string(text);
+    std::string plain = number->negative ? "-" : "";
+    plain += number->whole.empty() ? "0" : number->whole;
+    if (decimals > 0) {
+        plain += KvDecimalChar();
+        plain += number->fraction;
+        plain.append(static_cast<size_t>(decimals) - number->fraction.size(), '0');
+    }
+    return FormatNumber(plain);
+}
+
 std::optional<std::string> Cur2Str(std::string_view text, int width, int decimals)
 {
     constexpr int kMaxDecimals = 18;
-    if (width <= 0 || decimals < 0 || decimals > kMaxDecimals || !IsSoundlyGrouped(text))
+    if (width <= 0 || decimals < 0 || decimals > kMaxDecimals)
         return std::nullopt;
-    const double value = Str2Dbl(text, 0);
-    if (!std::isfinite(value))
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(text);
+    // More decimals than the field carries would be rounded away unseen: the text is refused.
+    if (!number || number->fraction.size() > static_cast<size_t>(decimals))
         return std::nullopt;
-    const bool negative = value < 0;
-    const long double magnitude = std::fabs(static_cast<long double>(value));
-    if (magnitude >= 1e18L)
+    std::string digits = number->whole + number->fraction;
+    digits.append(static_cast<size_t>(decimals) - number->fraction.size(), '0');
+    const size_t significant = digits.find_first_not_of('0');
+    digits.erase(0, significant == std::string::npos ? digits.size() : significant);
+    const size_t room = static_cast<size_t>(number->negative ? width - 1 : width);
+    if (digits.size() > room || (number->negative && width < 2))
         return std::nullopt;
-
-    uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    auto whole = static_cast<uint64_t>(std::floor(magnitude));
-    const long double fraction = magnitude - static_cast<long double>(whole);
-    // Ties to even, as formatted printing rounds.
-    auto fracUnits = static_cast<uint64_t>(std::nearbyint(fraction * static_cast<long double>(scale)));
-    if (fracUnits >= scale) { // .996 with 2 decimals is one whole unit more
-        fracUnits -= scale;
-        ++whole;
-    }
-    const bool showSign = negative && (whole != 0 || fracUnits != 0);
-    const int intWidth = width > decimals ? width - decimals : width;
-    std::string result = showSign ? "-" + ZeroPadded(whole, intWidth - 1) : ZeroPadded(whole, intWidth);
-    if (decimals > 0)
-        result += ZeroPadded(fracUnits, decimals);
-    if (static_cast<int>(result.size()) > width)
-        return std::nullopt;
-    return result;
+    digits.insert(0, room - digits.size(), '0');
+    return number->negative ? "-" + digits : digits;
 }
 
 char* Cur2Str(const char* text, char* dst, size_t dstSize, int width, int decimals)

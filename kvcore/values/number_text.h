@@ -23,10 +23,28 @@ KVCORE_API long double Str2LongDbl(const char* text, int decimals);
 KVCORE_API std::string Dbl2Cur(double value, int decimals);
 KVCORE_API char* Dbl2Cur(double value, char* dst, size_t dstSize, int decimals);
 
-// Wire form of a typed number: exactly `width` characters, zero-padded, the
-// decimals implied, a '-' in front when negative. A fraction that rounds to a
-// whole unit carries into the integer part. nullopt / null when the number does
-// not fit the width (never cut).
+// A typed number read strictly, in the user's format: blanks around it, an
+// optional leading '-', whole digits grouped soundly (see IsSoundlyGrouped) and
+// at most one decimal separator followed by digits only. Any other character
+// refuses the whole text, never skipped. The digits come back exactly, without
+// leading zeros of the whole part or trailing zeros of the fraction; a blank
+// text is zero.
+struct KvTypedNumber {
+    bool negative = false;
+    std::string whole;
+    std::string fraction;
+};
+KVCORE_API std::optional<KvTypedNumber> ReadTypedNumber(std::string_view text);
+// A typed number as it is sent with `decimals` decimals, in the user's format
+// (grouped, exactly that many decimals): what a confirmation shows. The text
+// itself when it is blank or not a clean number (the send refuses it then).
+KVCORE_API std::string TypedNumberShown(std::string_view text, int decimals);
+
+// Wire form of a typed number (read by ReadTypedNumber): exactly `width`
+// characters, zero-padded, the decimals implied, a '-' in front when negative.
+// nullopt / null when the text is not a clean number, when it has more
+// (non-zero) decimals than `decimals`, or when the number does not fit the width
+// (never cut, never rounded). A blank text is zero.
 KVCORE_API std::optional<std::string> Cur2Str(std::string_view text, int width, int decimals);
 KVCORE_API char* Cur2Str(const char* text, char* dst, size_t dstSize, int width, int decimals);
 

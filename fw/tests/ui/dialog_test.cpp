@@ -89,12 +89,21 @@ constexpr fw::ControlDef kFormControls[] = {
 constexpr fw::DialogTemplate kFormTemplate[] = { { kFormDlg, "Form", "Űrlap", kFormControls } };
 const fw::ResourceSet kFormSet { "fw_ui_tests_form", {}, kFormTemplate };
 
+enum : uint32_t { kDigitsDlg = 64003, kDigits = 3001, kFree = 3002 };
+constexpr fw::ControlDef kDigitsControls[] = {
+    { kDigits, fw::ControlKind::Edit, 0, 0, nullptr, nullptr, 1, 1, fw::StyleNumber, 0, 6 },
+    { kFree, fw::ControlKind::Edit, 1, 0 },
+};
+constexpr fw::DialogTemplate kDigitsTemplate[] = { { kDigitsDlg, "Digits", "Számjegyek", kDigitsControls } };
+const fw::ResourceSet kDigitsSet { "fw_ui_tests_digits", {}, kDigitsTemplate };
+
 struct DialogTest : ::testing::Test {
     fw::App app;
     static void SetUpTestSuite()
     {
         fw::addResources(kSet);
         fw::addResources(kFormSet);
+        fw::addResources(kDigitsSet);
     }
 };
 
@@ -285,6 +294,29 @@ TEST_F(DialogTest, TextLimitBoundsTypingButNeverCutsTextSetByCode)
     code->end(false);
     code->insert(QStringLiteral("ABCDEFG")); // as typed: only what fits goes in
     EXPECT_EQ(dlg.itemText(kCode), "OTPABC");
+}
+
+// A digits-only edit takes digits from the keyboard and the clipboard alike; a text set by
+// code is shown as it is.
+TEST_F(DialogTest, ADigitsOnlyEditTakesDigitsOnly)
+{
+    fw::Dialog dlg(kDigitsDlg);
+    auto* digits = dlg.itemAs<QLineEdit>(kDigits);
+    ASSERT_NE(digits, nullptr);
+    digits->setFocus();
+    for (const char c : std::string("1a2-3.4 5")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(c)));
+        QApplication::sendEvent(digits, &press);
+    }
+    EXPECT_EQ(dlg.itemText(kDigits), "12345");
+    digits->clear();
+    digits->insert(QStringLiteral("7e3")); // a paste goes through the same check
+    EXPECT_EQ(dlg.itemText(kDigits), "");
+    dlg.setItemText(kDigits, "-12");
+    EXPECT_EQ(dlg.itemText(kDigits), "-12");
+    // Other edits take any text.
+    dlg.itemAs<QLineEdit>(kFree)->insert(QStringLiteral("A-1"));
+    EXPECT_EQ(dlg.itemText(kFree), "A-1");
 }
 
 TEST_F(DialogTest, ListAndComboInterface)

@@ -110,13 +110,14 @@ bool IsDigit(char c)
 
 // A number as the export writes it: an optional '-', digits, and for
 // prices one decimal character (the user's, or '.') and more digits. The
-// value and the count of decimals it carries.
+// value and the count of decimals it carries. `width` bounds the digits, as the
+// record's field does: the sign and the decimal character take none of it.
 std::optional<CDouble> ReadNumber(std::string_view value, size_t width, bool decimals)
 {
     const std::string_view text = TrimBlanks(value);
     if (text.empty())
         return CDouble(0.0, 0);
-    if (text.size() > width)
+    if (text.size() > width + 2)
         return std::nullopt;
     std::string plain(text);
     size_t i = plain[0] == '-' ? 1 : 0;
@@ -133,7 +134,7 @@ std::optional<CDouble> ReadNumber(std::string_view value, size_t width, bool dec
             return std::nullopt;
         }
     }
-    if (digits == 0)
+    if (digits == 0 || digits > width)
         return std::nullopt;
     double number = ParseFieldDouble(plain.data(), plain.size());
     if (std::fabs(number) > kExactWholeLimit)

@@ -34,9 +34,14 @@ std::string SessionUser()
 }
 
 // The value in units of `decimals`, as the host reads it; false when it has no such form.
+// A non-negative price in whole units of its decimals; a value with more decimals is refused
+// rather than rounded into another price.
 bool ScaledUnits(double value, int decimals, int64_t& units)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value < 0)
+        return false;
+    const double scaled = value * std::pow(10.0, decimals);
+    if (std::fabs(scaled - std::round(scaled)) > 1e-6)
         return false;
     const std::string text = CDouble(value, static_cast<unsigned>(decimals)).FormatVORL();
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), units);

@@ -220,6 +220,11 @@ std::string CAuctionForm::Selected(uint32_t id) const
     return c.sel >= 0 && c.sel < static_cast<int>(c.items.size()) ? c.items[static_cast<size_t>(c.sel)] : std::string();
 }
 
+int CAuctionForm::LimitDecimals() const
+{
+    return static_cast<int>(Control(IDC_AU_YIELD).checked ? YieldDecimals() : PriceDecimals());
+}
+
 unsigned CAuctionForm::PriceDecimals() const
 {
     const SecurityRec* rec = m_nSecurity >= 0 && m_nSecurity < SecurityTable().GetCount()

@@ -118,6 +118,8 @@ public:
     const CAuctionCells& Cells() const { return m_cells; }
     int CurrentSecurity() const { return m_nSecurity; }
     const std::string& AuctionId() const { return m_sAuctionId; }
+    // The limit field's decimals now (the security's price or yield decimals).
+    int LimitDecimals() const;
     // The order of a result row (the row's click).
     std::optional<KvAuctionOrderPreset> RowOrder(int row) const;
 

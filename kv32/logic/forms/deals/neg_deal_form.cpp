@@ -222,6 +222,9 @@ KvDealWindowRow KvActiveDealWindowRow()
     case kListSecurities:
         w.securityRow = index;
         break;
+    case kListSummary:
+        w.boardRow = active->BoardIndex();
+        break;
     case kListOrders:
         w.securityKey = keyOf(OrderTable());
         break;
@@ -266,7 +269,7 @@ KvNegDealPreset NegDealPreset(const KvDealWindowRow& window, int side, std::opti
         take(window.securityRow);
         p.pricePreset = true;
         break;
-    case 7: // summary
+    case kListSummary:
         p.boardRow = window.boardRow >= 0 && window.boardRow < BoardTable().GetCount() ? window.boardRow : -1;
         break;
     case kListOrders:

@@ -102,7 +102,7 @@ COrderAmendForm::COrderAmendForm(const COrderRec& order, const SecurityRec* secu
         v.price = Shown(order.dValue, m_nValueDec);
     else
         v.price = Shown(order.dPrice, m_nPriceDec);
-    v.trigger = Shown(order.dTriggerPrice, m_nPriceDec);
+    v.trigger = Shown(order.dTriggerPrice, TriggerDecimals());
     v.quantity = Shown(order.dQty, 0);
     v.hidden = Shown(order.dHidden, 0);
     v.minFill = Shown(order.dFillMinQty, 0);
@@ -190,7 +190,10 @@ COrderAmendResult COrderAmendForm::Build(const COrderAmendValues& screen, std::s
         if (!price.ok)
             return Refuse(KvAmendError::InvalidValue, KvAmendField::Price);
     }
-    const NumberChange trigger = Compare(was.trigger, screen.trigger, kPriceWidth, m_nPriceDec);
+    // The trigger goes out as the order entry writes it: 12 digits while an amount order's
+    // quantity is 0, which lengthens the record by 3.
+    const int triggerWidth = PriceDigits(screen.quantity);
+    const NumberChange trigger = Compare(was.trigger, screen.trigger, triggerWidth, TriggerDecimals());
     if (!trigger.ok)
         return Refuse(KvAmendError::InvalidValue, KvAmendField::Trigger);
     const NumberChange quantity = Compare(was.quantity, screen.quantity, kQuantityWidth, 0);
@@ -256,10 +259,10 @@ COrderAmendResult COrderAmendForm::Build(const COrderAmendValues& screen, std::s
     w.Text(timeChanged ? expiryTime : std::string(), 6);
     if (!w.Ok())
         return Refuse(KvAmendError::InvalidValue, KvAmendField::ExpiryTime);
-    w.Text(changed(trigger.digits), kPriceWidth);
+    w.Text(changed(trigger.digits), triggerWidth);
     w.Text(settleChanged ? screen.settleDate : std::string(), 8);
     w.Text(changed(minFill.digits), kQuantityWidth);
-    if (!w.Ok() || w.Size() != kOrderAmendLength)
+    if (!w.Ok() || w.Size() != kOrderAmendLength + static_cast<size_t>(triggerWidth - kPriceWidth))
         return Refuse(KvAmendError::InvalidValue, KvAmendField::None);
     COrderAmendResult r;
     r.record = w.Str();

@@ -37,7 +37,7 @@ enum class KvAmendError { None, InvalidValue, NothingChanged };
 struct COrderAmendResult {
     KvAmendError error = KvAmendError::None;
     KvAmendField focus = KvAmendField::None;
-    std::string record; // the 205 characters when error is None
+    std::string record; // the 205 characters when error is None (208 with a 12-digit trigger)
 };
 
 inline constexpr int kOrderAmendLength = 205;
@@ -79,7 +79,8 @@ public:
     // The price field's decimals and digits while the quantity on screen is `quantity`.
     int PriceDecimals() const;
     int PriceDigits(const std::string& quantity) const;
-    int TriggerDecimals() const { return m_nPriceDec; }
+    // An amount-mode order's trigger is whole, as the order entry writes it.
+    int TriggerDecimals() const { return m_bAmount ? 0 : m_nPriceDec; }
 
     // The values as the dialog opened, or as last sent.
     const COrderAmendValues& Opening() const { return m_opening; }

@@ -14,6 +14,7 @@
 
 #include "kv32/logic/host/price_yield.h"
 #include "kv32/logic/forms/orders/order_record.h"
+#include "kv32/logic/res/order_entry_ids.h"
 
 struct SecurityRec;
 
@@ -35,8 +36,22 @@ enum class KvOrderOkResult {
     Stored, // kept in the private order book
 };
 
+// How a number field of the form takes typing: its decimals, its digits in all
+// and whether it may go below zero.
+struct KvNumberFieldFormat {
+    int decimals = 0;
+    int digits = 12;
+    bool negative = false;
+    bool operator==(const KvNumberFieldFormat&) const = default;
+};
+
 class COrderEntryForm {
 public:
+    // The number fields, which the dialog shows as numeric edits.
+    static constexpr int kQuantityDigits = 12;
+    static constexpr uint32_t kNumberFields[]
+        = { IDC_OE_PRICE, IDC_OE_QUANTITY, IDC_OE_HIDDEN, IDC_OE_MIN_FILL, IDC_OE_TRIGGER };
+
     // side: 1 buy, anything else sell. primary: the primary-distribution layout.
     COrderEntryForm(int side, bool primary, bool preset = false, bool copyMethods = false);
 
@@ -60,6 +75,11 @@ public:
     // F3 (code 114, Shift: down) and F5 to F8 (116 to 119).
     void Key(int code, bool shift);
     KvOrderOkResult Ok();
+
+    // The format a number field takes now (the security's decimals, the layout's digits).
+    KvNumberFieldFormat NumberFormat(uint32_t id) const;
+    // The text the dialog shows for a number field after reformatting it (no rule runs).
+    void ShowNumber(uint32_t id, const std::string& text);
 
     const KvFormControl& Control(uint32_t id) const;
     bool Has(uint32_t id) const { return m_controls.count(id) != 0; }
@@ -113,6 +133,8 @@ private:
     void YieldChanged();
     void Convert();
     void QuantityRule();
+    // The primary-distribution layout with a quantity of 0: the price is an amount.
+    bool AmountMode() const;
     void ShowStatus(uint32_t id);
     void CopyMethods();
     void PendingFromFlags(const std::string& flags, const std::string& expiryDate,

@@ -39,6 +39,13 @@ constexpr uint32_t kFills[]
 void COrderEntryForm::SecurityChanged()
 {
     if (m_bPrimary) {
+        // Stop and Good Till Date follow the security's permissions here too: a method the
+        // security does not allow is never sent.
+        EnableCheck(IDC_OE_STOP, Perm(kFlagStop));
+        EnableCheck(IDC_OE_GTD, Perm(kFlagGoodTillDate));
+        Enable(IDC_OE_EXPIRY_DATE, On(IDC_OE_GTD));
+        if (!Perm(kFlagGoodTillDate))
+            SetText(IDC_OE_EXPIRY_DATE, "");
         QuantityRule();
         return;
     }
@@ -361,8 +368,40 @@ void COrderEntryForm::Convert()
 
 void COrderEntryForm::QuantityRule()
 {
-    // Nothing to hold: the price takes 12 digits as an amount when the
-    // quantity is 0, which OK reads from the quantity itself.
+    // Nothing to hold: NumberFormat gives the price 12 digits as an amount
+    // while the quantity is 0, and OK reads the amount from the quantity itself.
+}
+
+bool COrderEntryForm::AmountMode() const
+{
+    if (!m_bPrimary)
+        return false;
+    const std::optional<KvTypedNumber> quantity = ReadTypedNumber(Control(IDC_OE_QUANTITY).text);
+    return quantity && quantity->whole.empty() && quantity->fraction.empty();
+}
+
+KvNumberFieldFormat COrderEntryForm::NumberFormat(uint32_t id) const
+{
+    const SecurityRec* s = Security();
+    const int priceDecimals = s != nullptr ? std::max(0, static_cast<int>(s->nPriceDec)) : 0;
+    const int yieldDecimals = s != nullptr ? std::max(0, static_cast<int>(s->nYieldDec)) : 0;
+    const bool yield = On(IDC_OE_YIELD);
+    const int priceDigits = AmountMode() ? KvOrderRecord::kAmountWidth : KvOrderRecord::kPriceWidth;
+    switch (id) {
+    case IDC_OE_PRICE:
+        // Only a yield may be negative.
+        return { yield ? yieldDecimals : priceDecimals, priceDigits, yield };
+    case IDC_OE_TRIGGER:
+        return { priceDecimals, priceDigits, false };
+    default:
+        return { 0, kQuantityDigits, false };
+    }
+}
+
+void COrderEntryForm::ShowNumber(uint32_t id, const std::string& text)
+{
+    if (Has(id))
+        C(id).text = text;
 }
 
 void COrderEntryForm::ShowStatus(uint32_t id)

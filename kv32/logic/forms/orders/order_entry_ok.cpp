@@ -124,7 +124,14 @@ KvOrderOkResult COrderEntryForm::Ok()
     const std::string quantity = Control(IDC_OE_QUANTITY).text;
     if (Control(IDC_OE_QUANTITY).enabled && Trim(quantity).empty())
         return Refuse(IDS_OE_NO_QUANTITY, IDC_OE_QUANTITY);
-    const bool amount = m_bPrimary && Str2Dbl(quantity, 0) == 0;
+    // Every number as typed, or nothing: a stray character is never skipped into another value.
+    for (const uint32_t id : kNumberFields) {
+        const std::optional<KvTypedNumber> number = ReadTypedNumber(Control(id).text);
+        const bool mayBeNegative = id == IDC_OE_PRICE && On(IDC_OE_YIELD);
+        if (Control(id).enabled && (!number || (number->negative && !mayBeNegative)))
+            return Refuse(IDS_OE_INVALID_VALUE, id);
+    }
+    const bool amount = AmountMode();
     const double minFill = Str2Dbl(Control(IDC_OE_MIN_FILL).text, 0);
     if (On(IDC_OE_FILL_MIN) && minFill == 0)
         return Refuse(IDS_INVALID_NUMBER, IDC_OE_MIN_FILL);
@@ -172,8 +179,7 @@ KvOrderOkResult COrderEntryForm::Ok()
     const bool perm26 = KvFlagSet(s.szMethods, kFlagGoodTillDate);
     const bool perm23 = KvFlagSet(s.szMethods, kFlagGoodTillTime);
     if (On(IDC_OE_GTD)) {
-        // The primary-distribution layout has no time field; its date follows the check alone.
-        if (perm26 || m_bPrimary)
+        if (perm26)
             o.expiryDate = Control(IDC_OE_EXPIRY_DATE).text;
         if (perm23)
             o.expiryTime = Control(IDC_OE_EXPIRY_TIME).text;
@@ -220,9 +226,12 @@ KvOrderOkResult COrderEntryForm::Ok()
         return Refuse(IDS_OE_INVALID_VALUE, FieldControl(record.failed));
 
     if (On(IDC_OE_CONFIRM)) {
+        // The figures as they go out, not as typed: "12.5" is asked as 12.50.
+        const std::string sentPrice
+            = TypedNumberShown(priceText, yield ? o.yieldDecimals : (amount ? 0 : o.priceDecimals));
         const std::string question = KvFillText(Kv32OrderEntryString(IDS_OE_CONFIRM),
-            { Kv32OrderEntryString(m_nSide == 1 ? IDS_OE_BUY : IDS_OE_SELL), board, security, priceText,
-                quantity, account });
+            { Kv32OrderEntryString(m_nSide == 1 ? IDS_OE_BUY : IDS_OE_SELL), board, security, sentPrice,
+                TypedNumberShown(quantity, 0), account });
         if (AreYouShureEx(true, question) != fw::IDYES)
             return KvOrderOkResult::Declined;
     }

@@ -283,6 +283,49 @@ TEST_F(OrderList, ExportThenImportGivesEqualPrivateOrders)
     }
 }
 
+// The largest value of every number field goes out and comes back whole in both forms of the file.
+TEST_F(OrderList, TheLargestValuesComeBackInBothForms)
+{
+    PrivateOrder byPrice = kFirst;
+    byPrice.price = "999999999";
+    byPrice.trigger = "999999999";
+    byPrice.qty = "0000999999999999";
+    byPrice.hidden = "0000999999999999";
+    byPrice.fillMin = "0000999999999999";
+    PrivateOrder byYield = kSecond;
+    byYield.yield = "-99999998"; // -99999999 is the host's mark for no value
+    book.RemoveAll();
+    ASSERT_EQ(book.AddFromEntry(byPrice.EntryText(), -1), 0);
+    ASSERT_EQ(book.AddFromEntry(byYield.EntryText(), -1), 1);
+    ASSERT_DOUBLE_EQ(book.GetAt(0)->dPrice, 9999999.99);
+    ASSERT_LT(static_cast<double>(book.GetAt(1)->dYield), -99999.0);
+    std::string tagged, text;
+    WritePrivateOrderTextHeader(text);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ExportPrivateOrdersXml(*book.GetAt(i), tagged));
+        ASSERT_TRUE(ExportPrivateOrderLine(*book.GetAt(i), text));
+    }
+    for (const auto& [form, body] :
+        { std::pair { OrderListForm::Tagged, tagged }, { OrderListForm::Text, text } }) {
+        SCOPED_TRACE(static_cast<int>(form));
+        const COrderListImport back = ImportPrivateOrders(body, form);
+        EXPECT_TRUE(back.diagnostics.empty()) << back.diagnostics.front().id;
+        ASSERT_EQ(back.orders.size(), 2u);
+        for (int i = 0; i < 2; ++i)
+            ExpectSameOrder(
+                back.orders[static_cast<size_t>(i)], *book.GetAt(i), form == OrderListForm::Tagged);
+        const CLocalOrderRec& largest = back.orders[0];
+        EXPECT_DOUBLE_EQ(largest.dPrice, 9999999.99);
+        EXPECT_DOUBLE_EQ(largest.dTriggerPrice, 9999999.99);
+        EXPECT_DOUBLE_EQ(largest.dQty, 999999999999.0);
+        EXPECT_DOUBLE_EQ(largest.dHidden, 999999999999.0);
+        if (form == OrderListForm::Tagged) { // the text form has no column for it
+            EXPECT_DOUBLE_EQ(largest.dFillMinQty, 999999999999.0);
+        }
+        EXPECT_DOUBLE_EQ(back.orders[1].dYield, book.GetAt(1)->dYield);
+    }
+}
+
 TEST_F(OrderList, AFileIsReadOnlyUnderTheLanguageItWasWrittenIn)
 {
     fw::setLanguage(fw::Language::Hungarian);
@@ -371,7 +414,10 @@ TEST_F(OrderList, FieldValues)
         unsigned decimals;
     } cases[] = {
         { IDS_ODL_PRICE, "123456.78", 1, 123456.78, 2 },
-        { IDS_ODL_PRICE, "1234567.89", 0, 0, 0 },
+        { IDS_ODL_PRICE, "1234567.89", 1, 1234567.89, 2 }, // nine digits: the point takes none
+        { IDS_ODL_PRICE, "1234567.890", 0, 0, 0 },
+        { IDS_ODL_YIELD, "-9999999.99", 1, -9999999.99, 2 },
+        { IDS_ODL_YIELD, "-99999999.99", 0, 0, 0 },
         { IDS_ODL_PRICE, "-1.5", 1, -1.5, 1 },
         { IDS_ODL_PRICE, " 7 ", 1, 7, 0 },
         { IDS_ODL_PRICE, "", 1, 0, 0 },
@@ -514,7 +560,7 @@ const Fault kFaults[] = {
     { "data given twice", OrderListForm::Tagged, "<Order>\n<WorkArea>D\nE</WorkArea>\n</Order>\n",
         { { IDS_ODL_DATA_REDEFINED, 3 } }, { "D" } },
     { "price too long", OrderListForm::Tagged,
-        "<Order>\n<WorkArea>D</WorkArea>\n<Price>\n1234567.89\n</Price>\n</Order>\n",
+        "<Order>\n<WorkArea>D</WorkArea>\n<Price>\n12345678.90\n</Price>\n</Order>\n",
         { { IDS_ODL_WRONG_DATA_FORMAT, 4 } }, { "D" } },
     { "quantity too long", OrderListForm::Tagged,
         "<Order>\n<WorkArea>D</WorkArea>\n<Qty>12345678901234567</Qty>\n</Order>\n",

@@ -296,6 +296,13 @@ TEST_F(NegDealForm, ActiveWindowRowIsReadForThePreset)
         EXPECT_EQ(w.tableId, 6u);
         EXPECT_EQ(w.securityRow, kGovt);
     }
+    {
+        FakeActiveRow summary(kListSummary, -1);
+        summary.board = 1;
+        const KvDealWindowRow w = KvActiveDealWindowRow();
+        EXPECT_EQ(w.boardRow, 1) << "the summary window's board";
+        EXPECT_EQ(NegDealPreset(w, kDealBuy, std::nullopt).boardRow, 1);
+    }
     FakeActiveRow book(kListOrderBook, 3);
     book.bookKey = "0BONDALFA00000001";
     book.book.bid = CDouble(12.35, 2);

@@ -386,6 +386,24 @@ TEST_F(OrderAmendFormTest, YieldAndAmountOrders)
     ASSERT_EQ(r.error, KvAmendError::None);
     EXPECT_EQ(r.record.size(), static_cast<size_t>(kOrderAmendLength));
     EXPECT_EQ(r.record.substr(68, 18), Blanks(18));
+
+    // Its trigger goes out whole, as the order entry writes it: 12 digits while the quantity is
+    // 0 (the record is 3 longer), 9 once there is a quantity; decimals are refused, not rounded.
+    v = amountForm.Opening();
+    EXPECT_EQ(amountForm.TriggerDecimals(), 0);
+    v.trigger = "123456789012";
+    r = amountForm.Build(v, "TRADER01");
+    ASSERT_EQ(r.error, KvAmendError::None);
+    ASSERT_EQ(r.record.size(), static_cast<size_t>(kOrderAmendLength) + 3);
+    EXPECT_EQ(r.record.substr(172, 12), "123456789012");
+    v.trigger = "12.5";
+    EXPECT_EQ(amountForm.Build(v, "TRADER01").focus, KvAmendField::Trigger);
+    v.trigger = "4500";
+    v.quantity = "10";
+    r = amountForm.Build(v, "TRADER01");
+    ASSERT_EQ(r.error, KvAmendError::None);
+    ASSERT_EQ(r.record.size(), static_cast<size_t>(kOrderAmendLength));
+    EXPECT_EQ(r.record.substr(172, 9), "000004500");
 }
 
 TEST_F(OrderAmendFormTest, GoodTillDateCarriesItsDateAndTime)

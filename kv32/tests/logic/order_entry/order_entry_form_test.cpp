@@ -9,6 +9,7 @@
 #include "fw/core/msgbox.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/forms/orders/order_entry_form.h"
+#include "kvcore/router/cvorl.h"
 #include "kvcore/values/intl_info.h"
 #include "support/trading_records.h"
 #include "logic/order_entry/order_entry_fixture.h"
@@ -222,6 +223,32 @@ TEST_F(OrderEntryForm, ChecksRunInOrderBeforeTheQuestionAndSendNothing)
             "Invalid value.", IDC_OE_MIN_FILL },
         { "price of ten digits", [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, "12345678.9"); },
             "Invalid value.", IDC_OE_PRICE },
+        // A text that is not a clean number is refused with its field, never read without the
+        // characters that do not belong to it.
+        { "price with a letter", [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, "12a5"); }, "Invalid value.",
+            IDC_OE_PRICE },
+        { "price of letters", [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, "abc"); }, "Invalid value.",
+            IDC_OE_PRICE },
+        { "price with a minus inside", [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, "1-2"); },
+            "Invalid value.", IDC_OE_PRICE },
+        { "price with two points", [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, "12.5.1"); },
+            "Invalid value.", IDC_OE_PRICE },
+        { "price with more decimals than the security's",
+            [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, "12.555"); }, "Invalid value.", IDC_OE_PRICE },
+        { "negative price", [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, " -1.5"); }, "Invalid value.",
+            IDC_OE_PRICE },
+        { "quantity with an exponent", [](COrderEntryForm& f) { f.Type(IDC_OE_QUANTITY, "1e3"); },
+            "Invalid value.", IDC_OE_QUANTITY },
+        { "fractional quantity", [](COrderEntryForm& f) { f.Type(IDC_OE_QUANTITY, "1.5"); }, "Invalid value.",
+            IDC_OE_QUANTITY },
+        { "hidden quantity with a letter", [](COrderEntryForm& f) { f.Type(IDC_OE_HIDDEN, "4o"); },
+            "Invalid value.", IDC_OE_HIDDEN },
+        { "negative trigger",
+            [](COrderEntryForm& f) {
+                f.Click(IDC_OE_STOP);
+                f.Type(IDC_OE_TRIGGER, "-1");
+            },
+            "Invalid value.", IDC_OE_TRIGGER },
         { "trigger too large",
             [](COrderEntryForm& f) {
                 f.Click(IDC_OE_STOP);
@@ -299,7 +326,8 @@ TEST_F(OrderEntryForm, ConfirmationNoSendsNothing)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
         "Do you really want to enter following Buy order?\nSecurity:\tMain "
-        "board/SEC1\nPrice/Qty:\t12.5/100\nAccount:\tACC1");
+        "board/SEC1\nPrice/Qty:\t12.50/100\nAccount:\tACC1")
+        << "the figures as they are sent";
     EXPECT_TRUE(Orders().empty());
 }
 
@@ -322,6 +350,17 @@ TEST_F(OrderEntryForm, RefusalMovesTheFocusToTheHostsField)
         EXPECT_FALSE(form.Closes());
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].text, "Refused by the host");
+    }
+    // A failure that brings no host number (the link) leaves the focus where it is, not on the
+    // field of the refusal before it.
+    {
+        COrderEntryForm& form = Entered();
+        router.Reply({ { 192, std::string("Refused by the host") + '\0' + "5" } });
+        EXPECT_EQ(form.Ok(), KvOrderOkResult::Failed);
+        EXPECT_EQ(form.TakeFocus(), IDC_OE_PRICE);
+        router.FailNextRecv(VORLST_SEND_TRIES);
+        EXPECT_EQ(form.Ok(), KvOrderOkResult::Failed);
+        EXPECT_EQ(form.TakeFocus(), 0u) << "the earlier refusal's field";
     }
     // With the extended check off the focus stays.
     fErrorCheckEx = 0;

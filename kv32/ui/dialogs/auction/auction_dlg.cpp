@@ -9,6 +9,8 @@
 #include "kv32/ui/dialogs/auction/dialog_grid.h"
 #include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
 #include "kv32/logic/res/auction_ids.h"
+#include "kvcore/controls/num_exchange.h"
+#include "kvcore/ui/num_edit_widget.h"
 
 namespace {
 
@@ -64,9 +66,38 @@ bool CAuctionDlg::onInitDialog()
         setWindowTitle(fw::toQt(caption));
     m_grid.Attach(*this, IDC_AU_GRID, m_form.Cells(), m_form.Traits().side);
     m_grid.Init(kAuctionInitialRows, kAuctionColumns, m_form.Traits().firstTitleId);
+    AttachLimitEdit();
     m_form.Init();
     After();
     return true;
+}
+
+void CAuctionDlg::AttachLimitEdit()
+{
+    if (item(IDC_AU_PRICE) == nullptr || itemAs<KvNumEditWidget>(IDC_AU_PRICE) != nullptr)
+        return;
+    ExchangeNumControl(m_limitEdit, itemText(IDC_AU_PRICE), true);
+    m_limitEdit.SetMaxDigits(kAuctionLimitWidth);
+    // Only a buy-back's limit may be negative.
+    m_limitEdit.SetMin(m_form.Traits().signedPrice ? -2147483648.0 : 0.0);
+    m_limitEdit.Clear();
+    const bool enabled = isItemEnabled(IDC_AU_PRICE);
+    setItemWidget(IDC_AU_PRICE, std::make_unique<KvNumEditWidget>(m_limitEdit));
+    enableItem(IDC_AU_PRICE, enabled);
+}
+
+void CAuctionDlg::ShowLimitFormat()
+{
+    const int decimals = m_form.LimitDecimals();
+    if (decimals == m_nLimitDecimals)
+        return;
+    m_nLimitDecimals = decimals;
+    const bool blank = m_limitEdit.IsBlank();
+    m_limitEdit.SetDecMax(decimals);
+    if (blank)
+        m_limitEdit.Clear();
+    if (QWidget* w = item(IDC_AU_PRICE))
+        w->update();
 }
 
 void CAuctionDlg::onOK()
@@ -83,6 +114,7 @@ void CAuctionDlg::OpenDeal()
 void CAuctionDlg::Show()
 {
     m_bSyncing = true;
+    ShowLimitFormat();
     for (const auto& [id, c] : m_form.Controls()) {
         QWidget* w = item(id);
         if (w == nullptr)

@@ -6,6 +6,7 @@
 #include "kv32/logic/forms/auction/auction_form.h"
 #include "kv32/ui/dialogs/auction/auction_grid.h"
 #include "kv32/ui/dialogs/kv_dialog.h"
+#include "kvcore/controls/num_edit.h"
 
 class CAuctionDlg : public CKvDialog {
     Q_OBJECT
@@ -25,8 +26,14 @@ private:
     void Show();
     void OpenDeal();
 
+    void AttachLimitEdit();
+    void ShowLimitFormat();
+
     CAuctionForm m_form;
     CAuctionGrid m_grid;
+    // The limit: a decimal edit of 9 digits in the security's decimals.
+    CSignDblEdit m_limitEdit;
+    int m_nLimitDecimals = -1; // as last applied
     bool m_bSyncing = false;
 };
 

@@ -114,7 +114,7 @@ bool CAmendDlg::onInitDialog()
     m_price.SetDecMax(f.PriceDecimals());
     m_price.SetMaxDigits(f.PriceDigits(f.Opening().quantity));
     m_trigger.SetDecMax(f.TriggerDecimals());
-    m_trigger.SetMaxDigits(9);
+    m_trigger.SetMaxDigits(f.PriceDigits(f.Opening().quantity));
     for (CDblEdit* q : { &m_quantity, &m_hidden, &m_minFill }) {
         q->SetDecMax(0);
         q->SetMaxDigits(COrderAmendForm::kQuantityDigits);
@@ -232,8 +232,11 @@ void CAmendDlg::ShowPriceLabel()
 
 void CAmendDlg::QuantityChanged()
 {
-    if (m_form && m_form->IsAmountMode() && m_quantity.IsAttached())
-        m_price.SetMaxDigits(m_form->PriceDigits(m_quantity.GetUnFormatedString()));
+    if (m_form && m_form->IsAmountMode() && m_quantity.IsAttached()) {
+        const int digits = m_form->PriceDigits(m_quantity.GetUnFormatedString());
+        m_price.SetMaxDigits(digits);
+        m_trigger.SetMaxDigits(digits);
+    }
 }
 
 void CAmendDlg::ShowQuote(bool show)

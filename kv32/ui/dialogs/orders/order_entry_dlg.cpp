@@ -12,6 +12,8 @@
 #include "kv32/logic/host/session.h"
 #include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/controls/num_exchange.h"
+#include "kvcore/ui/num_edit_widget.h"
 
 namespace {
 
@@ -72,8 +74,9 @@ COrderEntryDlg::COrderEntryDlg(int side, int primary, QWidget* parent, int prese
             if (m_bSyncing)
                 return;
             FromWidgets(id);
-            // Typing shows its own text; only the fields that follow it change.
-            if (id == IDC_OE_PRICE)
+            // Typing shows its own text; only the fields that follow it change (the quantity
+            // sets the price's digits in the primary-distribution layout).
+            if (id == IDC_OE_PRICE || id == IDC_OE_QUANTITY)
                 After();
         });
     for (uint32_t id : { IDC_OE_SECURITY, IDC_OE_ACCOUNT, IDC_OE_PRICE, IDC_OE_QUANTITY, IDC_OE_HIDDEN }) {
@@ -111,15 +114,69 @@ bool COrderEntryDlg::onInitDialog()
     // The quote window takes a place of its own, so that it never hides the field being typed in.
     if (QWidget* area = item(IDC_OE_QUOTE_AREA))
         area->setMinimumHeight(CQuoteWnd(this).sizeHint().height());
+    AttachNumberEdits();
     m_form.Init();
     After();
     return true;
+}
+
+KvDblEditBase* COrderEntryDlg::NumberEdit(uint32_t id)
+{
+    switch (id) {
+    case IDC_OE_PRICE:
+        return &m_priceEdit;
+    case IDC_OE_QUANTITY:
+        return &m_quantityEdit;
+    case IDC_OE_HIDDEN:
+        return &m_hiddenEdit;
+    case IDC_OE_MIN_FILL:
+        return &m_minFillEdit;
+    case IDC_OE_TRIGGER:
+        return &m_triggerEdit;
+    default:
+        return nullptr;
+    }
+}
+
+void COrderEntryDlg::AttachNumberEdits()
+{
+    for (const uint32_t id : COrderEntryForm::kNumberFields) {
+        KvDblEditBase* edit = NumberEdit(id);
+        if (item(id) == nullptr || edit == nullptr || itemAs<KvNumEditWidget>(id) != nullptr)
+            continue;
+        ExchangeNumControl(*edit, itemText(id), true);
+        edit->Clear();
+        setItemWidget(id, std::make_unique<KvNumEditWidget>(*edit));
+    }
+}
+
+void COrderEntryDlg::ShowNumber(uint32_t id, KvDblEditBase& edit, const KvFormControl& c)
+{
+    const KvNumberFieldFormat format = m_form.NumberFormat(id);
+    const auto applied = m_numberFormats.find(id);
+    const bool reformat = applied == m_numberFormats.end() || !(applied->second == format);
+    if (reformat) {
+        m_numberFormats[id] = format;
+        edit.SetDecMax(format.decimals);
+        edit.SetMaxDigits(format.digits);
+        // 2^31 below zero is the edit's floor for a signed number, as for a negative yield.
+        edit.SetMin(format.negative ? -2147483648.0 : 0.0);
+    }
+    if (!reformat && edit.Text() == c.text && !(c.text.empty() && !edit.IsBlank()))
+        return;
+    edit.ShowText(c.text);
+    if (edit.Text() != c.text)
+        m_form.ShowNumber(id, edit.Text());
+    if (QWidget* w = item(id))
+        w->update();
 }
 
 void COrderEntryDlg::FromWidgets(uint32_t id)
 {
     if (auto* field = itemAs<fw::DateTimeField>(id))
         m_form.Type(id, ToWire(field->value(), id == IDC_OE_EXPIRY_TIME));
+    else if (const KvDblEditBase* number = NumberEdit(id); number != nullptr && itemAs<KvNumEditWidget>(id))
+        m_form.Type(id, number->Text());
     else
         m_form.Type(id, itemText(id));
 }
@@ -132,7 +189,9 @@ void COrderEntryDlg::Show()
         QWidget* w = item(id);
         if (w == nullptr)
             continue;
-        if (auto* field = qobject_cast<fw::DateTimeField*>(w)) {
+        if (KvDblEditBase* number = NumberEdit(id); number != nullptr && qobject_cast<KvNumEditWidget*>(w)) {
+            ShowNumber(id, *number, c);
+        } else if (auto* field = qobject_cast<fw::DateTimeField*>(w)) {
             const std::string shown = ToWire(field->value(), id == IDC_OE_EXPIRY_TIME);
             if (shown != c.text)
                 field->setValue(FromWire(c.text, id == IDC_OE_EXPIRY_TIME));

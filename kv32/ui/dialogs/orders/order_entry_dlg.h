@@ -3,10 +3,12 @@
 // holds every rule.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "kv32/logic/forms/orders/order_entry_form.h"
+#include "kvcore/controls/num_edit.h"
 #include "kvcore/gridview/dialog_vorl.h"
 
 class CQuoteWnd;
@@ -39,8 +41,19 @@ private:
     void After(); // the form changed: show it, move the focus, the quote window
     void FromWidgets(uint32_t id);
     void Paint();
+    // The numeric edit of a number field; null for any other control.
+    KvDblEditBase* NumberEdit(uint32_t id);
+    void AttachNumberEdits();
+    // The field takes the form's format and shows the form's text.
+    void ShowNumber(uint32_t id, KvDblEditBase& edit, const KvFormControl& c);
 
     COrderEntryForm m_form;
+    CSignDblEdit m_priceEdit;
+    CDblEdit m_quantityEdit;
+    CDblEdit m_hiddenEdit;
+    CDblEdit m_minFillEdit;
+    CDblEdit m_triggerEdit;
+    std::map<uint32_t, KvNumberFieldFormat> m_numberFormats; // as last applied
     bool m_bSyncing = false;
     std::unique_ptr<CQuoteWnd> m_quote;
 };

@@ -9,6 +9,8 @@
 #include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"
+#include "kvcore/controls/num_exchange.h"
+#include "kvcore/ui/num_edit_widget.h"
 #include "kvcore/values/number_text.h"
 
 CRefPriceLimitDlg::CRefPriceLimitDlg(int mode, QWidget* parent)
@@ -30,6 +32,13 @@ int CRefPriceLimitDlg::Decimals() const
 bool CRefPriceLimitDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
+    if (item(IDC_RP_PRICE) != nullptr && itemAs<KvNumEditWidget>(IDC_RP_PRICE) == nullptr) {
+        ExchangeNumControl(m_priceEdit, std::string(), true);
+        m_priceEdit.SetMaxDigits(kRefPriceWireWidth);
+        m_priceEdit.SetThousandSeparator('\0');
+        m_priceEdit.Clear();
+        setItemWidget(IDC_RP_PRICE, std::make_unique<KvNumEditWidget>(m_priceEdit));
+    }
     enableItem(IDC_RP_PRICE, false);
     enableItem(fw::kIdOk, false);
     enableItem(IDC_SUP_SECURITY, false);
@@ -103,6 +112,7 @@ void CRefPriceLimitDlg::SecurityChanged()
         return;
     AskToSave();
     m_nSecurity = row;
+    m_priceEdit.SetDecMax(Decimals());
     // A value sent for another security is no measure for this one.
     m_sPrevious.clear();
     setItemText(IDC_RP_PRICE, std::string());

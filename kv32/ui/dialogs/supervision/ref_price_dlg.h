@@ -8,6 +8,7 @@
 
 #include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/supervision/ref_price_form.h"
+#include "kvcore/controls/num_edit.h"
 
 class CRefPriceLimitDlg : public CKvDialog {
 public:
@@ -37,6 +38,8 @@ private:
     std::vector<CBoardSecurity> m_securities;
     std::string m_sPrevious; // the value sent last in this dialog, as shown
     bool m_bChanged = false;
+    // The price: a decimal edit of 9 digits in the security's decimals, without digit groups.
+    CDblEdit m_priceEdit;
 };
 
 // The main frame's commands: 33077 a typed value, 33187 the upper limit,

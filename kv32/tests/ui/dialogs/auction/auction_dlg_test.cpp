@@ -22,6 +22,11 @@
 #include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kvcore/ui/num_edit_widget.h"
+#include "kvcore/values/number_text.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -244,7 +249,7 @@ TEST_F(AuctionDialog, AMarketChangeFetchesTheSummaryAgainAndKeepsTheTexts)
         EXPECT_EQ(d.itemText(IDC_AU_MIN), "1000");
         EXPECT_EQ(d.itemText(IDC_AU_MAX), "3000");
         EXPECT_EQ(d.itemText(IDC_AU_INCREMENT), "1000");
-        EXPECT_EQ(d.itemText(IDC_AU_PRICE), "99.5");
+        EXPECT_EQ(d.itemText(IDC_AU_PRICE), "99.50");
         EXPECT_EQ(d.itemText(IDC_AU_ORDERS), "2") << "the new summary";
         EXPECT_TRUE(d.isItemEnabled(IDC_AU_CALCULATE));
         d.userClick(IDC_AU_CLOSE);
@@ -381,6 +386,49 @@ TEST_F(AuctionDialog, ANegativeLimitIsABuyBacksMistakeOnly)
             EXPECT_EQ(script.messageBoxes(), std::vector<std::string> { "Invalid value." });
         }
         router.ClearRecord();
+    }
+}
+
+// The limit is a decimal edit of nine digits: keys that make no number are refused as they are
+// typed, and the limit sent is exactly the number the field shows.
+TEST_F(AuctionDialog, TheLimitSentIsTheNumberTheFieldShows)
+{
+    const KvAuctionTraits& t = AuctionTraits(KvAuctionKind::Primary);
+    const struct {
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        { "9a8.5", "98.50" },
+        { "1e3", "13.00" },
+        { "12.555", "12.55" },
+        { "9999999.99", "9,999,999.99" },
+        { "99999999.99", "9,999,999.99" }, // one digit too many
+        { "0.01", "0.01" },
+    };
+    for (const auto& c : cases) {
+        router.ClearRecord();
+        router.Reply({ { t.summaryCode, Summary(kAlfaCode, "AUC7", 1, 1, 1) }, End() });
+        router.Reply({ { t.resultCode, Row(kAlfaCode, Key(1)) }, EndOf(t.resultCode) });
+        CPrimaryAuctionDlg dlg;
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            ChooseAlfa(d);
+            TypeRange(d, "1000", "2000", "1000");
+            QWidget* limit = d.item(IDC_AU_PRICE);
+            ASSERT_NE(qobject_cast<KvNumEditWidget*>(limit), nullptr);
+            d.gotoItem(IDC_AU_PRICE);
+            for (const char* p = c.keys; *p != '\0'; ++p) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(*p)));
+                QApplication::sendEvent(limit, &press);
+            }
+            shown = d.itemText(IDC_AU_PRICE);
+            d.userClick(IDC_AU_CALCULATE);
+            d.userClick(IDC_AU_CLOSE);
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        const std::vector<std::string> sent = Sent(t.resultCode);
+        ASSERT_EQ(sent.size(), 1u) << c.keys;
+        EXPECT_EQ(sent[0].substr(93, 9), Cur2Str(shown, 9, 2).value_or("?")) << c.keys;
     }
 }
 

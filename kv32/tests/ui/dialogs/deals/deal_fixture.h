@@ -126,8 +126,10 @@ struct FakeActiveRow : KvActiveRow {
     int CurrentColumn() const override { return 0; }
     std::string BookSecurityKey() const override { return bookKey; }
     KvBookRow BookRow() const override { return book; }
+    int BoardIndex() const override { return board; }
     uint32_t table;
     int record;
+    int board = -1;
     std::string bookKey;
     KvBookRow book;
 };

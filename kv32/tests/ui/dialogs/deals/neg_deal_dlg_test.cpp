@@ -14,6 +14,10 @@
 #include "kvcore/app/profile_settings.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
+#include "kvcore/values/number_text.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -85,6 +89,56 @@ TEST_F(NegDealDialog, SendsTheGoldenRecordAndClosesOnAcceptance)
     EXPECT_EQ(Deals()[0], golden);
     EXPECT_EQ(Deals()[0].size(), 164u);
     EXPECT_EQ(script.messageBoxes(), std::vector<std::string> { "Deal 7 sent to the counterparty." });
+}
+
+// Real keys into the price and the quantity: keys that make no number are refused as they are
+// typed, and the record carries exactly the numbers the fields show.
+TEST_F(NegDealDialog, TheRecordCarriesExactlyTheNumbersTheFieldsShow)
+{
+    const struct {
+        uint32_t id;
+        const char* keys;
+        const char* shown;
+        size_t offset, width;
+        int decimals;
+    } cases[] = {
+        { IDC_ND_PRICE, "12a5", "125.00", 54, 9, 2 },
+        { IDC_ND_PRICE, "1e3", "13.00", 54, 9, 2 },
+        { IDC_ND_PRICE, "0.01", "0.01", 54, 9, 2 },
+        { IDC_ND_PRICE, "9999999.99", "9,999,999.99", 54, 9, 2 },
+        { IDC_ND_PRICE, "99999999.99", "9,999,999.99", 54, 9, 2 },
+        { IDC_ND_QUANTITY, "1.6", "16", 72, 16, 0 },
+        { IDC_ND_QUANTITY, "-5", "5", 72, 16, 0 },
+        // A whole number of 0 to 4294967295: a digit past the bound is rolled back.
+        { IDC_ND_QUANTITY, "4294967295", "4,294,967,295", 72, 16, 0 },
+        { IDC_ND_QUANTITY, "4294967296", "429,496,729", 72, 16, 0 },
+        { IDC_ND_QUANTITY, "999999999999", "999,999,999", 72, 16, 0 },
+    };
+    for (const auto& c : cases) {
+        router.ClearRecord();
+        router.Reply({ { 193, Accepted() } });
+        script.answerMessageBox(fw::IDOK);
+        CNegDealDlg dlg(kDealSell);
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            FillIn(d);
+            QWidget* edit = d.item(c.id);
+            d.gotoItem(c.id);
+            QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+            QApplication::sendEvent(edit, &all);
+            for (const char* p = c.keys; *p != '\0'; ++p) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(*p)));
+                QApplication::sendEvent(edit, &press);
+            }
+            shown = d.itemText(c.id);
+            d.userClick(fw::kIdOk);
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        ASSERT_EQ(Deals().size(), 1u) << c.keys;
+        EXPECT_EQ(Deals()[0].substr(c.offset, c.width),
+            Cur2Str(shown, static_cast<int>(c.width), c.decimals).value_or("?"))
+            << c.keys;
+    }
 }
 
 TEST_F(NegDealDialog, OkStaysOffWithoutDealsOrQuantity)
@@ -244,6 +298,17 @@ TEST_F(NegDealDialog, PricesComeFromTheActiveWindow)
             EXPECT_EQ(dlg.PriceText(), "12.60");
             d.userSelect(IDC_ND_SECURITY, 2);
             EXPECT_EQ(dlg.PriceText(), "33.30");
+            d.userClick(fw::kIdCancel);
+        });
+    }
+    // The summary window gives its board.
+    {
+        FakeActiveRow summary(kListSummary, -1);
+        summary.board = BoardTable().FindByName("Bond Board");
+        ASSERT_GE(summary.board, 0);
+        CNegDealDlg dlg(kDealBuy);
+        fw::test::runModal(dlg, [](fw::Dialog& d) {
+            EXPECT_EQ(d.itemText(IDC_ND_BOARD), "Bond Board");
             d.userClick(fw::kIdCancel);
         });
     }

@@ -138,7 +138,7 @@ TEST_F(OrderEntryDialog, OrderExitZeroKeepsTheDialogOpenWithItsValues)
         Enter(d);
         d.userClick(fw::kIdOk);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.itemText(IDC_OE_PRICE), "12.5");
+        EXPECT_EQ(d.itemText(IDC_OE_PRICE), "12.50");
         EXPECT_EQ(d.itemText(IDC_OE_QUANTITY), "100");
         d.userClick(fw::kIdOk);
         d.onCancel();

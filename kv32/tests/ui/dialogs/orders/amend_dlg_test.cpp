@@ -52,6 +52,36 @@ TEST_F(AmendDialog, ChangingOnlyTheQuantitySendsOnlyTheQuantity)
     EXPECT_EQ(ui.boxes[0].text, "Order 4711 amended.");
 }
 
+// Ctrl+A selects the whole number, so that what is typed next replaces it instead of joining it.
+TEST_F(AmendDialog, CtrlASelectsTheNumberSoTypingReplacesIt)
+{
+    AddOrder(DayOrder(4711));
+    router.Reply({ { 193, Accepted("Order 4711 amended.") } });
+    CAmendDlg dlg(OrderRow(4711));
+    fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        const auto typeOver = [&d](uint32_t id, const char* keys) {
+            QWidget* edit = d.item(id);
+            d.gotoItem(id);
+            PressKey(edit, Qt::Key_End);
+            PressKey(edit, Qt::Key_A, Qt::ControlModifier);
+            for (const char* p = keys; *p != '\0'; ++p) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(*p)));
+                QApplication::sendEvent(edit, &press);
+            }
+        };
+        typeOver(IDC_AMD_QUANTITY, "20");
+        EXPECT_EQ(d.itemText(IDC_AMD_QUANTITY), "20");
+        typeOver(IDC_AMD_PRICE, "5976.55");
+        EXPECT_EQ(d.itemText(IDC_AMD_PRICE), "5,976.55");
+        typeOver(IDC_AMD_PRICE, "12.5");
+        EXPECT_EQ(d.itemText(IDC_AMD_PRICE), "12.50");
+        d.userClick(fw::kIdOk);
+    });
+    const std::vector<std::string> sent = Sent(137);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("0000000000000020"), std::string::npos) << sent[0];
+}
+
 TEST_F(AmendDialog, AClearedReferenceSendsAStar)
 {
     AddOrder(DayOrder(4711));

@@ -4,6 +4,8 @@
 // action sends no message.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
@@ -77,6 +79,43 @@ TEST_F(RefPriceDialog, ATypedValueIsSentAndTheNextOneAsksWhenRemarkable)
         "The new value is remarkably different (15.04 %) from the previous stored value. Are you sure you want to "
         "continue ?\nOld value: 12.50\nNew value: 14.38");
     EXPECT_TRUE(script.allAnswersUsed());
+}
+
+// The price is a decimal edit of nine digits in the security's decimals: keys that make no
+// number are refused as they are typed, and what goes out is the number the field shows.
+TEST_F(RefPriceDialog, KeysThatMakeNoNumberAreRefusedAndTheShownValueIsSent)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+        const char* wire;
+    } cases[] = {
+        { "12a.5x", "12.50", "000001250" },
+        { "1e3", "13.00", "000001300" },
+        { "-7", "7.00", "000000700" },
+        { "9999999.99", "9999999.99", "999999999" },
+        { "99999999.99", "9999999.99", "999999999" }, // one digit too many
+        { "0.01", "0.01", "000000001" },
+    };
+    for (const auto& c : cases) {
+        router.ClearRecord();
+        FakeActiveRow securities(kListSecurities, kAlfa);
+        AcceptAction(1);
+        CRefPriceLimitDlg dlg(kRefPriceTyped);
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* price = d.item(IDC_RP_PRICE);
+            d.gotoItem(IDC_RP_PRICE);
+            QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(price, QString::fromLatin1(c.keys));
+            shown = d.itemText(IDC_RP_PRICE);
+            d.userClick(fw::kIdOk);
+            d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        ASSERT_FALSE(SentAll().empty()) << c.keys;
+        EXPECT_EQ(SentAll()[0], Action(c.wire)) << c.keys;
+    }
 }
 
 TEST_F(RefPriceDialog, TheLimitModesSendTheLimitWithBothMessagesAndClose)

@@ -3,6 +3,8 @@
 // order limit, and typed limits refused before anything is sent.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "kv32/ui/dialogs/supervision/set_limits_dlg.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
@@ -55,6 +57,22 @@ TEST_F(SetLimitsDialog, EachKindSendsItsTransactionAndCloses)
         EXPECT_EQ(result, fw::IDOK) << c.kind;
         EXPECT_EQ(Sent(c.code), std::vector<std::string> { c.record }) << c.kind;
     }
+}
+
+// Ctrl+A selects a limit, so that the keys typed next replace it instead of joining it.
+TEST_F(SetLimitsDialog, CtrlASelectsTheLimitSoTypingReplacesIt)
+{
+    CSetLimitsDlg dlg(row, kLimitFirm);
+    fw::test::runModal(dlg, [](fw::Dialog& d) {
+        QWidget* order = d.item(IDC_SL_ORDER);
+        ASSERT_NE(order, nullptr);
+        d.gotoItem(IDC_SL_ORDER);
+        QTest::keyClick(order, Qt::Key_End);
+        QTest::keyClick(order, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(order, QStringLiteral("20"));
+        EXPECT_EQ(d.itemText(IDC_SL_ORDER), "20");
+        d.onCancel();
+    });
 }
 
 TEST_F(SetLimitsDialog, WithoutTheRightsRowAUserKeepsOnlyTheOrderLimit)
