@@ -115,7 +115,7 @@ TEST_F(OrderEntryDialog, NoAnswerTellsTheUserAndLeavesTheDialogFilled)
         d.gotoItem(IDC_OE_QUANTITY);
         d.userClick(fw::kIdOk);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.itemText(IDC_OE_PRICE), "12.5");
+        EXPECT_EQ(d.itemText(IDC_OE_PRICE), "12.50");
         EXPECT_EQ(d.itemText(IDC_OE_QUANTITY), "100");
         EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_OE_QUANTITY));
         ASSERT_FALSE(ui.boxes.empty());
