@@ -54,7 +54,7 @@ constexpr fw::DialogTemplate kTemplates[] = {
 
 constexpr fw::StringEntry kStrings[] = {
     { IDS_BS_SHORT_NAME, "Short Name", "Rövid név" },
-    { IDS_BS_VOL_TODAY, "Vol. Today", "Mai menny." },
+    { IDS_BS_VOL_TODAY, "Vol. Today", "Mai forgalom" },
     { IDS_BS_VAL_TODAY, "Val. Today", "Mai érték" },
     { IDS_BS_CAPTION, "Summary by %s", "Összesítés: %s" },
     { IDS_AU_PRICE, "Price", "Ár" },

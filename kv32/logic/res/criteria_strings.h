@@ -18,7 +18,8 @@ enum Kv32CriteriaStringId : unsigned {
     // "%ld" stands for the bound (a number, a date or a time).
     IDS_CRITERIA_FROM = 2558,
     IDS_CRITERIA_TO = 2559,
-    IDS_CRITERIA_BY_TYPE = 2560,
+    // 2560 is the deals window's first column title ("Deal").
+    IDS_CRITERIA_BY_TYPE = 2579,
     IDS_FILTERED = 8301,
 };
 

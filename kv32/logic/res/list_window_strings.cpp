@@ -62,8 +62,8 @@ constexpr fw::StringEntry kStrings[] = {
     { 2553, "Diss. Time", "Közzététel ideje" },
     { 2554, "Diss. Status", "Közzététel állapota" },
     { 2555, "Trade Source", "Kötés forrása" },
-    { 2556, " orders", " megbízás" },
-    { 2557, " trades", " kötés" },
+    { 2556, " orders", " megbízások" },
+    { 2557, " trades", " kötések" },
     // Negotiated deals window columns.
     { 2560, "Deal", "Ügylet" },
     { 2561, "Time", "Idő" },

@@ -70,7 +70,8 @@ enum Kv32NewsDialogId : unsigned {
 
 enum Kv32MessageStringId : unsigned {
     IDS_MSG_UPDATE = 8300,
-    IDS_MSG_UNKNOWN_FIRM = 8301,
+    // 8301 is the criteria's "filtered", which list window titles show.
+    IDS_MSG_UNKNOWN_FIRM = 8320,
     IDS_MSG_UNKNOWN_USER = 8302,
     IDS_MSG_TOO_LONG = 8303,
     IDS_TEXT_NOT_SENDABLE = 8304,

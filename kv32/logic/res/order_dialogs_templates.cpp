@@ -107,7 +107,7 @@ constexpr fw::DialogTemplate kTemplates[] = {
 
 constexpr fw::StringEntry kStrings[] = {
     { IDS_ORD_WITHDRAW_QUESTION, "Do you really want to withdraw one or more orders?",
-        "Valóban vissza kívánja vonni a megbízást vagy megbízásokat?" },
+        "Valóban vissza akar vonni egy vagy több megbízást?" },
     { IDS_ORD_AMEND_QUESTION,
         "Do you really want to amend a %s order as follows?\nSecurity:\t%s/%s\nPrice/Qty:\t%s/%s\nAccount:\t%s",
         "Valóban így kívánja módosítani a(z) %s megbízást?\nÉrtékpapír:\t%s/%s\nÁr/menny.:\t%s/%s\nSzámla:\t%s" },

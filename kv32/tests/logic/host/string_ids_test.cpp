@@ -1,0 +1,99 @@
+// kv32's string tables share one process-wide table by id, where the table
+// registered last wins: two texts under one number would show whichever came
+// last (a window title once read "Orders The firm is not known:").
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/res/criteria_strings.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
+#include "kv32/logic/res/last_trades_strings.h"
+#include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/res/order_list_strings.h"
+#include "kv32/logic/res/party_window_strings.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/strings.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/logic/res/supervision_b_ids.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/res/trading_strings.h"
+
+namespace {
+
+struct NamedTable {
+    const char* name;
+    std::span<const fw::StringEntry> entries;
+};
+
+std::vector<NamedTable> ProgramTables()
+{
+    return {
+        { "Kv32AccountDialogStrings", Kv32AccountDialogStrings() },
+        { "Kv32AlertDialogStrings", Kv32AlertDialogStrings() },
+        { "Kv32AuctionDialogStrings", Kv32AuctionDialogStrings() },
+        { "Kv32CriteriaStrings", Kv32CriteriaStrings() },
+        { "Kv32DealDialogStrings", Kv32DealDialogStrings() },
+        { "Kv32FilterDialogStrings", Kv32FilterDialogStrings() },
+        { "Kv32LastTradesStrings", Kv32LastTradesStrings() },
+        { "Kv32ListWindowStrings", Kv32ListWindowStrings() },
+        { "Kv32MarketDialogStrings", Kv32MarketDialogStrings() },
+        { "Kv32MarketWindowStrings", Kv32MarketWindowStrings() },
+        { "Kv32MessageDialogStrings", Kv32MessageDialogStrings() },
+        { "Kv32NewsStrings", Kv32NewsStrings() },
+        { "Kv32OrderDialogStrings", Kv32OrderDialogStrings() },
+        { "Kv32OrderEntryStrings", Kv32OrderEntryStrings() },
+        { "Kv32OrderListStrings", Kv32OrderListStrings() },
+        { "Kv32PartyWindowStrings", Kv32PartyWindowStrings() },
+        { "Kv32ShellDialogStrings", Kv32ShellDialogStrings() },
+        { "Kv32ShellStrings", Kv32ShellStrings() },
+        { "Kv32Strings", Kv32Strings() },
+        { "Kv32SupervisionAStrings", Kv32SupervisionAStrings() },
+        { "Kv32TableStrings", Kv32TableStrings() },
+        { "Kv32TradingStrings", Kv32TradingStrings() },
+    };
+}
+
+bool SameText(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+} // namespace
+
+TEST(StringIds, OneNumberCarriesOneTextAcrossTheProgramsTables)
+{
+    std::map<std::uint32_t, std::pair<const char*, const fw::StringEntry*>> seen;
+    std::vector<std::string> clashes;
+    for (const NamedTable& table : ProgramTables()) {
+        for (const fw::StringEntry& entry : table.entries) {
+            const auto [it, added] = seen.emplace(entry.id, std::make_pair(table.name, &entry));
+            if (added)
+                continue;
+            const fw::StringEntry& first = *it->second.second;
+            if (!SameText(first.en, entry.en) || !SameText(first.hu, entry.hu))
+                clashes.push_back(std::to_string(entry.id) + ": " + it->second.first + " \"" + first.en + "\" / "
+                    + table.name + " \"" + entry.en + "\"");
+        }
+    }
+    std::string shown;
+    for (const std::string& clash : clashes)
+        shown += "\n  " + clash;
+    EXPECT_TRUE(clashes.empty()) << clashes.size() << " id(s) with two texts:" << shown;
+}
