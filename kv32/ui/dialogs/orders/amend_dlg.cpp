@@ -113,6 +113,9 @@ bool CAmendDlg::onInitDialog()
     const COrderAmendForm& f = *m_form;
     m_price.SetDecMax(f.PriceDecimals());
     m_price.SetMaxDigits(f.PriceDigits(f.Opening().quantity));
+    // Signed for a yield, which may be negative; a price below zero would reach the host.
+    if (!f.IsYield())
+        m_price.SetMinVal(0);
     m_trigger.SetDecMax(f.TriggerDecimals());
     m_trigger.SetMaxDigits(f.PriceDigits(f.Opening().quantity));
     for (CDblEdit* q : { &m_quantity, &m_hidden, &m_minFill }) {
