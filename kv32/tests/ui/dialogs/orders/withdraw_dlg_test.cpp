@@ -5,15 +5,15 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
 #include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
 #include "ui/dialogs/orders/order_dialogs_support.h"
 
 namespace kv32test {
 namespace {
 
-constexpr uint32_t kAllBoxes[] = { IDC_WD_ALL_BOARD, IDC_WD_ALL_SECURITY, IDC_WD_ALL_ACCOUNT, IDC_WD_ALL_FIRM,
-    IDC_WD_ALL_USER };
+constexpr uint32_t kAllBoxes[]
+    = { IDC_WD_ALL_BOARD, IDC_WD_ALL_SECURITY, IDC_WD_ALL_ACCOUNT, IDC_WD_ALL_FIRM, IDC_WD_ALL_USER };
 
 void Check(fw::Dialog& d, uint32_t id, bool on)
 {
@@ -112,6 +112,26 @@ TEST_F(WithdrawDialog, AnyAllDisablesTheOrderNumber)
     });
 }
 
+// The account's name stands on the status bar while the list has the focus; leaving it gives
+// the bar back its own text, and so does closing the dialog.
+TEST_F(WithdrawDialog, LeavingTheAccountGivesTheStatusBarItsTextBack)
+{
+    const std::string warning = "Trading ends in 5 minutes";
+    ui.status = warning;
+    {
+        CWithdrawDlg dlg(OrderRow(4711));
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            d.userSelect(IDC_ORD_ACCOUNT, 1);
+            EXPECT_EQ(ui.status, "Second account");
+            d.userLeave(IDC_ORD_ACCOUNT);
+            EXPECT_EQ(ui.status, warning);
+            d.userSelect(IDC_ORD_ACCOUNT, 1);
+            d.onCancel();
+        });
+    }
+    EXPECT_EQ(ui.status, warning);
+}
+
 TEST_F(WithdrawDialog, ASpecificAccountTakesAwayAllFirms)
 {
     CWithdrawDlg dlg(OrderRow(4711));
@@ -136,9 +156,8 @@ TEST_F(WithdrawDialog, UnresolvedChoicesAndNoSideAreRefused)
         const char* message;
         uint32_t focus;
     } const cases[] = {
-        { "no side",
-            [](fw::Dialog& d) { Check(d, IDC_ORD_BUY, false); },
-            "Check \"Buy\", \"Sell\" or both.", IDC_ORD_BUY },
+        { "no side", [](fw::Dialog& d) { Check(d, IDC_ORD_BUY, false); }, "Check \"Buy\", \"Sell\" or both.",
+            IDC_ORD_BUY },
         { "a firm gone from the table",
             [](fw::Dialog& d) {
                 d.userSelect(IDC_ORD_FIRM, d.findStringExact(IDC_ORD_FIRM, -1, "Broker Two"));
@@ -152,9 +171,8 @@ TEST_F(WithdrawDialog, UnresolvedChoicesAndNoSideAreRefused)
                 KvTables().traders.Free();
             },
             "Unknown user: choose a user from the list or check \"All\".", IDC_ORD_USER },
-        { "no security chosen",
-            [](fw::Dialog& d) { d.setCurSel(IDC_WD_SECURITY, -1); },
-            "Invalid security.", IDC_WD_SECURITY },
+        { "no security chosen", [](fw::Dialog& d) { d.setCurSel(IDC_WD_SECURITY, -1); }, "Invalid security.",
+            IDC_WD_SECURITY },
     };
     for (const Case& c : cases) {
         ui.boxes.clear();
