@@ -7,6 +7,7 @@
 #include "fw/test/fwtest.h"
 #include "kv32/logic/res/order_dialogs_ids.h"
 #include "kv32/ui/dialogs/orders/withdraw_dlg.h"
+#include "support/typed_keys.h"
 #include "ui/dialogs/orders/order_dialogs_support.h"
 
 namespace kv32test {
@@ -90,6 +91,42 @@ TEST_F(WithdrawDialog, OneOrderGoesOutWithItsNumberBoardAndSecurity)
     EXPECT_EQ(sent[0],
         "TRADER01    AB000000004711=" + std::string(18, ' ') + std::string(12, ' ') + "BRD1INSTR0000001"
             + std::string(32, ' '));
+}
+
+// Real keys into the order number, a whole number of 0 to 4294967295 without digit groups: keys that make no
+// such number are refused as typed, and the record carries exactly the number the field shows.
+TEST_F(WithdrawDialog, ATypedOrderNumberGoesOutExactlyAsShown)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+        const char* wire;
+    } cases[] = {
+        { "4712", "4712", "000000004712" }, { "47a12", "4712", "000000004712" },
+        { "-5", "5", "000000000005" }, { "1.5", "15", "000000000015" },
+        { "4294967295", "4294967295", "004294967295" },
+        { "42949672951", "4294967295", "004294967295" }, // beyond the range
+    };
+    for (const auto& c : cases) {
+        router.ClearRecord();
+        router.Reply({ { 193, Accepted("1 order withdrawn.") } });
+        CWithdrawDlg dlg(OrderRow(4711));
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* number = d.item(IDC_ORD_NUMBER);
+            ASSERT_NE(qobject_cast<KvNumEditWidget*>(number), nullptr);
+            d.gotoItem(IDC_ORD_NUMBER);
+            TypeOver(number, c.keys);
+            shown = d.itemText(IDC_ORD_NUMBER);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        const std::vector<std::string> sent = Sent(138);
+        ASSERT_EQ(sent.size(), 1u) << c.keys;
+        EXPECT_EQ(sent[0].substr(14, 12), c.wire) << c.keys;
+    }
 }
 
 TEST_F(WithdrawDialog, AnyAllDisablesTheOrderNumber)
