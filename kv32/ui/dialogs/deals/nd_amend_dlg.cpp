@@ -113,7 +113,8 @@ bool CNDAmendDlg::onInitDialog()
     enableItem(IDC_NA_SELL, false);
     checkButton(IDC_NA_YIELD, v.yield ? 1 : 0);
     enableItem(IDC_NA_YIELD, false);
-    setItemText(IDC_NA_PRICE_LABEL, Kv32DealDialogString(v.yield ? IDS_DEAL_YIELD : IDS_DEAL_PRICE) + ':');
+    if (v.yield) // the template's price caption keeps its shortcut key
+        setItemText(IDC_NA_PRICE_LABEL, Kv32DealDialogString(IDS_DEAL_YIELD) + ':');
 
     m_settle.AttachDateCtrl(IDC_NA_SETTLE_DATE, *this);
     checkButton(IDC_NA_SETTLE, m_view.settleGiven ? 1 : 0);

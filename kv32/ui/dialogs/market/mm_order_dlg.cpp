@@ -42,17 +42,19 @@ struct CMMkrOrder::Side {
     CIntEdit quantityEdit;
     CIntEdit topUpEdit;
     KvPriceYieldSwap swap;
+    // The template's caption keeps the key that jumps to the price; the yield caption has none.
+    std::string priceCaption;
 };
 
 CMMkrOrder::CMMkrOrder(QWidget* parent)
     : CTDialogVorl(Kv32MarketDialog(IDD_MM_ORDER), parent)
     , m_buy(new Side { true, IDC_MM_BUY_ACCOUNT, IDC_MM_BUY_PRICE, IDC_MM_BUY_YIELD, IDC_MM_BUY_CONVERTED,
           IDC_MM_BUY_QUANTITY, IDC_MM_BUY_TOPUP, IDC_MM_BUY_USE_TOPUP, IDC_MM_BUY_LOT, IDC_MM_BUY_REFERENCE,
-          IDC_MM_BUY_PRICE_LABEL, IDC_MM_BUY_CONVERTED_LABEL, {}, {}, {}, {} })
-    , m_sell(
-          new Side { false, IDC_MM_SELL_ACCOUNT, IDC_MM_SELL_PRICE, IDC_MM_SELL_YIELD, IDC_MM_SELL_CONVERTED,
-              IDC_MM_SELL_QUANTITY, IDC_MM_SELL_TOPUP, IDC_MM_SELL_USE_TOPUP, IDC_MM_SELL_LOT,
-              IDC_MM_SELL_REFERENCE, IDC_MM_SELL_PRICE_LABEL, IDC_MM_SELL_CONVERTED_LABEL, {}, {}, {}, {} })
+          IDC_MM_BUY_PRICE_LABEL, IDC_MM_BUY_CONVERTED_LABEL, {}, {}, {}, {}, {} })
+    , m_sell(new Side { false, IDC_MM_SELL_ACCOUNT, IDC_MM_SELL_PRICE, IDC_MM_SELL_YIELD,
+          IDC_MM_SELL_CONVERTED, IDC_MM_SELL_QUANTITY, IDC_MM_SELL_TOPUP, IDC_MM_SELL_USE_TOPUP,
+          IDC_MM_SELL_LOT, IDC_MM_SELL_REFERENCE, IDC_MM_SELL_PRICE_LABEL, IDC_MM_SELL_CONVERTED_LABEL, {},
+          {}, {}, {}, {} })
 {
     fw::CommandMap& map = commands();
     map.onNotify(IDC_MM_BOARD, fw::Notify::SelChange, [this] { BoardChanged(); });
@@ -95,6 +97,8 @@ bool CMMkrOrder::onInitDialog()
 {
     m_bStarting = true;
     CTDialogVorl::onInitDialog();
+    for (Side* side : { m_buy.get(), m_sell.get() })
+        side->priceCaption = itemText(side->priceLabel);
     // The quote window takes a place of its own, so that it never hides the field being typed in.
     if (QWidget* area = item(IDC_MM_QUOTE_AREA))
         area->setMinimumHeight(CQuoteWnd(this).sizeHint().height());
@@ -256,7 +260,7 @@ void CMMkrOrder::YieldToggled(Side& side)
     const bool yield = isButtonChecked(side.yield) != 0;
     const std::string price = Kv32DealDialogString(IDS_DEAL_PRICE) + ':';
     const std::string yieldText = Kv32DealDialogString(IDS_DEAL_YIELD) + ':';
-    setItemText(side.priceLabel, yield ? yieldText : price);
+    setItemText(side.priceLabel, yield ? yieldText : side.priceCaption.empty() ? price : side.priceCaption);
     setItemText(side.convertedLabel, yield ? price : yieldText);
     side.priceEdit.SetDecMax(m_nSecurity < 0 ? 2 : (yield ? m_rules.yieldDecimals : m_rules.priceDecimals));
     if (!m_bStarting) {

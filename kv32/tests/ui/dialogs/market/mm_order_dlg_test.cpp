@@ -216,7 +216,8 @@ TEST_F(MarketMakerForm, EachSidesYieldBoxDecidesItsFieldAndConversion)
         d.userSelect(IDC_MM_SECURITY, d.findStringExact(IDC_MM_SECURITY, -1, "GOVT"));
         f.SetPriceText(true, "4.125");
         d.userClick(IDC_MM_SELL_YIELD); // the sell side quotes a price
-        EXPECT_EQ(d.itemText(IDC_MM_SELL_PRICE_LABEL), "Price:");
+        EXPECT_EQ(d.itemText(IDC_MM_SELL_PRICE_LABEL), "Pric&e:")
+            << "the template's caption, its shortcut key kept";
         EXPECT_EQ(d.itemText(IDC_MM_SELL_CONVERTED_LABEL), "Yield:");
         EXPECT_EQ(f.PriceDecimals(false), 2);
         EXPECT_EQ(d.itemText(IDC_MM_BUY_PRICE_LABEL), "Yield:");
@@ -271,7 +272,10 @@ TEST_F(MarketMakerForm, TheSecurityDecidesWhatMayBeEntered)
                 const uint32_t account = buy ? IDC_MM_BUY_ACCOUNT : IDC_MM_SELL_ACCOUNT;
                 EXPECT_EQ(d.isItemEnabled(yield), c.yield) << c.security;
                 EXPECT_EQ(d.isButtonChecked(yield) != 0, c.yield) << c.security;
-                EXPECT_EQ(d.itemText(buy ? IDC_MM_BUY_PRICE_LABEL : IDC_MM_SELL_PRICE_LABEL), c.priceLabel);
+                const std::string priceLabel = c.priceLabel != std::string("Price:") ? c.priceLabel
+                    : buy                                                            ? "&Price:"
+                                                                                     : "Pric&e:";
+                EXPECT_EQ(d.itemText(buy ? IDC_MM_BUY_PRICE_LABEL : IDC_MM_SELL_PRICE_LABEL), priceLabel);
                 EXPECT_EQ(f.PriceDecimals(buy), c.decimals) << c.security;
                 EXPECT_EQ(d.isItemEnabled(account), c.accounts) << c.security;
                 EXPECT_EQ(d.itemText(account), c.accounts ? "ACC1" : "") << c.security;

@@ -132,11 +132,11 @@ TEST_F(MarketDialogPictures, PicturesInBothLanguages)
         };
         {
             CNDAmendDlg dlg(false, open);
-            Shoot(dlg, "deal-amend", suffix, showsTheDeal("77", "ACC2"), { 0, IDC_NA_PRICE_LABEL });
+            Shoot(dlg, "deal-amend", suffix, showsTheDeal("77", "ACC2"), { 0 });
         }
         {
             CNDAmendDlg dlg(true, matched);
-            Shoot(dlg, "deal-amend-matched", suffix, showsTheDeal("78", "ACC2"), { 0, IDC_NA_PRICE_LABEL });
+            Shoot(dlg, "deal-amend-matched", suffix, showsTheDeal("78", "ACC2"), { 0 });
         }
         {
             // The confirming side answers with an account of its own.
@@ -166,8 +166,8 @@ TEST_F(MarketDialogPictures, PicturesInBothLanguages)
                     EXPECT_EQ(d.itemText(IDC_MM_SELL_REFERENCE), "MMS");
                     EXPECT_EQ(d.itemText(IDC_MM_BUY_LOT), "X 100") << "the security's lot";
                 },
-                // The price labels follow the price or yield shown, the lots the security.
-                { IDC_MM_BUY_PRICE_LABEL, IDC_MM_SELL_PRICE_LABEL, IDC_MM_BUY_LOT, IDC_MM_SELL_LOT });
+                // The lots follow the security.
+                { IDC_MM_BUY_LOT, IDC_MM_SELL_LOT });
         }
         {
             CMMkrTickDlg dlg;
