@@ -168,17 +168,46 @@ int64_t msLeft(int64_t limitMs, uint32_t since, uint32_t now)
     return left < 0 ? 0 : left;
 }
 
-// Bytes already there are taken without a wait; otherwise as PlinthRecvWait.
-int readSome(int sock, uint8_t* into, std::size_t space, const timeval& tv)
+// The longest single blocking read. A longer wait is made of several, so the
+// socket's time-out is set once and the common read is one system call, as a
+// plain blocking read would be.
+constexpr int64_t kRecvSliceMs = 250;
+
+bool setRecvSlice(VORLClient* c, int64_t ms)
 {
-    const ssize_t n = recv(sock, into, space, MSG_DONTWAIT);
-    if (n > 0)
-        return static_cast<int>(n);
-    if (n == 0)
-        return PLINTH_RECV_CLOSED;
-    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-        return PLINTH_RECV_ERROR;
-    return PlinthRecvWait(sock, into, static_cast<int>(space), 0, &tv);
+    if (c->recvSliceMs == ms)
+        return true;
+    const timeval tv { static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000) };
+    if (setsockopt(c->tcpSocket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+        return false;
+    c->recvSliceMs = ms;
+    return true;
+}
+
+// Bytes already there are taken at once; otherwise waits up to `waitMs` for
+// some. As PlinthRecvWait: the byte count, or PLINTH_RECV_TIMEOUT, _CLOSED or _ERROR.
+int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs)
+{
+    const uint32_t start = TimeTickCount();
+    for (;;) {
+        const int64_t left = msLeft(waitMs, start, TimeTickCount());
+        int flags = 0;
+        if (left == 0)
+            flags = MSG_DONTWAIT;
+        else if (!setRecvSlice(c, left < kRecvSliceMs ? left : kRecvSliceMs))
+            return PLINTH_RECV_ERROR;
+        const ssize_t n = recv(c->tcpSocket, into, space, flags);
+        if (n > 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return PLINTH_RECV_CLOSED;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return PLINTH_RECV_ERROR;
+        if (left == 0)
+            return PLINTH_RECV_TIMEOUT;
+    }
 }
 
 // The cursor over the last reply, at message `index`.
@@ -261,10 +290,8 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         const int64_t callerMs = timeout >= 0 ? msLeft(int64_t { timeout } * 1000, start, now) : INT64_MAX;
         const bool callerBinds = callerMs < protocolMs;
         const int64_t waitMs = callerBinds ? callerMs : protocolMs;
-        const timeval tv { static_cast<time_t>(waitMs / 1000),
-            static_cast<suseconds_t>((waitMs % 1000) * 1000) };
         const std::size_t space = kRecvRawSize - c->readPos - c->unread;
-        const int n = readSome(c->tcpSocket, rawArea(c) + c->readPos + c->unread, space, tv);
+        const int n = readSome(c, rawArea(c) + c->readPos + c->unread, space, waitMs);
         if (n > 0) {
             c->unread += static_cast<std::size_t>(n);
             continue;
