@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "packet.h"
 #include "vorl/client.h"
 #include "vorl/plugins.h"
 #include "vorl/wire.h"
@@ -110,9 +111,8 @@ struct VORLClient {
     bool haveReply = false;
     VORLPktHdr lastReply {};
     const uint8_t* lastPacket = nullptr;
-    int cursorIndex = -1;
-    std::size_t cursorOffset = 0;
-    VORLMsg cursorMsg {};
+    vorl::PacketView replyView; // over the last reply while haveReply holds
+    vorl::MsgCursor replyCursor;
     uint32_t roundTrip = 0;
 
     PluginSet* plugins = nullptr;

@@ -125,10 +125,15 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         std::memcpy(area, raw, length);
     }
     cursor.reset();
-    if (vorl::OpenPacket({ area, total }, view) != VORL_OK)
-        return violation(c);
-    if (view.hdr.count > 0 && vorl::PacketMessage(view, view.hdr.count - 1, cursor) != VORL_OK)
-        return violation(c);
+    if (transform) {
+        // What the plug-ins made is checked as it came out of them.
+        if (vorl::OpenPacket({ area, total }, view) != VORL_OK)
+            return violation(c);
+        if (view.hdr.count > 0 && vorl::PacketMessage(view, view.hdr.count - 1, cursor) != VORL_OK)
+            return violation(c);
+    } else {
+        view.base = area; // the very bytes checked where they lay
+    }
 
     vorl::UnlinkSent(c, slot);
     c->slots[static_cast<std::size_t>(slot)].free = true;
@@ -138,12 +143,10 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     c->haveReply = true;
     c->lastReply = view.hdr;
     c->lastPacket = area;
-    cursor.reset();
+    c->replyView = view;
+    c->replyCursor.reset();
     if (view.hdr.count > 0)
-        vorl::PacketMessage(view, 0, cursor);
-    c->cursorIndex = cursor.index;
-    c->cursorOffset = cursor.offset;
-    c->cursorMsg = cursor.hdr;
+        vorl::PacketMessage(c->replyView, 0, c->replyCursor);
 
     rec.packet = area;
     rec.length = static_cast<int32_t>(total);
@@ -210,24 +213,15 @@ int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs)
     }
 }
 
-// The cursor over the last reply, at message `index`.
-int lastReplyMessage(VORLClient* c, int index, vorl::PacketView& view, vorl::MsgCursor& cursor)
+// Moves the last reply's cursor to message `index`. The cursor is moved where
+// it lies in the handle: copying it out and back for every message cost more
+// than the step itself. The reply was checked whole when it was taken, and
+// stays untouched while haveReply holds.
+int lastReplyMessage(VORLClient* c, int index)
 {
     if (!c->haveReply || c->lastPacket == nullptr)
         return VORL_ERR_PROTOCOL;
-    // Checked whole when it was taken, and untouched while haveReply holds: its
-    // header need not be read again for every message.
-    view.hdr = c->lastReply;
-    view.base = c->lastPacket;
-    view.length = c->lastReply.length;
-    cursor.index = c->cursorIndex;
-    cursor.offset = c->cursorOffset;
-    cursor.hdr = c->cursorMsg;
-    const int rc = vorl::PacketMessage(view, index, cursor);
-    c->cursorIndex = cursor.index;
-    c->cursorOffset = cursor.offset;
-    c->cursorMsg = cursor.hdr;
-    return rc;
+    return vorl::PacketMessage(c->replyView, index, c->replyCursor);
 }
 
 PluginMsgRecord messageRecord(
@@ -330,10 +324,10 @@ VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, i
     const bool plugins = vorl::HavePlugins(c);
     if (plugins && PluginsHaveGetMsg(c->plugins))
         return VORL_ERR_MUST_COPY;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
+    const vorl::PacketView& view = c->replyView;
+    const vorl::MsgCursor& cursor = c->replyCursor;
     PluginMsgRecord rec = messageRecord(c, index, view, cursor);
     if (plugins && PluginsOnGetMsg(c->plugins, &rec) == VORL_PLUGIN_FAIL)
         return VORL_ERR_PLUGIN;
@@ -351,10 +345,10 @@ VORL_API int VORLGetMessage(
         return VORL_ERR_INVALID_HANDLE;
     if (buffer == nullptr)
         return VORL_ERR_NO_BUFFER;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
+    const vorl::PacketView& view = c->replyView;
+    const vorl::MsgCursor& cursor = c->replyCursor;
     PluginMsgRecord rec = messageRecord(c, index, view, cursor);
     int copied = 0;
     const int r = PluginsGetMsg(c->plugins, &rec, vorl::MessageData(view, cursor), cursor.hdr.length, buffer,
@@ -374,12 +368,10 @@ VORL_API int VORLMessageType(VORLHANDLE handle, int index, int* type)
     VORLClient* c = vorl::CheckClient(handle);
     if (c == nullptr)
         return VORL_ERR_INVALID_HANDLE;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
     if (type != nullptr)
-        *type = cursor.hdr.type;
+        *type = c->replyCursor.hdr.type;
     return VORL_OK;
 }
 
@@ -388,10 +380,10 @@ VORL_API int VORLMessageHandle(VORLHANDLE handle, int index, const void** messag
     VORLClient* c = vorl::CheckClient(handle);
     if (c == nullptr)
         return VORL_ERR_INVALID_HANDLE;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
+    const vorl::PacketView& view = c->replyView;
+    const vorl::MsgCursor& cursor = c->replyCursor;
     if (message != nullptr)
         *message = view.base + cursor.offset;
     return VORL_OK;
