@@ -86,7 +86,7 @@ private:
     void replierMain();
     bool handshake();
     bool serve();
-    bool discard(std::size_t length);
+    bool discard(uint8_t* seen, std::size_t length);
     bool takePluginPacket(bool handshaking, int& round);
     bool queueRequest(const uint8_t* packet, std::size_t length);
     int takeWindowSlot();

@@ -237,7 +237,7 @@ bool Link::serve()
                 break;
         }
         if (taken > 0) {
-            if (!discard(taken))
+            if (!discard(seen.data(), taken))
                 return false;
             continue;
         }
@@ -255,12 +255,14 @@ bool Link::serve()
 }
 
 // Drops bytes already looked at from the socket.
-bool Link::discard(std::size_t length)
+// `seen` holds the bytes looked at and is as long as them: MSG_TRUNC makes the
+// kernel write nothing into it, but tools that check memory take every byte
+// the call reports for written there.
+bool Link::discard(uint8_t* seen, std::size_t length)
 {
-    uint8_t scratch[1];
     while (length > 0) {
         // MSG_TRUNC on a stream socket drops the bytes without copying them.
-        const ssize_t n = recv(fd_, scratch, length, MSG_TRUNC);
+        const ssize_t n = recv(fd_, seen, length, MSG_TRUNC);
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0)
