@@ -11,27 +11,43 @@
 
 namespace vorlbench {
 
-// Narrows the process to the first `count` processors it may run on, so that
-// both sides of every comparison, and the router and host processes it starts
-// (which inherit the set), share the same processors. Returns them as text.
-inline std::string pinToProcessors(int count)
+// The first `count` processors this process may run on.
+inline std::vector<int> firstProcessors(int count)
 {
+    std::vector<int> chosen;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return "unchanged";
-    cpu_set_t chosen;
-    CPU_ZERO(&chosen);
-    std::string names;
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed))
-            continue;
-        CPU_SET(cpu, &chosen);
-        names += (taken++ > 0 ? "," : "") + std::to_string(cpu);
+        return chosen;
+    for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<int>(chosen.size()) < count; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            chosen.push_back(cpu);
     }
-    if (sched_setaffinity(0, sizeof chosen, &chosen) != 0)
+    return chosen;
+}
+
+// Keeps the calling thread (and the threads and processes it starts later,
+// which inherit the set) on the given processors. Returns them as text.
+inline std::string pinTo(const std::vector<int>& processors)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::string names;
+    for (int cpu : processors) {
+        CPU_SET(cpu, &set);
+        names += (names.empty() ? "" : ",") + std::to_string(cpu);
+    }
+    if (processors.empty() || sched_setaffinity(0, sizeof set, &set) != 0)
         return "unchanged";
     return names;
+}
+
+// Narrows the process to the first `count` processors it may run on, so that
+// both sides of every comparison, and the router and host processes it starts,
+// share the same processors. Returns them as text.
+inline std::string pinToProcessors(int count)
+{
+    return pinTo(firstProcessors(count));
 }
 
 // The load average over the last minute, as /proc/loadavg gives it.
