@@ -38,9 +38,7 @@ struct LastChecked {
     const VORLClient* handle = nullptr;
     uint64_t retired = 0;
 };
-// Initial-exec: read without a call into the dynamic loader on every check; the
-// few bytes fit the room the loader keeps for libraries opened later.
-[[gnu::tls_model("initial-exec")]] thread_local LastChecked lastChecked;
+thread_local LastChecked lastChecked;
 
 // The largest logon message that fits a packet of the largest buffer.
 constexpr unsigned kLogonMax = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE;
