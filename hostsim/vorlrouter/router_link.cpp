@@ -96,27 +96,20 @@ bool Link::sendBytes(const uint8_t* data, std::size_t length)
     return true;
 }
 
-// Reads exactly `length` bytes; `peek` leaves them in the socket.
-static bool readExact(int fd, uint8_t* out, std::size_t length, bool peek, const std::atomic<bool>& stopping,
+// Reads exactly `length` bytes.
+static bool readExact(int fd, uint8_t* out, std::size_t length, const std::atomic<bool>& stopping,
     const Router& router, int limitMs)
 {
     std::size_t have = 0;
     while (have < length) {
         if (waitReadable(fd, stopping, router, limitMs) != Wait::Ready)
             return false;
-        const ssize_t n = peek ? recv(fd, out, length, MSG_PEEK) : recv(fd, out + have, length - have, 0);
+        const ssize_t n = recv(fd, out + have, length - have, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false; // closed by the peer, or an error
-        if (peek) {
-            have = static_cast<std::size_t>(n);
-            if (have < length)
-                std::this_thread::sleep_for(
-                    std::chrono::microseconds(50)); // the rest of a header is on its way
-        } else {
-            have += static_cast<std::size_t>(n);
-        }
+        have += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -139,7 +132,7 @@ void Link::readerMain()
 bool Link::handshake()
 {
     uint8_t bytes[VORL_CONNECTINFO_SIZE];
-    if (!readExact(fd_, bytes, sizeof bytes, false, stopping_, router_, 10000))
+    if (!readExact(fd_, bytes, sizeof bytes, stopping_, router_, 10000))
         return false;
     ConnectInfo theirs {};
     wire::decode(bytes, theirs);
@@ -247,17 +240,16 @@ bool Link::serve()
             continue;
         }
         // A request larger than what has arrived so far.
-        if (!readExact(fd_, packet.data(), hdr.length, false, stopping_, router_, 10000))
+        if (!readExact(fd_, packet.data(), hdr.length, stopping_, router_, 10000))
             return false;
         if (!queueRequest(packet.data(), hdr.length))
             return false;
     }
 }
 
-// Drops bytes already looked at from the socket.
-// `seen` holds the bytes looked at and is as long as them: MSG_TRUNC makes the
-// kernel write nothing into it, but tools that check memory take every byte
-// the call reports for written there.
+// Drops bytes already looked at from the socket. `seen` holds them and is as
+// long as them: MSG_TRUNC makes the kernel write nothing into it, but tools
+// that check memory take every byte the call reports for written there.
 bool Link::discard(uint8_t* seen, std::size_t length)
 {
     while (length > 0) {
