@@ -35,6 +35,19 @@ std::string withExtension(std::string path, const std::string& ext)
 }
 } // namespace
 
+std::string defaultExtensionFor(const std::string& defaultExt, int filterIndex)
+{
+    std::vector<std::string> extensions(1);
+    for (char c : defaultExt) {
+        if (c == '|')
+            extensions.emplace_back();
+        else
+            extensions.back().push_back(c);
+    }
+    const bool known = filterIndex >= 0 && static_cast<std::size_t>(filterIndex) < extensions.size();
+    return extensions[known ? static_cast<std::size_t>(filterIndex) : 0];
+}
+
 void setFileDialogHook(FileDialogHook hook)
 {
     fileHook() = std::move(hook);
@@ -88,19 +101,22 @@ std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget
 {
     App::ModalScope modal;
     std::optional<std::string> chosen;
+    int filterIndex = -1; // a scripted answer names no filter
     if (fileHook()) {
         chosen = fileHook()(request);
     } else {
         QString title = toQt(request.title), name = toQt(request.defaultName), filter = toQt(qtFilterOf(request.filter));
-        QString path = request.open ? QFileDialog::getOpenFileName(parent, title, name, filter)
-                                    : QFileDialog::getSaveFileName(parent, title, name, filter);
+        QString selected;
+        QString path = request.open ? QFileDialog::getOpenFileName(parent, title, name, filter, &selected)
+                                    : QFileDialog::getSaveFileName(parent, title, name, filter, &selected);
         if (!path.isEmpty())
             chosen = fromQt(path);
+        filterIndex = static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(selected));
     }
     if (chosen && chosen->empty())
         chosen.reset();
     if (chosen && !request.open)
-        chosen = withExtension(*chosen, request.defaultExt);
+        chosen = withExtension(*chosen, defaultExtensionFor(request.defaultExt, filterIndex));
     return chosen;
 }
 

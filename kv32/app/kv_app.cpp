@@ -90,7 +90,9 @@ void CKvApp::WriteDiagnosticFile()
         for (fw::ChildFrame* child : frame->childFrames(false))
             frames.push_back({ !child->updatesEnabled() });
     }
-    KvWriteDiagnosticFile(frames, {});
+    std::string documents;
+    ResetAllDocumentsControls(documents);
+    KvWriteDiagnosticFile(frames, documents);
 }
 
 CKvApp::~CKvApp()

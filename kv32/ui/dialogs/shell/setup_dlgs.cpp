@@ -1,6 +1,7 @@
 #include "kv32/ui/dialogs/shell/setup_dlgs.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QTreeWidget>
@@ -8,6 +9,7 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
 #include "fw/ui/datetimefield.h"
+#include "fw/ui/icons.h"
 #include "fw/ui/text.h"
 #include "kv32/logic/host/component_check.h"
 #include "kv32/logic/host/session.h"
@@ -16,6 +18,7 @@
 #include "kvcore/app/version_info.h"
 #include "kvcore/dialogs/get_color.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/ui/big_icon_button.h"
 #include "kvcore/ui/plain_num_edit_widget.h"
 
 namespace {
@@ -158,7 +161,10 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 bool CAboutDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
-    setItemIcon(IDC_ABOUT_ICON, StdIcon::Application);
+    // The program's icon at twice its size, as every message box shows it.
+    auto icon = std::make_unique<CBigIcon>();
+    icon->SizeToContent(fw::kApplicationIconId);
+    setItemWidget(IDC_ABOUT_ICON, std::move(icon));
     const std::string version = KvProgramVersion();
     std::string text
         = fw::loadString(kAppTitle) + "\n" + fw::loadString(kCoreAboutText) + "\n Version " + version;

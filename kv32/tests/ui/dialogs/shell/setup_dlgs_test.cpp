@@ -20,6 +20,7 @@
 #include "kv32/ui/windows/quote_rows.h"
 #include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/profile_settings.h"
+#include "kvcore/ui/big_icon_button.h"
 #include "kvcore/values/cdouble.h"
 #include "support/typed_keys.h"
 #include "support/ui_recorder.h"
@@ -209,6 +210,9 @@ TEST(AboutBox, VersionsAndTheCurrentUser)
     fw::test::runModal(none, [&](fw::Dialog& d) {
         EXPECT_EQ(d.itemText(IDC_TARGET_USER), "none");
         EXPECT_NE(d.itemText(IDC_ABOUT_TEXT).find("\n Version "), std::string::npos);
+        auto* icon = qobject_cast<CBigIcon*>(d.item(IDC_ABOUT_ICON));
+        ASSERT_NE(icon, nullptr) << "the program's icon at twice its size";
+        EXPECT_EQ(icon->size(), icon->sizeHint());
         auto* tree = qobject_cast<QTreeWidget*>(d.item(IDC_ABOUT_TREE));
         ASSERT_NE(tree, nullptr);
         ASSERT_EQ(tree->topLevelItemCount(), 1);
