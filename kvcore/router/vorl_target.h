@@ -73,6 +73,9 @@ public:
     virtual int Save() { return 1; }
     virtual void Free() { }
     virtual void SerializeColors(fw::Archive& /*archive*/) { }
+    // Whether workspaces written before the colour mark already held this target's
+    // colours; a target that began keeping them later reads none from such a file.
+    virtual bool ColorsInUnmarkedWorkspaces() const { return true; }
     uint16_t GetID() const { return m_wID; }
 
     // Every permanent target alive, in the order of construction.

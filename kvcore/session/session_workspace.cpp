@@ -23,14 +23,50 @@ bool CSessionCore::IsCurrentWorkspaceSlot(int slot) const
     return m_settings.workspaceFile == WorkspaceSlotFile(slot);
 }
 
+namespace {
+
+// Workspaces of the earlier kind begin with the first target's colour count; a
+// count this large never occurs there, so the mark tells the kinds apart.
+constexpr uint32_t kColorsMark = 0x0253574B; // "KWS" 2
+constexpr uint32_t kColorsVersion = 2;
+
+uint32_t PeekDWord(const fw::Archive& ar, std::size_t offset)
+{
+    const auto& bytes = ar.bytes();
+    const std::size_t at = ar.position() + offset;
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8
+        | static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// Reads the mark if the workspace carries one; a workspace without it was written
+// before every target kept its colours, and stays readable.
+bool ReadColorsMark(fw::Archive& ar)
+{
+    if (ar.remaining() < 8 || PeekDWord(ar, 0) != kColorsMark || PeekDWord(ar, 4) != kColorsVersion)
+        return false;
+    ar.readDWord();
+    ar.readDWord();
+    return true;
+}
+
+} // namespace
+
 void CSessionCore::SerializeWorkspace(fw::Archive& ar)
 {
     CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current();
     // The windows of the workspace replace those open now.
     if (!ar.isStoring() && frame != nullptr)
         frame->MDIDestroyAll();
+    bool marked = true;
+    if (ar.isStoring()) {
+        ar.writeDWord(kColorsMark);
+        ar.writeDWord(kColorsVersion);
+    } else {
+        marked = ReadColorsMark(ar);
+    }
     for (CVorlPermTarget* target : CVorlPermTarget::apPermTargets)
-        target->SerializeColors(ar);
+        if (marked || target->ColorsInUnmarkedWorkspaces())
+            target->SerializeColors(ar);
     if (ar.isStoring()) {
         if (frame != nullptr)
             frame->StoreAllDocumentsInfo();

@@ -58,6 +58,7 @@ protected:
     void OnLoad() override;
     // The user's colours travel with the workspace.
     void SerializeColors(fw::Archive& ar) override;
+    bool ColorsInUnmarkedWorkspaces() const override { return false; }
     void TakeChange(CRecordReader& reader) override { DecodeUpdate(reader); }
 
 private:

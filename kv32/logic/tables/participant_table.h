@@ -69,6 +69,7 @@ protected:
     void OnLoad() override;
     // The user's colours travel with the workspace.
     void SerializeColors(fw::Archive& ar) override;
+    bool ColorsInUnmarkedWorkspaces() const override { return false; }
 
 private:
     bool HasTrader(const char* code) const;

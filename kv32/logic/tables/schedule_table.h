@@ -38,6 +38,7 @@ public:
     void Free() override;
     // The user's colours travel with the workspace.
     void SerializeColors(fw::Archive& ar) override;
+    bool ColorsInUnmarkedWorkspaces() const override { return false; }
     void OnPostReceive() override;
     int Decode(CRecordReader& reader) override;
     int FindByCode(std::string_view code);

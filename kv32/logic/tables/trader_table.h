@@ -72,6 +72,7 @@ protected:
     void OnLoad() override;
     // The user's colours travel with the workspace.
     void SerializeColors(fw::Archive& ar) override;
+    bool ColorsInUnmarkedWorkspaces() const override { return false; }
 };
 
 // The names of dialogs that call the traders the users.

@@ -19,6 +19,7 @@
 #include "kv32/logic/host/local_permissions.h"
 #include "kv32/logic/host/permissions.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/last_trade_table.h"
 #include "kv32/logic/tables/table_settings.h"
 #include "kvcore/app/app_core_logic.h"
@@ -318,6 +319,58 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 0);
     EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(SessionTest, AWorkspaceWrittenBeforeBoardsKeptTheirColoursStillRestores)
+{
+    auto s = Open();
+    s->OnNewDocument();
+    std::uint32_t colour = 0x102030;
+    for (CVorlPermTarget* target : CVorlPermTarget::apPermTargets)
+        if (auto* table = dynamic_cast<CHostTableState*>(target)) {
+            if (table->m_aColors.empty()) // a table whose colours this fixture names none of
+                table->m_aColors.resize(2);
+            for (std::uint32_t& c : table->m_aColors)
+                c = ++colour;
+        }
+    const std::vector<std::uint32_t> boardColours = BoardTable().m_aColors;
+    const std::vector<std::uint32_t> orderColours = OrderTable().m_aColors;
+    ASSERT_FALSE(boardColours.empty());
+    ASSERT_FALSE(orderColours.empty());
+    const std::string file = scratch.Path() + "/w.wks";
+    ASSERT_EQ(s->SaveWorkspace(file.c_str()), 1);
+    const std::vector<std::uint8_t> saved = ReadBytes(file);
+
+    // The same workspace as the earlier program wrote it: no mark, and only the
+    // colours of the tables that kept them then.
+    std::vector<std::uint8_t> earlier(saved.begin(), saved.begin() + 2); // the session's version
+    std::size_t colourBytes = 8; // the mark
+    for (CVorlPermTarget* target : CVorlPermTarget::apPermTargets) {
+        fw::Archive one;
+        target->SerializeColors(one);
+        colourBytes += one.bytes().size();
+        if (target->ColorsInUnmarkedWorkspaces())
+            earlier.insert(earlier.end(), one.bytes().begin(), one.bytes().end());
+    }
+    ASSERT_GT(saved.size(), 2 + colourBytes);
+    earlier.insert(earlier.end(), saved.begin() + 2 + static_cast<std::ptrdiff_t>(colourBytes), saved.end());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(earlier.data()), static_cast<std::streamsize>(earlier.size()));
+
+    std::fill(BoardTable().m_aColors.begin(), BoardTable().m_aColors.end(), 7u);
+    std::fill(OrderTable().m_aColors.begin(), OrderTable().m_aColors.end(), 7u);
+    EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 1);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+    EXPECT_EQ(OrderTable().m_aColors, orderColours) << "the colours the file holds";
+    EXPECT_EQ(BoardTable().m_aColors, std::vector<std::uint32_t>(boardColours.size(), 7u))
+        << "the boards' colours stay as they are";
+
+    // Saved again, the workspace carries the boards' colours too.
+    BoardTable().m_aColors = boardColours;
+    ASSERT_EQ(s->SaveWorkspace(file.c_str()), 1);
+    std::fill(BoardTable().m_aColors.begin(), BoardTable().m_aColors.end(), 7u);
+    EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 1);
+    EXPECT_EQ(BoardTable().m_aColors, boardColours);
 }
 
 TEST_F(SessionTest, UserSettingsComeFromTheApplicationAndTheDesktopProfile)
