@@ -136,8 +136,7 @@ std::string ProgramInventory(const fs::path& folder, std::string& log)
     std::ofstream(folder / "kv32.ini") << "[general]\nLogoPeriod=0\n";
     const fs::path out = folder / "inventory.txt";
     const fs::path logPath = folder / "inventory.log";
-    const char* bin = std::getenv("KV_BIN_DIR");
-    const fs::path program = fs::path(bin != nullptr ? bin : ".") / "kv32_scenario";
+    const fs::path program = fs::path(kv::build_tree::BinDir()) / "kv32_scenario";
     setenv("VEXA_INI_DIR", folder.c_str(), 1);
     setenv("kv3userpath", folder.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
