@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "fw/core/msgbox.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/logic/forms/orders/order_entry_text.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/res/trading_strings.h"
-#include "kv32/logic/host/session.h"
-#include "kv32/logic/host/text_format.h"
-#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/local_order_table.h"
-#include "kv32/logic/forms/orders/active_row.h"
-#include "kv32/logic/forms/orders/order_entry_text.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -370,7 +370,7 @@ void COrderEntryForm::Focus(uint32_t id)
         if (m_nQuote < 0 && Security() != nullptr)
             m_nQuote = m_nSecurity;
         if (id == IDC_OE_PRICE && !m_sPriceHint.empty())
-            KvSetStatusText(m_sPriceHint);
+            m_statusPrompt.Show(m_sPriceHint);
         break;
     default:
         break;
@@ -382,10 +382,10 @@ void COrderEntryForm::Leave(uint32_t id)
     switch (id) {
     case IDC_OE_SECURITY:
     case IDC_OE_ACCOUNT:
-        KvSetStatusText(m_sSavedStatus);
+        m_statusPrompt.Restore();
         break;
     case IDC_OE_PRICE:
-        KvSetStatusText(m_sSavedStatus);
+        m_statusPrompt.Restore();
         m_nQuote = -1;
         Convert();
         break;

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "kv32/logic/host/price_yield.h"
 #include "kv32/logic/forms/orders/order_record.h"
+#include "kv32/logic/host/price_yield.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/order_entry_ids.h"
 
 struct SecurityRec;
@@ -183,6 +184,7 @@ private:
     std::string m_sPriceText; // remembered price (price entered)
     std::string m_sYieldText; // remembered yield (yield entered)
     std::string m_sPriceHint;
-    std::string m_sSavedStatus;
+    // The security, account and price hint on the status bar, and the text they replaced.
+    KvStatusPrompt m_statusPrompt;
     std::string m_sLastRecord;
 };

@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "fw/core/msgbox.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/logic/forms/orders/order_entry_text.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/res/trading_strings.h"
-#include "kv32/logic/host/session.h"
-#include "kv32/logic/host/text_format.h"
-#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/local_order_table.h"
-#include "kv32/logic/forms/orders/active_row.h"
-#include "kv32/logic/forms/orders/order_entry_text.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -408,12 +408,12 @@ void COrderEntryForm::ShowStatus(uint32_t id)
 {
     if (id == IDC_OE_SECURITY) {
         if (const SecurityRec* s = Security())
-            KvSetStatusText(Stripped(s->szName));
+            m_statusPrompt.Show(Stripped(s->szName));
     } else if (id == IDC_OE_ACCOUNT) {
         std::string name;
         if (const CTrAccLocalArray* accounts = GetCurrentSessionData())
             accounts->FindName(Sel(IDC_OE_ACCOUNT), name);
-        KvSetStatusText(name);
+        m_statusPrompt.Show(name);
     }
 }
 
