@@ -15,6 +15,15 @@ function(kv_discover_tests name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
+# kv_build_tree (kv/build_tree.h): how a test or tool run from the build finds the
+# source tree and the build's outputs. Flags that named this machine's folders
+# would keep every clone from reusing another's compiled objects, so the only
+# path compiled in is the source tree's place relative to the bin folder.
+file(RELATIVE_PATH kv_source_dir_from_bin ${CMAKE_BINARY_DIR}/bin ${CMAKE_SOURCE_DIR})
+add_library(kv_build_tree INTERFACE)
+target_include_directories(kv_build_tree INTERFACE ${CMAKE_CURRENT_LIST_DIR}/include)
+target_compile_definitions(kv_build_tree INTERFACE KV_SOURCE_DIR_FROM_BIN="${kv_source_dir_from_bin}")
+
 # Most of a test file's compile is spent parsing GoogleTest and, for the Qt
 # tests, the Qt Widgets headers, so every test program takes them from one of two
 # precompiled headers: the Qt one for the tests on fw_test's QApplication main,
@@ -84,6 +93,18 @@ function(kv_add_test_nomain name)
     kv_test_pch(${name} plain GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   endif()
   kv_discover_tests(${name} ${ARG_ENV})
+endfunction()
+
+# kv_link_qt_test(<target>): QTest's key and mouse input for a test program. Qt6::Test
+# also hands its users their own source and build folders as compile definitions
+# (for QFINDTESTDATA, which no test uses); those would keep another clone from
+# reusing the objects, so they are left out.
+function(kv_link_qt_test name)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  get_target_property(definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
+  target_link_libraries(${name} PRIVATE Qt6::Test)
 endfunction()
 
 # kv_add_fuzz(<name> SOURCES <files...> [LIBS <targets...>] CORPUS <dir>)

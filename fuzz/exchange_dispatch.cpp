@@ -20,7 +20,7 @@ const exchange::DataSet& seed()
     static const exchange::DataSet data = [] {
         exchange::DataSet d;
         std::string error;
-        if (!exchange::LoadDataSet(EXCHANGE_SEED_DATA_DIR, d, error))
+        if (!exchange::LoadDataSet(exchange::SeedDataDir(), d, error))
             std::abort();
         return d;
     }();

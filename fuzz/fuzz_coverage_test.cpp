@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "kv/build_tree.h"
 #include "kv32/logic/host/msgtypes.h"
 #include "kv32/logic/host/reply_dispatch.h"
 
@@ -26,8 +27,7 @@ namespace fs = std::filesystem;
 
 fs::path SourceDir()
 {
-    const char* dir = std::getenv("KV_SOURCE_DIR");
-    return dir != nullptr ? fs::path(dir) : fs::path(KV_FUZZ_SOURCE_DIR);
+    return kv::build_tree::SourceDir();
 }
 
 std::string ReadText(const fs::path& path)

@@ -35,7 +35,7 @@ void onSignal(int)
 
 struct Options {
     const char* config = nullptr;
-    std::string data = EXCHANGE_SEED_DATA_DIR;
+    std::string data = exchange::SeedDataDir();
     unsigned waitSeconds = 10;
     exchange::TimeSource clock = exchange::LocalTimeOfDay;
     int ftpPort = -1; // -1: no attachment server

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "kv/build_tree.h"
 #include "loopback_port.h"
 #include "plinth/persist.h"
 #include "vorl/client.h"
@@ -35,8 +36,7 @@ using plugtest::ScratchDir;
 
 std::string BinDir()
 {
-    const char* dir = std::getenv("KV_BIN_DIR");
-    return dir != nullptr && *dir != '\0' ? dir : PLUGINS_TEST_BIN_DIR;
+    return kv::build_tree::BinDir();
 }
 
 std::string ReadFile(const std::string& path)
@@ -133,7 +133,7 @@ protected:
         unsetenv("PLINTH_NAMESPACE");
         unsetenv("VORLCONFIG");
     }
-    static std::string TapPath() { return PLUGINS_TEST_TAP_DIR "/plugtap.vpx"; }
+    static std::string TapPath() { return kv::build_tree::BuildPath("plugins/tests/tap/plugtap.vpx"); }
 
     // Router, server and client sections; `plugin` names the plug-in under test
     // (its entry), loaded on both sides; `sections` are its own.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kv/build_tree.h"
 #include "plinth/persist.h"
 
 namespace plugtest {
@@ -87,8 +88,7 @@ PluginMsgRecord MsgRecord(Host& host, int type, int length, uint32_t roundTrip)
 
 std::string PluginPath(const std::string& name)
 {
-    const char* dir = std::getenv("KV_BIN_DIR");
-    return std::string(dir != nullptr && *dir != '\0' ? dir : PLUGINS_TEST_BIN_DIR) + "/" + name + ".vpx";
+    return kv::build_tree::BinDir() + "/" + name + ".vpx";
 }
 
 Plugin::Plugin(const std::string& name, const char* entry)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kv/build_tree.h"
 #include "vorl/client.h"
 #include "vorl/result.h"
 
@@ -20,7 +21,7 @@ TEST(Exports, TheFifteenBoundFunctionsResolve) {
       "VORLAddMessage",  "VORLEndPacket",  "VORLResetPacket", "VORLSetOption",      "VORLGetError",
   };
   // The file name the workstation uses, in the folder the build puts it.
-  const std::string bin = std::getenv("KV_BIN_DIR") != nullptr ? std::getenv("KV_BIN_DIR") : VORL_TEST_BIN_DIR;
+  const std::string bin = kv::build_tree::BinDir();
   void* lib = dlopen((bin + "/libvorl.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name : names) EXPECT_NE(dlsym(lib, name), nullptr) << name;
@@ -41,7 +42,7 @@ TEST(Exports, TheFifteenBoundFunctionsResolve) {
 
 // A server built on the library passes requests on with these, by their names.
 TEST(Exports, TheForwardingAndMessageAddressFunctionsResolve) {
-  const std::string bin = std::getenv("KV_BIN_DIR") != nullptr ? std::getenv("KV_BIN_DIR") : VORL_TEST_BIN_DIR;
+  const std::string bin = kv::build_tree::BinDir();
   void* lib = dlopen((bin + "/libvorl.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name : {"VORLForwardMessage", "VORLForwardPacket", "VORLMessageType", "VORLMessageHandle"}) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "kv/build_tree.h"
+
 namespace vorl::test {
 
 class ScratchDir {
@@ -41,11 +43,11 @@ inline std::string env(const char* name) {
 // The build's folders, unless the test environment names others.
 inline std::string pluginDir() {
   const std::string dir = env("VORL_TEST_PLUGIN_DIR");
-  return dir.empty() ? VORL_TEST_PLUGIN_DIR_DEFAULT : dir;
+  return dir.empty() ? kv::build_tree::BuildPath("vorl/testplugins") : dir;
 }
 inline std::string messageFile() {
   const std::string file = env("VORL_TEST_MSGFILE");
-  return file.empty() ? VORL_TEST_MSGFILE_DEFAULT : file;
+  return file.empty() ? kv::build_tree::BinDir() + "/vorl.msg" : file;
 }
 inline std::string pluginPath(const std::string& name) { return pluginDir() + "/" + name; }
 

@@ -56,6 +56,9 @@ struct DataSet {
 // line and why in `error`; nothing half-loaded is kept.
 bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error);
 
+// The seed data set (data/) of the source tree the program was built from.
+std::string SeedDataDir();
+
 // Cross-table consistency (codes that records name must exist): the problems
 // found, one line each; empty when consistent.
 std::vector<std::string> CheckConsistency(const DataSet& data);

@@ -92,7 +92,7 @@ TEST(SeedData, NamesAreWindows1250)
         longU = longU || s.name.find('\xFB') != std::string::npos;
     }
     EXPECT_TRUE(longO && longU);
-    for (const auto& entry : fs::directory_iterator(EXCHANGE_SEED_DATA_DIR)) {
+    for (const auto& entry : fs::directory_iterator(SeedDataDir())) {
         if (entry.path().extension() == ".txt") {
             EXPECT_EQ(slurp(entry.path()).rfind(std::string(kEncodingLine) + "\n", 0), 0u) << entry.path();
         }
@@ -117,7 +117,7 @@ TEST(SeedData, LoaderNamesTheFileAndLineOfABadRecord)
     };
     for (const auto& c : cases) {
         ScratchFolder dir;
-        fs::copy(EXCHANGE_SEED_DATA_DIR, dir.path, fs::copy_options::recursive);
+        fs::copy(SeedDataDir(), dir.path, fs::copy_options::recursive);
         std::ofstream(dir.path + "/" + c.file, std::ios::binary | std::ios::trunc) << c.content;
         DataSet d;
         std::string error;
@@ -130,7 +130,7 @@ TEST(SeedData, LoaderNamesTheFileAndLineOfABadRecord)
 TEST(SeedData, InconsistentCodesAreRefused)
 {
     ScratchFolder dir;
-    fs::copy(EXCHANGE_SEED_DATA_DIR, dir.path, fs::copy_options::recursive);
+    fs::copy(SeedDataDir(), dir.path, fs::copy_options::recursive);
     std::string text = slurp(dir.path + "/traders.txt");
     const auto at = text.find("|BRK1|TRADER|");
     ASSERT_NE(at, std::string::npos);
@@ -148,11 +148,11 @@ TEST(SeedData, GeneratorWritesTheSeedFilesAgainAndScalesConsistently)
     const auto brokers = datagen::WriteParties(seed.path);
     datagen::WriteMarket(seed.path, {}, brokers);
     for (const auto& entry : fs::directory_iterator(seed.path))
-        EXPECT_EQ(slurp(entry.path()), slurp(fs::path(EXCHANGE_SEED_DATA_DIR) / entry.path().filename()))
+        EXPECT_EQ(slurp(entry.path()), slurp(fs::path(SeedDataDir()) / entry.path().filename()))
             << entry.path().filename() << " differs from the generator's output";
 
     ScratchFolder larger;
-    fs::copy(EXCHANGE_SEED_DATA_DIR, larger.path, fs::copy_options::recursive);
+    fs::copy(SeedDataDir(), larger.path, fs::copy_options::recursive);
     datagen::WriteMarket(larger.path, { 2000, 20000 }, datagen::WriteParties(larger.path));
     DataSet d;
     std::string error;

@@ -118,8 +118,8 @@ TEST_F(ExchangeEndToEnd, NewsAttachmentComesFromTheExchangesFtpServer)
     ftp->setServer({ "127.0.0.1", port, "molva", "tirqa58" });
     // The seed news item 2 names "jelentes.pdf"; the server holds a copy of the data set's file.
     ASSERT_TRUE(ftp->get("ftp/jelentes.pdf", path("jelentes.pdf"))) << ftp->lastError();
-    EXPECT_EQ(readFile(path("jelentes.pdf")),
-        readFile(std::string(EXCHANGE_SEED_DATA_DIR) + "/attachments/jelentes.pdf"));
+    EXPECT_EQ(
+        readFile(path("jelentes.pdf")), readFile(exchange::SeedDataDir() + "/attachments/jelentes.pdf"));
     stop();
     EXPECT_EQ(out.find("exchange-attachments-") != std::string::npos, true);
     const std::size_t folder = out.find('/', out.find("attachments of "));
@@ -132,8 +132,7 @@ TEST_F(ExchangeEndToEnd, TheDemoScriptRunsThroughTheRouter)
     start();
     // Run to its end; the exit status says whether every logon and expectation held.
     const std::string command = "timeout 120 " + binDir() + "/exchange_script " + config_ + " "
-        + std::string(EXCHANGE_SEED_DATA_DIR) + "/../scripts/two_traders.txt > " + path("script.out")
-        + " 2>&1";
+        + exchange::SeedDataDir() + "/../scripts/two_traders.txt > " + path("script.out") + " 2>&1";
     const int status = std::system(command.c_str());
     const std::string out = readFile(path("script.out"));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;

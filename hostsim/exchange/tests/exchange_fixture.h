@@ -17,7 +17,7 @@ inline const DataSet& SeedData()
     static const DataSet data = [] {
         DataSet d;
         std::string error;
-        if (!LoadDataSet(EXCHANGE_SEED_DATA_DIR, d, error))
+        if (!LoadDataSet(SeedDataDir(), d, error))
             ADD_FAILURE() << error;
         return d;
     }();

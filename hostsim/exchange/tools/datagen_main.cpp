@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/dataset.h"
 #include "tools/datagen.h"
 
 namespace {
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    std::string reference = EXCHANGE_SEED_DATA_DIR;
+    std::string reference = exchange::SeedDataDir();
     datagen::Sizes sizes;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -3,6 +3,7 @@
 // and started again in the middle. Every request gets exactly one reply.
 #include <string>
 
+#include "kv/build_tree.h"
 #include "router_test_support.h"
 #include "vorl/client.h"
 
@@ -82,7 +83,7 @@ namespace {
 // router and host application), what the client reads back is what it sent.
 TEST_F(RouterTest, PluginsTransformOnEverySideOfThePath)
 {
-    const std::string plugin = std::string(VORLROUTER_TEST_PLUGIN_DIR) + "/xor.vpx,XorInit";
+    const std::string plugin = kv::build_tree::BuildPath("vorl/testplugins/xor.vpx") + ",XorInit";
     writeConfig("", "ConnectTime=1\nWindowSize=0\n");
     std::ofstream(config_, std::ios::app)
         << "[VORLRouter_plugins]\nxor=" << plugin << "\n[VORLServer_plugins]\nxor=" << plugin

@@ -34,6 +34,7 @@
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_router.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ enum class FolderNamedBy { Environment, UserSection };
 
 std::string Golden(const char* name)
 {
-    return std::string(KV32_TEST_DATA_DIR "/") + name;
+    return kv32test::TestDataDir() + "/" + name;
 }
 
 class RealLogon : public ::testing::TestWithParam<FolderNamedBy> {

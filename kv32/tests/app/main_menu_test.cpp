@@ -21,6 +21,7 @@
 #include "fw/ui/commondlg.h"
 #include "fw/ui/printing.h"
 #include "fw/ui/propertysheet.h"
+#include "kv/build_tree.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
@@ -231,7 +232,7 @@ namespace {
 void GrantSeedRights(const std::string& set)
 {
     RightTable().Free();
-    std::ifstream in(KV32_SEED_RIGHTS);
+    std::ifstream in(kv::build_tree::SourcePath("hostsim/exchange/data/rights.txt"));
     std::string line;
     while (std::getline(in, line)) {
         std::vector<std::string> cells;

@@ -1,7 +1,7 @@
 // The coverage check: every list window, command and dialog that the
 // program's own tables offer has a scenario step, or a line in the backlog
 // (kv32/tests/e2e/coverage_backlog.txt), which may only shrink. The scenario
-// runs leave their coverage logs in KV32_COVERAGE_DIR; ctest runs them first
+// runs leave their coverage logs in the build's e2e-coverage/; ctest runs them first
 // (a fixture), so the check reads the logs of this build's runs.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "coverage_check.h"
 #include "coverage_exceptions.h"
+#include "e2e_folders.h"
 
 namespace {
 
@@ -135,8 +136,7 @@ std::string ProgramInventory(const fs::path& folder, std::string& log)
     std::ofstream(folder / "kv32.ini") << "[general]\nLogoPeriod=0\n";
     const fs::path out = folder / "inventory.txt";
     const fs::path logPath = folder / "inventory.log";
-    const char* bin = std::getenv("KV_BIN_DIR");
-    const fs::path program = fs::path(bin != nullptr ? bin : ".") / "kv32_scenario";
+    const fs::path program = fs::path(kv::build_tree::BinDir()) / "kv32_scenario";
     setenv("VEXA_INI_DIR", folder.c_str(), 1);
     setenv("kv3userpath", folder.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -154,7 +154,7 @@ std::string ProgramInventory(const fs::path& folder, std::string& log)
 
 TEST(CoverageCheck, EveryWindowCommandAndDialogHasAStepOrABacklogLine)
 {
-    const fs::path work = fs::path(KV32_COVERAGE_DIR) / "check";
+    const fs::path work = fs::path(kv32e2e::CoverageDir()) / "check";
     std::string log;
     const std::string inventoryText = ProgramInventory(work, log);
     ASSERT_FALSE(inventoryText.empty()) << log;
@@ -165,27 +165,28 @@ TEST(CoverageCheck, EveryWindowCommandAndDialogHasAStepOrABacklogLine)
     // The logs of the scenarios that exist; a log of a scenario since removed is left out.
     std::set<std::string> covered;
     int logs = 0;
-    for (const auto& entry : fs::directory_iterator(KV32_SCENARIO_DIR)) {
+    for (const auto& entry : fs::directory_iterator(kv32e2e::ScenarioDir())) {
         if (entry.path().extension() != ".txt")
             continue;
         for (const char* language : { "en", "hu" }) {
             const fs::path path
-                = fs::path(KV32_COVERAGE_DIR) / (entry.path().stem().string() + "-" + language + ".txt");
+                = fs::path(kv32e2e::CoverageDir()) / (entry.path().stem().string() + "-" + language + ".txt");
             if (!fs::exists(path))
                 continue;
             AddCoverageLog(ReadText(path), covered);
             ++logs;
         }
     }
-    ASSERT_GT(logs, 0) << "no coverage log in " << KV32_COVERAGE_DIR << ": the scenarios did not run";
+    ASSERT_GT(logs, 0) << "no coverage log in " << kv32e2e::CoverageDir() << ": the scenarios did not run";
 
-    const std::map<std::string, std::string> kinds = ParseUserKinds(ReadText(KV32_SEED_TRADERS));
+    const std::map<std::string, std::string> kinds
+        = ParseUserKinds(ReadText(kv::build_tree::SourcePath("hostsim/exchange/data/traders.txt")));
     ASSERT_FALSE(kinds.empty());
     const std::vector<CoverageGap> gaps = FindCoverageGaps(inventory, covered, kinds, KvCoverageExceptions());
-    const fs::path backlog = fs::path(KV32_E2E_DIR) / "coverage_backlog.txt";
+    const fs::path backlog = fs::path(kv::build_tree::SourcePath("kv32/tests/e2e")) / "coverage_backlog.txt";
     const BacklogComparison comparison = CompareWithBacklog(gaps, ReadText(backlog));
     // What the backlog would be now, to compare or to copy.
-    const fs::path now = fs::path(KV32_COVERAGE_DIR) / "coverage_backlog.txt";
+    const fs::path now = fs::path(kv32e2e::CoverageDir()) / "coverage_backlog.txt";
     std::ofstream(now) << CoverageBacklogText(gaps);
     EXPECT_TRUE(comparison.Passed()) << DescribeComparison(comparison) << "(the backlog of this run is "
                                      << now << "; " << logs << " coverage logs read)";

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e_folders.h"
 #include "pyftpd_server.h"
 #include "router_test_support.h"
 #include "scenario.h"
@@ -228,8 +229,8 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
             << "Negyed\xE9ves jelent\xE9s\r\nAz \xE1rbev\xE9tel 12%-kal n\xF5tt.\r\n";
     }
     // The coverage check reads every run's log from one folder of the build.
-    const std::filesystem::path kept
-        = std::filesystem::path(KV32_COVERAGE_DIR) / (std::string(c.scenario) + "-" + c.language + ".txt");
+    const std::filesystem::path kept = std::filesystem::path(kv32e2e::CoverageDir())
+        / (std::string(c.scenario) + "-" + c.language + ".txt");
     std::filesystem::create_directories(kept.parent_path());
     std::filesystem::remove(kept);
     std::vector<std::string> extra;
@@ -254,7 +255,7 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         ini += "[programs]\nCalculator=" + path("calculator.sh") + "\nScreenSaver=" + path("saver.sh") + "\n";
     }
     std::ofstream(path("kv32.ini"), std::ios::trunc) << ini;
-    const PlayerRun run = Play(std::string(KV32_SCENARIO_DIR) + "/" + c.scenario + ".txt", c.language, extra);
+    const PlayerRun run = Play(kv32e2e::ScenarioDir() + "/" + c.scenario + ".txt", c.language, extra);
     const std::string coverage = Coverage();
     std::ofstream(kept) << coverage;
     ASSERT_EQ(run.code, 0) << run.log;
@@ -547,7 +548,7 @@ TEST_P(DealBetweenWorkstations, TheCounterpartyConfirmsInASecondKv32)
         std::ofstream(folder + "/kv32.ini") << ini;
         setenv("VEXA_INI_DIR", folder.c_str(), 1);
         setenv("kv3userpath", folder.c_str(), 1);
-        const std::string scenario = std::string(KV32_SCENARIO_DIR) + "/" + name + ".txt";
+        const std::string scenario = kv32e2e::ScenarioDir() + "/" + name + ".txt";
         return StartPlayer({ "--shots", shotDir, "--coverage", folder + "/coverage.txt", scenario },
             folder + "/player-" + language + ".out");
     };
@@ -565,7 +566,7 @@ TEST_P(DealBetweenWorkstations, TheCounterpartyConfirmsInASecondKv32)
     std::printf("deal between workstations (%s): %lld ms, %lld ms\n", language.c_str(), proposed.ms, confirmer.ms);
     for (const char* name : { "deal_propose", "deal_confirm" }) {
         const std::filesystem::path kept
-            = std::filesystem::path(KV32_COVERAGE_DIR) / (std::string(name) + "-" + language + ".txt");
+            = std::filesystem::path(kv32e2e::CoverageDir()) / (std::string(name) + "-" + language + ".txt");
         std::filesystem::create_directories(kept.parent_path());
         std::ofstream(kept, std::ios::trunc) << readFile(path(name) + "/coverage.txt");
     }
@@ -612,11 +613,11 @@ TEST_F(Scenarios, WhatAUserSetsComesBackInTheNextRun)
     std::vector<PlayerRun> runs;
     std::map<std::string, std::string> afterFirst;
     for (const char* name : { "keep_first", "keep_second" }) {
-        const std::string file = std::string(KV32_SCENARIO_DIR) + "/" + name + ".txt";
+        const std::string file = kv32e2e::ScenarioDir() + "/" + name + ".txt";
         std::filesystem::remove(path("coverage.txt")); // each run's log apart
         runs.push_back(Play(file, "en"));
         const std::filesystem::path kept
-            = std::filesystem::path(KV32_COVERAGE_DIR) / (std::string(name) + "-en.txt");
+            = std::filesystem::path(kv32e2e::CoverageDir()) / (std::string(name) + "-en.txt");
         std::filesystem::create_directories(kept.parent_path());
         std::ofstream(kept, std::ios::trunc) << Coverage();
         if (afterFirst.empty())
@@ -737,7 +738,7 @@ TEST(ScenarioFiles, WordsTakeValuesFromTheEnvironment)
 TEST(ScenarioFiles, EveryShippedScenarioReads)
 {
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KV32_SCENARIO_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(kv32e2e::ScenarioDir())) {
         if (entry.path().extension() != ".txt")
             continue;
         ++files;

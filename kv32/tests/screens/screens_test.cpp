@@ -19,6 +19,7 @@
 
 #include "fw/core/codepage.h"
 #include "fw/core/resources.h"
+#include "kv/build_tree.h"
 #include "kv32/logic/res/alert_dialog_ids.h"
 #include "kv32/logic/res/auction_ids.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
@@ -40,7 +41,7 @@ namespace {
 
 using screens::OwnerKind;
 
-const fs::path kRoot = KV32_SOURCE_ROOT;
+const fs::path kRoot = kv::build_tree::SourceDir();
 const fs::path kDocs = kRoot / "docs";
 const fs::path kBacklog = kRoot / "kv32/tests/screens/backlog.txt";
 

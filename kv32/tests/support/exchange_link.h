@@ -23,7 +23,7 @@ inline const exchange::DataSet& ExchangeSeedData()
     static const exchange::DataSet data = [] {
         exchange::DataSet d;
         std::string error;
-        if (!exchange::LoadDataSet(EXCHANGE_SEED_DATA_DIR, d, error))
+        if (!exchange::LoadDataSet(exchange::SeedDataDir(), d, error))
             ADD_FAILURE() << error;
         return d;
     }();

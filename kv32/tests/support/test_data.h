@@ -5,11 +5,18 @@
 #include <iterator>
 #include <string>
 
+#include "kv/build_tree.h"
+
 namespace kv32test {
+
+inline std::string TestDataDir()
+{
+    return kv::build_tree::SourcePath("kv32/tests/data");
+}
 
 inline std::string ReadFixture(const std::string& name)
 {
-    std::ifstream in(std::string(KV32_TEST_DATA_DIR "/") + name, std::ios::binary);
+    std::ifstream in(TestDataDir() + "/" + name, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 

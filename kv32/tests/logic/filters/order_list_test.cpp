@@ -28,6 +28,7 @@
 #include "kv32/logic/tables/order_record.h"
 #include "kvcore/values/intl_info.h"
 #include "logic/security_test_fixture.h"
+#include "support/test_data.h"
 
 namespace kv32test {
 namespace {
@@ -42,7 +43,7 @@ std::string ReadFile(const fs::path& path)
 
 std::string Golden(const char* name)
 {
-    return ReadFile(fs::path(KV32_TEST_DATA_DIR) / "order_list" / name);
+    return ReadFile(fs::path(TestDataDir()) / "order_list" / name);
 }
 
 template <size_t N> void Put(char (&field)[N], const char* text)

@@ -24,6 +24,7 @@
 #include "support/recording_printer.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using namespace kv32test;
 
 std::string Golden(const char* name)
 {
-    std::ifstream in(std::string(KV32_TEST_DATA_DIR "/") + name, std::ios::binary);
+    std::ifstream in(TestDataDir() + "/" + name, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 

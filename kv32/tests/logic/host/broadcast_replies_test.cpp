@@ -15,13 +15,14 @@
 #include "support/kv32_fixture.h"
 #include "support/log_recorder.h"
 #include "support/security_records.h"
+#include "support/test_data.h"
 
 namespace kv32test {
 namespace {
 
 std::string Fixture(const char* name)
 {
-    std::ifstream in(std::filesystem::path(KV32_TEST_DATA_DIR) / name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(TestDataDir()) / name, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 

@@ -28,6 +28,7 @@
 #include "support/clock_support.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(SessionTail, MatchesTheGoldenFileAndReadsBack)
     tail.bSaveLogs = 0;
     fw::Archive out;
     WriteSessionTail(out, tail);
-    const auto golden = ReadBytes(KV32_TEST_DATA_DIR "/session_tail.bin");
+    const auto golden = ReadBytes(TestDataDir() + "/session_tail.bin");
     ASSERT_EQ(golden.size(), 38u);
     EXPECT_EQ(out.bytes(), golden);
     fw::Archive in(golden);

@@ -31,6 +31,7 @@
 #include "kvcore/app/session_core.h"
 #include "support/kv32_fixture.h"
 #include "support/scoped_env.h"
+#include "support/test_data.h"
 
 namespace kv32test {
 namespace {
@@ -51,7 +52,7 @@ void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
 
 fs::path Golden(const char* name)
 {
-    return fs::path(KV32_TEST_DATA_DIR) / name;
+    return fs::path(TestDataDir()) / name;
 }
 
 void FreeLocalTables()

@@ -27,6 +27,7 @@
 #include "kvcore/app/session_core.h"
 #include "support/kv32_fixture.h"
 #include "support/scoped_env.h"
+#include "support/test_data.h"
 
 namespace kv32test {
 namespace {
@@ -45,7 +46,7 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 const std::vector<uint8_t>& Golden()
 {
-    static const std::vector<uint8_t> bytes = ReadBytes(KV32_TEST_DATA_DIR "/private_book.pob");
+    static const std::vector<uint8_t> bytes = ReadBytes(TestDataDir() + "/private_book.pob");
     return bytes;
 }
 
