@@ -148,7 +148,10 @@ int main(int argc, char** argv)
         Load load;
         {
             const auto loadStart = Clock::now();
-            Process host("exchange", { config, "--data", o.data, "--wait", "60", "--clock", "100000" },
+            // Each run measures the data set's own day, whatever an earlier run left.
+            Process host("exchange",
+                { config, "--data", o.data, "--day", dir + "/day", "--fresh", "--wait", "60", "--clock",
+                    "100000" },
                 dir + "/exchange.out");
             if (!host.waitFor("serving", 600)) {
                 std::fprintf(stderr, "exchange_bench: the exchange did not start: %s\n",

@@ -1,8 +1,11 @@
-// exchange [config[,section]] [--data folder] [--wait seconds] [--clock HHMMSS]
-//          [--ftp port [--attachments folder]]:
+// exchange [config[,section]] [--data folder] [--day folder] [--fresh] [--wait seconds]
+//          [--clock HHMMSS] [--ftp port [--attachments folder]]:
 // the simulated exchange host application. It loads a data set (default: the
 // seed set), attaches to the router's shared block as a VORL server and
 // answers the workstation's logon, information requests and transactions.
+// The day's changes are journalled in the day folder (default: beside the
+// data set, its name followed by "-day"), so that the exchange started again
+// carries on the day where it stopped; --fresh starts the day from the data set.
 // Its clock is the local time of day, or starts at --clock and runs on. With
 // --ftp it also serves the news attachments over FTP on 127.0.0.1 (user
 // "molva", password "tirqa58", folder "/ftp") from the attachments folder:
@@ -36,6 +39,8 @@ void onSignal(int)
 struct Options {
     const char* config = nullptr;
     std::string data = exchange::SeedDataDir();
+    std::string day; // empty: beside the data set
+    bool fresh = false;
     unsigned waitSeconds = 10;
     exchange::TimeSource clock = exchange::LocalTimeOfDay;
     int ftpPort = -1; // -1: no attachment server
@@ -78,6 +83,10 @@ bool parse(int argc, char** argv, Options& o)
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
             o.data = argv[++i];
+        } else if (arg == "--day" && i + 1 < argc) {
+            o.day = argv[++i];
+        } else if (arg == "--fresh") {
+            o.fresh = true;
         } else if (arg == "--wait" && i + 1 < argc) {
             char* end = nullptr;
             const long v = std::strtol(argv[++i], &end, 10);
@@ -116,6 +125,15 @@ int attach(const Options& o, VORLSERVERHANDLE& h)
     }
 }
 
+// "<data>-day" beside the data set's folder.
+std::string defaultDayFolder(const std::string& data)
+{
+    std::filesystem::path p(data);
+    if (!p.has_filename())
+        p = p.parent_path(); // a trailing '/'
+    return p.string() + "-day";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,8 +141,8 @@ int main(int argc, char** argv)
     Options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
-            "usage: exchange [config[,section]] [--data folder] [--wait seconds] [--clock HHMMSS]\n"
-            "                [--ftp port [--attachments folder]]\n");
+            "usage: exchange [config[,section]] [--data folder] [--day folder] [--fresh] [--wait seconds]\n"
+            "                [--clock HHMMSS] [--ftp port [--attachments folder]]\n");
         return 2;
     }
     exchange::DataSet data;
@@ -133,6 +151,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "exchange: %s: %s\n", o.data.c_str(), error.c_str());
         return 1;
     }
+    exchange::DayJournal journal;
+    const std::string dayFolder = o.day.empty() ? defaultDayFolder(o.data) : o.day;
+    if (!journal.open(dayFolder, data.tradingDate, o.fresh, error)) {
+        std::fprintf(stderr, "exchange: %s\n", error.c_str());
+        return 1;
+    }
+    if (journal.droppedTornLine())
+        std::fprintf(
+            stderr, "exchange: %s: a last entry cut short by a stop was dropped\n", journal.path().c_str());
     struct sigaction sa { };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -166,17 +193,32 @@ int main(int argc, char** argv)
         std::printf("exchange: attachments of %s on ftp://127.0.0.1:%d/ftp\n", folder.c_str(), ftp->port());
     }
     exchange::Exchange ex(std::move(data), o.clock);
+    if (!journal.entries().empty()) {
+        const std::size_t refused = ex.replay(journal.entries());
+        std::printf("exchange: the day goes on from %s: %zu entries replayed", journal.path().c_str(),
+            journal.entries().size());
+        if (refused > 0)
+            std::printf(", %zu packets refused now", refused);
+        std::printf("\n");
+    }
+    ex.keepJournal(&journal);
     exchange::HostLink link(h, ex);
     VORLServerConnect(h);
     std::printf("exchange: serving %zu securities, %zu orders\n", ex.data().securities.size(),
         ex.data().orders.size());
     std::fflush(stdout);
     long served = 0;
+    bool journalWarned = false;
     while (!stopRequested.load()) {
         const int rc = VORLServerRecv(h, 1, 0);
         if (rc == VORL_OK) {
             if (const int arc = link.answer(); arc != VORL_OK)
                 std::fprintf(stderr, "exchange: reply failed (%d)\n", arc);
+            if (ex.journalFailed() && !journalWarned) {
+                std::fprintf(stderr, "exchange: %s cannot be written: the day is not kept from now on\n",
+                    journal.path().c_str());
+                journalWarned = true;
+            }
             ++served;
         } else if (rc != VORL_ERR_TIMEOUT) {
             SysSleep(100); // the router is not running or the queue failed

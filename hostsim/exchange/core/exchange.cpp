@@ -1,5 +1,6 @@
 #include "core/exchange.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -61,6 +62,22 @@ Exchange::Exchange(DataSet data, TimeSource now)
     for (Order& o : data_.orders)
         o.arrival = o.arrival != 0 ? o.arrival : o.number;
     BuildMarketState(data_, state_);
+    sessions_.onPresence([this](const std::string& user) { publishPresence(user); });
+    dispatcher_.onCarriedOut([this](const RequestPacket& packet) {
+        JournalEntry e;
+        e.kind = JournalEntry::Kind::Packet;
+        e.clientSlot = packet.clientSlot;
+        e.sequence = packet.sequence;
+        for (const RequestMessage& m : packet.messages)
+            e.messages.emplace_back(m.type, std::string(m.data));
+        journal(std::move(e));
+    });
+    dispatcher_.onLoggedOut([this](int slot) {
+        JournalEntry e;
+        e.kind = JournalEntry::Kind::LoggedOut;
+        e.clientSlot = slot;
+        journal(std::move(e));
+    });
     RefreshAllFigures(*this);
     RegisterSessionHandlers(*this);
     RegisterReferenceSnapshots(*this);
@@ -80,8 +97,77 @@ Exchange::Exchange(DataSet data, TimeSource now)
 
 ReplyPacket Exchange::handle(const RequestPacket& packet)
 {
+    const auto changes = [this] { return state_.streams.total() + state_.sentWhenDue; };
+    const auto before = changes();
     DeliverDueItems(*this);
+    if (changes() != before)
+        journal({ JournalEntry::Kind::DueItems, {}, 0, 0, {} });
     return dispatcher_.handle(packet);
+}
+
+void Exchange::journal(JournalEntry entry)
+{
+    if (journal_ == nullptr)
+        return;
+    entry.time = now();
+    if (!journal_->append(entry))
+        journalFailed_ = true;
+}
+
+std::size_t Exchange::replay(const std::vector<JournalEntry>& entries)
+{
+    DayJournal* keep = journal_;
+    journal_ = nullptr;
+    std::size_t refused = 0;
+    for (const JournalEntry& e : entries) {
+        replayTime_ = e.time;
+        switch (e.kind) {
+        case JournalEntry::Kind::DueItems:
+            DeliverDueItems(*this);
+            break;
+        case JournalEntry::Kind::Packet: {
+            const ReplyPacket reply = handle(e.packet());
+            refused += reply.empty() || reply.front().type != kAccepted ? 1 : 0;
+            break;
+        }
+        case JournalEntry::Kind::LoggedOut:
+            sessions_.logoff(e.clientSlot);
+            break;
+        }
+    }
+    replayTime_.clear();
+    // The sessions go on where they were: their workstations asked for the
+    // broadcasts long ago and were sent what the replay queued.
+    for (auto& [slot, s] : sessions_.all()) {
+        s.broadcasts = true;
+        s.outbox.clear();
+    }
+    journal_ = keep;
+    return refused;
+}
+
+void Exchange::publishPresence(const std::string& user)
+{
+    const auto t = traderIndex_.find(user);
+    if (t == traderIndex_.end())
+        return;
+    state_.streams.traders.add(t->second);
+    const auto f = firmIndex_.find(data_.traders[t->second].firm);
+    if (f != firmIndex_.end())
+        state_.streams.firms.add(f->second);
+}
+
+int Exchange::activeUsers(const std::string& firm)
+{
+    std::vector<const std::string*> users;
+    for (const auto& [slot, s] : sessions_.all()) {
+        const Trader* t = trader(s.user);
+        const bool counted
+            = std::any_of(users.begin(), users.end(), [&](const std::string* u) { return *u == s.user; });
+        if (t != nullptr && t->firm == firm && !counted)
+            users.push_back(&s.user);
+    }
+    return static_cast<int>(users.size());
 }
 
 Trader* Exchange::trader(const std::string& user)

@@ -19,6 +19,23 @@ std::vector<std::string> DealFirms(const Deal& d)
     return { d.firm, d.counterFirm };
 }
 
+std::vector<std::string> AuditFirms(const DataSet& data, const AuditEvent& a)
+{
+    std::vector<std::string> firms;
+    if (!a.toFirm.empty())
+        firms.push_back(a.toFirm);
+    if (!a.toUser.empty()) {
+        for (const Trader& t : data.traders) {
+            if (t.user == a.toUser && t.firm != a.toFirm)
+                firms.push_back(t.firm);
+        }
+    }
+    // No firm has this code: only those who see every firm's changes see it.
+    if (firms.empty())
+        firms.emplace_back("\n");
+    return firms;
+}
+
 namespace {
 
 bool resting(const Order& o)
@@ -100,7 +117,8 @@ void BuildMarketState(const DataSet& data, MarketState& st)
         st.nextDeal = data.deals[i].number + 1;
     }
     for (std::size_t i = 0; i < data.auditEvents.size(); ++i)
-        (data.auditEvents[i].stream == 'Y' ? s.auditPrimary : s.auditOther).add(i);
+        (data.auditEvents[i].stream == 'Y' ? s.auditPrimary : s.auditOther)
+            .add(i, AuditFirms(data, data.auditEvents[i]));
     for (std::size_t i = 0; i < data.cash.size(); ++i)
         s.cash.add(i);
     for (std::size_t i = 0; i < data.holdings.size(); ++i)
@@ -114,6 +132,15 @@ void BuildMarketState(const DataSet& data, MarketState& st)
     st.loadedOrders = static_cast<uint32_t>(data.orders.size());
     st.loadedTrades = static_cast<uint32_t>(data.trades.size());
     buildBooks(data, st);
+}
+
+std::size_t Streams::total() const
+{
+    std::size_t n = 0;
+    for (const ChangeLog* log : { &securities, &boards, &firms, &traders, &markets, &instruments, &events,
+             &schedule, &orders, &trades, &deals, &lastTrades, &auditPrimary, &auditOther, &cash, &holdings })
+        n += log->size();
+    return n;
 }
 
 } // namespace exchange

@@ -36,6 +36,9 @@ struct Streams {
     ChangeLog events, schedule, orders, trades, deals, lastTrades;
     ChangeLog auditPrimary, auditOther; // stream 'Y' and the rest, keyed by their own numbers
     ChangeLog cash, holdings;
+
+    // How many changes all the streams hold.
+    std::size_t total() const;
 };
 
 // A suspension or resumption planned for a later time, carried out when the
@@ -97,6 +100,7 @@ struct MarketState {
     bool replaying = false;
     uint32_t loadedOrders = 0, loadedTrades = 0;
     std::vector<std::size_t> timedOrders; // orders good till a time of today, until they expire
+    uint64_t sentWhenDue = 0; // waiting messages and news sent when their time came
 };
 
 // Builds the lookups and books from the data set and records every loaded
@@ -107,5 +111,10 @@ void BuildMarketState(const DataSet& data, MarketState& state);
 std::vector<std::string> OrderFirms(const Order& o);
 std::vector<std::string> TradeFirms(const Trade& t);
 std::vector<std::string> DealFirms(const Deal& d);
+// The firms whose users may see an audit event: the firm it is addressed to
+// and the firm of the user it is addressed to (a user addressed alone is the
+// only one of that firm who sees it); an event addressed to nobody is the
+// exchange supervisors' alone.
+std::vector<std::string> AuditFirms(const DataSet& data, const AuditEvent& a);
 
 } // namespace exchange

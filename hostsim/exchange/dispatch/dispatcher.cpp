@@ -44,7 +44,10 @@ ReplyPacket Dispatcher::handleLogon(const RequestPacket& packet)
     const RequestText text(packet.messages.front().data);
     if (!logon_)
         return single(Refuse("Logon is not served.", 0));
-    return single(logon_(packet.clientSlot, text));
+    const Verdict verdict = logon_(packet.clientSlot, text);
+    if (verdict.accepted && carriedOut_)
+        carriedOut_(packet);
+    return single(verdict);
 }
 
 Verdict Dispatcher::runTransaction(Session* session, const RequestMessage& message)
@@ -69,7 +72,10 @@ ReplyPacket Dispatcher::handleTransaction(const RequestPacket& packet)
     if (session != nullptr && packet.sequence != 0 && packet.sequence == session->lastTransactionSequence)
         return session->lastTransactionReply;
     // The workstation sends a transaction alone in its packet: only the first counts.
-    ReplyPacket reply = single(runTransaction(session, packet.messages.front()));
+    const Verdict verdict = runTransaction(session, packet.messages.front());
+    if (verdict.accepted && carriedOut_)
+        carriedOut_(packet);
+    ReplyPacket reply = single(verdict);
     // The handler may have ended or replaced the session (logoff).
     session = sessions_.find(packet.clientSlot);
     if (session != nullptr && packet.sequence != 0) {
@@ -111,8 +117,12 @@ void Dispatcher::deliverOutbox(Session& session, ReplyBuilder& reply)
         session.outbox.pop_front();
     }
     // The logged-out notice ends the session: nothing more reaches it.
-    if (loggedOut)
-        sessions_.logoff(session.clientSlot);
+    if (loggedOut) {
+        const int slot = session.clientSlot;
+        sessions_.logoff(slot);
+        if (loggedOut_)
+            loggedOut_(slot);
+    }
 }
 
 } // namespace exchange

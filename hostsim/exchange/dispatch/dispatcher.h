@@ -43,6 +43,14 @@ public:
     void onLogon(LogonHandler handler) { logon_ = std::move(handler); }
     void onInfo(int code, InfoHandler handler) { info_[code] = std::move(handler); }
     void onTransaction(int code, TransactionHandler handler) { transactions_[code] = std::move(handler); }
+    // Told of every logon and transaction packet carried out (a resent one
+    // answered from its stored reply is not), and of every session that its
+    // logged-out notice ended: what the day's journal keeps.
+    void onCarriedOut(std::function<void(const RequestPacket&)> observer)
+    {
+        carriedOut_ = std::move(observer);
+    }
+    void onLoggedOut(std::function<void(int clientSlot)> observer) { loggedOut_ = std::move(observer); }
 
     ReplyPacket handle(const RequestPacket& packet);
 
@@ -62,6 +70,8 @@ private:
     LogonHandler logon_;
     std::map<int, InfoHandler> info_;
     std::map<int, TransactionHandler> transactions_;
+    std::function<void(const RequestPacket&)> carriedOut_;
+    std::function<void(int)> loggedOut_;
 };
 
 } // namespace exchange

@@ -35,13 +35,31 @@ Session& SessionTable::logon(int clientSlot, const std::string& user, bool repea
         }
     }
     Session& s = sessions_[clientSlot];
+    const std::string replaced = s.user;
     s = std::move(fresh);
-    return s;
+    if (!replaced.empty() && replaced != user)
+        told(replaced);
+    told(user);
+    return sessions_[clientSlot];
 }
 
 void SessionTable::logoff(int clientSlot)
 {
-    sessions_.erase(clientSlot);
+    const auto it = sessions_.find(clientSlot);
+    if (it == sessions_.end())
+        return;
+    const std::string user = it->second.user;
+    sessions_.erase(it);
+    told(user);
+}
+
+bool SessionTable::loggedOn(const std::string& user) const
+{
+    for (const auto& [slot, s] : sessions_) {
+        if (s.user == user)
+            return true;
+    }
+    return false;
 }
 
 } // namespace exchange

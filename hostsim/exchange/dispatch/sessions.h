@@ -4,6 +4,7 @@
 // reply, and the stored reply of its last transaction (exactly once).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -33,8 +34,22 @@ public:
     Session& logon(int clientSlot, const std::string& user, bool repeated);
     void logoff(int clientSlot);
     std::map<int, Session>& all() { return sessions_; }
+    // Told of each user whose sessions came or went, after the change.
+    void onPresence(std::function<void(const std::string& user)> observer)
+    {
+        presence_ = std::move(observer);
+    }
+    // Whether `user` holds a session on any slot.
+    bool loggedOn(const std::string& user) const;
 
 private:
+    void told(const std::string& user) const
+    {
+        if (presence_)
+            presence_(user);
+    }
+
+    std::function<void(const std::string&)> presence_;
     std::map<int, Session> sessions_;
 };
 

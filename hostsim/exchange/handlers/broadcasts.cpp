@@ -7,6 +7,7 @@
 #include "engine/validity.h"
 #include "handlers/notices.h"
 #include "handlers/streaming.h"
+#include "handlers/transaction_support.h"
 #include "records/bulletin_records.h"
 
 namespace exchange {
@@ -24,9 +25,22 @@ ReplyMessage messageFor(Exchange& ex, const ExchangeMessage& m)
     return { kExchangeMessage, ExchangeMessageRecord(m, senderFirm(ex, m)) };
 }
 
+// A news item waiting for its time (or taken back before it) is no news yet:
+// only its publisher and those who may amend or remove it see it, listed
+// without being announced; everybody gets it, announced, when its time comes.
+bool SeesNews(Exchange& ex, const Session& session, const NewsItem& n)
+{
+    return n.status == 'S' || n.user == session.user || Holds(ex, session.user, 171)
+        || Holds(ex, session.user, 172);
+}
+
 ReplyMessage newsFor(Exchange& ex, const NewsItem& n)
 {
-    return { kNewsHead, NewsHeadRecord(n, ex.data().tradingDate) };
+    if (n.status == 'S')
+        return { kNewsHead, NewsHeadRecord(n, ex.data().tradingDate) };
+    NewsItem quiet = n;
+    quiet.display = 'N';
+    return { kNewsHead, NewsHeadRecord(quiet, ex.data().tradingDate) };
 }
 
 void switchOn(Exchange& ex, Session& session)
@@ -36,8 +50,10 @@ void switchOn(Exchange& ex, Session& session)
         if (Receives(ex, session, m))
             session.outbox.push_back(messageFor(ex, m));
     }
-    for (const NewsItem& n : ex.data().news)
-        session.outbox.push_back(newsFor(ex, n));
+    for (const NewsItem& n : ex.data().news) {
+        if (SeesNews(ex, session, n))
+            session.outbox.push_back(newsFor(ex, n));
+    }
 }
 
 void newsText(Exchange& ex, Call& call, ReplyBuilder& reply)
@@ -79,7 +95,7 @@ void DeliverMessage(Exchange& ex, const ExchangeMessage& m)
 void DeliverNews(Exchange& ex, const NewsItem& n)
 {
     for (auto& [slot, s] : ex.sessions().all()) {
-        if (s.broadcasts)
+        if (s.broadcasts && SeesNews(ex, s, n))
             s.outbox.push_back(newsFor(ex, n));
     }
 }
@@ -109,12 +125,14 @@ void DeliverDueItems(Exchange& ex)
     for (ExchangeMessage& m : ex.data().messages) {
         if (m.status == 'P' && m.sendTime <= now) {
             m.status = 'S';
+            ++ex.state().sentWhenDue;
             DeliverMessage(ex, m);
         }
     }
     for (NewsItem& n : ex.data().news) {
         if (n.status == 'P' && n.time <= now) {
             n.status = 'S';
+            ++ex.state().sentWhenDue;
             DeliverNews(ex, n);
         }
     }

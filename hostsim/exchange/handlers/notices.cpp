@@ -77,7 +77,8 @@ void RecordAudit(Exchange& ex, const std::string& user, const std::string& group
     a.text = text.substr(0, 256);
     ex.data().auditEvents.push_back(a);
     Streams& s = ex.state().streams;
-    (a.stream == 'Y' ? s.auditPrimary : s.auditOther).add(ex.data().auditEvents.size() - 1);
+    (a.stream == 'Y' ? s.auditPrimary : s.auditOther)
+        .add(ex.data().auditEvents.size() - 1, AuditFirms(ex.data(), ex.data().auditEvents.back()));
 }
 
 } // namespace exchange

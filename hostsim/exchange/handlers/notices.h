@@ -19,8 +19,9 @@ int64_t PostMessage(Exchange& ex, const MessageFields& m);
 // Records a trading event (a change of the events stream).
 void AddEvent(Exchange& ex, char type, const std::string& user, int64_t messageKey, const std::string& object,
     char kind, int64_t price = 0, int64_t upper = 0, int64_t lower = 0);
-// Records an audit event of `user` (group and type codes of the audit tables)
-// in the other-than-'Y' stream, or in the 'Y' stream for session events.
+// Records an audit event of `user` (group and type codes of the audit tables),
+// addressed to nobody (the supervisors see it), in the other-than-'Y' stream,
+// or in the 'Y' stream for session events.
 void RecordAudit(Exchange& ex, const std::string& user, const std::string& group, const std::string& type,
     const std::string& text);
 

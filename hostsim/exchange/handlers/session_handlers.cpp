@@ -41,7 +41,9 @@ Verdict clientVersion(Call& call)
     const auto product = call.text.raw(12, 3);
     if (!product || *product != "Kv-" || call.text.text(15, 20).empty())
         return Refuse("This workstation version is not accepted; please install the current version.");
-    return Accept("Version accepted.");
+    // The workstation shows an acceptance's text in a box at every logon: a
+    // host that accepts the version has nothing to tell the user.
+    return Accept("");
 }
 
 Verdict logonCheck(Exchange& ex, Call& call)

@@ -42,9 +42,16 @@ void audit(Exchange& ex, Call& call, ReplyBuilder& reply)
     if (!primary || !other)
         return;
     const auto& events = ex.data().auditEvents;
-    auto build = [&](const Change& c) { return AuditEventRecord(c.seq, events[c.object]); };
-    StreamChanges(reply, 72, ex.state().streams.auditPrimary, *primary, nullptr, build);
-    StreamChanges(reply, 72, ex.state().streams.auditOther, *other, nullptr, build);
+    // A member sees the events addressed to the firm, or to the user alone.
+    const std::string* firm = ex.scopeOf(call.session.user);
+    auto build = [&](const Change& c) {
+        const AuditEvent& a = events[c.object];
+        if (firm != nullptr && !a.toUser.empty() && a.toUser != call.session.user && a.toFirm != *firm)
+            return std::string();
+        return AuditEventRecord(c.seq, a);
+    };
+    StreamChanges(reply, 72, ex.state().streams.auditPrimary, *primary, firm, build);
+    StreamChanges(reply, 72, ex.state().streams.auditOther, *other, firm, build);
 }
 
 } // namespace
@@ -66,14 +73,13 @@ void RegisterStreams(Exchange& ex)
     });
     stream(ex, 41, &Streams::firms, false, [](Exchange& ex, Call&, const Change& c) {
         const Firm& f = ex.data().firms[c.object];
-        return ParticipantChangeRecord(c.seq, f, statisticsOf(ex.state().firmStatistics, f.code));
+        return ParticipantChangeRecord(
+            c.seq, f, ex.activeUsers(f.code), statisticsOf(ex.state().firmStatistics, f.code));
     });
     stream(ex, 40, &Streams::traders, false, [](Exchange& ex, Call&, const Change& c) {
         const Trader& t = ex.data().traders[c.object];
-        bool active = false;
-        for (const auto& [slot, s] : ex.sessions().all())
-            active = active || s.user == t.user;
-        return TraderChangeRecord(c.seq, t, active, statisticsOf(ex.state().traderStatistics, t.user));
+        return TraderChangeRecord(
+            c.seq, t, ex.sessions().loggedOn(t.user), statisticsOf(ex.state().traderStatistics, t.user));
     });
     stream(ex, 64, &Streams::events, false, [](Exchange& ex, Call&, const Change& c) {
         return TradingEventRecord(c.seq, ex.data().events[c.object]);

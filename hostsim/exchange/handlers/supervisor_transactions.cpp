@@ -2,6 +2,7 @@
 // names the action. Each needs the user's right for that operator code.
 #include "engine/engine.h"
 #include "handlers/notices.h"
+#include "handlers/operator_audit.h"
 #include "handlers/operator_settings.h"
 #include "handlers/transaction_support.h"
 
@@ -354,11 +355,20 @@ Verdict operatorAction(Exchange& ex, Call& call)
     }
 }
 
+// Every accepted action goes into the audit trail with its kind.
+Verdict auditedAction(Exchange& ex, Call& call)
+{
+    Verdict v = operatorAction(ex, call);
+    if (v.accepted)
+        RecordOperatorAudit(ex, call, static_cast<unsigned char>(call.text.at(12)), v);
+    return v;
+}
+
 } // namespace
 
 void RegisterSupervisorTransactions(Exchange& ex)
 {
-    ex.dispatcher().onTransaction(142, Counted(ex, operatorAction));
+    ex.dispatcher().onTransaction(142, Counted(ex, auditedAction));
 }
 
 } // namespace exchange

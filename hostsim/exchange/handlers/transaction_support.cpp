@@ -1,7 +1,6 @@
 #include "handlers/transaction_support.h"
 
 #include "engine/engine.h"
-#include "handlers/notices.h"
 #include "handlers/operator_settings.h"
 
 namespace exchange {
@@ -121,15 +120,6 @@ TransactionHandler Counted(Exchange& ex, Verdict (*handler)(Exchange&, Call&))
         st.rejected += v.accepted ? 0 : 1;
         st.lastTransactionTime = ex.now();
         LogTransaction(ex, v.accepted);
-        if (v.accepted) {
-            const bool cancel = call.code == 151 || call.code == 160 || call.code == 161 || call.code == 162;
-            const bool session = call.code == 142;
-            RecordAudit(ex, call.session.user, session ? "SESS" : "TRAD",
-                session      ? "SUSP"
-                    : cancel ? "CANC"
-                             : "ORDR",
-                std::to_string(call.code) + ": " + v.text);
-        }
         return v;
     };
 }

@@ -1,5 +1,7 @@
 #include "records/bulletin_records.h"
 
+#include <algorithm>
+
 #include "kvcore/values/field_writer.h"
 
 namespace exchange {
@@ -119,10 +121,14 @@ std::string CodeStateChangeRecord(int64_t seq, const CodeState& c)
     return w.Str();
 }
 
-std::string ParticipantChangeRecord(int64_t seq, const Firm& f, const Statistics& stats)
+std::string ParticipantChangeRecord(int64_t seq, const Firm& f, int activeUsers, const Statistics& stats)
 {
     KvFieldWriter w;
-    w.Number(seq, 10).Text(f.code, 12).Char(f.status).Number(0, 4).Char(f.logonVerify);
+    w.Number(seq, 10)
+        .Text(f.code, 12)
+        .Char(f.status)
+        .Number(std::min(activeUsers, 9999), 4)
+        .Char(f.logonVerify);
     for (const int64_t v : stats)
         w.Number(v, 16);
     return w.Str();

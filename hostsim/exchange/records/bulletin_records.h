@@ -22,7 +22,9 @@ std::string CodeStateChangeRecord(int64_t seq, const CodeState& c); // 15
 
 // The sixteen order and trade statistics of a firm or a trader, in report order.
 using Statistics = std::array<int64_t, 16>;
-std::string ParticipantChangeRecord(int64_t seq, const Firm& f, const Statistics& stats); // 284
+// `activeUsers`: how many of the firm's users are logged on now.
+std::string ParticipantChangeRecord(
+    int64_t seq, const Firm& f, int activeUsers, const Statistics& stats); // 284
 std::string TraderChangeRecord(int64_t seq, const Trader& t, bool active, const Statistics& stats); // 334
 
 } // namespace exchange

@@ -22,8 +22,8 @@ protected:
     {
         writeConfig("Clients=4\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
         router_ = startRouter();
-        host_ = startAndWait(
-            "exchange", { config_, "--clock", "100000", "--ftp", "0" }, "exchange.out", "serving");
+        host_ = startAndWait("exchange", { config_, "--clock", "100000", "--ftp", "0", "--day", path("day") },
+            "exchange.out", "serving");
     }
     void stop()
     {

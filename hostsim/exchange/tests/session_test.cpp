@@ -32,7 +32,9 @@ TEST_F(ExchangeTest, LogonChecksAnswerNoYesOrPw)
 {
     const std::string version = "Kv-" + std::string("3.2.0.17") + std::string(12, ' ');
     ASSERT_EQ(logon(1, "BRK1T1").type, kAccepted);
-    EXPECT_EQ(transaction(1, 1, 182, User("BRK1T1") + version).type, kAccepted);
+    const ReplyMessage accepted = transaction(1, 1, 182, User("BRK1T1") + version);
+    EXPECT_EQ(accepted.type, kAccepted);
+    EXPECT_EQ(Text(accepted), "") << "an accepted version says nothing the workstation would show";
     EXPECT_EQ(transaction(1, 2, 152, User("BRK1T1")).data, std::string("NO\0", 3));
 
     // A user who needs a security code.

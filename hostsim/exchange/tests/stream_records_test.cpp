@@ -146,7 +146,7 @@ TEST_F(RecordTest, ChangeReportsOfTheReferenceTables)
                 { 42, "MAIN" }, { 62, "N" }, { 63, "1" } }));
     EXPECT_EQ(ask(1, "BRK1T1", 41, "0000000000").front(),
         Golden(284,
-            { { 0, "0000000001" }, { 10, "BRK1" }, { 22, "A" }, { 23, "0000" }, { 27, "N" },
+            { { 0, "0000000001" }, { 10, "BRK1" }, { 22, "A" }, { 23, "0001" }, { 27, "N" },
                 { 28, std::string(256, '0') } }));
     EXPECT_EQ(ask(1, "BRK1T1", 40, "0000000000").front(),
         Golden(334,
@@ -162,7 +162,7 @@ TEST_F(RecordTest, ChangeReportsOfTheReferenceTables)
             { { 0, "00000001" }, { 8, "Y" }, { 9, "SESS" }, { 13, "LOGN" }, { 17, "080100" }, { 23, "N" },
                 { 76, "BRK1T1" }, { 88, "BRK1" }, { 100, "022" }, { 103, "BRK1T1 bejelentkezett." } }));
     EXPECT_EQ(audit[5].substr(0, 9), "00000002N");
-    // Logons and accepted transactions add events: the three logons of this test, then an order.
+    // Logons add events: the three logons of this test.
     const auto logons = ask(9, "SUP1", 72,
         "00000002"
         "99999999");
@@ -197,7 +197,7 @@ TEST_F(RecordTest, BroadcastSwitchReplaysMessagesAndNewsInPolls)
                     "dik." } }));
     EXPECT_EQ(messages[3].substr(0, 8), "00000004");
     EXPECT_EQ(messages[3][64], 'P');
-    ASSERT_EQ(news.size(), 3u);
+    ASSERT_EQ(news.size(), 2u) << "the news item waiting for 23:59 is not the trader's yet";
     EXPECT_EQ(news[0],
         Golden(188,
             { { 0, "00000001" }, { 8, "SUP1" }, { 20, "ANNC" }, { 24, "HU" }, { 26, "ISSR1" },
@@ -208,7 +208,7 @@ TEST_F(RecordTest, BroadcastSwitchReplaysMessagesAndNewsInPolls)
         std::string("0048") + "Az ISSR1 igazgat\xF3s\xE1ga 120 Ft osztal\xE9kot javasol.");
     // Another firm gets neither BRK1's firm message nor a message still waiting for its send time.
     EXPECT_TRUE(ask(2, "BRK2T1", 29, "").empty());
-    EXPECT_EQ(ex_->sessions().find(2)->outbox.size(), 9u + 3u);
+    EXPECT_EQ(ex_->sessions().find(2)->outbox.size(), 9u + 2u);
 }
 
 TEST_F(RecordTest, SummaryRecordsEveryCycleInFull)

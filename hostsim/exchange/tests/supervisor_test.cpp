@@ -100,11 +100,13 @@ TEST_F(SupervisorTest, IssuerSuspensionChangesTheIssuerToo)
 {
     const Firm& issuer = *ex_->firm("ISSR2");
     const int64_t firms = ex_->state().streams.firms.last();
-    EXPECT_EQ(tx(9, 142, op("SUP1", 12, 672, { { 13, "ISSR2" }, { 25, "070000" }, { 671, " " } })).type, kAccepted);
+    EXPECT_EQ(
+        tx(9, 142, op("SUP1", 12, 672, { { 13, "ISSR2" }, { 25, "070000" }, { 671, " " } })).type, kAccepted);
     EXPECT_EQ(ex_->security("0MAINSHR000001   ")->status, 'S');
     EXPECT_EQ(issuer.status, 'S');
     EXPECT_GT(ex_->state().streams.firms.last(), firms);
-    EXPECT_EQ(tx(9, 142, op("SUP1", 13, 672, { { 13, "ISSR2" }, { 25, "070000" }, { 671, " " } })).type, kAccepted);
+    EXPECT_EQ(
+        tx(9, 142, op("SUP1", 13, 672, { { 13, "ISSR2" }, { 25, "070000" }, { 671, " " } })).type, kAccepted);
     EXPECT_EQ(ex_->security("0MAINSHR000001   ")->status, 'A');
     EXPECT_EQ(issuer.status, 'A');
     // Planned for later, both change when the host's clock gets there.
@@ -187,15 +189,27 @@ TEST_F(SupervisorTest, MessagesAndNews)
             { 48, "Tervezett h\xEDr" }, { 168, "N" }, { 169, "N" }, { 170, "S" }, { 171, "0006" },
             { 175, "Sz\xF6veg" } });
     EXPECT_EQ(tx(1, 154, User("BRK1T1") + news.substr(12)).type, kRefused) << "a trader may not publish";
+    EXPECT_TRUE(ask(9, "SUP1", 29, "").empty());
+    ex_->sessions().find(9)->outbox.clear();
     EXPECT_EQ(tx(9, 154, news).type, kAccepted);
     const NewsItem& n = ex_->data().news.back();
     EXPECT_EQ(n.id, 4);
     EXPECT_EQ(n.status, 'P');
-    EXPECT_EQ(ex_->sessions().find(2)->outbox.back().type, kNewsHead);
+    // Waiting for 23:59 it is nobody's news yet: the trader hears nothing, the
+    // supervisors who may take it back see it listed but not announced.
+    const auto newsHeads = [&](int slot) {
+        const auto& box = ex_->sessions().find(slot)->outbox;
+        return std::count_if(
+            box.begin(), box.end(), [](const ReplyMessage& m) { return m.type == kNewsHead; });
+    };
+    EXPECT_EQ(newsHeads(2), 0);
+    ASSERT_EQ(newsHeads(9), 1);
+    EXPECT_EQ(ex_->sessions().find(9)->outbox.back().data.substr(186, 2), "NP") << "display N, status P";
     EXPECT_EQ(ask(1, "BRK1T1", 69, "00000004").front(), "0006Sz\xF6veg");
     EXPECT_EQ(tx(9, 172, User("SUP1") + "00000004").type, kAccepted);
     EXPECT_EQ(ex_->data().news.back().status, 'R');
-    EXPECT_EQ(ex_->sessions().find(2)->outbox.back().data.back(), 'R');
+    EXPECT_EQ(newsHeads(2), 0) << "taken back before its time: never the trader's";
+    EXPECT_EQ(ex_->sessions().find(9)->outbox.back().data.substr(186, 2), "NR");
 }
 
 TEST_F(SupervisorTest, WaitingMessagesAndNewsGoOutAtTheirTime)

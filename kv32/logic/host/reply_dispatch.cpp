@@ -13,6 +13,7 @@
 #include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/ids.h"
 #include "kv32/logic/res/strings.h"
+#include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -334,6 +335,8 @@ void CKvReplyDispatch::CollectAllRequests(CKvAppCoreBase& app)
     if (m_bCollecting)
         return;
     m_bCollecting = true;
+    // Nothing of this poll is open yet: a snapshot a broken record cut short goes first.
+    KvResumeOwedSnapshots();
     app.CollectAllDocumentsReqs();
 
     const auto serve = [](CVorlPermTarget* target) {

@@ -49,8 +49,29 @@ void AppendUserField(KvFieldWriter& w)
     w.TextCut(pvorl != nullptr ? pvorl->User() : std::string(), 12);
 }
 
-int RunSnapshotLoop(int code, CVorlTarget* target, const std::function<void(KvFieldWriter&)>& buildKey)
+namespace {
+
+// The loop of RunSnapshotLoop; `tellBroken` false for a resumption, whose
+// table the user was told about already.
+int SnapshotLoop(
+    int code, CVorlTarget* target, const std::function<void(KvFieldWriter&)>& buildKey, bool tellBroken)
 {
+    auto* table = dynamic_cast<CHostTableState*>(target);
+    // Marks the replies as a snapshot's for as long as the loop runs.
+    struct Taking {
+        CHostTableState* table;
+        explicit Taking(CHostTableState* t)
+            : table(t)
+        {
+            if (table != nullptr)
+                table->m_bTakingSnapshot = true;
+        }
+        ~Taking()
+        {
+            if (table != nullptr)
+                table->m_bTakingSnapshot = false;
+        }
+    } taking(table);
     fLastRec = 0;
     std::string previous;
     while (fLastRec == 0) {
@@ -60,20 +81,56 @@ int RunSnapshotLoop(int code, CVorlTarget* target, const std::function<void(KvFi
         if (key.empty() || key == previous)
             return key.empty() ? 0 : 1;
         const uint32_t brokenBefore = KvShortRecordCount();
+        if (table != nullptr)
+            table->m_bSnapshotCut = false;
         if (!VORLInfoReq(code, key.data(), static_cast<int>(key.size()), target))
             return 0;
         if (KvShortRecordCount() != brokenBefore) {
-            ShowBrokenSnapshot(target);
-            return 0;
+            if (tellBroken)
+                ShowBrokenSnapshot(target);
+            if (table == nullptr)
+                return 0;
+            // The session goes on with what came before the broken record;
+            // the next poll asks for the rest.
+            table->m_owedSnapshot = CHostTableState::OwedSnapshot { code, buildKey };
+            return 1;
         }
         previous = std::move(key);
     }
     return SessionUsable() ? 1 : 0;
 }
 
+bool SnapshotOwed(CVorlTarget* target)
+{
+    const auto* table = dynamic_cast<const CHostTableState*>(target);
+    return table != nullptr && table->m_owedSnapshot.has_value();
+}
+
+} // namespace
+
+int RunSnapshotLoop(int code, CVorlTarget* target, const std::function<void(KvFieldWriter&)>& buildKey)
+{
+    return SnapshotLoop(code, target, buildKey, true);
+}
+
+void KvResumeOwedSnapshots()
+{
+    // By index: a target may register or leave while its snapshot runs.
+    auto& targets = CVorlPermTarget::apPermTargets;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        auto* table = dynamic_cast<CHostTableState*>(targets[i]);
+        if (table == nullptr || !table->m_owedSnapshot)
+            continue;
+        const CHostTableState::OwedSnapshot owed = *table->m_owedSnapshot;
+        table->m_owedSnapshot.reset();
+        SnapshotLoop(owed.code, targets[i], owed.buildKey, false);
+    }
+}
+
 int SendStandingRequest(int code, CVorlTarget* target, const std::function<void(KvFieldWriter&)>& buildKey)
 {
-    if (!SessionUsable())
+    // A table subscribes once its snapshot is whole.
+    if (!SessionUsable() || SnapshotOwed(target))
         return 0;
     const std::string key = BuildKey(buildKey);
     if (key.empty())
@@ -96,6 +153,14 @@ void CHostTableState::ResetNextKey()
 {
     std::memset(m_szNextKey, '0', kNextKeyWidth);
     m_szNextKey[kNextKeyWidth] = '\0';
+    ForgetOwedSnapshot();
+}
+
+void CHostTableState::ForgetOwedSnapshot()
+{
+    m_owedSnapshot.reset();
+    m_bTakingSnapshot = false;
+    m_bSnapshotCut = false;
 }
 
 void CHostTableState::ResetSeqNum()

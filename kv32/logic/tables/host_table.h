@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,20 @@ void AppendUserField(KvFieldWriter& w);
 // is seen. It also stops when the router session fails, a request fails, the
 // key cannot be built, or a request would repeat the one before it (the host
 // gave nothing that moved the key, so it would answer the same again).
-// 1 when it ended without a failure.
+// 1 when it ended without a failure. A reply with a broken record tells the
+// user which table could not be loaded; a host data table then keeps what
+// came before the broken record, gives 1 (the session goes on) and owes the
+// rest of its snapshot, which the next poll asks for (KvResumeOwedSnapshots).
 int RunSnapshotLoop(int code, CVorlTarget* target, const std::function<void(KvFieldWriter&)>& buildKey);
 
+// At the start of a poll, before any request of it is collected: every table
+// that owes the rest of its snapshot asks for it from the last good key, as
+// its load does; a table subscribes only once its snapshot is whole.
+void KvResumeOwedSnapshots();
+
 // Sends a standing request (the user field, then what buildKey writes) into
-// the packet being built. 1 when it was added.
+// the packet being built. 1 when it was added; 0 also while the table owes
+// the rest of its snapshot.
 int SendStandingRequest(int code, CVorlTarget* target, const std::function<void(KvFieldWriter&)>& buildKey);
 
 // Shows the low-memory message: a record could not be stored and is dropped.
@@ -52,8 +62,9 @@ public:
 
     CHostTableState();
 
-    // "00000000" before the first snapshot request.
+    // "00000000" before the first snapshot request; a new snapshot owes nothing.
     void ResetNextKey();
+    void ForgetOwedSnapshot();
     // "0000000000" after a snapshot or a Free.
     void ResetSeqNum();
     // The resume key of a record (trailing blanks stripped).
@@ -67,4 +78,15 @@ public:
     char m_szSeqNum[kSeqNumWidth + 1];
     std::vector<uint32_t> m_aColors; // colour elements of the table's window
     std::vector<uint16_t> m_aColorNames; // their captions' string ids
+
+    // The rest of a snapshot that a broken record cut short: its request.
+    struct OwedSnapshot {
+        int code = 0;
+        std::function<void(KvFieldWriter&)> buildKey;
+    };
+    std::optional<OwedSnapshot> m_owedSnapshot;
+    bool m_bTakingSnapshot = false; // a reply being taken is part of a snapshot
+    // A broken record cut the snapshot reply being taken: what follows it
+    // waits for the next request, so no record is taken twice or past a gap.
+    bool m_bSnapshotCut = false;
 };

@@ -26,13 +26,15 @@ public:
 
     int StoreDataItem(tagTMSG* message) override
     {
-        if (message == nullptr || message->pText == nullptr || message->nLength < 0)
+        if (message == nullptr || message->pText == nullptr || message->nLength < 0 || m_bSnapshotCut)
             return 1;
         CRecordReader reader(
             reinterpret_cast<const char*>(message->pText), static_cast<size_t>(message->nLength));
         DecodeGuarded([&] { TakeRecord(message->nType, reader); });
-        if (!reader.Ok())
+        if (!reader.Ok()) {
             TraceShortRecord(*message);
+            m_bSnapshotCut = m_bTakingSnapshot;
+        }
         return 1;
     }
 
@@ -74,6 +76,7 @@ public:
     {
         CArrayPerm::Free();
         ResetSeqNum();
+        ForgetOwedSnapshot();
     }
 };
 
@@ -106,6 +109,7 @@ public:
         m_blocks.shrink_to_fit();
         m_nCount = 0;
         ResetSeqNum();
+        ForgetOwedSnapshot();
     }
 
 private:

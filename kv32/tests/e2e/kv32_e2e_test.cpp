@@ -97,7 +97,8 @@ protected:
         setenv("DBUS_SESSION_BUS_ADDRESS", m_bus->Address().c_str(), 1);
         writeConfig("Clients=4\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
         router = startRouter();
-        host = startAndWait("exchange", { config_, "--clock", "100000" }, "exchange.out", "serving");
+        host = startAndWait(
+            "exchange", { config_, "--clock", "100000", "--day", path("day") }, "exchange.out", "serving");
     }
     void TearDown() override
     {

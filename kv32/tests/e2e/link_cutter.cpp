@@ -177,9 +177,13 @@ void LinkCutter::Run()
                     if (header.length < vorl::wire::kPktHdrSize || r.unparsed.size() < header.length)
                         break;
                     const int armed = m_nArmedType.load();
-                    if (armed >= 0 && Carries(r.unparsed.data(), header.length, armed)) {
+                    const bool resent = m_bCutOne && header.seq == m_nLastCutSequence;
+                    if (armed >= 0 && !resent && Carries(r.unparsed.data(), header.length, armed)) {
                         r.cutOnAnswer = true;
-                        m_nArmedType.store(-1);
+                        m_bCutOne = true;
+                        m_nLastCutSequence = header.seq;
+                        if (m_nArmedTimes.fetch_sub(1) <= 1)
+                            m_nArmedType.store(-1);
                     }
                     r.unparsed.erase(r.unparsed.begin(), r.unparsed.begin() + header.length);
                 }

@@ -21,8 +21,13 @@ public:
 
     bool Ok() const { return m_bOk; }
     // The next packet the client sends with a message of this type is the one
-    // whose answer is cut off (once).
-    void ArmFor(int messageType) { m_nArmedType.store(messageType); }
+    // whose answer is cut off; with `times`, each of the next so many such
+    // packets (a copy the client sends again after the cut passes).
+    void ArmFor(int messageType, int times = 1)
+    {
+        m_nArmedTimes.store(times);
+        m_nArmedType.store(messageType);
+    }
     int Cuts() const { return m_nCuts.load(); }
     // The client's connections so far (each reconnection adds one).
     int Connections() const { return m_nConnections.load(); }
@@ -37,6 +42,10 @@ private:
     bool m_bOk = false;
     std::atomic<bool> m_bStop { false };
     std::atomic<int> m_nArmedType { -1 };
+    std::atomic<int> m_nArmedTimes { 0 };
+    // The packet sequence number of the last packet cut off: its copy sent again passes.
+    bool m_bCutOne = false;
+    uint32_t m_nLastCutSequence = 0;
     std::atomic<int> m_nCuts { 0 };
     std::atomic<int> m_nConnections { 0 };
     std::thread m_thread;

@@ -12,6 +12,10 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "accounts", 2, 20, "accounts USER ACCOUNT... : the user's local trading accounts file" },
         { "logon", 1, 2, "logon USER [PASSWORD] : logs on (off first when a session runs)" },
         { "logoff", 0, 0, "logoff" },
+        { "restart-host", 0, 0,
+            "restart-host : the test harness stops the simulated exchange and starts it again on the "
+            "same day (the folder KV32_SCENARIO_HOST_CONTROL carries the request); the workstation stays "
+            "logged on and waits without sending" },
         { "open", 1, 1, "open TABLE-ID : opens the list window of a table" },
         { "command", 1, 1,
             "command ID : runs a command the way a user reaches it now (the main menu, the context menu of "

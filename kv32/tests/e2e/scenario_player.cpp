@@ -382,6 +382,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
             dialog = &ControlOwner(*dialog, static_cast<uint32_t>(*control));
     if (kind == "accounts")
         WriteAccounts(step);
+    else if (kind == "restart-host")
+        RestartHost(step);
     else if (kind == "logon")
         Logon(step);
     else if (kind == "logoff")

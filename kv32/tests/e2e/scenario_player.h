@@ -62,6 +62,7 @@ private:
     void Logon(const ScenarioStep& step);
     void Logoff(const ScenarioStep& step);
     void WriteAccounts(const ScenarioStep& step);
+    void RestartHost(const ScenarioStep& step);
     void Command(const ScenarioStep& step, const std::string& kind);
     void ExpectPane(const ScenarioStep& step);
     void SetControl(const ScenarioStep& step, fw::Dialog& dialog);

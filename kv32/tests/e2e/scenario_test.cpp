@@ -127,7 +127,8 @@ protected:
         routertest::RouterTest::SetUp();
         writeConfig("Clients=8\n", "ConnectTime=1\nConnectTries=3\nWindowSize=1\n");
         router = startRouter();
-        exchange = startAndWait("exchange", { config_, "--clock", "100000" }, "exchange.out", "serving");
+        exchange = startAndWait(
+            "exchange", { config_, "--clock", "100000", "--day", path("day") }, "exchange.out", "serving");
         std::ofstream(path("kv32.ini"))
             << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port_
             << "\nHostType=TEST\nBroadcastAddress=127.255.255.255\nConnectTime=1\nConnectTries=3\n";
@@ -493,6 +494,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "market", "hu", kMarketCovered, kMarketPictures },
         ScenarioCase { "trader_day", "en", kTraderDayCovered, kTraderDayPictures },
         ScenarioCase { "trader_day", "hu", kTraderDayCovered, kTraderDayPictures },
+        ScenarioCase { "trader_audit", "en", { "table 33", "sent 132" }, { "e2e-trader-audit" } },
+        ScenarioCase { "trader_audit", "hu", { "table 33", "sent 132" }, { "e2e-trader-audit" } },
         ScenarioCase { "supervisor2", "en", kSupervisor2Covered, kSupervisor2Pictures },
         ScenarioCase { "supervisor2", "hu", kSupervisor2Covered, kSupervisor2Pictures },
         ScenarioCase { "accounts", "en", kAccountsCovered, kAccountsPictures },

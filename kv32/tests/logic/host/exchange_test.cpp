@@ -12,8 +12,8 @@
 #include "core/exchange.h"
 #include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/kv_app_logic.h"
-#include "kv32/logic/host/session.h"
 #include "kv32/logic/host/permissions.h"
+#include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/right_table.h"
 #include "kvcore/router/info_req.h"
@@ -67,8 +67,9 @@ TEST_F(AgainstExchange, TraderRightsLoadAndDecideTheCommands)
 TEST_F(AgainstExchange, ReferenceAndSecurityTablesLoadAndFollowTheirChanges)
 {
     CKvTables& t = KvTables();
-    CVorlPermTarget* const order[] = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.letterCodes,
-        &t.languages, &t.messageTexts, &t.securities, &t.participants, &t.traders, &t.schedule, &t.lastTrades };
+    CVorlPermTarget* const order[]
+        = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.letterCodes, &t.languages,
+              &t.messageTexts, &t.securities, &t.participants, &t.traders, &t.schedule, &t.lastTrades };
     for (CVorlPermTarget* table : order)
         EXPECT_EQ(table->Load(), 1);
     EXPECT_TRUE(ui.boxes.empty());
@@ -105,7 +106,8 @@ TEST_F(AgainstExchange, ReferenceAndSecurityTablesLoadAndFollowTheirChanges)
 TEST_F(AgainstExchange, AutomationOrderIsAcceptedAndWithdrawn)
 {
     CKvTables& t = KvTables();
-    CVorlPermTarget* const order[] = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.securities };
+    CVorlPermTarget* const order[]
+        = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.securities };
     for (CVorlPermTarget* table : order)
         ASSERT_EQ(table->Load(), 1);
     ASSERT_GT(t.securities.GetCount(), 0);
@@ -140,7 +142,8 @@ TEST_F(AgainstExchange, AutomationOrderIsAcceptedAndWithdrawn)
 TEST_F(AgainstExchange, OrdersLoadThroughTheirStandingRequest)
 {
     CKvTables& t = KvTables();
-    CVorlPermTarget* const order[] = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.securities };
+    CVorlPermTarget* const order[]
+        = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.securities };
     for (CVorlPermTarget* table : order)
         ASSERT_EQ(table->Load(), 1);
     for (CVorlPermTarget* table : CVorlPermTarget::apPermTargets)
@@ -177,9 +180,18 @@ TEST_F(AgainstExchange, OrdersLoadThroughTheirStandingRequest)
         table->Free();
 }
 
+// A supervisor, who sees the whole audit trail.
+class AuditTrailAgainstExchange : public AgainstExchange {
+protected:
+    AuditTrailAgainstExchange()
+        : AgainstExchange("SUP1")
+    {
+    }
+};
+
 // The audit trail as the host keeps it: groups, then types with their group
 // names, then both event streams, each resumed by its own key.
-TEST_F(AgainstExchange, AuditTrailLoadsAndFollowsBothEventStreams)
+TEST_F(AuditTrailAgainstExchange, LoadsAndFollowsBothEventStreams)
 {
     CKvTables& t = KvTables();
     CVorlPermTarget* const order[] = { &t.boards, &t.securities, &t.auditGroups, &t.auditTypes, &t.audits };
@@ -212,6 +224,24 @@ TEST_F(AgainstExchange, AuditTrailLoadsAndFollowsBothEventStreams)
     poll();
     EXPECT_EQ(t.audits.GetCount(), received);
     EXPECT_TRUE(ui.boxes.empty());
+    for (CVorlPermTarget* table : order)
+        table->Free();
+}
+
+// A trader receives only the audit events addressed to the user or the firm.
+TEST_F(AgainstExchange, ATraderReceivesOnlyTheAuditEventsAddressedToItsFirm)
+{
+    CKvTables& t = KvTables();
+    CVorlPermTarget* const order[] = { &t.boards, &t.securities, &t.auditGroups, &t.auditTypes, &t.audits };
+    for (CVorlPermTarget* table : order)
+        ASSERT_EQ(table->Load(), 1);
+    ASSERT_EQ(t.audits.UpdateReq(), 1);
+    t.audits.OnPostUpdateReq();
+    ASSERT_TRUE(VORLInfoReqEnd());
+    ASSERT_EQ(app.VORLInfoReqRecv(), 1);
+    ASSERT_EQ(t.audits.GetCount(), 1) << "the day's other events are other firms' or the supervisors'";
+    EXPECT_STREQ(t.audits.GetRec(0)->szToUser, "BRK1T1");
+    EXPECT_STREQ(t.audits.GetRec(0)->szToFirm, "BRK1");
     for (CVorlPermTarget* table : order)
         table->Free();
 }

@@ -96,37 +96,84 @@ TEST_F(HostTables, SnapshotFailuresKeepWhatWasDecoded)
     EXPECT_EQ(table.Load(), 1);
     EXPECT_EQ(RequestKeys(22).size(), 2u);
 
-    // A short record is dropped; a failed router ends the loop with 0.
+    // A failed router ends the loop with 0.
     table.Free();
     router.ClearRecord();
-    router.Reply(
-        { Snap(1, "AAA"), { 22, SampleSnapshotRecord(2, "BBB", "x", 1, true).substr(0, 54) }, End() });
+    router.Reply({ Snap(1, "AAA"), End() });
     kvtest::Fake().recvStatuses = { 0, 7 }; // the second receive loses the link
     EXPECT_EQ(table.Load(), 0);
     EXPECT_EQ(table.GetCount(), 1);
 }
 
-// A snapshot whose reply ends in a broken record holds part of the table: the
-// load fails and the user is told which table, however the reply goes on.
-TEST_F(HostTables, ASnapshotWithABrokenRecordFailsAndNamesTheTable)
+// A snapshot whose reply carries a broken record holds part of the table: the
+// user is told which table could not be loaded, however the reply goes on,
+// and the table keeps only what came before the broken record; the session
+// goes on, and the next poll first asks for the rest from the last good key,
+// and subscribes the table only once its snapshot is whole.
+TEST_F(HostTables, ABrokenSnapshotNamesTheTableAndTheNextPollAsksForTheRest)
 {
     const std::string shortRecord = SampleSnapshotRecord(2, "BBB", "x", 1, false).substr(0, 30);
-    const std::vector<std::vector<Msg>> replies[] = {
-        { { Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, End() } },
-        { { Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, Snap(3, "CCC", true), End() } },
+    const std::vector<Msg> replies[] = {
+        { Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, End() },
+        // What follows the gap waits for the next request: never taken twice.
+        { Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, Snap(3, "CCC"), End() },
     };
-    for (const auto& script : replies) {
+    for (const auto& reply : replies) {
         table.Free();
         router.ClearRecord();
         ui.boxes.clear();
-        for (const auto& packet : script)
-            router.Reply(packet);
-        EXPECT_EQ(table.Load(), 0);
+        router.Reply(reply);
+        EXPECT_EQ(table.Load(), 1) << "the logon goes on";
         EXPECT_EQ(RequestKeys(22).size(), 1u);
+        ASSERT_EQ(table.GetCount(), 1);
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_NE(ui.boxes[0].text.find("Boards"), std::string::npos) << ui.boxes[0].text;
         EXPECT_EQ(ui.boxes[0].flags, fw::MB_ICONSTOP);
+
+        router.ClearRecord();
+        router.Reply({ Snap(2, "BBB"), Snap(3, "CCC"), End() });
+        router.Reply({ Snap(4, "DDD", true), End() });
+        app.CollectAllRequests();
+        ASSERT_TRUE(VORLInfoReqEnd());
+        EXPECT_EQ(
+            RequestKeys(22), (std::vector<std::string> { "TRADER01    00000001", "TRADER01    00000003" }));
+        EXPECT_EQ(RequestKeys(44), std::vector<std::string> { "TRADER01    0000000000" });
+        std::vector<std::string> codes;
+        for (int i = 0; i < table.GetCount(); ++i)
+            codes.push_back(table.GetRec(i)->szCode);
+        EXPECT_EQ(codes, (std::vector<std::string> { "AAA", "BBB", "CCC", "DDD" }));
+        EXPECT_EQ(ui.boxes.size(), 1u) << "told once";
+        router.Reply({ End() });
+        EXPECT_EQ(app.VORLInfoReqRecv(), 1);
     }
+}
+
+// A host that keeps sending the broken record is asked again from the last
+// good key at each poll, without a box each time, and the table stays
+// unsubscribed; a new logon's load owes nothing.
+TEST_F(HostTables, ABrokenRecordSentAgainIsAskedForAgainQuietly)
+{
+    const std::string shortRecord = SampleSnapshotRecord(2, "BBB", "x", 1, false).substr(0, 30);
+    router.Reply({ Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, End() });
+    ASSERT_EQ(table.Load(), 1);
+    for (int i = 0; i < 2; ++i) {
+        router.ClearRecord();
+        router.Reply({ { CSampleTable::kSnapshotRequest, shortRecord }, End() });
+        app.CollectAllRequests();
+        EXPECT_EQ(RequestKeys(22), std::vector<std::string> { "TRADER01    00000001" });
+        EXPECT_TRUE(RequestKeys(44).empty());
+        EXPECT_TRUE(IsInfoReqQueueEmpty());
+    }
+    EXPECT_EQ(table.GetCount(), 1);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    router.ClearRecord();
+    router.Reply({ Snap(1, "AAA", true), End() });
+    ASSERT_EQ(table.Load(), 1);
+    router.ClearRecord();
+    app.CollectAllRequests();
+    ASSERT_TRUE(VORLInfoReqEnd());
+    EXPECT_TRUE(RequestKeys(22).empty());
+    EXPECT_EQ(RequestKeys(44), std::vector<std::string> { "TRADER01    0000000000" });
 }
 
 TEST_F(HostTables, StandingRequestCarriesTheSequenceAndChangesRowsInPlace)
