@@ -199,10 +199,10 @@ int COrderTable::Decode(CRecordReader& reader)
 
     // A change of an order the table does not hold is dropped; an order held
     // already is changed in its row whatever its number.
-    const int found = GetCount() > 0 ? FindRow(orderNo) : -1;
-    if (found < 0 && GetCount() > 0 && !isNew)
+    const CLocated at = GetCount() > 0 ? Locate(orderNo) : CLocated {};
+    if (at.row < 0 && GetCount() > 0 && !isNew)
         return 1;
-    const bool counted = found < 0;
+    const bool counted = at.row < 0;
     if (counted) {
         ++m_index.m_nNewOrders;
         ShowNewOrders();
@@ -247,22 +247,22 @@ int COrderTable::Decode(CRecordReader& reader)
         return 1;
     if (print == 'Y' && KvAppSettings().bPrintLog != 0)
         PrintRecord(rec);
-    Store(rec, found, recyclable, marketMaker);
+    Store(rec, at, recyclable, marketMaker);
     return 1;
 }
 
-void COrderTable::Store(COrderRec& rec, int row, bool recyclable, bool marketMaker)
+void COrderTable::Store(COrderRec& rec, CLocated at, bool recyclable, bool marketMaker)
 {
+    int row = at.row;
     if (row >= 0) {
         rec.nRowIndex = static_cast<uint32_t>(row);
         SetRec(row, rec);
         m_bChanged = 1;
         m_pendingRows.Add(row);
-        const int entry = m_index.Find(rec.nOrderNo);
         if (recyclable)
-            m_index.PushFree(entry);
+            m_index.PushFree(at.entry);
         else
-            m_index.RemoveFree(entry); // alive again: its row must not be taken
+            m_index.RemoveFree(at.entry); // alive again: its row must not be taken
         return;
     }
     m_index.Reserve(m_index.GetCount() + 1);
