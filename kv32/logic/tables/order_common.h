@@ -49,10 +49,12 @@ void SerializeColorArray(fw::Archive& ar, std::vector<uint32_t>& colors, const s
 
 // The security and board of a 17-character security code (board code at 1),
 // as a record shows them: names empty and decimals 0 when unknown.
+// The names point into the security and board tables' records: read them before those
+// tables change (a decoder copies them into its record at once).
 struct CSecurityNames {
-    std::string shortName;
-    std::string boardCode;
-    std::string boardName;
+    std::string_view shortName;
+    std::string_view boardCode;
+    std::string_view boardName;
     int priceDec = 0;
     int yieldDec = 0;
     int valueDec = 0;

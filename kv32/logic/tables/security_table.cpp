@@ -297,7 +297,7 @@ void CSecurityTable::AddSecurity(const SecurityRec& rec)
 int CSecurityTable::FindByCode(std::string_view code) const
 {
     code = code.substr(0, std::min(code.find('\0'), kCodeWidth));
-    const auto it = m_byCode.find(std::string(code));
+    const auto it = m_byCode.find(code);
     return it == m_byCode.end() ? -1 : it->second;
 }
 
