@@ -211,7 +211,7 @@ int main(int argc, char** argv)
             if (load.failed != 0 || found != load.accepted)
                 rc = 1;
         }
-        // Baseline: the same reply bytes through the request-reply loop with echohost.
+        // Baseline: the same reply bytes, one way, through the request-reply loop with echohost.
         Process echo("echohost", { config }, dir + "/echo.out");
         if (!echo.waitFor("serving", 30))
             return 1;
@@ -219,7 +219,8 @@ int main(int argc, char** argv)
         const double base = echoSameBytes(c, snap.replySizes);
         if (base <= 0)
             rc = 1;
-        std::printf("baseline, the same packets' reply bytes echoed through vorlrouter and echohost: %.2f s; "
+        std::printf("baseline, the same packets' reply bytes carried one way through vorlrouter and "
+                    "echohost: %.2f s; "
                     "snapshot / baseline = %.2f\n",
             base, snap.secs / base);
     }

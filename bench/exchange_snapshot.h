@@ -145,14 +145,16 @@ inline void fullSnapshot(ScriptedClient& c, const std::string& user, Snapshot& s
     standing(c, user, s);
 }
 
-// The baseline: each reply packet's data bytes carried both ways through the router's
-// request-reply loop with echohost. Seconds taken, or a negative value when a packet failed.
+// The baseline: each reply packet's data bytes carried through the router's request-reply
+// loop with echohost, one way as the host's replies travel: a short request asks echohost for
+// a reply of that many bytes. Seconds taken, or a negative value when a packet failed.
 inline double echoSameBytes(ScriptedClient& echo, const std::vector<std::size_t>& replySizes)
 {
     const auto start = std::chrono::steady_clock::now();
     for (const std::size_t size : replySizes) {
-        const std::string text(std::max<std::size_t>(1, std::min<std::size_t>(size, 29000)), 'x');
-        if (echo.send({ { 100, text } }).empty())
+        const std::size_t bytes = std::max<std::size_t>(1, std::min<std::size_t>(size, 29000));
+        const auto reply = echo.send({ { 101, std::to_string(bytes) } });
+        if (reply.empty() || reply.front().data.size() != bytes)
             return -1;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

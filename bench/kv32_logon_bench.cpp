@@ -1,15 +1,18 @@
 // kv32_logon_bench [--data folder] [--user id]: the workstation's logon against the simulated
 // exchange's large data set (without --data generated first: 50,000 securities, 1,000,000
 // orders), through vorlrouter on loopback.
-//  (1) kv32 starts offscreen, logged on from its command line; it is ready when its automation
-//      interface answers that the user is logged on (the logon has loaded the snapshot of every
-//      table by then). Its resident memory is read then, and again a while later, while the
-//      standing requests bring the day's orders poll by poll;
+//  (1) kv32 starts offscreen, logged on from its command line; it is logged on when its
+//      automation interface answers so (the logon has loaded the snapshot of every table by
+//      then), and caught up with the day when its trace says the host's replies to the
+//      standing requests have room left again (the day's orders are all in). Its peak memory
+//      is read at both points;
 //  (2) the same user's logon snapshot taken with the scripted client, and the standing requests
-//      after it;
-//  (3) the baseline in the same run: the reply bytes of that logon snapshot carried through the
-//      router's request-reply loop with echohost. The goal is logged on / baseline <= 3.
+//      after it pulled back to back;
+//  (3) the baseline in the same run: the reply bytes of that logon snapshot carried one way
+//      through the router's request-reply loop with echohost.
+// The goals: logged on / baseline <= 3; catching up / the scripted client's standing requests <= 3.
 // A plain program printing figures; it needs dbus-daemon and gdbus.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,8 +26,8 @@ namespace {
 
 using namespace exbench;
 
-// How long the program is followed after the logon.
-constexpr int kFollowSeconds = 30;
+// How long the program may take to catch up with the day after the logon.
+constexpr int kCatchUpLimitSeconds = 3600;
 
 // The output of a shell command without its trailing new lines, "" when it could not run.
 std::string output(const std::string& command)
@@ -41,13 +44,13 @@ std::string output(const std::string& command)
     return out;
 }
 
-// Resident memory of a process in kB, 0 when it is gone.
-long residentKb(pid_t pid)
+// Peak resident memory of a process in kB, 0 when it is gone.
+long peakResidentKb(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
+        if (line.rfind("VmHWM:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
 }
@@ -111,9 +114,10 @@ int main(int argc, char** argv)
         Process router("vorlrouter", { config }, dir + "/router.out");
         if (!router.waitFor("ready on", 30))
             return 1;
-        double ready = -1, later = -1;
-        long rssReady = 0, rssLater = 0;
-        Snapshot snap;
+        double ready = -1, caughtUp = -1;
+        long peakReady = 0, peakCaughtUp = 0;
+        Snapshot snap, rest;
+        double standingSecs = 0;
         {
             Process host("exchange", { config, "--data", data, "--wait", "60", "--clock", "100000" }, dir + "/exchange.out");
             if (!host.waitFor("serving", 900)) {
@@ -134,21 +138,19 @@ int main(int argc, char** argv)
                     else
                         std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
-                rssReady = residentKb(kv32.pid());
-                // After the logon the standing requests bring the day's orders poll by poll.
-                if (ready >= 0) {
-                    std::this_thread::sleep_for(std::chrono::seconds(kFollowSeconds));
-                    later = seconds(Clock::now() - t0);
-                    rssLater = residentKb(kv32.pid());
+                peakReady = peakResidentKb(kv32.pid());
+                // After the logon the standing requests bring the day's orders, back to back
+                // while the host's replies come back full.
+                if (ready >= 0 && kv32.waitFor("caught up with the host after", kCatchUpLimitSeconds)) {
+                    caughtUp = seconds(Clock::now() - t0);
+                    peakCaughtUp = peakResidentKb(kv32.pid());
                 }
             }
-            if (ready < 0) {
-                std::fprintf(stderr, "kv32_logon_bench: kv32 did not log on: %s\n", readFile(dir + "/kv32.out").c_str());
+            if (ready < 0 || caughtUp < 0) {
+                std::fprintf(stderr, "kv32_logon_bench: kv32 did not log on or catch up: %s\n",
+                    readFile(dir + "/kv32.out").c_str());
                 rc = 1;
             }
-            std::printf("kv32 start to logged on as %s, every table's logon snapshot loaded: %.2f s\n", user.c_str(), ready);
-            std::printf("kv32 resident memory then: %.1f MB; %d s later, with the orders streaming in: %.1f MB (at %.1f s)\n",
-                rssReady / 1024.0, kFollowSeconds, rssLater / 1024.0, later);
             // The same user's logon snapshot with the scripted client: the snapshot loops of the
             // tables loaded at logon (their reply bytes are the baseline), then the standing requests.
             ScriptedClient c(config, user, "Pass-" + user);
@@ -156,14 +158,29 @@ int main(int argc, char** argv)
             for (const int code : snapshotCodes())
                 snapshotLoop(c, user, code, snap);
             snap.secs = seconds(Clock::now() - t0);
-            std::printf("the same logon snapshot with the scripted client: %.2f s, %ld packets, %ld records, %.1f MB, %s\n",
-                snap.secs, snap.packets, snap.records, snap.bytes / 1e6, snap.ok ? "every record checked" : "ERRORS");
-            Snapshot rest;
             const auto t1 = Clock::now();
             standing(c, user, rest);
-            std::printf("then the standing requests from sequence 0: %.2f s, %ld packets, %ld records (orders %ld), %.1f MB\n",
-                seconds(Clock::now() - t1), rest.packets, rest.records, rest.perCode[50], rest.bytes / 1e6);
+            standingSecs = seconds(Clock::now() - t1);
         }
+        const long securities = std::max(snap.perCode[17], 1L);
+        const long orders = std::max(rest.perCode[50], 1L);
+        std::printf("kv32 start to logged on as %s, every table's logon snapshot loaded: %.2f s\n",
+            user.c_str(), ready);
+        std::printf("kv32 start to caught up with the day (%ld orders): %.2f s, catching up %.2f s\n", orders,
+            caughtUp, caughtUp - ready);
+        std::printf("kv32 peak memory: %.1f MB logged on (%.2f KB a security of %ld), %.1f MB caught up "
+                    "(%.2f KB an order more)\n",
+            peakReady / 1024.0, static_cast<double>(peakReady) / static_cast<double>(securities), securities,
+            peakCaughtUp / 1024.0,
+            static_cast<double>(peakCaughtUp - peakReady) / static_cast<double>(orders));
+        std::printf("the same logon snapshot with the scripted client: %.2f s, %ld packets, %ld records, "
+                    "%.1f MB, %s\n",
+            snap.secs, snap.packets, snap.records, snap.bytes / 1e6,
+            snap.ok ? "every record checked" : "ERRORS");
+        std::printf(
+            "then the standing requests back to back from sequence 0: %.2f s, %ld packets, %ld records "
+            "(orders %ld), %.1f MB\n",
+            standingSecs, rest.packets, rest.records, rest.perCode[50], rest.bytes / 1e6);
         Process echo("echohost", { config }, dir + "/echo.out");
         if (!echo.waitFor("serving", 30))
             return 1;
@@ -171,8 +188,13 @@ int main(int argc, char** argv)
         const double base = echoSameBytes(c, snap.replySizes);
         if (base <= 0 || !snap.ok)
             rc = 1;
-        std::printf("baseline, the same reply bytes through vorlrouter's request-reply loop with echohost: %.2f s\n", base);
+        std::printf(
+            "baseline, the same reply bytes one way through vorlrouter's request-reply loop with echohost: "
+            "%.2f s\n",
+            base);
         std::printf("kv32 logged on / baseline = %.2f (goal <= 3)\n", ready / base);
+        std::printf("kv32 catching up / the scripted client's standing requests = %.2f (goal <= 3)\n",
+            (caughtUp - ready) / standingSecs);
     }
     kill(busPid, SIGTERM);
     SysStopPersistServer();

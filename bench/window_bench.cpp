@@ -219,8 +219,12 @@ template <class Kind> void RunKind(double bare, const std::string& scenario)
             cost.Total() * 1e6, cost.Total() * 10 * 100);
         std::printf("  bare QTableView     %8.1f us CPU per 1,000 updates (%5.2f %% of one core)\n", bare * 1e6,
             bare * 10 * 100);
-        std::printf("  ratio window / bare %8.2fx, both / bare %.2fx (goal <= 2x)\n",
-            bare > 0 ? cost.Window() / bare : 0.0, bare > 0 ? cost.Total() / bare : 0.0);
+        // The headline carries the table's decode: most of an update's cost is there.
+        std::printf(
+            "  ratio window with its table's decode / bare %.2fx (the decode %.0f %% of it); window alone "
+            "/ bare %.2fx (goal <= 2x)\n",
+            bare > 0 ? cost.Total() / bare : 0.0, cost.Total() > 0 ? cost.table / cost.Total() * 100 : 0.0,
+            bare > 0 ? cost.Window() / bare : 0.0);
     }
     view.setDocument(nullptr);
     Kind::TableOf().Free();
@@ -240,7 +244,7 @@ int main(int argc, char** argv)
     gridbench::runBare(t, gridbench::kRows); // warm the style and font caches
     const double bare = gridbench::runBare(t, gridbench::kRows) / gridbench::kUpdates;
 
-    // One case when named (orders, trades, supervision, securities), else all; supervision's
+    // One case when named (orders, trades, supervision, securities, sorted), else all; supervision's
     // cases also one by one (audits, audits-tail, cash). For the orders and trades windows a
     // second argument keeps the scenarios whose name starts with it ("changed", "new", "900"),
     // so that a profile shows one kind of traffic.
@@ -256,5 +260,7 @@ int main(int argc, char** argv)
         RunSupervisionCases(bare, only);
     if (only.empty() || only == "securities")
         RunSecuritiesWindow(bare);
+    if (only.empty() || only == "sorted")
+        RunSortedOrdersWindow();
     return 0;
 }

@@ -9,3 +9,6 @@
 void RunSupervisionCases(double bare, const std::string& only);
 // The securities window (window_bench_securities.cpp).
 void RunSecuritiesWindow(double bare);
+// The orders window sorted by status against a bare QTableView behind a sorting proxy
+// (window_bench_sorted.cpp).
+void RunSortedOrdersWindow();

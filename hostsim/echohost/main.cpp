@@ -2,8 +2,10 @@
 // minimal host application. It attaches to the router's shared block as a
 // VORL server and answers every request message with a reply message of the
 // same type and data (a logon with the accepted type), so that each request
-// packet gets exactly one reply packet. --log writes one line per request
-// taken: "<sequence> <client slot> <window slot>".
+// packet gets exactly one reply packet. A message of type 101 whose data is a
+// decimal number is answered with that many bytes instead, so a benchmark can
+// carry reply bytes one way only. --log writes one line per request taken:
+// "<sequence> <client slot> <window slot>".
 #include <signal.h>
 
 #include <atomic>
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr int kLogonAccepted = 193;
+constexpr int kSizedReply = 101;
+constexpr int kMaxSizedReply = 30000;
 std::atomic<bool> stopRequested { false };
 
 void onSignal(int)
@@ -103,6 +107,15 @@ int answer(VORLSERVERHANDLE h, std::vector<char>& buffer, FILE* log)
             return rc;
         if (logon)
             type = kLogonAccepted;
+        std::string sized;
+        int bytes = 0;
+        if (type == kSizedReply && length > 0 && length < 8
+            && number(std::string(static_cast<const char*>(data), static_cast<size_t>(length)).c_str(), 1,
+                kMaxSizedReply, bytes)) {
+            sized.assign(static_cast<size_t>(bytes), 'x');
+            data = sized.data();
+            length = bytes;
+        }
         rc = i == 0 ? VORLServerStartPacket(h, type, data, length)
                     : VORLServerAddMessage(h, type, data, length);
         if (rc == VORL_ERR_NO_ROOM && i > 0)

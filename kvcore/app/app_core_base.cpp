@@ -1,5 +1,8 @@
 #include "kvcore/app/app_core_base.h"
 
+#include "kvcore/app/main_frame_logic.h"
+#include "kvcore/app/reply_fill.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -322,11 +325,13 @@ int CKvAppCoreBase::ReceiveInfoReplies(int timeoutSeconds)
 
     size_t entry = 0;
     bool carriedData = false;
+    KvReplyFill fill;
     const auto targetOf = [&](size_t e) { return e < entries.size() ? entries[e].GetTarget() : nullptr; };
     tagTMSG message;
     for (int i = 0; i < count; ++i) {
         if (pvorl->Message(i, &message, nullptr) != 0)
             return 0;
+        fill.Add(message);
         if (message.nLength == 0) {
             CVorlTarget* target = targetOf(entry);
             if (target != nullptr && carriedData)
@@ -343,6 +348,7 @@ int CKvAppCoreBase::ReceiveInfoReplies(int timeoutSeconds)
         if (CVorlTarget* target = targetOf(entry))
             target->OnPostReceive();
     }
+    CMainFrameCoreLogic::NoteReplyFill(fill.IsFull());
     return pvorl->IsError() ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "kvcore/app/main_frame_logic.h"
 
+#include "fw/core/strings.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/intl.h"
 #include "kvcore/app/logon.h"
@@ -8,8 +9,10 @@
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
+#include "kvcore/router/kv_trace.h"
 #include "kvcore/values/cdatetime.h"
 
 namespace {
@@ -73,6 +76,12 @@ void CMainFrameCoreLogic::ShowClock()
 
 void CMainFrameCoreLogic::OnTimer(unsigned timerId)
 {
+    if (timerId == kCatchUpTimer) {
+        // Not a clock tick: it only brings the next poll forward.
+        if (m_bCatchingUp)
+            OnTableRefresh();
+        return;
+    }
     if (timerId == kDateTimer && ps != nullptr) {
         ps->RequestTETime();
         m_bRefreshDate = true;
@@ -107,6 +116,33 @@ void CMainFrameCoreLogic::DoReceiveRequest()
     if (RouterCritical() && !InModalState())
         PostFrameCommand(ID_KV_LOGOFF);
     OnPollEvent();
+}
+
+void CMainFrameCoreLogic::SetCatchingUp(bool on)
+{
+    if (on == m_bCatchingUp)
+        return;
+    m_bCatchingUp = on;
+    ArmCatchUpTimer(on);
+    SetPaneText(PaneMessage, on ? fw::loadString(IDS_LOADING_DAY) : std::string());
+    // On the trace, so that a run nobody watches (a benchmark, a support case) sees when the
+    // day had come in.
+    if (on)
+        KvTrace("catching up: the host's replies come back full");
+    else
+        KvTrace("caught up with the host after " + std::to_string(m_nFullReplies) + " full replies");
+    m_nFullReplies = 0;
+}
+
+void CMainFrameCoreLogic::NoteReplyFill(bool full)
+{
+    CMainFrameCoreLogic* frame = Current();
+    // Only a session catches up; a reply that arrives while it ends changes nothing.
+    if (frame == nullptr || frame->m_bEnding || (ps == nullptr && full))
+        return;
+    frame->SetCatchingUp(full);
+    if (full)
+        ++frame->m_nFullReplies;
 }
 
 void CMainFrameCoreLogic::OnTableRefresh()
@@ -196,6 +232,14 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     ResetAllPermTargets();
     CDateTime::ResetKvTime();
     m_bRefreshDate = true;
+    if (m_bCatchingUp) {
+        // Not caught up: the session ended first.
+        m_bCatchingUp = false;
+        m_nFullReplies = 0;
+        ArmCatchUpTimer(false);
+        SetPaneText(PaneMessage, std::string());
+        KvTrace("catching up ended with the session");
+    }
     DropSession();
     sSettingsUser.clear();
     SetInterface(GetLoggedOffIDR());

@@ -71,6 +71,9 @@ public:
     // Timer 1 ticks every second, timer 2 every five minutes; both count as poll ticks.
     static constexpr unsigned kClockTimer = 1;
     static constexpr unsigned kDateTimer = 2;
+    // While catching up with the day the polls run this far apart (timer 3), a dialog open or not.
+    static constexpr unsigned kCatchUpTimer = 3;
+    static constexpr int kCatchUpPauseMs = 1;
     static constexpr int kClockPeriodMs = 1000;
     static constexpr int kDatePeriodMs = 300000;
     // Status bar panes, in creation order.
@@ -125,6 +128,13 @@ public:
     void OnSettingChange();
     void OnTimeChange();
     void SetOrderNumOnStatusBar(int n);
+    // The host's replies to the standing requests come back full: it has more of the day
+    // to send than one reply holds. Meanwhile the polls go back to back (the catch-up timer
+    // drives them) and the status bar says the day is still loading.
+    void SetCatchingUp(bool on);
+    bool IsCatchingUp() const { return m_bCatchingUp; }
+    // What a poll's reply told: full or with room left. Reaches the current frame, if any.
+    static void NoteReplyFill(bool full);
 
     // Widths of the order-count pane: 60 pixels while it is shown, else 0.
     static int OrderPaneWidth();
@@ -196,6 +206,8 @@ protected:
     virtual bool IsMenuOpen() const { return false; }
     virtual bool InModalState() const { return false; }
     virtual void SetPaneText(int /*pane*/, const std::string& /*text*/) { }
+    // Starts or stops the catch-up timer (kCatchUpTimer every kCatchUpPauseMs).
+    virtual void ArmCatchUpTimer(bool /*on*/) { }
     virtual void SetPaneInfo() { }
     // The logon dialog: true when it connected; resetLogPrinting is its check box.
     virtual bool RunLogonDialog(int& /*resetLogPrinting*/) { return false; }
@@ -238,6 +250,8 @@ private:
     bool m_bPreviewOpen = false;
     bool m_bSaverRunning = false;
     bool m_bRefreshDate = true;
+    bool m_bCatchingUp = false;
+    int m_nFullReplies = 0; // taken since catching up began
     unsigned m_nCurrentIDR = 0;
     std::string m_sShownDate; // the date the pane shows, as yyyymmdd
     std::vector<fw::AccelRecord> m_aShortcuts;

@@ -47,7 +47,19 @@ CMainFrameCore::~CMainFrameCore()
     if (fw::App* app = fw::App::instance()) {
         app->killTimer(this, kClockTimer);
         app->killTimer(this, kDateTimer);
+        app->killTimer(this, kCatchUpTimer);
     }
+}
+
+void CMainFrameCore::ArmCatchUpTimer(bool on)
+{
+    fw::App* app = fw::App::instance();
+    if (app == nullptr)
+        return;
+    if (on)
+        app->setTimer(this, kCatchUpTimer, kCatchUpPauseMs);
+    else
+        app->killTimer(this, kCatchUpTimer);
 }
 
 int CMainFrameCore::OnCreate()

@@ -279,6 +279,11 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
     m_mapInOrder = m_mapInOrder && m_sortKeys.empty();
     CTHint& view = m_viewHint;
     view.SetSize(static_cast<int>(n));
+    if (ReplaceChangedRows(*changed, view)) {
+        if (appendedFrom && n > m)
+            *appendedFrom = static_cast<long>(m);
+        return view;
+    }
     if (n > m) {
         m_rowMap.resize(n);
         for (std::size_t i = m; i < n; ++i) {

@@ -174,6 +174,10 @@ private:
     bool ShowsZero(int columnId, const std::uint8_t* record) const;
     int CompareByKey(std::uint32_t key, int docRowA, int docRowB) const;
     void SortRowMap(CTHint* marks);
+    // A sorted map after an update that flags a few changed rows (and appends some): only those
+    // rows are taken out and put back at their place; marks gets the positions to repaint.
+    // False (nothing done) when the update asks for a full sort instead.
+    bool ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks);
     // Whether an update with this hint keeps the map in document order and only passes the
     // hint on (no sort keys, the map in order, nothing removed unless the hint covers moves).
     bool PassesHintThrough(const fw::RowHint* changed) const;
@@ -186,6 +190,11 @@ private:
     CTHint m_viewHint;
     // Set while m_rowMap is 0, 1, 2, ... (no sort keys when it was built).
     bool m_mapInOrder = true;
+    // ReplaceChangedRows' working lists, kept so that an update does not allocate them anew.
+    std::vector<std::uint32_t> m_replaceMoving;
+    std::vector<std::uint32_t> m_replacePrevious;
+    std::vector<std::uint32_t> m_replaceKept;
+    std::vector<std::uint32_t> m_replacePlaced;
     // The colour table the rows' colour indexes point into (not owned).
     const std::vector<std::uint32_t>* m_pColorTable = &m_colorRefs;
 };

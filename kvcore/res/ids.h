@@ -17,4 +17,5 @@ enum KvCoreStringId : unsigned {
     IDS_VORL_INCOMPLETE = 30191,
     IDS_TRANSACTION_NO_ANSWER = 30193,
     IDS_EARLIER_REPLIES_OWED = 30194,
+    IDS_LOADING_DAY = 30196, // status bar while the day's data still comes in
 };

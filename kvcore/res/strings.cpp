@@ -11,6 +11,7 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_ENTER_PASSWORD_AGAIN, "Enter new password once more:", "Adja meg az új jelszót még egyszer:" },
     { IDS_DOWNLOADING, "Downloading", "Letöltés" },
     { IDS_STORING_DATA, "Storing Data...", "Adatok mentése..." },
+    { IDS_LOADING_DAY, "Loading…", "Betöltés…" },
     { IDS_ERROR_LOADING_VORL, "Error loading VORL.DLL.", "Hiba a VORL.DLL betöltésekor." },
     { IDS_INCORRECT_PASSWORD, "Incorrect password.", "Hibás jelszó." },
     { IDS_PASSWORDS_DIFFER, "Two entered passwords are different.\n\nTry once more.",

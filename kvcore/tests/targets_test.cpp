@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -64,6 +65,73 @@ TEST(CTArrayTest, RecordsAreZeroFilledAndStayInPlace)
     EXPECT_EQ(a.GetData(), nullptr);
     a.SetSize(1);
     EXPECT_TRUE(AllZero(a.GetData()[0], 24));
+}
+
+TEST(CTArrayTest, AppendedRecordsTakeTheBytesGivenAndNeverMove)
+{
+    // Appending alone, and appending mixed with sizes set (which zero-fill), keep every record
+    // where it was handed out, each with the bytes its writer gave it.
+    struct Case {
+        unsigned elementSize;
+        int recordsPerBlock;
+        int records;
+        bool mixSetSize;
+    } cases[] = { { 24, 100, 250, false }, { 2592, 32, 5000, false }, { 8, 1, 3000, true },
+        { 1000, 7, 900, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elementSize);
+        CTArray a(c.elementSize, c.recordsPerBlock);
+        std::vector<void*> handed;
+        for (int i = 0; i < c.records; ++i) {
+            void* rec = nullptr;
+            if (c.mixSetSize && i % 3 == 2) {
+                a.SetSize(i + 1);
+                rec = a.GetData()[i];
+                ASSERT_TRUE(AllZero(rec, c.elementSize)) << i;
+            } else {
+                rec = a.AppendUnfilled();
+            }
+            std::memset(rec, (i % 250) + 1, c.elementSize);
+            handed.push_back(rec);
+            ASSERT_EQ(a.GetSize(), i + 1);
+        }
+        for (int i = 0; i < c.records; ++i) {
+            ASSERT_EQ(a.GetData()[i], handed[static_cast<size_t>(i)]) << i;
+            const auto* bytes = static_cast<const unsigned char*>(handed[static_cast<size_t>(i)]);
+            ASSERT_EQ(bytes[0], (i % 250) + 1) << i;
+            ASSERT_EQ(bytes[c.elementSize - 1], (i % 250) + 1) << i;
+        }
+    }
+}
+
+TEST(CTArrayTest, BlocksGrowWithTheTable)
+{
+    // A large table costs few allocations: the records of a later block are contiguous over
+    // far more than the first block's size, never beyond the block limit.
+    CTArray a(2592, 32);
+    for (int i = 0; i < 50000; ++i)
+        a.AppendUnfilled();
+    void** rec = a.GetData();
+    const auto contiguousFrom = [&](int first) {
+        int n = 1;
+        while (first + n < a.GetSize()
+            && static_cast<char*>(rec[first + n]) - static_cast<char*>(rec[first + n - 1]) == 2592)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(contiguousFrom(0), 32);
+    int longest = 0;
+    for (int first = 0; first < a.GetSize();) {
+        const int run = contiguousFrom(first);
+        longest = std::max(longest, run);
+        first += run;
+    }
+    EXPECT_GT(longest, 1000);
+    EXPECT_LE(static_cast<size_t>(longest) * 2592, CTArray::kMaxBlockBytes);
+    // Shrinking and growing again still gives fresh zero-filled records.
+    a.SetSize(10);
+    a.SetSize(12);
+    EXPECT_TRUE(AllZero(a.GetData()[11], 2592));
 }
 
 // A permanent target that records what happens to it.

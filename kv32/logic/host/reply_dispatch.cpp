@@ -15,8 +15,10 @@
 #include "kv32/logic/res/strings.h"
 #include "kv32/logic/tables/host_table.h"
 #include "kvcore/app/app_core_base.h"
+#include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
+#include "kvcore/app/reply_fill.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
@@ -273,11 +275,13 @@ int CKvReplyDispatch::InfoReqRecv(CKvAppCoreBase& app)
     const auto targetOf = [&](size_t e) { return e < entries.size() ? entries[e].GetTarget() : nullptr; };
     size_t entry = 0;
     bool dataSeen = false;
+    KvReplyFill fill;
     m_bMessageSeen = m_bNewsSeen = false;
     tagTMSG message;
     for (int i = 0; i < count; ++i) {
         if (pvorl->Message(i, &message, nullptr) != 0)
             break;
+        fill.Add(message);
         if (message.nType == MSGTYPE_END_OF_REPLY) {
             // More ends than requests: the surplus ones end nothing.
             if (dataSeen) {
@@ -306,6 +310,8 @@ int CKvReplyDispatch::InfoReqRecv(CKvAppCoreBase& app)
             target->OnPostReceive();
     }
     EndBroadcastBatches();
+    // A full reply means the host has more of the day to send: the next poll goes at once.
+    CMainFrameCoreLogic::NoteReplyFill(fill.IsFull());
     return pvorl->IsError() ? 0 : 1;
 }
 

@@ -58,17 +58,22 @@ public:
     // 0 <= i < GetCount().
     TRecord* GetRec(int i) { return static_cast<TRecord*>(GetData()[i]); }
     void CopyRec(int i, TRecord& out) { out = *GetRec(i); }
+    // The record is copied once into fresh memory (no zero-fill first).
     int AddRec(const TRecord& rec)
     {
         const int i = GetSize();
-        SetRec(i, rec);
+        std::memcpy(AppendUnfilled(), &rec, sizeof rec);
         return i;
     }
     void SetRec(int i, const TRecord& rec)
     {
         if (i < 0)
             return;
-        if (i >= GetSize())
+        if (i == GetSize()) {
+            AddRec(rec);
+            return;
+        }
+        if (i > GetSize())
             SetSize(i + 1);
         std::memcpy(GetData()[i], &rec, sizeof rec);
     }

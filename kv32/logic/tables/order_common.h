@@ -49,10 +49,12 @@ void SerializeColorArray(fw::Archive& ar, std::vector<uint32_t>& colors, const s
 
 // The security and board of a 17-character security code (board code at 1),
 // as a record shows them: names empty and decimals 0 when unknown.
+// The names point into the security and board tables' records: read them before those
+// tables change (a decoder copies them into its record at once).
 struct CSecurityNames {
-    std::string shortName;
-    std::string boardCode;
-    std::string boardName;
+    std::string_view shortName;
+    std::string_view boardCode;
+    std::string_view boardName;
     int priceDec = 0;
     int yieldDec = 0;
     int valueDec = 0;
@@ -146,13 +148,22 @@ public:
         SerializeColorArray(ar, this->m_aColors, this->m_aColorNames);
     }
 
-    // The row of the number; -1 when it is unknown or its row went to another record.
-    int FindRow(uint32_t number) const
+    // Where a number stands: its index entry (-1 unknown) and its row (-1 when
+    // unknown or its row went to another record). One search serves both.
+    struct CLocated {
+        int entry = -1;
+        int row = -1;
+    };
+    CLocated Locate(uint32_t number) const
     {
-        const int entry = m_index.Find(number);
-        const int row = entry < 0 ? -1 : m_index.At(entry).row;
-        return row >= 0 && row < this->GetCount() ? row : -1;
+        CLocated at;
+        at.entry = m_index.Find(number);
+        const int row = at.entry < 0 ? -1 : m_index.At(at.entry).row;
+        at.row = row >= 0 && row < this->GetCount() ? row : -1;
+        return at;
     }
+    // The row of the number; -1 when it is unknown or its row went to another record.
+    int FindRow(uint32_t number) const { return Locate(number).row; }
     const COrderIndex& Index() const { return m_index; }
     const std::vector<int>& PendingRows() const { return m_pendingRows.Rows(); }
 

@@ -1,5 +1,6 @@
 #include "kv32/logic/tables/order_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,12 @@ constexpr char kFlagLetters[COrderTable::kFlagCount + 1] = "MLDN_K___BYHSC_A____
 bool OverwriteMode()
 {
     return iMMOverWrite > 0 && iMMOverWrite % 2 == 1;
+}
+
+// A raw field up to its first zero byte, as the text readers take it.
+std::string_view UpToZero(std::string_view field)
+{
+    return field.substr(0, std::min(field.size(), field.find('\0')));
 }
 
 // The date (and time) texts of a record as a CDateTime; invalid when the date is not one.
@@ -162,22 +169,23 @@ int COrderTable::Decode(CRecordReader& reader)
     }
     const bool isNew = orderNo > m_nMaxOrderNo;
 
+    // Texts that the record keeps go straight into it; the rest are read in place.
+    COrderRec rec {};
     const char print = reader.Char();
     const std::string date = reader.TextNoStrip(8);
     const std::string time = reader.TextNoStrip(6);
     const char status = reader.Char();
     const char side = reader.Char();
-    const std::string flags = reader.TextNoStrip(kFlagCount);
-    const std::string reference = reader.Text(40);
-    const std::string user = reader.Text(12);
-    const std::string firm = reader.Text(12);
-    const std::string account = reader.Text(12);
-    const std::string accountName = reader.Text(30);
-    const std::string code = reader.TextNoStrip(17);
+    const std::string_view flags = UpToZero(reader.Raw(kFlagCount));
+    reader.TextInto(rec.szReference, sizeof rec.szReference, 40);
+    reader.TextInto(rec.szUser, sizeof rec.szUser, 12);
+    reader.TextInto(rec.szFirm, sizeof rec.szFirm, 12);
+    reader.TextInto(rec.szTrdAcc, sizeof rec.szTrdAcc, 12);
+    reader.TextInto(rec.szTrdAccName, sizeof rec.szTrdAccName, 30);
+    const std::string_view code = UpToZero(reader.Raw(17));
     const CSecurityNames security = LookUpSecurity(code);
     const int p = security.priceDec, y = security.yieldDec, v = security.valueDec;
 
-    COrderRec rec {};
     rec.dPrice = reader.Decimal(9, p);
     rec.dYield = reader.Decimal(9, y);
     rec.dQty = reader.Decimal(16, 0);
@@ -199,10 +207,10 @@ int COrderTable::Decode(CRecordReader& reader)
 
     // A change of an order the table does not hold is dropped; an order held
     // already is changed in its row whatever its number.
-    const int found = GetCount() > 0 ? FindRow(orderNo) : -1;
-    if (found < 0 && GetCount() > 0 && !isNew)
+    const CLocated at = GetCount() > 0 ? Locate(orderNo) : CLocated {};
+    if (at.row < 0 && GetCount() > 0 && !isNew)
         return 1;
-    const bool counted = found < 0;
+    const bool counted = at.row < 0;
     if (counted) {
         ++m_index.m_nNewOrders;
         ShowNewOrders();
@@ -221,15 +229,10 @@ int COrderTable::Decode(CRecordReader& reader)
     CopyText(rec.szSecurityCode, code);
     CopyText(rec.szBoardCode, security.boardCode);
     CopyText(rec.szBoardName, security.boardName);
-    CopyText(rec.szTrdAcc, account);
-    CopyText(rec.szTrdAccName, accountName);
     CopyText(rec.szBuySell, GetSideText(side));
     CopyText(rec.szType, flags);
     const bool marketMaker = FormatFlags(flags, rec.szTypeLetters, sizeof rec.szTypeLetters);
     CopyText(rec.szStatus, GetStatusText(status, &rec.nStatusCode));
-    CopyText(rec.szReference, reference);
-    CopyText(rec.szUser, user);
-    CopyText(rec.szFirm, firm);
     rec.nChainOrderNo = orderNo;
     if (rec.nPrevLinkOrderNo != 0) {
         if (const COrderRec* previous = FindSlot(rec.nPrevLinkOrderNo))
@@ -247,22 +250,22 @@ int COrderTable::Decode(CRecordReader& reader)
         return 1;
     if (print == 'Y' && KvAppSettings().bPrintLog != 0)
         PrintRecord(rec);
-    Store(rec, found, recyclable, marketMaker);
+    Store(rec, at, recyclable, marketMaker);
     return 1;
 }
 
-void COrderTable::Store(COrderRec& rec, int row, bool recyclable, bool marketMaker)
+void COrderTable::Store(COrderRec& rec, CLocated at, bool recyclable, bool marketMaker)
 {
+    int row = at.row;
     if (row >= 0) {
         rec.nRowIndex = static_cast<uint32_t>(row);
         SetRec(row, rec);
         m_bChanged = 1;
         m_pendingRows.Add(row);
-        const int entry = m_index.Find(rec.nOrderNo);
         if (recyclable)
-            m_index.PushFree(entry);
+            m_index.PushFree(at.entry);
         else
-            m_index.RemoveFree(entry); // alive again: its row must not be taken
+            m_index.RemoveFree(at.entry); // alive again: its row must not be taken
         return;
     }
     m_index.Reserve(m_index.GetCount() + 1);

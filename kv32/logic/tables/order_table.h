@@ -67,8 +67,8 @@ public:
 private:
     void OnSessionStart() override;
     void ShowNewOrders() const;
-    // Stores the built record; `entry` is the index entry of a found order or -1.
-    void Store(COrderRec& rec, int entry, bool recyclable, bool marketMaker);
+    // Stores the built record at the place the decoder located (row -1: a new order).
+    void Store(COrderRec& rec, CLocated at, bool recyclable, bool marketMaker);
 
     CountOrderHook m_countOrder;
     CTextSet m_statusTexts;

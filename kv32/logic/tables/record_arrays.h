@@ -26,15 +26,19 @@ public:
     {
         if (i < 0)
             return;
-        if (i >= GetSize())
+        if (i == GetSize()) {
+            AddRec(rec);
+            return;
+        }
+        if (i > GetSize())
             SetSize(i + 1);
         std::memcpy(GetData()[i], &rec, sizeof rec);
     }
-    // Appends at the count; the new index.
+    // Appends at the count (copied once, no zero-fill first); the new index.
     int AddRec(const TRecord& rec)
     {
         const int i = GetSize();
-        SetRec(i, rec);
+        std::memcpy(AppendUnfilled(), &rec, sizeof rec);
         return i;
     }
 };

@@ -11,7 +11,8 @@
 template <size_t N> void CopyText(char (&dst)[N], std::string_view text)
 {
     const size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(dst, text.data(), n);
+    if (n > 0) // an empty view may have no data at all
+        std::memcpy(dst, text.data(), n);
     dst[n] = '\0';
 }
 

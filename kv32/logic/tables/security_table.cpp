@@ -175,8 +175,8 @@ int CSecurityTable::DecodeSnapshot(std::string_view record)
     if (f.Char(8) != '0')
         return 1;
 
-    auto rec = std::make_unique<SecurityRec>();
-    SecurityRec& r = *rec;
+    // Built in place on the stack (cache-warm) and copied once into the table.
+    SecurityRec r {};
     r.nAlertLink = -1;
     CopyText(r.szCode, record.substr(8, kCodeWidth));
     CopyText(r.szName, f.Text(25, 40));
@@ -297,7 +297,7 @@ void CSecurityTable::AddSecurity(const SecurityRec& rec)
 int CSecurityTable::FindByCode(std::string_view code) const
 {
     code = code.substr(0, std::min(code.find('\0'), kCodeWidth));
-    const auto it = m_byCode.find(std::string(code));
+    const auto it = m_byCode.find(code);
     return it == m_byCode.end() ? -1 : it->second;
 }
 

@@ -106,7 +106,12 @@ private:
     bool RowStep(SecurityRec& rec, const CKvTableSettings& settings, bool& repaint) const;
     void WriteDump() const;
 
-    std::unordered_map<std::string, int> m_byCode; // first row of each code
+    // Found by a view of the code, so that a look-up copies nothing.
+    struct CCodeHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view code) const { return std::hash<std::string_view> {}(code); }
+    };
+    std::unordered_map<std::string, int, CCodeHash, std::equal_to<>> m_byCode; // first row of each code
     std::vector<int> m_distinct;
     std::vector<int> m_pending;
     // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.

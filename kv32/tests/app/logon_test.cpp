@@ -263,8 +263,7 @@ TEST_P(RealLogon, PutsTheUsersFilesAndRightsInForceAndTheNextLogonFindsWhatLogof
     EXPECT_EQ(logonDialogs, 1);
     ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
     EXPECT_EQ(pvorl->User(), kUser);
-    EXPECT_EQ(boxes, std::vector<std::string> { "Version accepted." })
-        << "the host's answer to the client version";
+    EXPECT_EQ(boxes, std::vector<std::string> {}) << "a host that accepts the client version says nothing";
     ExpectTheUsersFilesInForce();
     // The settings the user left, not the profile's defaults, and the window again.
     EXPECT_EQ(ps->m_bMouse, 0);

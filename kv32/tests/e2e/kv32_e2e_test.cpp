@@ -75,11 +75,13 @@ protected:
             + method + (args.empty() ? "" : " -- " + args) + " 2>&1");
     }
     // The workstation's settings: its router section and no logo; its user
-    // files in the scratch folder. routerLines: how it finds the router.
-    void WriteKv32Settings(const std::string& routerLines)
+    // files in the scratch folder. routerLines: how it finds the router; generalLines: more of
+    // the general settings.
+    void WriteKv32Settings(const std::string& routerLines, const std::string& generalLines = "")
     {
         std::ofstream(path("kv32.ini"))
-            << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port_ << "\nHostType=TEST\n"
+            << "[general]\nLogoPeriod=0\n"
+            << generalLines << "[VORLClient]\nService=" << port_ << "\nHostType=TEST\n"
             << routerLines << "ConnectTime=1\nConnectTries=3\n";
         setenv("VEXA_INI_DIR", dir_.c_str(), 1);
         setenv("kv3userpath", dir_.c_str(), 1);
@@ -205,6 +207,43 @@ TEST_F(Kv32EndToEnd, AnOrderWhoseAnswerIsCutOffStandsOnce)
         EXPECT_EQ(Call("WithdrawOrder", std::to_string(number)), "(true,)") << number;
     EXPECT_GE(cutter.Connections(), runs + 1);
     std::printf("kv32: %d orders cut off from their answers, each carried out once\n", runs);
+
+    EXPECT_EQ(kv32.stop(), 0) << readFile(path("kv32.out"));
+    EXPECT_EQ(host->stop(), 0);
+    EXPECT_EQ(router->stop(), 0);
+}
+
+// A supervisor sees every order of the day, more than one reply holds: the host's replies come
+// back full, and kv32 polls again at once rather than at its timer's cadence, until a reply has
+// room left. The timer here polls every 8 seconds, so the dozen and more full replies of the
+// seed's day taken at that cadence would need well over the limit; back to back they fit.
+TEST_F(Kv32EndToEnd, ADayLargerThanOneReplyIsDrainedBackToBack)
+{
+    WriteKv32Settings("BroadcastAddress=127.255.255.255\n", "TimeSlice=8\n");
+    Child kv32("kv32", { "--unattended", "/NOCHECKVERSION", "/uSUP1", "/pPass-SUP1" }, path("kv32.out"));
+    ASSERT_TRUE(kv32.started());
+    ASSERT_TRUE(waitUntil([&] { return Call("LoggedOn") == "(true,)"; }, std::chrono::seconds(60)))
+        << readFile(path("kv32.out"));
+    static const std::string kCaughtUp = "caught up with the host after ";
+    std::string out;
+    // The first timer poll comes 8 ticks after the logon; the rest must not wait for the timer.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            out = readFile(path("kv32.out"));
+            return out.find(kCaughtUp) != std::string::npos;
+        },
+        std::chrono::seconds(60)))
+        << out;
+    const auto began = out.find("catching up: the host's replies come back full");
+    const auto ended = out.find(kCaughtUp);
+    ASSERT_NE(began, std::string::npos) << out;
+    EXPECT_LT(began, ended);
+    const int fullReplies = std::atoi(out.c_str() + ended + kCaughtUp.size());
+    // The seed's thousand orders fill a dozen replies.
+    EXPECT_GE(fullReplies, 10) << out;
+    std::printf("kv32: the day's orders drained in %d full replies back to back\n", fullReplies);
+    // Caught up, it is back at the timer's cadence: nothing more to catch up with.
+    EXPECT_EQ(out.find("catching up", ended), std::string::npos) << out;
 
     EXPECT_EQ(kv32.stop(), 0) << readFile(path("kv32.out"));
     EXPECT_EQ(host->stop(), 0);

@@ -18,6 +18,7 @@
 #include "kvcore/dialogs/security_dlg.h"
 #include "kvcore/frame/startup_wnd.h"
 #include "kvcore/frame/toolbar_manager.h"
+#include "kvcore/res/ids.h"
 #include "support/clock_support.h"
 #include "ui/workstation_fixture.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using kvtest::CallLog;
 using kvtest::Fake;
+using kvtest::FakeMessage;
 using kvtest::kAccepted;
 
 using Workstation = kvtest::WorkstationFixture;
@@ -158,6 +160,59 @@ TEST_F(Workstation, HighSpeedPollsFromTheIdleHandlerUntilADialogOpens)
     app->WatchInput(KvInputKind::Key);
     EXPECT_EQ(fHighSpeed, 0);
     EXPECT_EQ(ps->m_nIdleTicks, 0);
+}
+
+TEST_F(Workstation, FullRepliesArePolledBackToBackUntilOneHasRoom)
+{
+    LogOn();
+    iTS = 1;
+    // Two replies without room for another record of their size (the host has more to send),
+    // then one with room left.
+    const std::vector<FakeMessage> full(10, FakeMessage { 5, std::string(2900, 'R') });
+    for (int i = 0; i < 2; ++i) {
+        std::vector<FakeMessage> reply = full;
+        reply.push_back({ 0, "" });
+        Fake().replies.push_back(reply);
+    }
+    Fake().replies.push_back({ { 5, "R" }, { 0, "" } });
+    const auto polls = [] { return std::count(CallLog().begin(), CallLog().end(), "OnPollEvent"); };
+    const auto pane = [this] { return frame->paneText(CMainFrameCoreLogic::PaneMessage); };
+
+    clock->advance(1000); // the timer's poll sends the standing requests
+    clock->advance(1000); // the next one takes the first full reply and asks again at once
+    ASSERT_TRUE(frame->IsCatchingUp());
+    EXPECT_EQ(pane(), fw::loadString(IDS_LOADING_DAY));
+    // Meanwhile the polls run a millisecond apart, not a second, also while a dialog is open.
+    CallLog().clear();
+    script.expectDialog(IDD_SECURITY, [&](fw::Dialog& d) {
+        clock->advance(1);
+        EXPECT_EQ(polls(), 1);
+        EXPECT_TRUE(frame->IsCatchingUp()) << "the second reply was full too";
+        d.userClick(fw::kIdCancel);
+    });
+    CSecurityDlg dlg(frame);
+    EXPECT_EQ(dlg.doModal(), fw::IDCANCEL);
+    clock->advance(1);
+    EXPECT_EQ(polls(), 2);
+    EXPECT_TRUE(Fake().replies.empty());
+    // The reply with room left ends it: the status bar is cleared and the cadence is the timer's again.
+    EXPECT_FALSE(frame->IsCatchingUp());
+    EXPECT_EQ(pane(), "");
+    clock->advance(997); // no poll until the clock's next tick
+    EXPECT_EQ(polls(), 2);
+    clock->advance(1);
+    EXPECT_EQ(polls(), 3);
+}
+
+TEST_F(Workstation, LoggingOffEndsCatchingUp)
+{
+    LogOn();
+    frame->SetCatchingUp(true);
+    Fake().replies.push_back({ { kAccepted, "" } }); // 130
+    fw::App::runCommandIfEnabled(frame, ID_KV_LOGOFF);
+    ASSERT_EQ(ps, nullptr);
+    EXPECT_FALSE(frame->IsCatchingUp());
+    EXPECT_EQ(frame->paneText(CMainFrameCoreLogic::PaneMessage), "");
 }
 
 TEST_F(Workstation, AStoredToolbarLayoutLosesWhatTheNextUserMayNotUse)

@@ -1,0 +1,116 @@
+// A sorted document under updates: the rows that changed are put back at their place without a
+// full sort, and the map ends exactly where a full sort would put it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <set>
+
+#include "kvcore/grid/ct_hint.h"
+#include "support/sample_grid_doc.h"
+
+using kvcore::CTGXDoc;
+using kvtest::SampleGridDoc;
+
+namespace {
+
+constexpr int kCount = 1, kName = 3;
+
+std::vector<std::uint32_t> FullSort(const SampleGridDoc& doc)
+{
+    std::vector<std::uint32_t> order(doc.rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return doc.CompareRows(static_cast<int>(a), static_cast<int>(b)) < 0;
+    });
+    return order;
+}
+
+TEST(GXDocReplace, ChangedAndAppendedRowsLandWhereAFullSortPutsThem)
+{
+    struct Case {
+        const char* name;
+        int rows, changes, appended, rounds;
+        bool byNameThenCount; // else by count alone
+        bool appendedAsRange; // the appended rows flagged as a range, as a list window's rows hand them on
+    } cases[] = {
+        { "few changes", 2000, 5, 0, 20, false, false },
+        { "changes and appends", 2000, 20, 10, 20, true, false },
+        { "appends only as a range", 1000, 0, 30, 10, false, true },
+        { "changes and appends as a range", 3000, 50, 25, 10, true, true },
+        { "too many for placing: a full sort", 200, 150, 0, 3, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(static_cast<unsigned>(c.rows + c.changes));
+        static constexpr const char* kNames[] = { "a", "b", "c", "d", "e" };
+        const auto name = [&] { return kNames[rng() % 5]; };
+        SampleGridDoc doc;
+        for (int i = 0; i < c.rows; ++i)
+            doc.Add(rng() % 50, 0, name(), 0);
+        doc.UpdateRows(nullptr);
+        if (c.byNameThenCount)
+            doc.SetSortColumn(kName, 0);
+        doc.SetSortColumn(kCount, 1);
+        ASSERT_EQ(doc.Order(), FullSort(doc));
+        for (int round = 0; round < c.rounds; ++round) {
+            const std::vector<std::uint32_t> before = doc.Order();
+            const int m = static_cast<int>(doc.rows.size());
+            kvcore::CTHint changed;
+            changed.SetSize(m + c.appended);
+            std::set<int> touched;
+            for (int k = 0; k < c.changes; ++k) {
+                const int row = static_cast<int>(rng() % static_cast<unsigned>(m));
+                doc.rows[static_cast<size_t>(row)].count = rng() % 50;
+                changed.AddRow(row);
+                touched.insert(row);
+            }
+            for (int k = 0; k < c.appended; ++k) {
+                doc.Add(rng() % 50, 0, name(), 0);
+                touched.insert(m + k);
+                if (!c.appendedAsRange)
+                    changed.AddRow(m + k);
+            }
+            if (c.appendedAsRange && c.appended > 0)
+                changed.AddRange(m, m + c.appended - 1);
+            long appendedFrom = 0;
+            const kvcore::CTHint& marks = doc.UpdateRows(&changed, &appendedFrom);
+            ASSERT_EQ(doc.Order(), FullSort(doc)) << "round " << round;
+            EXPECT_EQ(appendedFrom, c.appended > 0 ? m : -1);
+            // Every position that shows another row, or a row whose values changed, is repainted.
+            const std::vector<std::uint32_t>& after = doc.Order();
+            for (size_t p = 0; p < after.size(); ++p) {
+                const bool moved = p >= before.size() || before[p] != after[p];
+                if (moved || touched.count(static_cast<int>(after[p])) != 0) {
+                    ASSERT_EQ(marks.GetRow(static_cast<int>(p)), 1) << "round " << round << " position " << p;
+                }
+            }
+        }
+    }
+}
+
+TEST(GXDocReplace, AFewChangesRepaintOnlyTheRowsBetweenTheirOldAndNewPlaces)
+{
+    SampleGridDoc doc;
+    for (int i = 0; i < 1000; ++i)
+        doc.Add(static_cast<std::uint32_t>(i * 10), 0, "x", 0);
+    doc.UpdateRows(nullptr);
+    doc.SetSortColumn(kCount, 1);
+    // Row 500 moves from position 500 to just after row 520: positions 500 to 520 change.
+    doc.rows[500].count = 5205;
+    kvcore::CTHint changed;
+    changed.SetSize(1000);
+    changed.AddRow(500);
+    const kvcore::CTHint& marks = doc.UpdateRows(&changed);
+    ASSERT_EQ(doc.Order(), FullSort(doc));
+    EXPECT_EQ(doc.Order()[520], 500u);
+    int marked = 0;
+    for (int p = 0; p < 1000; ++p)
+        marked += marks.GetRow(p);
+    EXPECT_EQ(marked, 21);
+    EXPECT_EQ(marks.GetRow(499), 0);
+    EXPECT_EQ(marks.GetRow(521), 0);
+}
+
+} // namespace
