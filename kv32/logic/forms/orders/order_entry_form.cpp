@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "fw/core/msgbox.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/logic/forms/orders/order_entry_text.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/res/trading_strings.h"
-#include "kv32/logic/host/session.h"
-#include "kv32/logic/host/text_format.h"
-#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/local_order_table.h"
-#include "kv32/logic/forms/orders/active_row.h"
-#include "kv32/logic/forms/orders/order_entry_text.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -155,6 +155,11 @@ bool COrderEntryForm::Perm(int pos) const
     return s != nullptr && KvFlagSet(s->szMethods, pos);
 }
 
+bool COrderEntryForm::HasYields() const
+{
+    return !m_bPrimary && Perm(kFlagYield);
+}
+
 uint32_t COrderEntryForm::TakeFocus()
 {
     return std::exchange(m_nFocus, 0u);
@@ -165,7 +170,11 @@ std::string COrderEntryForm::Caption() const
     const std::string side = Kv32OrderEntryString(m_nSide == 1 ? IDS_OE_BUY : IDS_OE_SELL);
     if (m_bPrimary)
         return Kv32OrderEntryString(IDS_OE_CAPTION_PD) + side;
-    return KvFillText(Kv32OrderEntryString(IDS_OE_CAPTION), { Kv32OrderEntryString(IDS_OE_REGULAR), side });
+    // The caption's text starts with a blank that a title bar would show as a gap.
+    const std::string caption
+        = KvFillText(Kv32OrderEntryString(IDS_OE_CAPTION), { Kv32OrderEntryString(IDS_OE_REGULAR), side });
+    const size_t first = caption.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : caption.substr(first);
 }
 
 // ---- Lists ----

@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "fw/core/msgbox.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/logic/forms/orders/order_entry_text.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/text_format.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/res/trading_strings.h"
-#include "kv32/logic/host/session.h"
-#include "kv32/logic/host/text_format.h"
-#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/local_order_table.h"
-#include "kv32/logic/forms/orders/active_row.h"
-#include "kv32/logic/forms/orders/order_entry_text.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -344,6 +344,11 @@ void COrderEntryForm::Convert()
     }
     const SecurityRec* s = Security();
     const std::string& text = Control(IDC_OE_PRICE).text;
+    if (!HasYields()) {
+        // A share has no yield: asking the host would only show a number without meaning.
+        SetText(IDC_OE_COUNTER, "");
+        return;
+    }
     if (s == nullptr || text.empty() || !convert)
         return;
     const bool yield = On(IDC_OE_YIELD);
