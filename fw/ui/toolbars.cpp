@@ -6,6 +6,8 @@
 #include "fw/ui/text.h"
 
 #include <QAction>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QToolBar>
 #include <algorithm>
 
@@ -57,9 +59,17 @@ QIcon CommandBars::iconFor(uint32_t id) const
     const std::string name = themeNames_(id);
     if (name.empty())
         return {};
-    // Outside a desktop session no theme is chosen; the freedesktop default stands in.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+    // Outside a desktop session no theme is chosen and the system's icon folders are not
+    // searched; the freedesktop default theme stands in.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& path : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                 QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!paths.contains(path))
+                paths << path;
+        QIcon::setThemeSearchPaths(paths);
         QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
     // Current themes ship many actions only in their "-symbolic" form.
     const QString qtName = QString::fromLatin1(name.c_str());
     for (const QString& candidate : { qtName, qtName + QStringLiteral("-symbolic") })

@@ -136,10 +136,18 @@ TEST_P(ToolbarTexts, Pictures)
     int width = 0;
     int height = 0;
     for (QToolBar* bar : Bars()) {
-        bar->setVisible(true);
-        bar->resize(bar->sizeHint());
+        QToolBar whole;
+        whole.setIconSize(bar->iconSize());
+        whole.setToolButtonStyle(bar->toolButtonStyle());
+        whole.addActions(bar->actions());
+        whole.resize(4000, bar->sizeHint().height());
+        whole.show();
         fw::test::processEvents();
-        pictures.push_back(bar->grab().toImage());
+        int right = 0;
+        for (QAction* action : whole.actions())
+            if (const QWidget* button = whole.widgetForAction(action))
+                right = std::max(right, button->geometry().right());
+        pictures.push_back(whole.grab(QRect(0, 0, right + 4, whole.height())).toImage());
         width = std::max(width, pictures.back().width());
         height += pictures.back().height() + 4;
     }
