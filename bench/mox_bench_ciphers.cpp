@@ -14,6 +14,7 @@
 #include <openssl/sha.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -37,20 +38,36 @@ Bytes random_bytes(size_t n, unsigned seed)
 const Bytes kMsg = random_bytes(1024, 1);
 const Bytes kK1 = random_bytes(8, 2), kK2 = random_bytes(8, 3), kIv = random_bytes(8, 4);
 
-// Runs mox and OpenSSL alternately and reports their speed ratio.
-void ratio(benchmark::State& state, const std::function<void()>& mox, const std::function<void()>& ssl)
+// Runs mox and OpenSSL alternately, each call timed on its own, and reports
+// their speed ratio as the median of the pairs' ratios: on a shared machine a
+// preemption lands in one call of one side and would otherwise count against it
+// whole. The side that runs first changes every pair. Where the toolkit has a
+// goal, it is printed beside the ratio (goal_vs_openssl) with whether the run
+// met it (meets_goal 1 or 0).
+void ratio(benchmark::State& state, const std::function<void()>& mox, const std::function<void()>& ssl,
+    double goal = 0)
 {
-    Clock::duration mt{}, st{};
+    std::vector<double> ratios;
+    bool moxFirst = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        mox();
-        auto t1 = Clock::now();
-        ssl();
-        auto t2 = Clock::now();
-        mt += t1 - t0;
-        st += t2 - t1;
+        Clock::duration mt {}, st {};
+        for (int side = 0; side < 2; ++side) {
+            const bool runMox = (side == 0) == moxFirst;
+            const auto t0 = Clock::now();
+            (runMox ? mox : ssl)();
+            (runMox ? mt : st) = Clock::now() - t0;
+        }
+        moxFirst = !moxFirst;
+        if (mt.count() > 0)
+            ratios.push_back(double(st.count()) / double(mt.count()));
     }
-    state.counters["speed_vs_openssl"] = double(st.count()) / double(mt.count());
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["speed_vs_openssl"] = median;
+    if (goal > 0) {
+        state.counters["goal_vs_openssl"] = goal;
+        state.counters["meets_goal"] = median >= goal ? 1 : 0;
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMsg.size()));
 }
 
@@ -88,10 +105,10 @@ void ssl_md5()
 void mox_des(int variant)
 {
     Bytes k1 = kK1, k2 = kK2, iv = kIv;
-    const mblk keys[2] = {{k1.data(), 8, 8}, {k2.data(), 8, 8}};
-    const mblk ivs[1] = {{iv.data(), 8, 8}};
-    const bsapi_key key{keys, variant == 0 ? 1u : 2u, ivs, 1, 0, nullptr};
-    const des_param p{BSAPI_ENCRYPT, DES_MODE_CBC, variant, 0, 0};
+    const mblk keys[2] = { { k1.data(), 8, 8 }, { k2.data(), 8, 8 } };
+    const mblk ivs[1] = { { iv.data(), 8, 8 } };
+    const bsapi_key key { keys, variant == 0 ? 1u : 2u, ivs, 1, 0, nullptr };
+    const des_param p { BSAPI_ENCRYPT, DES_MODE_CBC, variant, 0, 0 };
     des_session* s = bsapi_start_des(&p, nullptr, &key);
     bsapi_append_des(kMsg.data(), uint32_t(kMsg.size()), s);
     ut_chain* out = nullptr;
@@ -126,8 +143,8 @@ struct RsaKeys {
     RsaKeys()
     {
         prng* g = prng_new_sys();
-        mblk s{nullptr, 0, 0}, p{nullptr, 0, 0};
-        const rsa_keygen_param param{512, RSAKG_PLAIN | rsakg_fermat_flags(5), nullptr};
+        mblk s { nullptr, 0, 0 }, p { nullptr, 0, 0 };
+        const rsa_keygen_param param { 512, RSAKG_PLAIN | rsakg_fermat_flags(5), nullptr };
         bsapi_generate_key_rsa(g, &s, &p, &param);
         rsa_ber_key2key(s.data, s.used, &mox_priv);
         rsa_ber_key2key(p.data, p.used, &mox_pub);
@@ -170,12 +187,34 @@ void ssl_rsa(bool priv)
     benchmark::DoNotOptimize(out);
 }
 
-void BM_Sha1_1K_Ratio(benchmark::State& s) { ratio(s, mox_sha1, ssl_sha1); }
-void BM_Md5_1K_Ratio(benchmark::State& s) { ratio(s, mox_md5, ssl_md5); }
-void BM_DesCbc_1K_Ratio(benchmark::State& s) { ratio(s, [] { mox_des(0); }, [] { ssl_des(0); }); }
-void BM_Des3Ede2Cbc_1K_Ratio(benchmark::State& s) { ratio(s, [] { mox_des(1); }, [] { ssl_des(1); }); }
-void BM_Rsa512Private_Ratio(benchmark::State& s) { ratio(s, [] { mox_rsa(true); }, [] { ssl_rsa(true); }); }
-void BM_Rsa512Public_Ratio(benchmark::State& s) { ratio(s, [] { mox_rsa(false); }, [] { ssl_rsa(false); }); }
+void BM_Sha1_1K_Ratio(benchmark::State& s)
+{
+    ratio(s, mox_sha1, ssl_sha1);
+}
+void BM_Md5_1K_Ratio(benchmark::State& s)
+{
+    ratio(s, mox_md5, ssl_md5, 1.0);
+}
+void BM_DesCbc_1K_Ratio(benchmark::State& s)
+{
+    ratio(
+        s, [] { mox_des(0); }, [] { ssl_des(0); }, 1.0);
+}
+void BM_Des3Ede2Cbc_1K_Ratio(benchmark::State& s)
+{
+    ratio(
+        s, [] { mox_des(1); }, [] { ssl_des(1); });
+}
+void BM_Rsa512Private_Ratio(benchmark::State& s)
+{
+    ratio(
+        s, [] { mox_rsa(true); }, [] { ssl_rsa(true); });
+}
+void BM_Rsa512Public_Ratio(benchmark::State& s)
+{
+    ratio(
+        s, [] { mox_rsa(false); }, [] { ssl_rsa(false); }, 0.8);
+}
 
 void BM_Sha1_1K_Mox(benchmark::State& s)
 {

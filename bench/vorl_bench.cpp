@@ -44,6 +44,11 @@ constexpr int kStreamMessageBytes = 100;
 constexpr int kStreamPackets = 4000;
 constexpr int kWindow = 8;
 constexpr int kRounds = 5;
+constexpr double kPingGoal = 1.10; // vorl's round trip at most this many times raw TCP's
+constexpr double kStreamGoal = 0.75; // vorl's message rate at least this share of raw TCP's
+// Client and echo threads here, router and host processes on the router path:
+// four processors let each run without waiting for another.
+constexpr int kProcessors = 4;
 
 // The server of both sides: on loopback, answers discovery and the connect
 // information when asked to speak the router protocol, then echoes every byte
@@ -301,23 +306,35 @@ double rawStream()
 int main()
 {
     try {
-        // The machine is shared: each figure is the best of a few rounds, taken in turn.
-        double rawUs = 1e300, vorlUs = 1e300, rawRate = 0, vorlRate = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            rawUs = std::min(rawUs, rawRoundTrip());
-            vorlUs = std::min(vorlUs, vorlRoundTrip());
-        }
+        const std::string processors = vorlbench::pinToProcessors(kProcessors);
         std::printf(
-            "(a) round trip, one %d-byte message: vorl %.1f us, raw TCP %.1f us, ratio %.2f (goal <= 1.30)\n",
-            kPingMessageBytes, vorlUs, rawUs, vorlUs / rawUs);
+            "processors %s for every side, load %s\n", processors.c_str(), vorlbench::loadAverage().c_str());
+        // The machine is shared: each round measures both sides in turn and
+        // gives one ratio; the rounds' smallest, middle and largest are shown,
+        // and the goal is held to the middle one.
+        std::vector<double> pingRatios, streamRatios;
+        double rawUs = 0, vorlUs = 0, rawRate = 0, vorlRate = 0;
         for (int round = 0; round < kRounds; ++round) {
-            rawRate = std::max(rawRate, rawStream());
-            vorlRate = std::max(vorlRate, vorlStream());
+            rawUs = rawRoundTrip();
+            vorlUs = vorlRoundTrip();
+            pingRatios.push_back(vorlUs / rawUs);
         }
+        const vorlbench::Spread ping = vorlbench::spreadOf(pingRatios);
+        std::printf("(a) round trip, one %d-byte message: vorl %.1f us, raw TCP %.1f us (last round); ratio "
+                    "min %.2f median %.2f max %.2f over %d rounds (goal <= %.2f: %s)\n",
+            kPingMessageBytes, vorlUs, rawUs, ping.min, ping.median, ping.max, kRounds, kPingGoal,
+            ping.median <= kPingGoal ? "met" : "NOT met");
+        for (int round = 0; round < kRounds; ++round) {
+            rawRate = rawStream();
+            vorlRate = vorlStream();
+            streamRatios.push_back(vorlRate / rawRate);
+        }
+        const vorlbench::Spread stream = vorlbench::spreadOf(streamRatios);
         std::printf(
-            "(b) %d-message packets of %d bytes, window %d: vorl %.0f msg/s, raw TCP %.0f msg/s, ratio %.2f "
-            "(goal >= 0.50)\n",
-            kStreamMessages, kStreamMessageBytes, kWindow, vorlRate, rawRate, vorlRate / rawRate);
+            "(b) %d-message packets of %d bytes, window %d: vorl %.0f msg/s, raw TCP %.0f msg/s (last "
+            "round); ratio min %.2f median %.2f max %.2f over %d rounds (goal >= %.2f: %s)\n",
+            kStreamMessages, kStreamMessageBytes, kWindow, vorlRate, rawRate, stream.min, stream.median,
+            stream.max, kRounds, kStreamGoal, stream.median >= kStreamGoal ? "met" : "NOT met");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorl_bench: %s\n", e.what());
         return 1;

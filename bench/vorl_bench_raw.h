@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_figures.h"
+
 namespace vorlbench {
 
 using Clock = std::chrono::steady_clock;

@@ -31,10 +31,10 @@
 #include <thread>
 #include <vector>
 
+#include "loopback_port.h"
 #include "plinth/event.h"
 #include "plinth/persist.h"
 #include "vorl/client.h"
-#include "loopback_port.h"
 #include "vorl_bench_raw.h"
 
 extern char** environ;
@@ -53,7 +53,8 @@ constexpr int kStreamBytes = 100;
 constexpr int kStreamPackets = 4000;
 constexpr int kWindow = 8;
 constexpr int kEventHops = 20000;
-constexpr int kRounds = 3; // the machine is shared: each figure is the best of a few rounds
+constexpr int kRounds = 5; // the machine is shared: each round gives both sides' figures
+constexpr double kStreamGoal = 0.5; // the router path's message rate at least this share of raw TCP's
 
 // Raw TCP: an echo thread on loopback and a connected client socket.
 struct RawPair {
@@ -172,7 +173,10 @@ bool awaitLine(const std::string& file, const std::string& text)
     return false;
 }
 
-uint16_t freePort() { return hostsim::freeLoopbackPort(); }
+uint16_t freePort()
+{
+    return hostsim::freeLoopbackPort();
+}
 
 int acceptLogon(int type, const void*, int, int)
 {
@@ -184,32 +188,43 @@ struct RouterFigures {
     double messagesPerSecond = -1;
 };
 
+// Each round's figures on both sides: the raw TCP baselines are taken right
+// before the router's, on the same processors.
+struct RoundFigures {
+    RouterFigures router;
+    double tcpPingUs = 0;
+    double hopUs = 0;
+    double tcpMessagesPerSecond = 0;
+};
+
 bool routerRound(VORLHANDLE h, const std::string& ping, const std::string& body, RouterFigures& f);
 
-RouterFigures routerPath(const std::string& config)
+std::vector<RoundFigures> routerPath(const std::string& config)
 {
-    RouterFigures f;
+    std::vector<RoundFigures> rounds;
     VORLHANDLE h = nullptr;
     if (VORLCreate(&h, config.c_str(), nullptr, nullptr) != VORL_OK)
-        return f;
+        return rounds;
     VORLSetLogonMessage(h, 1, "bench", 5, 0, acceptLogon);
     if (VORLConnect(h) != VORL_OK) {
         VORLDisconnect(h);
-        return f;
+        return rounds;
     }
     const std::string ping(kPingBytes, 'p');
     const std::string body(kStreamBytes, 's');
-    RouterFigures best { 1e300, 0 };
     for (int round = 0; round < kRounds; ++round) {
-        if (!routerRound(h, ping, body, f)) {
+        RoundFigures r;
+        r.tcpPingUs = rawPingUs();
+        r.hopUs = eventHopUs();
+        r.tcpMessagesPerSecond = rawStreamMessagesPerSecond();
+        if (!routerRound(h, ping, body, r.router)) {
             VORLDisconnect(h);
-            return RouterFigures {};
+            return {};
         }
-        best.pingUs = std::min(best.pingUs, f.pingUs);
-        best.messagesPerSecond = std::max(best.messagesPerSecond, f.messagesPerSecond);
+        rounds.push_back(r);
     }
     VORLDisconnect(h);
-    return best;
+    return rounds;
 }
 
 // One round of both measurements on a connected client; false on a failure.
@@ -262,37 +277,42 @@ void report()
                           << kWindow << "\n";
     setenv("VORLCONFIG", config.c_str(), 1);
 
-    double tcpPing = 1e300, tcpStream = 0, hop = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        tcpPing = std::min(tcpPing, rawPingUs());
-        tcpStream = std::max(tcpStream, rawStreamMessagesPerSecond());
-        hop = std::min(hop, eventHopUs());
-    }
-    RouterFigures router;
+    std::vector<RoundFigures> rounds;
     {
         Process r(bin + "/vorlrouter", dir + "/router.out");
         if (r.started() && awaitLine(dir + "/router.out", "ready on")) {
             Process e(bin + "/echohost", dir + "/echohost.out");
             if (e.started() && awaitLine(dir + "/echohost.out", "serving"))
-                router = routerPath(config);
+                rounds = routerPath(config);
         }
     }
     SysStopPersistServer();
     std::filesystem::remove_all(dir);
-    if (router.pingUs < 0 || router.messagesPerSecond < 0) {
+    if (rounds.empty()) {
         std::fprintf(stderr, "vorl_bench: the path through vorlrouter did not run\n");
         return;
     }
-    std::printf("(e) router path round trip, 1 message of %d bytes:\n", kPingBytes);
-    std::printf("  raw TCP ping-pong        %8.1f us\n", tcpPing);
-    std::printf("  event hop and back       %8.1f us\n", hop);
-    std::printf("  client-router-host       %8.1f us  (%.2fx TCP + hop)\n", router.pingUs,
-        router.pingUs / (tcpPing + hop));
-    std::printf("(f) router path, %d-message packets of %d bytes, %d in flight:\n", kStreamMessages,
-        kStreamBytes, kWindow);
-    std::printf("  raw TCP                  %10.0f messages/s\n", tcpStream);
-    std::printf("  client-router-host       %10.0f messages/s  (%.2fx raw TCP)\n", router.messagesPerSecond,
-        router.messagesPerSecond / tcpStream);
+    std::vector<double> pingRatios, streamRatios;
+    for (const RoundFigures& r : rounds) {
+        pingRatios.push_back(r.router.pingUs / (r.tcpPingUs + r.hopUs));
+        streamRatios.push_back(r.router.messagesPerSecond / r.tcpMessagesPerSecond);
+    }
+    const RoundFigures& last = rounds.back();
+    const vorlbench::Spread ping = vorlbench::spreadOf(pingRatios);
+    const vorlbench::Spread stream = vorlbench::spreadOf(streamRatios);
+    std::printf("(e) router path round trip, 1 message of %d bytes (last round):\n", kPingBytes);
+    std::printf("  raw TCP ping-pong        %8.1f us\n", last.tcpPingUs);
+    std::printf("  event hop and back       %8.1f us\n", last.hopUs);
+    std::printf("  client-router-host       %8.1f us\n", last.router.pingUs);
+    std::printf("  against TCP + hop: min %.2fx median %.2fx max %.2fx over %zu rounds\n", ping.min,
+        ping.median, ping.max, rounds.size());
+    std::printf("(f) router path, %d-message packets of %d bytes, %d in flight (last round):\n",
+        kStreamMessages, kStreamBytes, kWindow);
+    std::printf("  raw TCP                  %10.0f messages/s\n", last.tcpMessagesPerSecond);
+    std::printf("  client-router-host       %10.0f messages/s\n", last.router.messagesPerSecond);
+    std::printf("  against raw TCP: min %.2fx median %.2fx max %.2fx over %zu rounds (goal >= %.2f: %s)\n",
+        stream.min, stream.median, stream.max, rounds.size(), kStreamGoal,
+        stream.median >= kStreamGoal ? "met" : "NOT met");
 }
 
 int registerReport()

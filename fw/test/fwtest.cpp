@@ -4,8 +4,10 @@
 #include "fw/ui/app.h"
 #include "fw/ui/mainframe.h"
 #include "fw/ui/printing.h"
+#include "fw/ui/text.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace fw::test {
@@ -160,6 +162,45 @@ void processEvents()
         // Closed windows delete themselves later; outside an event loop that needs a push.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+std::vector<std::string> textsNotFromTemplate(
+    const Dialog& dialog, Language language, const std::vector<std::uint32_t>& ownTexts)
+{
+    std::vector<std::string> lines;
+    const DialogTemplate* tmpl = findDialog(dialog.templateId());
+    if (tmpl == nullptr) {
+        lines.push_back("no template " + std::to_string(dialog.templateId()));
+        return lines;
+    }
+    const auto own = [&ownTexts](std::uint32_t id) {
+        return std::find(ownTexts.begin(), ownTexts.end(), id) != ownTexts.end();
+    };
+    const auto compare = [&](std::uint32_t id, const char* en, const char* hu, const std::string& shown) {
+        if (language == Language::Hungarian && hu == nullptr)
+            lines.push_back(std::to_string(id) + ": no Hungarian text for \"" + en + "\"");
+        const std::string expected = resourceText(en, hu, language);
+        if (shown != expected)
+            lines.push_back(std::to_string(id) + ": " + shown + " | " + expected);
+    };
+    if (tmpl->titleEn != nullptr && !own(0))
+        compare(0, tmpl->titleEn, tmpl->titleHu, fromQt(dialog.windowTitle()));
+    for (const ControlDef& c : tmpl->controls) {
+        const bool captioned = c.kind == ControlKind::Label || c.kind == ControlKind::Button
+            || c.kind == ControlKind::DefaultButton || c.kind == ControlKind::CheckBox
+            || c.kind == ControlKind::RadioButton || c.kind == ControlKind::GroupBox;
+        // A caption left empty is a place for a value the dialog shows.
+        if (!captioned || c.en == nullptr || *c.en == '\0' || own(c.id))
+            continue;
+        // Static texts share one id, so only their twins can be checked, not what shows.
+        if (c.id == kStaticId) {
+            if (language == Language::Hungarian && c.hu == nullptr)
+                lines.push_back("static: no Hungarian text for \"" + std::string(c.en) + "\"");
+            continue;
+        }
+        compare(c.id, c.en, c.hu, dialog.itemText(c.id));
+    }
+    return lines;
 }
 
 } // namespace fw::test

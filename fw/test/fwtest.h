@@ -28,6 +28,14 @@ void modalHook(Dialog& dialog);
 // dialog open is a test failure: the dialog is then cancelled so the test never hangs.
 int runModal(Dialog& dialog, DialogScript script);
 
+// Where a built dialog does not show its template's texts in `language`: the caption (id 0)
+// and each label, button, box and frame with a caption that is not empty (an empty one holds
+// a value), one line each ("id: shown | expected");
+// in Hungarian a template text without its Hungarian twin is a line too. Ids in `ownTexts`
+// are texts the dialog sets itself and are left out. Empty when all is as the template says.
+std::vector<std::string> textsNotFromTemplate(
+    const Dialog& dialog, Language language, const std::vector<std::uint32_t>& ownTexts = {});
+
 // Installs every hook for its lifetime. Answers are consumed in order; what arrives without a
 // queued answer is recorded, answered with Cancel (or nothing) and reported as a test failure.
 class Script {

@@ -40,6 +40,19 @@ std::string withExtension(std::string path, const std::string& ext)
 }
 } // namespace
 
+std::string defaultExtensionFor(const std::string& defaultExt, int filterIndex)
+{
+    std::vector<std::string> extensions(1);
+    for (char c : defaultExt) {
+        if (c == '|')
+            extensions.emplace_back();
+        else
+            extensions.back().push_back(c);
+    }
+    const bool known = filterIndex >= 0 && static_cast<std::size_t>(filterIndex) < extensions.size();
+    return extensions[known ? static_cast<std::size_t>(filterIndex) : 0];
+}
+
 void setFileDialogHook(FileDialogHook hook)
 {
     fileHook() = std::move(hook);
@@ -145,11 +158,12 @@ std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget
 {
     App::ModalScope modal;
     std::optional<std::string> chosen;
+    int filterIndex = -1; // a scripted answer names no filter
     if (fileHook()) {
         chosen = fileHook()(request);
     } else {
-        QFileDialog dialog(
-            parent, toQt(request.title), toQt(request.defaultName), toQt(qtFilterOf(request.filter)));
+        const QString filter = toQt(qtFilterOf(request.filter));
+        QFileDialog dialog(parent, toQt(request.title), toQt(request.defaultName), filter);
         // The toolkit's own dialog, as only it takes the names of the program's file types.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         FilterTypeNames types(request.filter);
@@ -158,11 +172,13 @@ std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget
         dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = fromQt(dialog.selectedFiles().front());
+        filterIndex
+            = static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
     }
     if (chosen && chosen->empty())
         chosen.reset();
     if (chosen && !request.open)
-        chosen = withExtension(*chosen, request.defaultExt);
+        chosen = withExtension(*chosen, defaultExtensionFor(request.defaultExt, filterIndex));
     return chosen;
 }
 

@@ -23,8 +23,13 @@ struct FW_UI_API FileDialogRequest {
     std::string title;
     // "Text (*.txt)|*.txt|All files (*.*)|*.*||": pairs of a description and patterns.
     std::string filter;
-    std::string defaultExt; // without the dot; added when the chosen name has no extension
+    // Without the dot; added when the chosen name has no extension. "odl|txt" names one per
+    // filter, in the filter's order: the one of the filter the user chose is added.
+    std::string defaultExt;
 };
+// The default extension of the filter chosen (0-based) in a request's list; the first one when
+// the list is shorter or the choice is unknown (-1).
+FW_UI_API std::string defaultExtensionFor(const std::string& defaultExt, int filterIndex);
 
 // The chosen path, or nothing when the user cancelled.
 FW_UI_API std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget* parent = nullptr);

@@ -102,6 +102,11 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     }
     if (role == Qt::FontRole && orientation == Qt::Horizontal && style(row, col).bold)
         return bold_;
+    // A title or row-header cell with colours of its own (a ticker's white on black) shows them.
+    if (role == Qt::BackgroundRole && style(row, col).back != kDefaultColor)
+        return QVariant(colorFromRef(style(row, col).back));
+    if (role == Qt::ForegroundRole && style(row, col).text != kDefaultColor)
+        return QVariant(colorFromRef(style(row, col).text));
     if (role == Qt::TextAlignmentRole && orientation == Qt::Vertical)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};

@@ -86,6 +86,8 @@ private:
     void replierMain();
     bool handshake();
     bool serve();
+    bool discard(uint8_t* seen, std::size_t length);
+    bool takePluginPacket(bool handshaking, int& round);
     bool queueRequest(const uint8_t* packet, std::size_t length);
     int takeWindowSlot();
     void sendReadyReplies();

@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,10 @@ namespace wire = vorl::wire;
 namespace {
 
 std::atomic<int32_t> nextConnectionId { 1 };
+// How much one look at the socket may find (at least one whole request).
+constexpr std::size_t kLookAheadBytes = 64 * 1024;
+// How often a blocked reader looks whether its link or the router stops.
+constexpr int kStopCheckMs = 200;
 
 enum class Wait { Ready, Stopped, Closed };
 
@@ -90,27 +96,20 @@ bool Link::sendBytes(const uint8_t* data, std::size_t length)
     return true;
 }
 
-// Reads exactly `length` bytes; `peek` leaves them in the socket.
-static bool readExact(int fd, uint8_t* out, std::size_t length, bool peek, const std::atomic<bool>& stopping,
+// Reads exactly `length` bytes.
+static bool readExact(int fd, uint8_t* out, std::size_t length, const std::atomic<bool>& stopping,
     const Router& router, int limitMs)
 {
     std::size_t have = 0;
     while (have < length) {
         if (waitReadable(fd, stopping, router, limitMs) != Wait::Ready)
             return false;
-        const ssize_t n = peek ? recv(fd, out, length, MSG_PEEK) : recv(fd, out + have, length - have, 0);
+        const ssize_t n = recv(fd, out + have, length - have, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false; // closed by the peer, or an error
-        if (peek) {
-            have = static_cast<std::size_t>(n);
-            if (have < length)
-                std::this_thread::sleep_for(
-                    std::chrono::microseconds(50)); // the rest of a header is on its way
-        } else {
-            have += static_cast<std::size_t>(n);
-        }
+        have += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -133,7 +132,7 @@ void Link::readerMain()
 bool Link::handshake()
 {
     uint8_t bytes[VORL_CONNECTINFO_SIZE];
-    if (!readExact(fd_, bytes, sizeof bytes, false, stopping_, router_, 10000))
+    if (!readExact(fd_, bytes, sizeof bytes, stopping_, router_, 10000))
         return false;
     ConnectInfo theirs {};
     wire::decode(bytes, theirs);
@@ -180,49 +179,111 @@ bool Link::handshake()
     return PluginsOnClientConnect(router_.plugins(), &rec) != VORL_PLUGIN_FAIL;
 }
 
+// Request packets are taken in batches: one look at what the socket holds
+// finds every whole packet in it, which are queued from there and then dropped
+// from the socket in one read that copies nothing. A plug-in packet is left in
+// the socket for the plug-ins, which read it themselves; a packet only partly
+// there is read whole.
 bool Link::serve()
 {
     const RouterConfig& cfg = router_.config();
     std::vector<uint8_t> packet(static_cast<std::size_t>(cfg.requestSize));
+    std::vector<uint8_t> seen(std::max<std::size_t>(packet.size(), kLookAheadBytes));
     bool handshaking = true;
     int round = VORL_PLUGIN_ROUND_FIRST;
+    // Blocking looks that end now and then, so that a stop is noticed as
+    // with the slices of waitReadable.
+    const timeval slice { 0, kStopCheckMs * 1000 };
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
     for (;;) {
-        uint8_t head[VORL_PKTHDR_SIZE];
-        if (!readExact(fd_, head, sizeof head, true, stopping_, router_, -1))
+        if (stopping_.load() || router_.stopping())
             return false;
-        VORLPktHdr hdr {};
-        wire::decode(head, hdr);
-        if (hdr.seq == VORL_PLUGIN_SEQ) {
-            std::lock_guard<std::mutex> guard(router_.pluginLock());
-            int more = 0;
-            const int r = handshaking ? round : VORL_PLUGIN_ROUND_AMONG_REPLIES;
-            // The server half keeps its keys per connection: the slot tells them apart.
-            if (PluginsRecvPluginPktOnConnection(
-                    router_.plugins(), fd_, 5, 2, 10, static_cast<int>(address_), slot_, r, &more)
-                != 0)
-                return false;
-            round = VORL_PLUGIN_ROUND_LATER;
-            // Every plug-in packet of the client's handshake is answered by one of ours.
-            if (handshaking) {
-                if (!PluginsHasPluginPktStarted(router_.plugins()))
-                    PluginsStartPluginPkt(router_.plugins());
-                std::lock_guard<std::mutex> sending(sendLock_);
-                if (PluginsSendPluginPkt(router_.plugins(), fd_) != 0)
-                    return false;
-            }
+        const ssize_t n = recv(fd_, seen.data(), seen.size(), MSG_PEEK);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (n <= 0)
+            return false; // closed by the peer, or an error
+        const std::size_t have = static_cast<std::size_t>(n);
+        if (have < VORL_PKTHDR_SIZE) {
+            // The rest of a header is on its way.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
-        handshaking = false;
-        if (hdr.kind != VORL_PKT_KIND || hdr.length < VORL_PKTHDR_SIZE || hdr.length > packet.size()) {
-            std::fprintf(stderr, "vorlrouter: bad packet (kind %d, length %d) from client slot %d\n",
-                hdr.kind, hdr.length, slot_);
-            return false;
+        std::size_t taken = 0;
+        VORLPktHdr hdr {};
+        for (;;) {
+            wire::decode(seen.data() + taken, hdr);
+            if (hdr.seq == VORL_PLUGIN_SEQ)
+                break;
+            handshaking = false;
+            if (hdr.kind != VORL_PKT_KIND || hdr.length < VORL_PKTHDR_SIZE || hdr.length > packet.size()) {
+                std::fprintf(stderr, "vorlrouter: bad packet (kind %d, length %d) from client slot %d\n",
+                    hdr.kind, hdr.length, slot_);
+                return false;
+            }
+            if (taken + hdr.length > have)
+                break;
+            if (!queueRequest(seen.data() + taken, hdr.length))
+                return false;
+            taken += hdr.length;
+            if (taken + VORL_PKTHDR_SIZE > have)
+                break;
         }
-        if (!readExact(fd_, packet.data(), hdr.length, false, stopping_, router_, 10000))
+        if (taken > 0) {
+            if (!discard(seen.data(), taken))
+                return false;
+            continue;
+        }
+        if (hdr.seq == VORL_PLUGIN_SEQ) {
+            if (!takePluginPacket(handshaking, round))
+                return false;
+            continue;
+        }
+        // A request larger than what has arrived so far.
+        if (!readExact(fd_, packet.data(), hdr.length, stopping_, router_, 10000))
             return false;
         if (!queueRequest(packet.data(), hdr.length))
             return false;
     }
+}
+
+// Drops bytes already looked at from the socket. `seen` holds them and is as
+// long as them: MSG_TRUNC makes the kernel write nothing into it, but tools
+// that check memory take every byte the call reports for written there.
+bool Link::discard(uint8_t* seen, std::size_t length)
+{
+    while (length > 0) {
+        // MSG_TRUNC on a stream socket drops the bytes without copying them.
+        const ssize_t n = recv(fd_, seen, length, MSG_TRUNC);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (n <= 0)
+            return false;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool Link::takePluginPacket(bool handshaking, int& round)
+{
+    std::lock_guard<std::mutex> guard(router_.pluginLock());
+    int more = 0;
+    const int r = handshaking ? round : VORL_PLUGIN_ROUND_AMONG_REPLIES;
+    // The server half keeps its keys per connection: the slot tells them apart.
+    if (PluginsRecvPluginPktOnConnection(
+            router_.plugins(), fd_, 5, 2, 10, static_cast<int>(address_), slot_, r, &more)
+        != 0)
+        return false;
+    round = VORL_PLUGIN_ROUND_LATER;
+    // Every plug-in packet of the client's handshake is answered by one of ours.
+    if (handshaking) {
+        if (!PluginsHasPluginPktStarted(router_.plugins()))
+            PluginsStartPluginPkt(router_.plugins());
+        std::lock_guard<std::mutex> sending(sendLock_);
+        if (PluginsSendPluginPkt(router_.plugins(), fd_) != 0)
+            return false;
+    }
+    return true;
 }
 
 int Link::takeWindowSlot()
@@ -306,16 +367,10 @@ void Link::replierMain()
     PlinthEvent* ev = router_.block().slotEvent(slot_);
     const uint8_t* connected = router_.block().view().client(slot_) + blk::kCliConnected;
     while (!stopping_.load() && !router_.stopping()) {
-        // Replies usually come soon after the request: a short look before
-        // sleeping saves a wake-up.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-        bool ready = false;
-        while (!ready && std::chrono::steady_clock::now() < until) {
-            for (int i = 0; i < 64 && !ready; ++i)
-                ready = EventWait(ev, 0) == 1;
-        }
-        if (!ready)
-            EventWait(ev, 1);
+        // Blocks until a host application signals a reply (or a second passes,
+        // so that a stop is noticed): a spinning look would take the CPU the
+        // host applications and the other links need to make replies.
+        EventWait(ev, 1);
         // Blocked before the scan: a reply made ready after it signals again.
         EventSetToBlocked(ev);
         if (blk::loadI32(connected) == 0) {

@@ -6,23 +6,23 @@
 #include <QPalette>
 
 #include "fw/ui/childframe.h"
-#include "kv32/ui/dialogs/alerts/alert_openers.h"
-#include "kv32/ui/dialogs/shell/audit_dlgs.h"
-#include "kv32/ui/dialogs/messages/msg_dlgs.h"
-#include "kv32/ui/dialogs/shell/setup_dlgs.h"
-#include "kv32/ui/dialogs/supervision/supervisor_dlgs.h"
-#include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
-#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
-#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/host/app_commands.h"
-#include "kv32/logic/host/command_bindings.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/audit_queue.h"
-#include "kv32/ui/windows/market_window_commands.h"
+#include "kv32/logic/host/command_bindings.h"
 #include "kv32/logic/host/regional_check.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/alerts/alert_openers.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
+#include "kv32/ui/dialogs/shell/audit_dlgs.h"
+#include "kv32/ui/dialogs/shell/setup_dlgs.h"
+#include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
+#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
+#include "kv32/ui/dialogs/supervision/supervisor_dlgs.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include "kv32/ui/windows/market_window_commands.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/doc/ct_doc.h"
@@ -35,7 +35,8 @@ CKvApp::CKvApp()
     KvInstallMessageDialogs();
     KvInstallAlertDialogs();
     KvBindAppCommands(
-        commands(), [this](uint32_t id, bool activate, bool visible) { OpenTable(id, activate, visible, nullptr); },
+        commands(),
+        [this](uint32_t id, bool activate, bool visible) { OpenTable(id, activate, visible, nullptr); },
         [this] { WriteDiagnosticFile(); });
     commands().onCommand(ID_SECURITIES_SELECTION, [this] {
         KvRunSecuritiesSelectionCommand(
@@ -72,8 +73,8 @@ CKvApp::CKvApp()
     for (const auto& [id, kind] : { std::pair { 32880u, kSuspendAll }, std::pair { 32881u, kUnsuspendAll },
              std::pair { 33097u, kSuspendIssuer }, std::pair { 33098u, kUnsuspendIssuer } })
         commands().onCommand(id, inSession([kind](QWidget* parent) { KvRunSuspend(kind, {}, {}, parent); }));
-    for (const auto& [id, mode] : { std::pair { 33077u, kRefPriceTyped }, std::pair { 33187u, kRefPriceUpper },
-             std::pair { 33188u, kRefPriceLower } })
+    for (const auto& [id, mode] : { std::pair { 33077u, kRefPriceTyped },
+             std::pair { 33187u, kRefPriceUpper }, std::pair { 33188u, kRefPriceLower } })
         commands().onCommand(id, inSession([mode](QWidget* parent) { KvRunRefPrice(mode, parent); }));
     commands().onCommand(32882, inSession([](QWidget* parent) { KvRunScheduleEntry(parent); }));
     commands().onCommand(33163, inSession([](QWidget* parent) {
@@ -89,7 +90,9 @@ void CKvApp::WriteDiagnosticFile()
         for (fw::ChildFrame* child : frame->childFrames(false))
             frames.push_back({ !child->updatesEnabled() });
     }
-    KvWriteDiagnosticFile(frames, {});
+    std::string documents;
+    ResetAllDocumentsControls(documents);
+    KvWriteDiagnosticFile(frames, documents);
 }
 
 CKvApp::~CKvApp()
@@ -173,6 +176,12 @@ void CKvApp::SetStatusText(const std::string& text)
 {
     if (CMainFrameCore* frame = GetMainFrame())
         frame->setPaneText(0, text);
+}
+
+std::string CKvApp::StatusText() const
+{
+    const CMainFrameCore* frame = GetMainFrame();
+    return frame != nullptr ? frame->paneText(0) : std::string();
 }
 
 void CKvApp::SetLogText(const std::string& text)

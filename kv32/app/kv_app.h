@@ -27,7 +27,10 @@ public:
     bool initInstance() override;
     int exitInstance() override;
     std::unique_ptr<CMainFrameCore> CreateMainFrame() override;
-    CTDocTemplate* AddDocTemplateID(uint32_t id) override { return KvAddDocTemplate(*this, m_templateRows, id); }
+    CTDocTemplate* AddDocTemplateID(uint32_t id) override
+    {
+        return KvAddDocTemplate(*this, m_templateRows, id);
+    }
     // A print log turned off at start-up stays off when the settings are read again.
     void LoadStdProfileSettings() override;
 
@@ -52,6 +55,7 @@ private:
     void WriteDiagnosticFile();
     void Beep(unsigned type) override;
     void SetStatusText(const std::string& text) override;
+    std::string StatusText() const override;
     void PostCommand(unsigned commandId) override { PostMainCommand(commandId); }
     void SetLogText(const std::string& text) override;
     void PostNotify(unsigned message) override;

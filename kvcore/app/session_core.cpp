@@ -8,6 +8,9 @@ CSessionCore* ps = nullptr;
 CSessionCore::CSessionCore()
 {
     FindSettingsFolder();
+    // A session's grids start without horizontal lines: rows are told apart by their colours.
+    // The user's grid page (kept in the settings file) may switch them on.
+    m_settings.grid.horizontalLines = false;
 }
 CSessionCore::~CSessionCore() = default;
 

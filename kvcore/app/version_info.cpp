@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -123,6 +124,14 @@ std::string GetVersionInfo(void* module)
 {
     const std::string file = KvModuleFile(module);
     return file.empty() ? std::string(kUnknown) : GetVersionInfo(file.c_str());
+}
+
+std::string GetValue(void* module, const char* key)
+{
+    const std::string_view name = key != nullptr ? key : "";
+    if (name != "FileVersion" && name != "ProductVersion")
+        return kUnknown;
+    return GetVersionInfo(module);
 }
 
 std::string KvProgramVersion()

@@ -13,6 +13,10 @@
 KVCORE_API std::string GetVersionInfo(const char* path);
 // The same for a loaded module (a handle from dlopen); null means the program.
 KVCORE_API std::string GetVersionInfo(void* module);
+// A named value of a loaded module's version record (null: the program): "FileVersion" and
+// "ProductVersion" give the version; the record holds nothing else, so any other key, like a
+// module without a record, gives "Unknown".
+KVCORE_API std::string GetValue(void* module, const char* key);
 // The file of a loaded module (null: the program); empty when unknown.
 KVCORE_API std::string KvModuleFile(void* module);
 // The version of the program this process runs.

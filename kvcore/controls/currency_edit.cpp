@@ -1,6 +1,7 @@
 #include "kvcore/controls/currency_edit.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "kvcore/values/number_text.h"
@@ -71,6 +72,20 @@ void KvCurrencyEdit::SetValue(double value, bool /*redraw*/)
     m_text = text;
     // The shown text is what a refused edit later falls back to.
     m_format.SetLastText(m_text);
+    m_caret = std::clamp(m_caret, 0, Len(m_text));
+}
+
+void KvCurrencyEdit::SetDigits(std::string_view digits, bool negative)
+{
+    double abs = 0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), abs);
+    if (res.ec != std::errc() || !m_format.Admits(negative ? -abs : abs, digits))
+        return;
+    m_absValue = abs;
+    m_negative = negative;
+    m_text = m_format.DigitsFormat(digits, negative);
+    m_format.SetLastText(m_text);
+    m_format.SetLastValue(Value(), digits);
     m_caret = std::clamp(m_caret, 0, Len(m_text));
 }
 
@@ -149,10 +164,11 @@ void KvCurrencyEdit::Commit(const std::string& text, int caret)
 {
     double abs = 0;
     bool negative = false;
-    if (!m_format.ParseValue(text, abs, negative))
+    std::string digits;
+    if (!m_format.ParseValue(text, abs, negative, digits))
         return; // not a number: the field keeps what it showed
-    std::string shown;
-    m_format.FormatValue(abs, shown, negative);
+    // Shown from the digits read, not from the double, so that every digit stays as typed.
+    const std::string shown = m_format.DigitsFormat(digits, negative);
     m_format.SetLastText(shown);
     const int newCaret = MapCaret(text, caret, shown);
     m_text = shown;

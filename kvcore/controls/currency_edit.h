@@ -60,6 +60,10 @@ public:
     virtual void SetValue(double value, bool redraw);
     double Value() const;
     const std::string& Text() const { return m_text; }
+    // The value set by code as it stands (the double the field holds may be inexact beyond
+    // 15 significant digits): plain digits with the control's decimals and a point
+    // ("1234.50"). Nothing changes when the value is outside the bounds.
+    void SetDigits(std::string_view digits, bool negative);
     // Shows the text as it is, without reading it.
     void SetWindowText(std::string_view text);
 

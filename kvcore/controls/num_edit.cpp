@@ -79,22 +79,40 @@ void CBaseNumEdit::SetValue(double value, bool redraw)
     if (m_blank && std::fabs(value) > 0.000001)
         m_blank = false;
     Format().ClearDirtyFlag();
-    if (m_attached) {
-        const int d = Format().DecimalPos(Text());
-        const int pos = d >= 0 ? d : Len(Text());
-        MoveCaret(pos);
-        SetSelRaw(pos, pos);
-    }
+    PlaceCaretAtSeparator();
+}
+
+void CBaseNumEdit::PlaceCaretAtSeparator()
+{
+    if (!m_attached)
+        return;
+    const int d = Format().DecimalPos(Text());
+    const int pos = d >= 0 ? d : Len(Text());
+    MoveCaret(pos);
+    SetSelRaw(pos, pos);
 }
 
 void CBaseNumEdit::ShowText(std::string_view text)
 {
     const std::optional<KvTypedNumber> number = ReadTypedNumber(text);
+    const int decimals = std::max(0, Format().Decimals());
+    std::string digits;
+    if (number) {
+        digits = number->whole.empty() ? std::string("0") : number->whole;
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        if (decimals > 0) {
+            std::string fraction = number->fraction;
+            fraction.resize(std::max(fraction.size(), static_cast<size_t>(decimals)), '0');
+            digits += '.' + fraction;
+        }
+    }
     if (text.find_first_not_of(' ') == std::string_view::npos) {
         Clear();
-    } else if (number && number->fraction.size() <= static_cast<size_t>(std::max(0, Format().Decimals()))
-        && Format().Admits(Str2Dbl(text, 0))) {
+    } else if (number && number->fraction.size() <= static_cast<size_t>(decimals)
+        && Format().Admits(Str2Dbl(text, 0), digits)) {
         SetValue(Str2Dbl(text, 0), true);
+        SetDigits(digits, number->negative);
+        PlaceCaretAtSeparator();
     } else {
         SetWindowText(text);
         m_blank = false;
@@ -164,7 +182,9 @@ bool CBaseNumEdit::CheckGroupingKey(char ch)
     const int wholeEnd = decimalPos >= 0 ? decimalPos : Len(text);
     const int caret = std::clamp(Caret(), 0, Len(text));
     const auto digits = [&text](int from, int to) {
-        return to <= from ? 0 : CountDigits(std::string_view(text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+        return to <= from ? 0
+                          : CountDigits(std::string_view(text).substr(
+                              static_cast<size_t>(from), static_cast<size_t>(to - from)));
     };
     const int before = digits(0, std::min(caret, wholeEnd));
     const int after = caret <= wholeEnd ? digits(caret, wholeEnd) : 0;
@@ -427,7 +447,8 @@ bool CBaseNumEdit::FinishEntry()
     if (open < 0)
         return true;
     const int decimalPos = Format().DecimalPos(Text());
-    const std::string_view whole = std::string_view(Text()).substr(0, decimalPos >= 0 ? static_cast<size_t>(decimalPos) : std::string_view::npos);
+    const std::string_view whole = std::string_view(Text()).substr(
+        0, decimalPos >= 0 ? static_cast<size_t>(decimalPos) : std::string_view::npos);
     if (CountDigits(whole) - open == 3)
         return true;
     RefuseMark(m_mark);
@@ -504,7 +525,12 @@ std::string KvDblEditBase::GetUnFormatedString() const
     if (IsBlank())
         return {};
     const int decimals = Format().Decimals();
-    std::string text = FixedText(Value(), decimals);
+    double value = 0;
+    bool negative = false;
+    std::string digits;
+    // The shown digits are exact where the double is not (beyond 15 significant digits).
+    std::string text = Format().BaseParse(Text(), value, negative, &digits) ? (negative ? "-" : "") + digits
+                                                                            : FixedText(Value(), decimals);
     const char sep = Format().DecimalSeparator();
     if (sep != '.' && decimals > 0)
         text[text.size() - static_cast<size_t>(decimals) - 1] = sep;

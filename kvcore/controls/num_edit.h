@@ -62,6 +62,8 @@ public:
     void DoDelete() override;
 
 protected:
+    // The caret (with an empty selection) just before the decimal separator, or at the end.
+    void PlaceCaretAtSeparator();
     // The field shows at most a leading digit followed by zeros and the separator.
     bool IsBlankable() const;
     void MakeBlank();

@@ -58,7 +58,13 @@ void CBaseFormat::SetMax(double maximum)
 
 void CBaseFormat::SetLastValue(double value)
 {
+    SetLastValue(value, FixedText(std::fabs(value), m_decimals));
+}
+
+void CBaseFormat::SetLastValue(double value, std::string_view digits)
+{
     m_lastValue = value;
+    m_lastDigits = std::string(digits);
     m_dirty = true;
 }
 
@@ -81,18 +87,19 @@ bool CBaseFormat::OutOfBounds(double signedValue) const
     return (m_minimumSet && m_minimum > signedValue) || (m_maximumSet && m_maximum < signedValue);
 }
 
-void CBaseFormat::KeepWithinBounds(double& value, bool& negative)
+void CBaseFormat::KeepWithinBounds(double& value, bool& negative, std::string& digits)
 {
     const double v = negative ? -value : value;
     if (OutOfBounds(v)) {
         value = std::fabs(m_lastValue);
         negative = m_lastValue < 0;
+        digits = m_lastDigits;
     } else {
-        SetLastValue(v);
+        SetLastValue(v, digits);
     }
 }
 
-bool CBaseFormat::BaseParse(std::string_view text, double& value, bool& negative) const
+bool CBaseFormat::BaseParse(std::string_view text, double& value, bool& negative, std::string* exact) const
 {
     std::string digits;
     bool point = false;
@@ -116,6 +123,17 @@ bool CBaseFormat::BaseParse(std::string_view text, double& value, bool& negative
         }
     }
     value = 0;
+    if (exact != nullptr) {
+        const size_t point = digits.find('.');
+        std::string whole = digits.substr(0, point);
+        whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+        *exact = whole.empty() ? "0" : whole;
+        if (m_decimals > 0) {
+            std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+            fraction.resize(static_cast<size_t>(m_decimals), '0');
+            *exact += '.' + fraction;
+        }
+    }
     if (digits.empty() || digits == ".")
         return true;
     if (digits.front() == '.')
@@ -130,9 +148,13 @@ bool CBaseFormat::BaseParse(std::string_view text, double& value, bool& negative
 
 std::string CBaseFormat::BaseFormat(double value, bool negative) const
 {
-    const std::string fixed = FixedText(std::fabs(value), m_decimals);
+    return DigitsFormat(FixedText(std::fabs(value), m_decimals), negative);
+}
+
+std::string CBaseFormat::DigitsFormat(std::string_view fixed, bool negative) const
+{
     const size_t point = fixed.find('.');
-    const std::string whole = fixed.substr(0, point);
+    const std::string_view whole = fixed.substr(0, point);
     std::string text = negative ? "-" : "";
     for (size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && m_thousandSep != 0 && (whole.size() - i) % 3 == 0)
@@ -148,26 +170,33 @@ std::string CBaseFormat::BaseFormat(double value, bool negative) const
 
 bool CBaseFormat::ParseValue(std::string_view text, double& value, bool& negative)
 {
+    std::string digits;
+    return ParseValue(text, value, negative, digits);
+}
+
+bool CBaseFormat::ParseValue(std::string_view text, double& value, bool& negative, std::string& exact)
+{
     const int digits = m_maxDigits > 0 ? CountDigits(text) : m_maxDigits;
     bool parsed;
     if (digits > m_maxDigits || (m_textLimit > 0 && static_cast<int>(text.size()) > m_textLimit)) {
-        parsed = BaseParse(m_lastText, value, negative);
+        parsed = BaseParse(m_lastText, value, negative, &exact);
     } else {
-        parsed = BaseParse(text, value, negative);
+        parsed = BaseParse(text, value, negative, &exact);
         // A text that is no number is not kept as the fallback for later refusals.
         if (parsed)
             SetLastText(text);
     }
     if (!parsed)
         return false;
-    KeepWithinBounds(value, negative);
+    KeepWithinBounds(value, negative, exact);
     return parsed;
 }
 
 void CBaseFormat::FormatValue(double& value, std::string& text, bool& negative)
 {
-    KeepWithinBounds(value, negative);
-    text = BaseFormat(value, negative);
+    std::string digits = FixedText(std::fabs(value), m_decimals);
+    KeepWithinBounds(value, negative, digits);
+    text = DigitsFormat(digits, negative);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
 }

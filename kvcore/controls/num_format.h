@@ -10,6 +10,9 @@
 
 #include "kvcore/kvcore_api.h"
 
+// Count of the characters '0' to '9'.
+KVCORE_API int CountDigits(std::string_view text);
+
 class KVCORE_API CBaseFormat {
 public:
     // Separators and decimals start from the locale record in force.
@@ -20,6 +23,9 @@ public:
     // by the last accepted value. False when the text (or the last text standing in
     // for it) is not a number.
     bool ParseValue(std::string_view text, double& value, bool& negative);
+    // The same, with the exact digits of the value kept (see BaseParse): a double carries
+    // only 15 to 17 significant digits, a 17-digit limit must come back as typed.
+    bool ParseValue(std::string_view text, double& value, bool& negative, std::string& digits);
     // The text of an absolute value and a sign; a value outside the bounds is
     // replaced (in value and negative too) by the last accepted value.
     void FormatValue(double& value, std::string& text, bool& negative);
@@ -29,12 +35,19 @@ public:
     bool AllowsNegative() const { return !m_minimumSet || m_minimum < 0; }
     // Whether the value is within the bounds and the digit limit, as typing would leave it.
     bool Admits(double value) const { return !OutOfBounds(value) && IsValidValue(std::fabs(value)); }
+    // The same for a value whose exact digits are known (the digit limit counts those).
+    bool Admits(double value, std::string_view digits) const
+    {
+        return !OutOfBounds(value) && (m_maxDigits == 0 || CountDigits(digits) <= m_maxDigits);
+    }
 
     void SetMin(double minimum);
     void SetMax(double maximum);
     void LimitText(int limit) { m_textLimit = limit; }
     void SetMaxDigits(int digits) { m_maxDigits = digits; }
     void SetLastValue(double value);
+    // The accepted value together with its exact digits ("1234.50", no sign).
+    void SetLastValue(double value, std::string_view digits);
     void SetLastText(std::string_view text);
     bool IsDirty() const { return m_dirty; }
     void ClearDirtyFlag() { m_dirty = false; }
@@ -54,13 +67,17 @@ public:
     // The plain conversions without limits: a leading or trailing '-' (or parentheses)
     // makes the value negative, thousands separators are skipped, digits after the
     // control's decimals are dropped. Read in double precision whatever the C locale is.
-    bool BaseParse(std::string_view text, double& value, bool& negative) const;
+    // Digits, when given, receive the absolute value as plain digits with exactly the
+    // control's decimals and a point ("0012.5" reads "12.50"), exact whatever the length.
+    bool BaseParse(std::string_view text, double& value, bool& negative, std::string* digits = nullptr) const;
     std::string BaseFormat(double value, bool negative) const;
+    // The text of plain digits as BaseParse gives them, with the control's separators.
+    std::string DigitsFormat(std::string_view digits, bool negative) const;
 
 private:
     bool OutOfBounds(double signedValue) const;
     // A value outside the bounds becomes the last accepted one; any other becomes it.
-    void KeepWithinBounds(double& value, bool& negative);
+    void KeepWithinBounds(double& value, bool& negative, std::string& digits);
 
     double m_minimum = 0;
     double m_maximum = 0;
@@ -70,6 +87,7 @@ private:
     std::string m_lastText;
     int m_maxDigits = 0;
     double m_lastValue = 0;
+    std::string m_lastDigits = "0";
     bool m_dirty = false;
 
     char m_decimalSep = '.';
@@ -77,7 +95,5 @@ private:
     int m_decimals = 2;
 };
 
-// Count of the characters '0' to '9'.
-KVCORE_API int CountDigits(std::string_view text);
 // The value printed with a fixed number of decimals and a point, in any C locale.
 KVCORE_API std::string FixedText(double value, int decimals);

@@ -5,9 +5,11 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
+#include "fw/ui/icons.h"
 #include "fw/ui/mainframe.h"
 #include "fw/ui/text.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/ui/big_icon_button.h"
 
 namespace {
 
@@ -20,20 +22,29 @@ QString MainCaption()
     return {};
 }
 
-fw::Dialog::StdIcon IconOf(uint32_t type)
+// The box's icon at twice its size: the standard one of the type's icon bits, else the
+// application's own.
+std::unique_ptr<CBigIcon> IconOf(uint32_t type)
 {
+    auto icon = std::make_unique<CBigIcon>();
     switch (type & fw::MB_ICONMASK) {
     case fw::MB_ICONQUESTION:
-        return fw::Dialog::StdIcon::Question;
+        icon->SizeToContent(QStyle::SP_MessageBoxQuestion);
+        break;
     case fw::MB_ICONEXCLAMATION:
-        return fw::Dialog::StdIcon::Exclamation;
+        icon->SizeToContent(QStyle::SP_MessageBoxWarning);
+        break;
     case fw::MB_ICONASTERISK:
-        return fw::Dialog::StdIcon::Information;
+        icon->SizeToContent(QStyle::SP_MessageBoxInformation);
+        break;
     case fw::MB_ICONHAND:
-        return fw::Dialog::StdIcon::Stop;
+        icon->SizeToContent(QStyle::SP_MessageBoxCritical);
+        break;
     default:
-        return fw::Dialog::StdIcon::Application;
+        icon->SizeToContent(fw::kApplicationIconId);
+        break;
     }
+    return icon;
 }
 
 constexpr uint32_t kAllButtons[] = { fw::IDYES, fw::IDNO, KV_IDABORT, KV_IDRETRY, KV_IDIGNORE, fw::IDOK,
@@ -78,7 +89,7 @@ bool CMessageBoxDlg::onInitDialog()
     if (const QString caption = MainCaption(); !caption.isEmpty())
         setWindowTitle(caption);
     setItemText(IDC_MESSAGE_TEXT, m_sText);
-    setItemIcon(IDC_BIG_ICON, IconOf(m_nType));
+    setItemWidget(IDC_BIG_ICON, IconOf(m_nType));
     const std::vector<uint32_t> buttons = ButtonsOf(m_nType);
     for (const uint32_t id : kAllButtons) {
         const bool shown = std::find(buttons.begin(), buttons.end(), id) != buttons.end();

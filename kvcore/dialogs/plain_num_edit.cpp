@@ -52,7 +52,8 @@ template <class Field> bool TypeSign(Field& field, bool& negative, char ch)
         field.CheckValue(true);
         return true;
     }
-    if (field.IsNegValue() && !field.HasSelection() && field.SelStart() == 0 && static_cast<unsigned char>(ch) >= 32)
+    if (field.IsNegValue() && !field.HasSelection() && field.SelStart() == 0
+        && static_cast<unsigned char>(ch) >= 32)
         field.SetSel(1, 1);
     return false;
 }
@@ -165,7 +166,9 @@ bool CSignNumEdit::CheckValue(bool correct)
         else
             dropped = true;
     }
-    if (correct) {
+    // A text that needs no mending keeps its selection: a value set by code with its sign,
+    // selected whole, is then typed over instead of being joined at its end.
+    if (correct && cleaned != m_text) {
         m_text = std::move(cleaned);
         SimulateEnd();
     }
@@ -174,7 +177,8 @@ bool CSignNumEdit::CheckValue(bool correct)
 
 bool CSignNumEdit::IsZeroValue() const
 {
-    return std::all_of(m_text.begin() + (IsNegValue() ? 1 : 0), m_text.end(), [](char ch) { return ch == '0'; });
+    return std::all_of(
+        m_text.begin() + (IsNegValue() ? 1 : 0), m_text.end(), [](char ch) { return ch == '0'; });
 }
 
 void CSignNumEdit::OnChar(char ch)
@@ -235,8 +239,8 @@ bool CDecEdit::ZeroAfter(std::size_t from)
 {
     const char separator = KvDecimalChar();
     m_hasSeparator = m_text.find(separator, from) != std::string::npos;
-    return std::all_of(
-        m_text.begin() + static_cast<std::ptrdiff_t>(from), m_text.end(), [separator](char ch) { return ch == '0' || ch == separator; });
+    return std::all_of(m_text.begin() + static_cast<std::ptrdiff_t>(from), m_text.end(),
+        [separator](char ch) { return ch == '0' || ch == separator; });
 }
 
 bool CDecEdit::IsZeroValue()
@@ -251,7 +255,8 @@ void CDecEdit::AddNulls(int count)
         return;
     }
     const std::size_t separator = m_text.find(KvDecimalChar());
-    m_text.insert(separator == std::string::npos ? m_text.size() : separator, static_cast<std::size_t>(count), '0');
+    m_text.insert(
+        separator == std::string::npos ? m_text.size() : separator, static_cast<std::size_t>(count), '0');
     SimulateEnd();
 }
 
@@ -295,7 +300,9 @@ bool CSignDecEdit::CheckValue(bool correct)
 {
     bool dropped = false;
     std::string cleaned = Cleaned(true, m_negative, dropped);
-    if (correct) {
+    // A text that needs no mending keeps its selection: a value set by code with its sign,
+    // selected whole, is then typed over instead of being joined at its end.
+    if (correct && cleaned != m_text) {
         m_text = std::move(cleaned);
         SimulateEnd();
     }

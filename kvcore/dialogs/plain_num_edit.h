@@ -33,7 +33,7 @@ public:
     // A typed character, control characters (Backspace) included.
     virtual void OnChar(char ch) = 0;
     // Runs when a key goes down and again after the control processed it.
-    virtual void AfterKey() {}
+    virtual void AfterKey() { }
 
     // The default system beep of a refused key; the window installs its beep here.
     std::function<void()> m_onBeep;
@@ -78,7 +78,7 @@ public:
 class KVCORE_API CSignNumEdit : public CNumEdit {
 public:
     // Nothing but an optional leading '-' and digits; with correct the text is rewritten
-    // (the sign as the negative flag says) and the caret goes to the end.
+    // (the sign as the negative flag says) and, when that changed it, the caret goes to the end.
     bool CheckValue(bool correct);
     bool IsZeroValue() const;
     bool IsNegValue() const { return !m_text.empty() && m_text[0] == '-'; }

@@ -201,10 +201,21 @@ void CKvAppCore::UpdateAllDocuments(uint32_t id, intptr_t hint, fw::Hint* object
 
 void CKvAppCore::UpdateAllViews(uint32_t id, fw::View* sender, intptr_t hint, fw::Hint* object)
 {
+    // The preview shows the rows as they were when it opened.
+    if (m_pMainFrame && m_pMainFrame->IsPreviewOpen())
+        return;
     for (const auto& entry : docTemplates()) {
         auto* tmpl = dynamic_cast<CTDocTemplate*>(entry.get());
         if (tmpl != nullptr && (id == 0 || tmpl->GetDocTemplateID() == id))
             tmpl->UpdateAllViews(sender, hint, object);
+    }
+}
+
+void CKvAppCore::ResetAllDocumentsControls(std::string& state)
+{
+    for (const auto& entry : docTemplates()) {
+        if (auto* tmpl = dynamic_cast<CTDocTemplate*>(entry.get()))
+            tmpl->ResetAllDocumentsControls(state);
     }
 }
 

@@ -57,6 +57,8 @@ public:
     void UpdateAllDocuments(uint32_t id, intptr_t hint, fw::Hint* object);
     void UpdateAllViews(uint32_t id, fw::View* sender, intptr_t hint, fw::Hint* object);
     void StoreAllDocumentsInfo();
+    // Every template's documents write their state to `state` and repaint their grids in full.
+    void ResetAllDocumentsControls(std::string& state);
     int GetNumberOfDocuments() const;
     CTDoc* GetActiveDocument() const;
     uint32_t GetActiveDocID() const;

@@ -76,11 +76,16 @@ void CTDocTemplate::UpdateAllViews(fw::View* sender, intptr_t hint, fw::Hint* ob
     updateAllViews(sender, hint, object);
 }
 
-void CTDocTemplate::ResetAllDocumentsControls()
+void CTDocTemplate::ResetAllDocumentsControls(std::string& state)
 {
     for (const auto& doc : documents()) {
+        const auto* table = dynamic_cast<const CTDoc*>(doc.get());
+        state += "Document \"" + doc->title() + "\"\r\n";
+        state += "   Table = " + std::to_string(m_nTableId) + "\r\n";
+        state += "   Rows = " + std::to_string(table != nullptr ? table->GetRowCount() : 0) + "\r\n";
         for (fw::DocumentView* view : doc->views()) {
             if (auto* grid = dynamic_cast<kvcore::CTGXView*>(view)) {
+                state += "   Grid rows = " + std::to_string(grid->rowCount()) + "\r\n";
                 grid->ResetControl();
                 break;
             }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "fw/ui/doctemplate.h"
 #include "kvcore/doc/ct_doc.h"
@@ -32,8 +33,10 @@ public:
     int CollectAllDocumentsReqs();
     void UpdateAllDocuments(intptr_t hint, fw::Hint* object);
     void UpdateAllViews(fw::View* sender, intptr_t hint, fw::Hint* object);
-    // Every document's first grid view repaints in full.
-    void ResetAllDocumentsControls();
+    // Every document's first grid view repaints in full; for the diagnostic file each
+    // document first writes its state to `state`: its title, table, rows and the rows its grid
+    // showed, so a grid that fell behind its document shows there.
+    void ResetAllDocumentsControls(std::string& state);
     void StoreAllDocumentsInfo();
     int GetNumberOfDocuments() const { return static_cast<int>(documentCount()); }
     CTDoc* GetFirstDoc() const;

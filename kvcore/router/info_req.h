@@ -9,6 +9,9 @@
 #include "kvcore/kvcore_api.h"
 
 class CVorlTarget;
+namespace fw {
+class Archive;
+}
 
 enum : int32_t { INFOREQ_DOCUMENT = 0, INFOREQ_PERMANENT = 1 };
 
@@ -30,6 +33,10 @@ public:
     const CInfoReq& GetAt(int i) const { return m_items.at(static_cast<size_t>(i)); }
     // A closing document's pending replies are skipped from now on.
     void ClearTarget(const CVorlTarget* target);
+    // The queue as a count, then each request's kind, id and target token (4 bytes each).
+    // Loading replaces the queue only once every request was read (fw::ArchiveError otherwise);
+    // a token whose target no longer exists reads as one whose reply is skipped.
+    void Serialize(fw::Archive& ar);
 
 private:
     std::vector<CInfoReq> m_items;

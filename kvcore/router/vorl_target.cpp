@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "fw/core/archive.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/router/record_reader.h"
@@ -122,6 +123,31 @@ void CInfoReqArray::ClearTarget(const CVorlTarget* target)
         if (r.nTarget == target->GetToken())
             r.nTarget = 0;
     }
+}
+
+void CInfoReqArray::Serialize(fw::Archive& ar)
+{
+    constexpr std::size_t kRequestBytes = 12;
+    if (ar.isStoring()) {
+        ar.writeCount(static_cast<std::uint32_t>(m_items.size()));
+        for (const CInfoReq& r : m_items) {
+            ar.writeLong(r.nKind);
+            ar.writeLong(r.nID);
+            ar.writeDWord(r.nTarget);
+        }
+        return;
+    }
+    const std::uint32_t count = ar.readCount(kRequestBytes);
+    std::vector<CInfoReq> read;
+    read.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CInfoReq r;
+        r.nKind = ar.readLong();
+        r.nID = ar.readLong();
+        r.nTarget = ar.readDWord();
+        read.push_back(r);
+    }
+    m_items = std::move(read);
 }
 
 int IsInfoReqQueueEmpty()

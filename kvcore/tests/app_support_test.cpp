@@ -82,6 +82,19 @@ TEST(VersionInfo, EveryDeliverableCarriesTheProjectVersion)
         EXPECT_EQ(GetVersionInfo((bin / deliverable).c_str()), version) << deliverable;
     // A test program is no deliverable.
     EXPECT_EQ(KvProgramVersion(), "Unknown");
+
+    // Named values of the record: the version under its two names, nothing else.
+    const struct {
+        void* module;
+        const char* key;
+        std::string expected;
+    } values[] = {
+        { core, "FileVersion", version }, { core, "ProductVersion", version },
+        { core, "CompanyName", "Unknown" }, { core, nullptr, "Unknown" },
+        { nullptr, "FileVersion", "Unknown" }, // the test program has no record
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(GetValue(v.module, v.key), v.expected) << (v.key != nullptr ? v.key : "(null)");
 }
 
 TEST(Intl, LocaleRecordFromTheSourceWithLettersOfTheInterfaceLanguage)

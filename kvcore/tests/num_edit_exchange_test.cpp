@@ -47,6 +47,46 @@ TEST(NumEditText, PlainTextFollowsTheLocaleAndTheBlankState)
     EXPECT_EQ(sint.GetValue(), -42);
 }
 
+// A double carries 15 to 17 significant digits: the edits show and give back every digit of a
+// longer number, typed or set by code, as it stands (odd numbers above 2^53 are no doubles).
+TEST(NumEditText, LongNumbersKeepEveryDigit)
+{
+    struct Case {
+        fw::LocaleInfo locale;
+        int decimals;
+        const char* keys; // typed into a blank field; nullptr: set as text by code
+        const char* text; // the text set by code
+        const char* shown;
+        const char* plain;
+    } const cases[] = {
+        { kvtest::EnglishIntl(), 0, "99999999999999999", nullptr, "99,999,999,999,999,999",
+            "99999999999999999" },
+        { kvtest::EnglishIntl(), 0, "9007199254740993-", nullptr, "-9,007,199,254,740,993",
+            "-9007199254740993" },
+        { kvtest::HungarianIntl(), 2, "999999999999999,99", nullptr, "999 999 999 999 999,99",
+            "999999999999999,99" },
+        { kvtest::EnglishIntl(), 0, nullptr, "-99999999999999999", "-99,999,999,999,999,999",
+            "-99999999999999999" },
+        { kvtest::EnglishIntl(), 2, nullptr, "123456789012345.67", "123,456,789,012,345.67",
+            "123456789012345.67" },
+    };
+    for (const auto& c : cases) {
+        kvtest::IntlScope intl(c.locale);
+        CSignDblEdit edit;
+        ASSERT_TRUE(ExchangeNumControl(edit, "", true));
+        edit.SetDecMax(c.decimals);
+        edit.SetMaxDigits(17);
+        edit.Clear();
+        if (c.keys != nullptr)
+            edit.TypeText(c.keys);
+        else
+            edit.ShowText(c.text);
+        const char* what = c.keys != nullptr ? c.keys : c.text;
+        EXPECT_EQ(edit.Text(), c.shown) << what;
+        EXPECT_EQ(edit.GetUnFormatedString(), c.plain) << what;
+    }
+}
+
 TEST(NumEditExchange, BlankFieldsSaveAsEmptyTextOrZero)
 {
     kvtest::IntlScope intl(kvtest::HungarianIntl());

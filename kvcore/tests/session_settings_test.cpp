@@ -55,6 +55,9 @@ TEST_F(SessionSettings, LogoffSavesAndTheNextLogonRestores)
         TwoTableSession anna("ANNA");
         EXPECT_EQ(sSettingsPath, dir.Path() + "/");
         EXPECT_EQ(anna.RestoreSettings(nullptr), 0); // first logon: no file, nothing shown
+        EXPECT_FALSE(anna.m_settings.grid.horizontalLines)
+            << "a session's grids start without horizontal lines";
+        anna.m_settings.grid.horizontalLines = true; // the user's choice on the grid page
         anna.m_bMouse = 0;
         anna.m_bConfirm = 1;
         iTS = 5;
@@ -71,6 +74,7 @@ TEST_F(SessionSettings, LogoffSavesAndTheNextLogonRestores)
     EXPECT_EQ(iTS, 5);
     EXPECT_EQ(again.m_settings.layouts[1].columnSets[8], (std::vector<std::uint16_t> { 4, 2 }));
     EXPECT_EQ(again.m_settings.options.customColours[3], fw::Color::rgb(1, 2, 3));
+    EXPECT_TRUE(again.m_settings.grid.horizontalLines) << "the user's choice wins over the default";
     EXPECT_TRUE(texts.empty());
 
     // PETER restoring ANNA's file: refused, his defaults stay.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "fw/core/archive.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/router/tarray.h"
@@ -143,6 +144,35 @@ TEST(Targets, QueuedRequestsFindOnlyLiveTargets)
     EXPECT_EQ(aInfoReq.GetAt(0).GetTarget(), nullptr);
     aInfoReq.RemoveAll();
     EXPECT_EQ(IsInfoReqQueueEmpty(), 1);
+}
+
+TEST(Targets, TheRequestQueueStoresTwelveBytesARequest)
+{
+    RecordingPerm live(42);
+    CInfoReqArray queue;
+    queue.Add(INFOREQ_PERMANENT, 42, &live);
+    queue.Add(INFOREQ_DOCUMENT, 8, nullptr);
+    fw::Archive out;
+    queue.Serialize(out);
+    const std::vector<std::uint8_t> bytes = out.bytes();
+    ASSERT_EQ(bytes.size(), 2u + 2 * 12);
+    EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 10)),
+        (std::vector<std::uint8_t> { 2, 0, 1, 0, 0, 0, 42, 0, 0, 0 }));
+
+    CInfoReqArray back;
+    fw::Archive in(bytes);
+    back.Serialize(in);
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back.GetAt(0).nID, 42);
+    EXPECT_EQ(back.GetAt(0).GetTarget(), &live);
+    EXPECT_EQ(back.GetAt(1).nKind, INFOREQ_DOCUMENT);
+    EXPECT_EQ(back.GetAt(1).GetTarget(), nullptr);
+
+    // A queue cut short throws and leaves the queue as it was.
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 5);
+    fw::Archive damaged(cut);
+    EXPECT_THROW(back.Serialize(damaged), fw::ArchiveError);
+    EXPECT_EQ(back.GetSize(), 2);
 }
 
 } // namespace

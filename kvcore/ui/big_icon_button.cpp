@@ -32,6 +32,7 @@ void CBigIcon::SizeToContent(uint32_t id)
 {
     m_iconId = id;
     m_iconName.clear();
+    m_standard = -1;
     Resize();
 }
 
@@ -39,7 +40,26 @@ void CBigIcon::SizeToContent(const std::string& name)
 {
     m_iconId = 0;
     m_iconName = name;
+    m_standard = -1;
     Resize();
+}
+
+void CBigIcon::SizeToContent(QStyle::StandardPixmap standard)
+{
+    m_iconId = 0;
+    m_iconName.clear();
+    m_standard = static_cast<int>(standard);
+    Resize();
+}
+
+QIcon CBigIcon::CurrentIcon() const
+{
+    if (m_standard >= 0)
+        return style()->standardIcon(static_cast<QStyle::StandardPixmap>(m_standard), nullptr, this);
+    // The program's own icon always shows: the framework's stands in while the program has none.
+    if (m_iconId == fw::kApplicationIconId)
+        return fw::applicationIcon();
+    return m_iconId != 0 ? fw::iconOf(m_iconId) : QIcon(fw::toQt(m_iconName));
 }
 
 QSize CBigIcon::sizeHint() const
@@ -57,7 +77,7 @@ void CBigIcon::Resize()
 
 void CBigIcon::paintEvent(QPaintEvent*)
 {
-    const QIcon icon = m_iconId != 0 ? fw::iconOf(m_iconId) : QIcon(fw::toQt(m_iconName));
+    const QIcon icon = CurrentIcon();
     if (icon.isNull())
         return; // nothing to show is no failure
     const KvBigIconLayout layout = BigIconLayoutOf(width(), height());

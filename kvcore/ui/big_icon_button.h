@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QStyle>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     // the size of a double icon with its frame.
     void SizeToContent(uint32_t id);
     void SizeToContent(const std::string& name);
+    // ... or one of the platform's standard message icons (question, warning, ...).
+    void SizeToContent(QStyle::StandardPixmap standard);
     QSize sizeHint() const override;
     // The size of one icon as the platform shows it (32 by 32 unless the style says otherwise).
     QSize systemIconSize() const;
@@ -27,6 +30,9 @@ protected:
 private:
     void Resize();
 
+    QIcon CurrentIcon() const;
+
     uint32_t m_iconId = 0;
     std::string m_iconName;
+    int m_standard = -1; // a QStyle::StandardPixmap, -1 for none
 };

@@ -5,6 +5,7 @@
 #include "mox/ut.h"
 
 #include <cstring>
+#include <iterator>
 
 using u128 = unsigned __int128;
 
@@ -55,15 +56,26 @@ inline void reduceOnce(const mpa_mont& c, uint64_t* r, const uint64_t* t)
     }
 }
 
+// The products below take their limb count N from the template when it is one of the common
+// key sizes, so that the compiler unrolls their loops and keeps the product in registers and on
+// the stack; N = 0 reads it from the context and uses the context's scratch.
+#define MPA_UNROLL _Pragma("GCC unroll 32")
+#define MPA_UNROLL_ROWS _Pragma("GCC unroll 8")
+
 // r = a * b / R mod m (CIOS); a, b < m; r may alias a or b.
-void montMul(const mpa_mont& c, uint64_t* r, const uint64_t* a, const uint64_t* b)
+template <int N> void montMul(const mpa_mont& c, uint64_t* r, const uint64_t* a, const uint64_t* b)
 {
-    const int n = c.n;
-    uint64_t* t = c.t;
-    std::memset(t, 0, sizeof(uint64_t) * (n + 2));
+    const int n = N > 0 ? N : c.n;
+    uint64_t local[N > 0 ? N + 2 : 1];
+    uint64_t* t = N > 0 ? local : c.t;
+    MPA_UNROLL
+    for (int j = 0; j < n + 2; ++j)
+        t[j] = 0;
+    MPA_UNROLL_ROWS
     for (int i = 0; i < n; ++i) {
         uint64_t carry = 0;
         const uint64_t bi = b[i];
+        MPA_UNROLL
         for (int j = 0; j < n; ++j) {
             u128 s = u128(a[j]) * bi + t[j] + carry;
             t[j] = static_cast<uint64_t>(s);
@@ -76,6 +88,7 @@ void montMul(const mpa_mont& c, uint64_t* r, const uint64_t* a, const uint64_t* 
         const uint64_t q = t[0] * c.minv;
         s = u128(q) * c.m[0] + t[0];
         carry = static_cast<uint64_t>(s >> 64);
+        MPA_UNROLL
         for (int j = 1; j < n; ++j) {
             s = u128(q) * c.m[j] + t[j] + carry;
             t[j - 1] = static_cast<uint64_t>(s);
@@ -90,13 +103,18 @@ void montMul(const mpa_mont& c, uint64_t* r, const uint64_t* a, const uint64_t* 
 
 // r = a^2 / R mod m: the square needs about half the products of a general multiplication,
 // and squarings are most of a modular power's work.
-void montSqr(const mpa_mont& c, uint64_t* r, const uint64_t* a)
+template <int N> void montSqr(const mpa_mont& c, uint64_t* r, const uint64_t* a)
 {
-    const int n = c.n;
-    uint64_t* t = c.t;
-    std::memset(t, 0, sizeof(uint64_t) * (2 * n + 2));
+    const int n = N > 0 ? N : c.n;
+    uint64_t local[N > 0 ? 2 * N + 2 : 1];
+    uint64_t* t = N > 0 ? local : c.t;
+    MPA_UNROLL
+    for (int j = 0; j < 2 * n + 2; ++j)
+        t[j] = 0;
+    MPA_UNROLL_ROWS
     for (int i = 0; i < n; ++i) {
         uint64_t carry = 0;
+        MPA_UNROLL
         for (int j = i + 1; j < n; ++j) {
             u128 s = u128(a[i]) * a[j] + t[i + j] + carry;
             t[i + j] = static_cast<uint64_t>(s);
@@ -105,12 +123,14 @@ void montSqr(const mpa_mont& c, uint64_t* r, const uint64_t* a)
         t[i + n] = carry;
     }
     uint64_t top = 0;
+    MPA_UNROLL
     for (int i = 0; i < 2 * n; ++i) { // double the cross products
         uint64_t v = t[i];
         t[i] = (v << 1) | top;
         top = v >> 63;
     }
     uint64_t carry = 0;
+    MPA_UNROLL
     for (int i = 0; i < n; ++i) { // add the squares on the diagonal
         u128 s = u128(a[i]) * a[i] + t[2 * i] + carry;
         t[2 * i] = static_cast<uint64_t>(s);
@@ -118,22 +138,50 @@ void montSqr(const mpa_mont& c, uint64_t* r, const uint64_t* a)
         t[2 * i + 1] = static_cast<uint64_t>(s2);
         carry = static_cast<uint64_t>(s2 >> 64);
     }
-    // Montgomery reduction of the 2n-limb square.
+    // Montgomery reduction of the 2n-limb square. The carry out of row i's top limb joins row
+    // i + 1's top limb, one place up, instead of running up the product in a loop of its own.
+    uint64_t above = 0;
+    MPA_UNROLL_ROWS
     for (int i = 0; i < n; ++i) {
         const uint64_t q = t[i] * c.minv;
         uint64_t cy = 0;
+        MPA_UNROLL
         for (int j = 0; j < n; ++j) {
             u128 s = u128(q) * c.m[j] + t[i + j] + cy;
             t[i + j] = static_cast<uint64_t>(s);
             cy = static_cast<uint64_t>(s >> 64);
         }
-        for (int k = i + n; cy != 0 && k < 2 * n + 2; ++k) {
-            u128 s = u128(t[k]) + cy;
-            t[k] = static_cast<uint64_t>(s);
-            cy = static_cast<uint64_t>(s >> 64);
-        }
+        const u128 s = u128(t[i + n]) + cy + above;
+        t[i + n] = static_cast<uint64_t>(s);
+        above = static_cast<uint64_t>(s >> 64);
     }
+    t[2 * n] = above;
     reduceOnce(c, r, t + n);
+}
+
+#undef MPA_UNROLL
+#undef MPA_UNROLL_ROWS
+
+struct Kernels {
+    void (*mul)(const mpa_mont&, uint64_t*, const uint64_t*, const uint64_t*);
+    void (*sqr)(const mpa_mont&, uint64_t*, const uint64_t*);
+};
+
+// 256- to 2048-bit moduli get products made for their size.
+Kernels kernelsFor(int n)
+{
+    switch (n) {
+    case 4:
+        return { montMul<4>, montSqr<4> };
+    case 8:
+        return { montMul<8>, montSqr<8> };
+    case 16:
+        return { montMul<16>, montSqr<16> };
+    case 32:
+        return { montMul<32>, montSqr<32> };
+    default:
+        return { montMul<0>, montSqr<0> };
+    }
 }
 
 } // namespace
@@ -183,6 +231,17 @@ mpa_mont* mpa_mont_new(const mpa_dig* m, int ndig)
     return c;
 }
 
+bool mpa_mont_matches(const mpa_mont* ctx, const mpa_dig* m, int ndig)
+{
+    if (!ctx || ctx->ndig != ndig)
+        return false;
+    for (int i = 0; i < ndig; ++i) {
+        if (static_cast<mpa_dig>(ctx->m[i / 2] >> (32 * (i % 2))) != m[i])
+            return false;
+    }
+    return true;
+}
+
 void mpa_mont_free(mpa_mont* ctx)
 {
     if (!ctx)
@@ -193,24 +252,33 @@ void mpa_mont_free(mpa_mont* ctx)
 
 int mpa_mont_expmod(mpa_mont* ctx, mpa_dig* r, const mpa_dig* base, int nbase, const mpa_dig* exp, int nexp)
 {
-    const mpa_mont& c = *ctx;
-    const int n = c.n;
+    const int n = ctx->n;
     const int width = mpa_exp_window(exp, nexp);
-    // Table slots 0 .. 15 (1 .. 15 used, only 1 for bit by bit), the accumulator and a one.
+    // Table slots 0 .. 15 (1 .. 15 used, only 1 for bit by bit), the accumulator, a one and the
+    // products' scratch: this call's own, so that a context kept with a key serves every thread.
+    // Up to 2048 bits with the window it all fits on the stack, which spares a short power such
+    // as a public key's two trips through the checked allocator.
     const int entries = width == 1 ? 2 : 16;
-    auto* mem = static_cast<uint64_t*>(ut_alloc(UT_HERE, sizeof(uint64_t) * n * (entries + 2)));
+    const size_t limbs = size_t(n) * (entries + 4) + 2;
+    uint64_t onStack[32 * 20 + 2];
+    uint64_t* mem = limbs <= std::size(onStack)
+        ? onStack
+        : static_cast<uint64_t*>(ut_alloc(UT_HERE, sizeof(uint64_t) * limbs));
     if (!mem)
         return 0;
     uint64_t* table = mem;
     uint64_t* acc = mem + entries * n;
     uint64_t* one = acc + n;
+    mpa_mont c = *ctx;
+    c.t = one + n;
+    const Kernels k = kernelsFor(n);
 
     std::memset(one, 0, sizeof(uint64_t) * n);
     one[0] = 1;
     toLimbs(table + n, n, base, nbase);
-    montMul(c, table + n, table + n, c.rr); // base * R
+    k.mul(c, table + n, table + n, c.rr); // base * R
     for (int i = 2; i < entries; ++i)
-        montMul(c, table + i * n, table + (i - 1) * n, table + n);
+        k.mul(c, table + i * n, table + (i - 1) * n, table + n);
     bool nonzero = false;
     mpa_exp_walk(
         exp, nexp, width,
@@ -219,18 +287,19 @@ int mpa_mont_expmod(mpa_mont* ctx, mpa_dig* r, const mpa_dig* base, int nbase, c
             return nonzero = true;
         },
         [&] {
-            montSqr(c, acc, acc);
+            k.sqr(c, acc, acc);
             return true;
         },
         [&](unsigned v) {
-            montMul(c, acc, acc, table + v * n);
+            k.mul(c, acc, acc, table + v * n);
             return true;
         });
     if (!nonzero)
-        montMul(c, acc, one, c.rr); // R mod m, the Montgomery form of 1
-    montMul(c, acc, acc, one); // out of Montgomery form
+        k.mul(c, acc, one, c.rr); // R mod m, the Montgomery form of 1
+    k.mul(c, acc, acc, one); // out of Montgomery form
     for (int i = 0; i < c.ndig; ++i)
         r[i] = static_cast<mpa_dig>(acc[i / 2] >> (32 * (i % 2)));
-    ut_free(UT_HERE, mem);
+    if (mem != onStack)
+        ut_free(UT_HERE, mem);
     return mpa_norm(r, c.ndig);
 }

@@ -80,6 +80,8 @@ struct mpa_mont;
 // Prepares a modulus of n digits (odd, n >= 1); null when out of memory.
 mpa_mont* mpa_mont_new(const mpa_dig* m, int n);
 void mpa_mont_free(mpa_mont* ctx);
+// Whether the context was made for the modulus (m, n).
+bool mpa_mont_matches(const mpa_mont* ctx, const mpa_dig* m, int n);
 // r = base ^ exp mod m with a 4-bit window; base < m. r holds n digits. Returns the length, or 0
-// when out of memory.
+// when out of memory. The context is only read, so threads may share it.
 int mpa_mont_expmod(mpa_mont* ctx, mpa_dig* r, const mpa_dig* base, int nbase, const mpa_dig* exp, int nexp);

@@ -33,6 +33,11 @@ mpm_arc* arcFrom(const mpa_dig* d, int n, bool neg)
 
 } // namespace
 
+mpm_arc* mpmi::arcOfDigits(const mpa_dig* d, int n)
+{
+    return arcFrom(d, n, false);
+}
+
 mpm_arc* mpm_backup(mpm_mach* m, int r, int copy)
 {
     if (!validReg(r)) {

@@ -58,6 +58,8 @@ int commit(mpm_mach* m, int d);
 // Writes a magnitude with a sign into the scratch register.
 bool toScratch(mpm_mach* m, const mpa_dig* d, int n, bool neg);
 void freeNum(mpm_num& x);
+// A new non-negative arc holding the magnitude (d, n); null when out of memory.
+mpm_arc* arcOfDigits(const mpa_dig* d, int n);
 
 // Digits from the checked allocator, released with the holder.
 class DigBuf {

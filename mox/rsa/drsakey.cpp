@@ -1,6 +1,7 @@
 // Disposal of an RSA key's numbers.
 #include "mox/rsa.h"
 #include "mox/ut.h"
+#include "mpa/mpa.h"
 
 void rsa_dispose_key(rsa_key* key)
 {
@@ -14,6 +15,8 @@ void rsa_dispose_key(rsa_key* key)
         mpm_arc_free(*a);
         *a = nullptr;
     }
+    mpa_mont_free(key->mont);
+    key->mont = nullptr;
 }
 
 void rsa_free_key(rsa_key* key)

@@ -431,6 +431,49 @@ TEST(MpmDiff, SparseExponentsAgreeWithGmp)
     }
 }
 
+// The common key sizes have products made for their limb count; the sizes beside them take the
+// general ones. Moduli with every bit set and bases just below them carry through every limb.
+TEST(MpmDiff, ModularPowerAtEveryProductSizeAgreesWithGmp)
+{
+    std::mt19937_64 rng(53);
+    auto randomLimbs = [&rng](mpz_t z, int limbs) {
+        mpz_set_ui(z, 0);
+        for (int k = 0; k < limbs; ++k) {
+            mpz_mul_2exp(z, z, 64);
+            mpz_add_ui(z, z, rng());
+        }
+    };
+    Mach m(mpm_new_mach());
+    Z base, exp, mod, want;
+    for (int limbs : { 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33 }) {
+        for (int i = 0; i < 12; ++i) {
+            if (i % 3 == 0) {
+                mpz_set_ui(mod.v, 0);
+                mpz_setbit(mod.v, 64 * limbs);
+                mpz_sub_ui(mod.v, mod.v, 1 + 2 * (i % 2));
+                mpz_sub_ui(base.v, mod.v, 1 + i % 2);
+            } else {
+                randomLimbs(mod.v, limbs);
+                mpz_setbit(mod.v, 64 * limbs - 1);
+                mpz_setbit(mod.v, 0);
+                randomLimbs(base.v, limbs);
+                mpz_mod(base.v, base.v, mod.v);
+            }
+            // A sparse exponent (65537) goes bit by bit, a dense one by the window.
+            if (i % 2 == 0)
+                mpz_set_ui(exp.v, 65537);
+            else
+                randomLimbs(exp.v, 2);
+            put(m.get(), 0, base.v);
+            put(m.get(), 1, exp.v);
+            put(m.get(), MPM_MOD, mod.v);
+            ASSERT_EQ(mpm_expmod(m.get(), 2, 0, 1), 1);
+            mpz_powm(want.v, base.v, exp.v, mod.v);
+            expectReg(m.get(), 2, want.v, "expmod by size", limbs * 100 + i);
+        }
+    }
+}
+
 TEST(MpmDiff, SmallModuliAgreeWithGmp)
 {
     std::mt19937_64 rng(5);

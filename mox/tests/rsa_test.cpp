@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -323,6 +324,64 @@ TEST(RsaOperation, EveryFermatIndexAgreesWithGmp)
     EXPECT_EQ(rsa_crypt(&beyond, two), nullptr);
     mpm_arc_free(two);
     rsa_dispose_key(&beyond);
+}
+
+// The Montgomery constants a key keeps: made by its first operation, shared by threads that
+// start on the same key at once, followed when the key's modulus is replaced, and freed with
+// the key's numbers.
+TEST(RsaOperation, AKeyKeepsItsModulusConstantsFollowsANewModulusAndFreesThem)
+{
+    gmp_randstate_t rs;
+    gmp_randinit_default(rs);
+    gmp_randseed_ui(rs, 5353);
+    const int held = ut_mem_held();
+    Z n, x, e, want, got;
+    mpz_set_ui(e.v, 65537);
+    rsa_key key {};
+    key.fermat = 5;
+    for (int modulus = 0; modulus < 3; ++modulus) {
+        mpz_urandomb(n.v, rs, 512);
+        mpz_setbit(n.v, 511);
+        mpz_setbit(n.v, 0);
+        mpm_arc_free(key.n);
+        key.n = zToArc(n.v);
+        constexpr int kThreads = 4;
+        std::vector<std::vector<uint8_t>> inputs(kThreads), outputs(kThreads);
+        std::vector<int> failures(kThreads, 0);
+        for (auto& in : inputs) {
+            mpz_urandomm(x.v, rs, n.v);
+            in.resize(64);
+            size_t len = 0;
+            mpz_export(in.data() + 64 - (mpz_sizeinbase(x.v, 2) + 7) / 8, &len, 1, 1, 0, 0, x.v);
+        }
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 20; ++round) {
+                    mpm_arc* in = mpm_bload_arc(1, 64, inputs[t].data());
+                    mpm_arc* out = rsa_crypt(&key, in);
+                    outputs[t].assign(64, 0);
+                    if (out == nullptr || mpm_bstore_arc(out, outputs[t].data(), 64) < 0)
+                        ++failures[t];
+                    mpm_arc_free(in);
+                    mpm_arc_free(out);
+                }
+            });
+        }
+        for (auto& th : threads)
+            th.join();
+        for (int t = 0; t < kThreads; ++t) {
+            ASSERT_EQ(failures[t], 0) << "modulus " << modulus << " thread " << t;
+            mpz_import(x.v, 64, 1, 1, 0, 0, inputs[t].data());
+            mpz_import(got.v, 64, 1, 1, 0, 0, outputs[t].data());
+            mpz_powm(want.v, x.v, e.v, n.v);
+            EXPECT_EQ(mpz_cmp(got.v, want.v), 0) << "modulus " << modulus << " thread " << t;
+        }
+    }
+    rsa_dispose_key(&key);
+    EXPECT_EQ(key.mont, nullptr);
+    EXPECT_EQ(ut_mem_held(), held);
+    gmp_randclear(rs);
 }
 
 TEST(RsaKeyGen, DerFormsParseWithOpenSsl)

@@ -111,13 +111,12 @@ PLINTH_API int ReslockGetWrite(PlinthReslock* handle)
         return 0;
     if (!semaphore_take(control(handle)))
         return 0;
-    std::uint32_t taken = 0;
-    while (taken < kReaderSlots && semaphore_take(resource(handle)))
-        ++taken;
-    if (taken < kReaderSlots && taken > 0)
-        semaphore_give(resource(handle), taken);
+    // Every reader unit in one step, once the readers inside have left: no
+    // unit is held while waiting for the next, and the count, which the readers
+    // touch too, changes once.
+    const bool taken = semaphore_take_units(resource(handle), kReaderSlots);
     semaphore_give(control(handle), 1);
-    return taken == kReaderSlots ? 1 : 0;
+    return taken ? 1 : 0;
 }
 
 PLINTH_API int ReslockReleaseWrite(PlinthReslock* handle)

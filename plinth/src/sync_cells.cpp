@@ -134,6 +134,23 @@ bool semaphore_take(SemaphoreCell& cell)
     }
 }
 
+bool semaphore_take_units(SemaphoreCell& cell, std::uint32_t units)
+{
+    for (;;) {
+        std::uint32_t count = cell.count.load();
+        while (count >= units) {
+            if (cell.count.compare_exchange_weak(count, count - units))
+                return true;
+        }
+        // Sleeps until the count moves from what was seen; each give wakes us to look again.
+        cell.waiters.fetch_add(1);
+        bool failed = futex_wait(cell.count, count, nullptr) != 0 && errno != EAGAIN && errno != EINTR;
+        cell.waiters.fetch_sub(1);
+        if (failed)
+            return false;
+    }
+}
+
 bool semaphore_give(SemaphoreCell& cell, std::uint32_t units)
 {
     std::uint32_t count = cell.count.load();

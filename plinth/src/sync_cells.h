@@ -67,6 +67,8 @@ bool init_semaphore(void* base, std::uint32_t initial, std::uint32_t maximum);
 bool semaphore_take(SemaphoreCell& cell);
 // False (and nothing given) when the count would pass its maximum.
 bool semaphore_give(SemaphoreCell& cell, std::uint32_t units);
+// Takes `units` units at once, waiting until that many are free; false on a failed wait.
+bool semaphore_take_units(SemaphoreCell& cell, std::uint32_t units);
 
 // False when the system refused a robust, recursive, process-shared mutex.
 bool init_mutex(void* base);

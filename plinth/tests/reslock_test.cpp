@@ -72,6 +72,8 @@ TEST_F(ReslockTest, ReaderAfterAWaitingWriterWaitsForIt)
     ChildProcess writer({ "reslock-write", "31", "32", std::to_string(kWriterCode) });
     // The writer holds the control semaphore and waits for the last unit (ours).
     ASSERT_TRUE(wait_until([&] { return control().count.load() == 0 && resource().waiters.load() > 0; }));
+    // It waits holding none of the other units: they are taken in one step once all are free.
+    EXPECT_EQ(resource().count.load(), 19u);
     ChildProcess reader({ "reslock-read", "31", "32", std::to_string(kReaderCode) });
     ASSERT_TRUE(wait_until([&] { return control().waiters.load() > 0; }));
     EXPECT_TRUE(log().empty());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "packet.h"
 #include "vorl/client.h"
 #include "vorl/plugins.h"
 #include "vorl/wire.h"
@@ -24,98 +25,98 @@ inline constexpr std::size_t kRecvRawSize = 60000;
 inline constexpr std::size_t kRecvTransformSize = 30000;
 
 struct ClientOptions {
-  uint32_t preferredAddress = 0;           // 1, network order, 0 for none
-  std::vector<uint32_t> broadcastAddresses; // 2, network order
-  std::vector<uint32_t> possibleHosts;      // 3, network order
-  int32_t packetTimeout = 10;               // 4 to 7 in seconds
-  int32_t characterTimeout = 2;
-  int32_t receiveTimeout = 5;
-  int32_t connectTime = 10;
-  int32_t connectTries = 1;                 // 8
-  int32_t sendTries = 1;                    // 9
-  int32_t maxHosts = 1;                     // 10
-  int32_t recvBufferSize = 30000;           // 11
-  int32_t sendBufferSize = 30000;           // 12
-  int32_t windowSize = 1;                   // 13
-  int32_t loadBalanceTime = 0;              // 14
-  int32_t loadBalanceThreshold = 0;         // 15
-  int32_t loadBalanceSpread = 30;           // 16
+    uint32_t preferredAddress = 0; // 1, network order, 0 for none
+    std::vector<uint32_t> broadcastAddresses; // 2, network order
+    std::vector<uint32_t> possibleHosts; // 3, network order
+    int32_t packetTimeout = 10; // 4 to 7 in seconds
+    int32_t characterTimeout = 2;
+    int32_t receiveTimeout = 5;
+    int32_t connectTime = 10;
+    int32_t connectTries = 1; // 8
+    int32_t sendTries = 1; // 9
+    int32_t maxHosts = 1; // 10
+    int32_t recvBufferSize = 30000; // 11
+    int32_t sendBufferSize = 30000; // 12
+    int32_t windowSize = 1; // 13
+    int32_t loadBalanceTime = 0; // 14
+    int32_t loadBalanceThreshold = 0; // 15
+    int32_t loadBalanceSpread = 30; // 16
 };
 
 struct ServerReply {
-  uint32_t address = 0; // network order
-  uint32_t load = 0;
+    uint32_t address = 0; // network order
+    uint32_t load = 0;
 };
 
 struct LogonMessage {
-  bool set = false;
-  int type = 0;
-  std::vector<uint8_t> data;
-  int value = 0;
-  VORLLogonFn callback = nullptr;
+    bool set = false;
+    int type = 0;
+    std::vector<uint8_t> data;
+    int value = 0;
+    VORLLogonFn callback = nullptr;
 };
 
 // One packet of the sending window.
 struct PacketSlot {
-  VORLPktHdr hdr{};
-  uint32_t sendTime = 0; // seconds; 0 while held back
-  uint32_t sendTick = 0;
-  int next = -1;         // sent-packet list
-  int prev = -1;
-  std::vector<uint8_t> buffer; // SendBufferSize bytes, the packet in wire form
-  bool free = true;
+    VORLPktHdr hdr {};
+    uint32_t sendTime = 0; // seconds; 0 while held back
+    uint32_t sendTick = 0;
+    int next = -1; // sent-packet list
+    int prev = -1;
+    std::vector<uint8_t> buffer; // SendBufferSize bytes, the packet in wire form
+    bool free = true;
 };
 
 } // namespace vorl
 
 struct VORLClient {
-  uint16_t mark = 0; // vorl::kClientMark while valid
-  int tcpSocket = -1;
-  int udpSocket = -1;
-  uint16_t tcpPort = 0; // network order
-  uint16_t udpPort = 0;
-  std::string hostType;
-  std::string configFile;
-  std::string section;
-  std::string pluginSection;
-  vorl::ClientOptions options;
+    uint16_t mark = 0; // vorl::kClientMark while valid
+    int tcpSocket = -1;
+    int udpSocket = -1;
+    uint16_t tcpPort = 0; // network order
+    uint16_t udpPort = 0;
+    std::string hostType;
+    std::string configFile;
+    std::string section;
+    std::string pluginSection;
+    vorl::ClientOptions options;
 
-  // Discovery and server choice.
-  std::vector<sockaddr_in> candidates; // at most kMaxCandidates
-  std::array<vorl::ServerReply, vorl::kMaxReplies> replies{};
-  int replyCount = 0;
-  uint32_t currentServer = 0;
-  uint32_t nextBalanceTime = 0;
-  uint32_t collectTime = 0;
-  bool switchPending = false;
-  uint32_t switchTarget = 0; // the server that load balancing chose
+    // Discovery and server choice.
+    std::vector<sockaddr_in> candidates; // at most kMaxCandidates
+    std::array<vorl::ServerReply, vorl::kMaxReplies> replies {};
+    int replyCount = 0;
+    uint32_t currentServer = 0;
+    uint32_t nextBalanceTime = 0;
+    uint32_t collectTime = 0;
+    bool switchPending = false;
+    uint32_t switchTarget = 0; // the server that load balancing chose
 
-  vorl::LogonMessage logon;
+    vorl::LogonMessage logon;
 
-  // Sending window.
-  std::vector<vorl::PacketSlot> slots; // WindowSize of them
-  int sentFirst = -1;
-  int sentLast = -1;
-  uint32_t sequence = 0;
-  int building = -1; // slot of the packet being built
-  int packetOverhead = 0;  // the plug-ins' overheads, fetched when it was started
-  int messageOverhead = 0;
-  int sendTryCount = 0;
+    // Sending window.
+    std::vector<vorl::PacketSlot> slots; // WindowSize of them
+    int sentFirst = -1;
+    int sentLast = -1;
+    uint32_t sequence = 0;
+    int building = -1; // slot of the packet being built
+    int packetOverhead = 0; // the plug-ins' overheads, fetched when it was started
+    int messageOverhead = 0;
+    int sendTryCount = 0;
 
-  // Receiving.
-  std::vector<uint8_t> recvArea; // kRecvRawSize + kRecvTransformSize
-  std::size_t readPos = 0;
-  std::size_t unread = 0;
-  bool haveReply = false;
-  VORLPktHdr lastReply{};
-  const uint8_t* lastPacket = nullptr;
-  int cursorIndex = -1;
-  std::size_t cursorOffset = 0;
-  VORLMsg cursorMsg{};
-  uint32_t roundTrip = 0;
+    // Receiving.
+    std::vector<uint8_t> recvArea; // kRecvRawSize + kRecvTransformSize
+    std::size_t readPos = 0;
+    std::size_t unread = 0;
+    int64_t recvSliceMs = -1; // the TCP socket's receive time-out as last set; -1 before any
+    bool haveReply = false;
+    VORLPktHdr lastReply {};
+    const uint8_t* lastPacket = nullptr;
+    vorl::PacketView replyView; // over the last reply while haveReply holds
+    vorl::MsgCursor replyCursor;
+    uint32_t roundTrip = 0;
 
-  PluginSet* plugins = nullptr;
-  std::minstd_rand random;
+    PluginSet* plugins = nullptr;
+    std::minstd_rand random;
 };
 
 namespace vorl {

@@ -78,6 +78,7 @@ void CloseLink(VORLClient* c)
     if (c->tcpSocket >= 0)
         close(c->tcpSocket);
     c->tcpSocket = -1;
+    c->recvSliceMs = -1;
     c->readPos = 0;
     c->unread = 0;
 }

@@ -125,10 +125,15 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         std::memcpy(area, raw, length);
     }
     cursor.reset();
-    if (vorl::OpenPacket({ area, total }, view) != VORL_OK)
-        return violation(c);
-    if (view.hdr.count > 0 && vorl::PacketMessage(view, view.hdr.count - 1, cursor) != VORL_OK)
-        return violation(c);
+    if (transform) {
+        // What the plug-ins made is checked as it came out of them.
+        if (vorl::OpenPacket({ area, total }, view) != VORL_OK)
+            return violation(c);
+        if (view.hdr.count > 0 && vorl::PacketMessage(view, view.hdr.count - 1, cursor) != VORL_OK)
+            return violation(c);
+    } else {
+        view.base = area; // the very bytes checked where they lay
+    }
 
     vorl::UnlinkSent(c, slot);
     c->slots[static_cast<std::size_t>(slot)].free = true;
@@ -138,12 +143,10 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     c->haveReply = true;
     c->lastReply = view.hdr;
     c->lastPacket = area;
-    cursor.reset();
+    c->replyView = view;
+    c->replyCursor.reset();
     if (view.hdr.count > 0)
-        vorl::PacketMessage(view, 0, cursor);
-    c->cursorIndex = cursor.index;
-    c->cursorOffset = cursor.offset;
-    c->cursorMsg = cursor.hdr;
+        vorl::PacketMessage(c->replyView, 0, c->replyCursor);
 
     rec.packet = area;
     rec.length = static_cast<int32_t>(total);
@@ -168,37 +171,57 @@ int64_t msLeft(int64_t limitMs, uint32_t since, uint32_t now)
     return left < 0 ? 0 : left;
 }
 
-// Bytes already there are taken without a wait; otherwise as PlinthRecvWait.
-int readSome(int sock, uint8_t* into, std::size_t space, const timeval& tv)
+// The longest single blocking read. A longer wait is made of several, so the
+// socket's time-out is set once and the common read is one system call, as a
+// plain blocking read would be.
+constexpr int64_t kRecvSliceMs = 250;
+
+bool setRecvSlice(VORLClient* c, int64_t ms)
 {
-    const ssize_t n = recv(sock, into, space, MSG_DONTWAIT);
-    if (n > 0)
-        return static_cast<int>(n);
-    if (n == 0)
-        return PLINTH_RECV_CLOSED;
-    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-        return PLINTH_RECV_ERROR;
-    return PlinthRecvWait(sock, into, static_cast<int>(space), 0, &tv);
+    if (c->recvSliceMs == ms)
+        return true;
+    const timeval tv { static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000) };
+    if (setsockopt(c->tcpSocket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+        return false;
+    c->recvSliceMs = ms;
+    return true;
 }
 
-// The cursor over the last reply, at message `index`.
-int lastReplyMessage(VORLClient* c, int index, vorl::PacketView& view, vorl::MsgCursor& cursor)
+// Bytes already there are taken at once; otherwise waits up to `waitMs` for
+// some. As PlinthRecvWait: the byte count, or PLINTH_RECV_TIMEOUT, _CLOSED or _ERROR.
+int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs)
+{
+    const uint32_t start = TimeTickCount();
+    for (;;) {
+        const int64_t left = msLeft(waitMs, start, TimeTickCount());
+        int flags = 0;
+        if (left == 0)
+            flags = MSG_DONTWAIT;
+        else if (!setRecvSlice(c, left < kRecvSliceMs ? left : kRecvSliceMs))
+            return PLINTH_RECV_ERROR;
+        const ssize_t n = recv(c->tcpSocket, into, space, flags);
+        if (n > 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return PLINTH_RECV_CLOSED;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return PLINTH_RECV_ERROR;
+        if (left == 0)
+            return PLINTH_RECV_TIMEOUT;
+    }
+}
+
+// Moves the last reply's cursor to message `index`. The cursor is moved where
+// it lies in the handle: copying it out and back for every message cost more
+// than the step itself. The reply was checked whole when it was taken, and
+// stays untouched while haveReply holds.
+int lastReplyMessage(VORLClient* c, int index)
 {
     if (!c->haveReply || c->lastPacket == nullptr)
         return VORL_ERR_PROTOCOL;
-    // Checked whole when it was taken, and untouched while haveReply holds: its
-    // header need not be read again for every message.
-    view.hdr = c->lastReply;
-    view.base = c->lastPacket;
-    view.length = c->lastReply.length;
-    cursor.index = c->cursorIndex;
-    cursor.offset = c->cursorOffset;
-    cursor.hdr = c->cursorMsg;
-    const int rc = vorl::PacketMessage(view, index, cursor);
-    c->cursorIndex = cursor.index;
-    c->cursorOffset = cursor.offset;
-    c->cursorMsg = cursor.hdr;
-    return rc;
+    return vorl::PacketMessage(c->replyView, index, c->replyCursor);
 }
 
 PluginMsgRecord messageRecord(
@@ -261,10 +284,8 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         const int64_t callerMs = timeout >= 0 ? msLeft(int64_t { timeout } * 1000, start, now) : INT64_MAX;
         const bool callerBinds = callerMs < protocolMs;
         const int64_t waitMs = callerBinds ? callerMs : protocolMs;
-        const timeval tv { static_cast<time_t>(waitMs / 1000),
-            static_cast<suseconds_t>((waitMs % 1000) * 1000) };
         const std::size_t space = kRecvRawSize - c->readPos - c->unread;
-        const int n = readSome(c->tcpSocket, rawArea(c) + c->readPos + c->unread, space, tv);
+        const int n = readSome(c, rawArea(c) + c->readPos + c->unread, space, waitMs);
         if (n > 0) {
             c->unread += static_cast<std::size_t>(n);
             continue;
@@ -303,10 +324,10 @@ VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, i
     const bool plugins = vorl::HavePlugins(c);
     if (plugins && PluginsHaveGetMsg(c->plugins))
         return VORL_ERR_MUST_COPY;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
+    const vorl::PacketView& view = c->replyView;
+    const vorl::MsgCursor& cursor = c->replyCursor;
     PluginMsgRecord rec = messageRecord(c, index, view, cursor);
     if (plugins && PluginsOnGetMsg(c->plugins, &rec) == VORL_PLUGIN_FAIL)
         return VORL_ERR_PLUGIN;
@@ -324,10 +345,10 @@ VORL_API int VORLGetMessage(
         return VORL_ERR_INVALID_HANDLE;
     if (buffer == nullptr)
         return VORL_ERR_NO_BUFFER;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
+    const vorl::PacketView& view = c->replyView;
+    const vorl::MsgCursor& cursor = c->replyCursor;
     PluginMsgRecord rec = messageRecord(c, index, view, cursor);
     int copied = 0;
     const int r = PluginsGetMsg(c->plugins, &rec, vorl::MessageData(view, cursor), cursor.hdr.length, buffer,
@@ -347,12 +368,10 @@ VORL_API int VORLMessageType(VORLHANDLE handle, int index, int* type)
     VORLClient* c = vorl::CheckClient(handle);
     if (c == nullptr)
         return VORL_ERR_INVALID_HANDLE;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
     if (type != nullptr)
-        *type = cursor.hdr.type;
+        *type = c->replyCursor.hdr.type;
     return VORL_OK;
 }
 
@@ -361,10 +380,10 @@ VORL_API int VORLMessageHandle(VORLHANDLE handle, int index, const void** messag
     VORLClient* c = vorl::CheckClient(handle);
     if (c == nullptr)
         return VORL_ERR_INVALID_HANDLE;
-    vorl::PacketView view;
-    vorl::MsgCursor cursor;
-    if (const int rc = lastReplyMessage(c, index, view, cursor); rc != VORL_OK)
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
+    const vorl::PacketView& view = c->replyView;
+    const vorl::MsgCursor& cursor = c->replyCursor;
     if (message != nullptr)
         *message = view.base + cursor.offset;
     return VORL_OK;

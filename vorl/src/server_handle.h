@@ -101,18 +101,14 @@ inline bool HavePlugins(const PluginSet* set)
 {
     return set != nullptr && set->count > 0;
 }
-// Looks at an event without sleeping for a short while: true once it is
-// unblocked. Cheaper than a sleep and a wake-up when the signal is near.
-inline constexpr int kSpinMicroseconds = 50;
-bool SpinFor(PlinthEvent* event);
 // Places the cursor on message `index` of the current request, giving a
 // message without an address the packet's. 0, 10, 11.
 int SeekMessage(VORLServer* s, int index);
 // A message's data through the plug-ins (or copied) into `target`, which has
 // `room` bytes: 0 with the written length in `out`, 6 when it does not fit,
 // 52 when a plug-in fails or writes outside the target.
-inline int AddThroughPlugins(
-    PluginSet* plugins, PluginMsgRecord* rec, const void* data, int length, uint8_t* target, int room, int* out)
+inline int AddThroughPlugins(PluginSet* plugins, PluginMsgRecord* rec, const void* data, int length,
+    uint8_t* target, int room, int* out)
 {
     static const uint8_t none = 0;
     const int rc = PluginsAddMsg(plugins, rec, data != nullptr ? data : &none, length, target, room, out);

@@ -1,5 +1,4 @@
 // Taking requests from the queue and reading their messages.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -53,19 +52,6 @@ int MakeCurrent(VORLServer* s, int client, int window)
             s->building = false;
     }
     return VORL_OK;
-}
-
-bool SpinFor(PlinthEvent* event)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicroseconds);
-    do {
-        for (int i = 0; i < 64; ++i) {
-            if (EventWait(event, 0) == 1)
-                return true;
-            __builtin_ia32_pause();
-        }
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
 }
 
 int SeekMessage(VORLServer* s, int index)
@@ -155,11 +141,10 @@ VORL_API int VORLServerRecv(VORLSERVERHANDLE handle, int timeout, int pktClass)
         if (timeout > 0 && elapsed >= static_cast<unsigned>(timeout) * 1000u)
             return VORL_ERR_TIMEOUT;
         if (t == vorl::Take::Empty) {
-            // A request usually follows closely under load: a short look before
-            // sleeping saves the wake-up. Then waits in slices of a second, so
-            // that a router that stops is noticed.
-            if (!vorl::SpinFor(s->wake))
-                EventWait(s->wake, 1);
+            // Blocks on the event rather than looking at it in a loop: the router
+            // and the other host applications need the CPU to bring the request.
+            // Waits in slices of a second, so that a router that stops is noticed.
+            EventWait(s->wake, 1);
         } else {
             // Entries of other classes keep the event signalled; look again shortly.
             SysSleep(10);

@@ -136,15 +136,21 @@ TEST(ClientResilience, WritingToADeadLinkRaisesNoSigpipe)
     auto keys = clientKeys(*peer);
     keys["SendTries"] = "0";
     keys["ConnectTime"] = "1";
-    keys["WindowSize"] = "8";
+    // The widest window the option takes, so that the deadline below, not a
+    // full window, ends the writing.
+    keys["WindowSize"] = "256";
     PeerClient client(keys);
     ASSERT_EQ(VORLConnect(client.handle()), 0);
     peer.reset();
 
+    // How soon the dead link shows depends on the machine's load: keep writing
+    // until it does, within a deadline far beyond any ordinary run.
     int rc = 0;
-    for (int i = 0; i < 5 && rc == 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (int i = 0; i < 250 && rc == 0 && std::chrono::steady_clock::now() < deadline; ++i) {
         rc = client.send("into the void");
-        std::this_thread::sleep_for(20ms);
+        if (rc == 0)
+            std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(rc, VORL_ERR_SEND_TRIES);
     EXPECT_EQ(VORLRecv(client.handle(), 0), VORL_ERR_SEND_TRIES);

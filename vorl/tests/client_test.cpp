@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "client.h"
 #include "plugin_fixture.h"
@@ -305,7 +306,10 @@ TEST(ClientHandle, EveryCallAfterDisconnectGivesTwentyOne) {
                    vorl::test::entry("Rec", "recorder.vpx", "RecorderInit"));
   ASSERT_EQ(VORLCreate(&h, file.c_str(), nullptr, nullptr), 0);
   EXPECT_EQ(rec.log(), "Rec:Init version 259 role 1 connections 1 attached 1\n");
-  ASSERT_EQ(VORLDisconnect(h), 0);
+  // Used here first, then ended by another thread: this thread must not go on
+  // taking it for the live handle it found before.
+  EXPECT_EQ(VORLSetOption(h, VORL_OPT_PACKET_TIMEOUT, 5), 0);
+  std::thread([h] { EXPECT_EQ(VORLDisconnect(h), 0); }).join();
   EXPECT_EQ(rec.log(), "Rec:Init version 259 role 1 connections 1 attached 1\nRec:Cleanup\n");
   char buffer[8];
   int n = 0;

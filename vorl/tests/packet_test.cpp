@@ -67,6 +67,13 @@ TEST(PacketWalk, MalformedPacketsAreProtocolErrors) {
     if (c.openRc != VORL_OK) continue;
     vorl::MsgCursor cur;
     EXPECT_EQ(vorl::PacketMessage(v, v.hdr.count - 1, cur), c.lastMsgRc) << c.what;
+    if (c.lastMsgRc == VORL_OK) continue;
+    // The cursor stays on the last good message, and that one reads whole.
+    const int at = cur.index;
+    ASSERT_GE(at, 0) << c.what;
+    ASSERT_EQ(vorl::PacketMessage(v, at, cur), VORL_OK) << c.what;
+    EXPECT_EQ(cur.hdr.type, at + 1) << c.what;
+    EXPECT_EQ(dataOf(v, cur), at == 0 ? "abc" : "defg") << c.what;
   }
 }
 

@@ -38,6 +38,19 @@ TEST(CommonDialogs, FilterConversionAndScriptedAnswers)
     EXPECT_EQ(fw::getFileName(save), std::optional<std::string>("/tmp/export.csv"));
     EXPECT_EQ(fw::getFileName(save), std::nullopt);
     EXPECT_EQ(script.fileRequests().size(), 2u);
+    // One default extension per filter: the first one when the chosen filter is not known.
+    script.answerFile(std::string("/tmp/orders"));
+    fw::FileDialogRequest perFilter { false, "", "Export", "Export (*.odl)|*.odl|Text (*.txt)|*.txt||",
+        "odl|txt" };
+    EXPECT_EQ(fw::getFileName(perFilter), std::optional<std::string>("/tmp/orders.odl"));
+    const struct {
+        const char* list;
+        int filter;
+        const char* ext;
+    } extensions[] = { { "odl|txt", 0, "odl" }, { "odl|txt", 1, "txt" }, { "odl|txt", 2, "odl" },
+        { "odl|txt", -1, "odl" }, { "csv", 1, "csv" }, { "", 0, "" } };
+    for (const auto& e : extensions)
+        EXPECT_EQ(fw::defaultExtensionFor(e.list, e.filter), e.ext) << e.list << " " << e.filter;
     EXPECT_EQ(fw::chooseColor(0), std::optional<uint32_t>(0x00123456u));
     EXPECT_EQ(fw::chooseFont({})->pointSize, 11);
     EXPECT_TRUE(script.allAnswersUsed());

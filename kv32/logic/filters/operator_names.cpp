@@ -1,12 +1,10 @@
 #include "kv32/logic/filters/operator_names.h"
 
-#include "fw/core/strings.h"
-
 std::string OperatorName(int code)
 {
     switch (code) {
     case 0:
-        return fw::language() == fw::Language::Hungarian ? "Nincs" : "Null";
+        return "Null"; // the same code word in both languages, as the other operators' signs are
     case 1:
         return "=";
     case 2:

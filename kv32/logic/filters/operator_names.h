@@ -4,7 +4,7 @@
 
 #include <string>
 
-// "Null", "=", ">", ">=", "<", "=<" in the user's language; any other code
+// "Null", "=", ">", ">=", "<", "=<" (in either language); any other code
 // gives the empty text.
 std::string OperatorName(int code);
 // The name by which the alert dialogs ask it.

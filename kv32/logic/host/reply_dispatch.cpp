@@ -19,6 +19,7 @@
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
+#include "kvcore/router/kv_trace.h"
 #include "kvcore/router/vorl_target.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/field_codecs.h"
@@ -89,11 +90,16 @@ bool IsPolledDataType(int type)
     return InSet(kPolledDataTypes, type);
 }
 
-void CKvReplyDispatch::CollectMultiReply(std::string_view text)
+void CKvReplyDispatch::CollectMultiReply(std::string_view text, bool refused)
 {
     CKvReplyPartners& partners = KvReplyPartners();
-    if (nMultiCount < 0 || nMultiCount >= partners.MultiReplyCapacity())
+    if (nMultiCount < 0 || nMultiCount >= partners.MultiReplyCapacity()) {
+        // No line is left for it, yet a refusal there may be the only word that
+        // a row was not carried out: it stays on the trace.
+        KvTrace(std::string("multiple operation: ") + (refused ? "refusal" : "reply")
+            + " beyond the last reply line: " + std::string(text));
         return;
+    }
     partners.StoreMultiReply(nMultiCount, text);
     ++nMultiCount;
 }
@@ -117,7 +123,7 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
         if (fErrorCheckEx)
             nErrorEx = 0;
         if (fMulti && app.IsOutcomeUnknown())
-            CollectMultiReply(fw::loadString(IDS_TRANSACTION_NO_ANSWER));
+            CollectMultiReply(fw::loadString(IDS_TRANSACTION_NO_ANSWER), false);
         return 0;
     }
 
@@ -135,7 +141,7 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
             if (fErrorCheckEx)
                 nErrorEx = orderLike ? reply.errorNumber : 0;
             if (fMulti)
-                CollectMultiReply(reply.text);
+                CollectMultiReply(reply.text, true);
             else if (code != MSGTYPE_PASSWORD_CHECK && IsShowable(reply.text))
                 KvMessageBox(std::string(reply.text), fw::MB_ICONSTOP);
             result = 0;
@@ -150,7 +156,7 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
                 text[n] = '\0';
             }
             if (fMulti)
-                CollectMultiReply(reply.text);
+                CollectMultiReply(reply.text, false);
             else if (code != MSGTYPE_PASSWORD_CHECK && showInfo && IsShowable(reply.text))
                 KvMessageBox(std::string(reply.text), fw::MB_ICONINFORMATION);
             result = 1;

@@ -44,8 +44,9 @@ public:
     bool IsLoggedOutNoticePending() const { return m_bLoggedOutNotice; }
 
 private:
-    // Stores a transaction reply in the replies table while a multiple operation runs.
-    void CollectMultiReply(std::string_view text);
+    // Stores a transaction reply in the replies table while a multiple operation
+    // runs; one without a line left is traced, marked as a refusal or not.
+    void CollectMultiReply(std::string_view text, bool refused);
     // A broadcast: fed to its table and remembered for the end-of-batch step.
     bool TakeBroadcast(tagTMSG& message);
     void EndBroadcastBatches();

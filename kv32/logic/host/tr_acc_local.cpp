@@ -8,6 +8,17 @@
 namespace {
 // An entry takes at least its two string prefixes.
 constexpr std::size_t kMinEntryBytes = 2;
+
+// An entry holds at most its field's width, as the list's editor lets it be typed; a longer
+// one (a file written elsewhere) is cut there, and the trace says so.
+std::string CutToField(std::string text, int width)
+{
+    if (text.size() > static_cast<std::size_t>(width)) {
+        KvTrace("trading accounts file: \"" + text + "\" cut to " + std::to_string(width) + " characters");
+        text.resize(static_cast<std::size_t>(width));
+    }
+    return text;
+}
 } // namespace
 
 void CTrAccLocalArray::Serialize(fw::Archive& ar)
@@ -26,8 +37,8 @@ void CTrAccLocalArray::Serialize(fw::Archive& ar)
         read.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i) {
             CTrAccLocal entry;
-            entry.account = ar.readString();
-            entry.text = ar.readString();
+            entry.account = CutToField(ar.readString(), kAccountWidth);
+            entry.text = CutToField(ar.readString(), kTextWidth);
             read.push_back(std::move(entry));
         }
     } catch (const fw::ArchiveError&) {

@@ -24,10 +24,9 @@ public:
     static constexpr int kTextWidth = 48;
 
     // The file's form: a count, then per entry the account and the text as
-    // archive strings. Loading replaces the list entry by entry: a damaged
-    // file throws fw::ArchiveError and leaves the entries read before the
-    // damage. Strings are kept whole; a form refuses an over-long account
-    // when it builds its request.
+    // archive strings. Loading replaces the list entry by entry, each string
+    // cut to its field (12 and 48 characters): a damaged file throws
+    // fw::ArchiveError and leaves the entries read before the damage.
     void Serialize(fw::Archive& ar);
 
     // Reads the file; a missing file is an empty list, a damaged one keeps

@@ -26,6 +26,29 @@ void KvSetStatusText(const std::string& text)
         g_port->SetStatusText(text);
 }
 
+std::string KvStatusText()
+{
+    return g_port != nullptr ? g_port->StatusText() : std::string();
+}
+
+void KvStatusPrompt::Show(const std::string& text)
+{
+    if (!m_bShowing) {
+        constexpr size_t kSavedLength = 256;
+        m_sSaved = KvStatusText().substr(0, kSavedLength);
+        m_bShowing = true;
+    }
+    KvSetStatusText(text);
+}
+
+void KvStatusPrompt::Restore()
+{
+    if (!m_bShowing)
+        return;
+    m_bShowing = false;
+    KvSetStatusText(m_sSaved);
+}
+
 void KvPostCommand(unsigned commandId)
 {
     if (g_port != nullptr)

@@ -13,6 +13,8 @@ public:
     virtual ~CKvUiPort() = default;
     virtual void Beep(unsigned type) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
+    // What the status bar shows now.
+    virtual std::string StatusText() const { return {}; }
     virtual void PostCommand(unsigned commandId) = 0;
     virtual bool HasSession() const = 0;
     virtual bool IsMainWindowEnabled() const = 0;
@@ -28,8 +30,28 @@ CKvUiPort* KvUiPort();
 
 void KvBeep(unsigned type);
 void KvSetStatusText(const std::string& text);
+std::string KvStatusText();
 void KvPostCommand(unsigned commandId);
 void KvSetLogStatusText(const std::string& text);
 void KvPostNotify(unsigned message);
 // A session exists and no modal dialog holds the main window.
 bool KvSessionWindowReady();
+
+// A dialog field's own text on the status bar (a name, a hint) while the field has the focus:
+// the text it replaced (say, the trading-end warning) comes back when the field is left or
+// the dialog closes, instead of an empty bar.
+class KvStatusPrompt {
+public:
+    KvStatusPrompt() = default;
+    KvStatusPrompt(const KvStatusPrompt&) = delete;
+    KvStatusPrompt& operator=(const KvStatusPrompt&) = delete;
+    ~KvStatusPrompt() { Restore(); }
+
+    // The first text shown since the last restore keeps the bar's text (up to 256 characters).
+    void Show(const std::string& text);
+    void Restore();
+
+private:
+    bool m_bShowing = false;
+    std::string m_sSaved;
+};

@@ -6,6 +6,7 @@
 #include "fw/core/gridsource.h"
 #include "kv32/logic/filters/supervision_filters.h"
 #include "kv32/logic/res/audit_window_strings.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 
 using kvcore::kGXOwner;
@@ -77,4 +78,9 @@ int CAuditTypesDoc::OwnerDrawSort(const std::uint8_t* a, const std::uint8_t* b, 
     const auto x = static_cast<unsigned char>(reinterpret_cast<const AuditTypeRec*>(a)->cDisplayMode);
     const auto y = static_cast<unsigned char>(reinterpret_cast<const AuditTypeRec*>(b)->cDisplayMode);
     return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+void CAuditTypesDoc::MakeTitle(std::string& title)
+{
+    title = Kv32ShellString(GetDocID());
 }

@@ -38,4 +38,6 @@ public:
     // The host's display-mode letter.
     void OwnerDrawCell(const std::uint8_t* value, int col, int row, fw::CellStyle& style) const override;
     int OwnerDrawSort(const std::uint8_t* a, const std::uint8_t* b, int col) const override;
+    // The table's title alone: the window lists every type.
+    void MakeTitle(std::string& title) override;
 };

@@ -149,12 +149,8 @@ void CCurPosDoc::DecodeRecord(CRecordReader& reader)
     if (!reader.Ok())
         return;
     bool added = false;
-    KvCashPositionRow& row = m_rows.FindOrAdd(RowKey(pool, user, account), added);
+    KvCashPositionRow& row = ReplyRow(m_rows, RowKey(pool, user, account), added);
     m_bAdded = m_bAdded || added;
-    if (added)
-        MarkAllRowsChanged();
-    else
-        MarkRowChanged(m_rows.IndexOf(row));
     CopyText(row.szAccount, account);
     CopyText(row.szUser, user);
     CopyText(row.szFirm, firm);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "kv32/logic/res/indices_strings.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/tables/security_table.h"
 
 using kvcore::kGXDouble;
@@ -66,4 +67,9 @@ int CIndicesDoc::ApplyFilter(bool retitle)
         return CTableIndexDoc::ApplyFilter(retitle);
     Retitle();
     return 1;
+}
+
+void CIndicesDoc::MakeTitle(std::string& title)
+{
+    title = Kv32ShellString(GetDocID());
 }

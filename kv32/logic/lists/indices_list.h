@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kv32/logic/lists/table_index_doc.h"
@@ -29,6 +30,8 @@ public:
     // The indices are collected when the window opens; later the rows stay
     // and only the title is made again.
     int ApplyFilter(bool retitle) override;
+    // The table's title alone: the window lists every index, so a count tells nothing.
+    void MakeTitle(std::string& title) override;
 
     // The security of a row; null outside the rows.
     const SecurityRec* GetRowRecord(int row) const { return reinterpret_cast<const SecurityRec*>(GetRowData(row)); }

@@ -69,6 +69,11 @@ std::vector<std::uint16_t>& CLastNDoc::HostColorNames()
     return LastTradeTable().m_aColorNames;
 }
 
+int CLastNDoc::ColorIndexOffset() const
+{
+    return static_cast<int>(offsetof(LastTradeRec, nColor));
+}
+
 int CLastNDoc::RowOfTradeNo(std::uint32_t tradeNo) const
 {
     for (int row = 0; row < GetRowCount(); ++row) {

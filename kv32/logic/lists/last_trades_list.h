@@ -31,6 +31,8 @@ public:
     bool HostChangedInPlace() const override { return true; }
     std::vector<std::uint32_t>& HostColors() override;
     std::vector<std::uint16_t>& HostColorNames() override;
+    // A trade's row takes the colour of its price against the trade before it.
+    int ColorIndexOffset() const override;
 
     // The trade of a row; null outside the rows.
     const LastTradeRec* GetRowRecord(int row) const

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "kv32/logic/filters/letter_filter.h"
+
 namespace fw {
 class Archive;
 }
@@ -41,11 +43,12 @@ private:
     Filter m_filter;
 };
 
-// Lists every record: the criteria of a window whose filter is not set.
+// Lists every record (the shared callback that accepts all): the criteria of a
+// window whose filter is not set, such as the supervisor operations window.
 class CListAllCriteria : public CListCriteria {
 public:
     void Reset() override { }
-    bool Match(const std::uint8_t*) override { return true; }
+    bool Match(const std::uint8_t* record) override { return AcceptAll(record) != 0; }
     void GetDescription(std::string&) override { }
     void Serialize(fw::Archive&) override { }
 };

@@ -23,6 +23,18 @@ using kvcore::kGXText;
 
 namespace {
 
+// A negative figure of the columns first..last (by column index) in red.
+template <class Offsets>
+void PaintNegativeFigure(const std::uint8_t* record, int col, int first, int last, const Offsets& offsets,
+    kvcore::COLORREF& back, kvcore::COLORREF& text)
+{
+    if (record == nullptr || col < first || col > last || static_cast<std::size_t>(col) >= offsets.size())
+        return;
+    CDouble value;
+    std::memcpy(&value, record + offsets[static_cast<std::size_t>(col)], sizeof value);
+    KvPaintNegative(value, back, text);
+}
+
 #define KV_AT(field) static_cast<std::uint16_t>(offsetof(KvSecPositionRow, field))
 
 constexpr KvListColumn kFirmColumns[] = {
@@ -106,7 +118,7 @@ const std::uint8_t* CSecPositionsDocBase::GetRowData(int row) const
 KvSecPositionRow& CSecPositionsDocBase::RowOf(const std::string& code)
 {
     bool added = false;
-    KvSecPositionRow& row = m_rows.FindOrAdd(code, added);
+    KvSecPositionRow& row = ReplyRow(m_rows, code, added);
     if (added) {
         CopyText(row.szCode, code);
         row.nRow = static_cast<std::uint32_t>(m_rows.Count() - 1);
@@ -216,11 +228,7 @@ void CCurPosSecsDoc::GetColorCell(const std::uint8_t* record, int col, kvcore::C
 {
     CSecPositionsDocBase::GetColorCell(record, col, back, text);
     // Columns 1 to 4: open, current, planned buy, planned sell.
-    if (record == nullptr || col < 1 || col > 4 || static_cast<std::size_t>(col) >= m_offset.size())
-        return;
-    CDouble value;
-    std::memcpy(&value, record + m_offset[static_cast<std::size_t>(col)], sizeof value);
-    KvPaintNegative(value, back, text);
+    PaintNegativeFigure(record, col, 1, 4, m_offset, back, text);
 }
 
 void CCurPosSecsDoc::SetFirm(const std::string& firm)
@@ -380,9 +388,10 @@ void CTrAccDoc::DecodeRecord(CRecordReader& reader)
     if (m_bFirstReply) {
         m_bFirstReply = false;
         m_rows.Clear();
+        MarkAllRowsChanged();
     }
     bool added = false;
-    KvTradingAccountRow& row = m_rows.FindOrAdd(account, added);
+    KvTradingAccountRow& row = ReplyRow(m_rows, account, added);
     CopyText(row.szSeq, RecordSeq());
     const bool none = mark == '#';
     row.dOpen = none ? CDouble(0, 0) : open;
@@ -426,6 +435,14 @@ void CTrAccDoc::Serialize(fw::Archive& ar)
         ar.writeString(m_sSecurity);
     else
         m_sSecurity = ar.readString();
+}
+
+void CTrAccDoc::GetColorCell(
+    const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const
+{
+    CRequestDoc::GetColorCell(record, col, back, text);
+    // Columns 3 to 6: open, current, planned buy, planned sell.
+    PaintNegativeFigure(record, col, 3, 6, m_offset, back, text);
 }
 
 int CTrAccDoc::CheckTable(void* key)

@@ -161,6 +161,9 @@ public:
     void Serialize(fw::Archive& ar) override;
     // True for a key naming this window's security (a const std::string*).
     int CheckTable(void* key) override;
+    // A negative open, current, planned buy or planned sell in red.
+    void GetColorCell(
+        const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const override;
     void SetSecurity(const std::string& code);
     const std::string& Security() const { return m_sSecurity; }
     // How many accounts the last cycle asked about.

@@ -162,7 +162,7 @@ bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows,
 int DeletePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows)
 {
     const std::vector<int> gone = doc.HostIndicesOf(rows);
-    if (gone.empty() || AreYouShure(0u) == fw::IDNO)
+    if (gone.empty())
         return 0;
     // The orders behind each removed one move down, keeping their order.
     CLocalOrderTable& book = LocalOrderTable();
@@ -184,13 +184,10 @@ int DeletePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows
     return count - kept;
 }
 
-bool ClearPrivateOrders(CPrivateOrderDoc& doc)
+void ClearPrivateOrders(CPrivateOrderDoc& doc)
 {
-    if (AreYouShure(0u) == fw::IDNO)
-        return false;
     LocalOrderTable().RemoveAll();
     doc.UpdateDocument(0, nullptr);
-    return true;
 }
 
 int AppendImportedOrders(CPrivateOrderDoc& doc, std::vector<CLocalOrderRec>& orders)

@@ -62,12 +62,12 @@ int ReleasePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& row
 // when the identifier is empty or too long.
 bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows, std::string_view workArea);
 
-// Removes exactly the selected orders (the others keep their order), after
-// the confirmation, since they exist nowhere else. The orders removed.
+// Removes exactly the selected orders (the others keep their order) at once,
+// as the user asked: nothing has sent them yet. The orders removed.
 int DeletePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows);
 
-// Empties the book after the confirmation; false when declined.
-bool ClearPrivateOrders(CPrivateOrderDoc& doc);
+// Empties the book at once.
+void ClearPrivateOrders(CPrivateOrderDoc& doc);
 
 // Appends imported orders in the state "New"; the number appended.
 int AppendImportedOrders(CPrivateOrderDoc& doc, std::vector<CLocalOrderRec>& orders);

@@ -20,6 +20,7 @@
 #include "kvcore/doc/doc_vorl.h"
 
 class CRecordReader;
+template <class Row> class CKeyedRows;
 
 class CRequestDoc : public CTDocVorl {
 public:
@@ -84,6 +85,17 @@ protected:
     void MarkRowChanged(int row) { m_changedRows.AddRow(row); }
     // ... unless the rows came, went or moved.
     void MarkAllRowsChanged() { m_bAllRowsChanged = true; }
+    // The row of a reply record's key, marked for the repaint: a new row
+    // (`added` set) changes the rows, a known one only itself.
+    template <class Row> Row& ReplyRow(CKeyedRows<Row>& rows, const std::string& key, bool& added)
+    {
+        Row& row = rows.FindOrAdd(key, added);
+        if (added)
+            MarkAllRowsChanged();
+        else
+            MarkRowChanged(rows.IndexOf(row));
+        return row;
+    }
 
 private:
     int m_nRequestCode;

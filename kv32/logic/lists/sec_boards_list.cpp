@@ -219,12 +219,10 @@ int CSecBrdsDoc::OwnerDrawSort(const std::uint8_t* a, const std::uint8_t* b, int
 void CSecBrdsDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
 {
     KvRelayRowHint(*this, hint, object, m_rowHint, [this](const fw::RowHint& hostHint) {
-        const int end = std::min(hostHint.GetSize(), static_cast<int>(m_rowOfSecurity.size()));
-        for (int i = 0; i < end; ++i) {
-            const int row = m_rowOfSecurity[static_cast<std::size_t>(i)];
-            if (row >= 0 && hostHint.GetRow(i))
+        KvForEachHintedRow(hostHint, static_cast<int>(m_rowOfSecurity.size()), [this](int security) {
+            if (const int row = m_rowOfSecurity[static_cast<std::size_t>(security)]; row >= 0)
                 m_rowHint.AddRow(row);
-        }
+        });
     });
 }
 

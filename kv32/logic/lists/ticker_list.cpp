@@ -4,6 +4,7 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/strings.h"
+#include "kv32/logic/tables/all_tables.h"
 
 CTickerDoc::CTickerDoc() = default;
 
@@ -50,6 +51,18 @@ std::string CTickerDoc::CellText(int line, int col) const
     case 588: return trade->dtSecond.FormatDate();
     default: return {};
     }
+}
+
+std::uint32_t CTickerDoc::CellTextColor(int line, int col, std::uint32_t plain) const
+{
+    const LastTradeRec* trade = GetRowRecord(col - 1);
+    if (trade == nullptr || line < 0 || line >= static_cast<int>(m_selected.size())
+        || kFirstColumn + m_selected[static_cast<std::size_t>(line)] != kPriceColumn)
+        return plain;
+    const std::vector<std::uint32_t>& colors = LastTradeTable().m_aColors;
+    if (trade->nColor < 0 || static_cast<std::size_t>(trade->nColor) >= colors.size())
+        return plain;
+    return colors[static_cast<std::size_t>(trade->nColor)];
 }
 
 void CTickerDoc::NoteLeftColumn(int col)

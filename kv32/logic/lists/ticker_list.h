@@ -13,6 +13,7 @@
 class CTickerDoc : public CLastNDoc {
 public:
     static constexpr std::uint32_t kTicker = CTable118::kTickerWindow;
+    static constexpr int kPriceColumn = 579;
 
     CTickerDoc();
     // The Last N data, then the smooth-scroll flag.
@@ -29,6 +30,10 @@ public:
     std::string CellText(int line, int col) const;
     // The title of a line's field.
     std::string LineTitle(int line) const;
+    // The text colour of a cell: a Price takes its trade's colour element
+    // (above, below or equal to the security's trade before it); every other
+    // cell, and a price with nothing to compare with, keeps `plain`.
+    std::uint32_t CellTextColor(int line, int col, std::uint32_t plain) const;
 
     // The view tells which trade column is at its left edge; after a rebuild
     // the column that shows the same trade (1 when it is gone).

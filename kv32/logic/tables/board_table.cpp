@@ -1,4 +1,5 @@
 #include "kv32/logic/tables/board_table.h"
+#include "kv32/logic/tables/order_common.h"
 
 #include <fstream>
 
@@ -143,4 +144,9 @@ std::optional<std::string> CBoardTable::EnglishBoardName(std::string_view code)
         rest.remove_prefix(end + 1);
     }
     return std::nullopt;
+}
+
+void CBoardTable::SerializeColors(fw::Archive& ar)
+{
+    SerializeColorArray(ar, m_aColors, m_aColorNames);
 }

@@ -56,6 +56,8 @@ public:
 
 protected:
     void OnLoad() override;
+    // The user's colours travel with the workspace.
+    void SerializeColors(fw::Archive& ar) override;
     void TakeChange(CRecordReader& reader) override { DecodeUpdate(reader); }
 
 private:

@@ -55,6 +55,7 @@ void CTable118::Free()
 {
     m_rows.clear();
     m_pending.clear();
+    m_lastPrice.clear();
     m_nDropped = 0;
     m_bKeysSet = false;
     ResetSeqNum();
@@ -124,6 +125,9 @@ int CTable118::Decode(CRecordReader& reader)
     // Trades come in ascending number: a newer one is appended, a known one
     // replaced, an older unknown one dropped.
     if (m_rows.empty() || tradeNo > m_rows.back().nTradeNo) {
+        const auto last = m_lastPrice.find(code);
+        rec.nColor = PriceMoveOf(rec.dPrice, last != m_lastPrice.end() ? &last->second : nullptr);
+        m_lastPrice[code] = rec.dPrice;
         m_rows.push_back(rec);
         Note(GetCount() - 1);
     } else {
@@ -131,11 +135,36 @@ int CTable118::Decode(CRecordReader& reader)
             [](const LastTradeRec& r, uint32_t n) { return r.nTradeNo < n; });
         if (it == m_rows.end() || it->nTradeNo != tradeNo)
             return 1;
+        rec.nColor = PriceMoveOf(rec.dPrice, PriceBefore(it, code));
         *it = rec;
         Note(static_cast<int>(it - m_rows.begin()));
+        // A corrected price is the security's latest only when no later trade followed.
+        const bool latest
+            = std::none_of(it + 1, m_rows.end(), [&](const LastTradeRec& r) { return code == r.szCode; });
+        if (latest)
+            m_lastPrice[code] = rec.dPrice;
     }
     TrimToLimit(KvAppSettings().nLastTrades);
     return 1;
+}
+
+int32_t CTable118::PriceMoveOf(const CDouble& price, const CDouble* previous)
+{
+    if (previous == nullptr)
+        return -1;
+    const double now = static_cast<double>(price), before = static_cast<double>(*previous);
+    return now > before ? kPriceAbove : now < before ? kPriceBelow : kPriceEqual;
+}
+
+const CDouble* CTable118::PriceBefore(
+    std::deque<LastTradeRec>::const_iterator row, const std::string& code) const
+{
+    for (auto it = row; it != m_rows.begin();) {
+        --it;
+        if (code == it->szCode)
+            return &it->dPrice;
+    }
+    return nullptr;
 }
 
 void CTable118::TrimToLimit(int limit)

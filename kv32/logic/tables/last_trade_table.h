@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kv32/logic/tables/host_tables.h"
@@ -25,6 +26,10 @@ struct LastTradeRec {
     char szParty2[13] = {};
     char szCode[18] = {}; // as sent
     CDateTime dtSecond;
+    // The trade's colour element: its price against the security's trade
+    // before it (kPriceAbove, kPriceBelow, kPriceEqual); -1 for a security's
+    // first trade, which has nothing to compare with.
+    int32_t nColor = -1;
 };
 
 class CTable118 : public CHostTarget<CVorlPermTarget> {
@@ -33,6 +38,8 @@ public:
     // The windows that show last trades: Last N Trades and Ticker.
     static constexpr uint16_t kLastTradesWindow = 30;
     static constexpr uint16_t kTickerWindow = 38;
+    // The colour elements, in m_aColors' order.
+    enum PriceMove : int32_t { kPriceAbove = 0, kPriceBelow = 1, kPriceEqual = 2 };
 
     CTable118();
 
@@ -56,9 +63,16 @@ public:
 private:
     void ResetKeys();
     void Note(int row);
+    // The colour element of a trade at `price` whose security traded last at `previous`.
+    static int32_t PriceMoveOf(const CDouble& price, const CDouble* previous);
+    // The price of the security's (code as sent) trade before the row, or null.
+    const CDouble* PriceBefore(std::deque<LastTradeRec>::const_iterator row, const std::string& code) const;
 
     std::deque<LastTradeRec> m_rows;
     std::vector<int> m_pending;
+    // Each security's latest trade price (by code as sent): a new trade is
+    // coloured by it without walking the table.
+    std::unordered_map<std::string, CDouble> m_lastPrice;
     int m_nDropped = 0;
     int m_nReportedDrops = 0;
     bool m_bKeysSet = false; // subscribes after Load

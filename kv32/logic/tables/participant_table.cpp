@@ -1,4 +1,5 @@
 #include "kv32/logic/tables/participant_table.h"
+#include "kv32/logic/tables/order_common.h"
 
 #include <strings.h>
 
@@ -168,4 +169,9 @@ void CParticipantTable::LinkAlerts(
     const std::function<int(std::string_view code)>& find, const std::function<void(int definition, int row)>& link)
 {
     LinkRowsToAlerts(*this, 12, find, link);
+}
+
+void CParticipantTable::SerializeColors(fw::Archive& ar)
+{
+    SerializeColorArray(ar, m_aColors, m_aColorNames);
 }

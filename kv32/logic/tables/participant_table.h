@@ -67,6 +67,8 @@ public:
 
 protected:
     void OnLoad() override;
+    // The user's colours travel with the workspace.
+    void SerializeColors(fw::Archive& ar) override;
 
 private:
     bool HasTrader(const char* code) const;

@@ -1,4 +1,5 @@
 #include "kv32/logic/tables/schedule_table.h"
+#include "kv32/logic/tables/order_common.h"
 
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -92,4 +93,9 @@ int CFlagTable2::Decode(CRecordReader& reader)
 int CFlagTable2::FindByCode(std::string_view code)
 {
     return FindFirstRow(*this, [&](const ScheduleRec& r) { return SameStripped(r.szCode, code, 12); });
+}
+
+void CFlagTable2::SerializeColors(fw::Archive& ar)
+{
+    SerializeColorArray(ar, m_aColors, m_aColorNames);
 }

@@ -36,6 +36,8 @@ public:
     int Load() override;
     int UpdateReq() override;
     void Free() override;
+    // The user's colours travel with the workspace.
+    void SerializeColors(fw::Archive& ar) override;
     void OnPostReceive() override;
     int Decode(CRecordReader& reader) override;
     int FindByCode(std::string_view code);

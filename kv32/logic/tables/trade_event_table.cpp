@@ -62,7 +62,11 @@ std::string CTradeEventTable::EventText(char type)
 
 int CTradeEventTable::FindEventSecurity(const TradeEventRec& rec)
 {
-    return rec.szObjectCode[0] == '\0' ? -1 : SecurityTable().FindByName(rec.szObjectCode);
+    if (rec.szObjectCode[0] == '\0')
+        return -1;
+    // A security's 17-character key names its board too; a short name may stand on several boards.
+    const int byKey = SecurityTable().FindByCode(rec.szObjectCode);
+    return byKey >= 0 ? byKey : SecurityTable().FindByName(rec.szObjectCode);
 }
 
 // The object name, and the prices of the types that carry them: read only

@@ -47,7 +47,7 @@ public:
     static std::string KindText(char letter);
     // The text of an event type; empty outside 'A' to 'H'.
     static std::string EventText(char type);
-    // The row of the security an event names by its short name; -1 when none.
+    // The row of the security an event names by its key or, failing that, its short name; -1 when none.
     static int FindEventSecurity(const TradeEventRec& rec);
 
 private:

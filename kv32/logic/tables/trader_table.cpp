@@ -1,4 +1,5 @@
 #include "kv32/logic/tables/trader_table.h"
+#include "kv32/logic/tables/order_common.h"
 
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -224,4 +225,9 @@ void CTraderTable::LinkAlerts(const std::function<int(std::string_view code)>& f
     const std::function<void(int definition, int row)>& link)
 {
     LinkRowsToAlerts(*this, 12, find, link);
+}
+
+void CTraderTable::SerializeColors(fw::Archive& ar)
+{
+    SerializeColorArray(ar, m_aColors, m_aColorNames);
 }

@@ -70,6 +70,8 @@ public:
 
 protected:
     void OnLoad() override;
+    // The user's colours travel with the workspace.
+    void SerializeColors(fw::Archive& ar) override;
 };
 
 // The names of dialogs that call the traders the users.

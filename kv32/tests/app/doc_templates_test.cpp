@@ -2,6 +2,8 @@
 // an id without a window opens nothing and says so.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "fw/test/fwtest.h"
 #include "fw/ui/view.h"
 #include "kv32/app/kv_app.h"
+#include "kv32/app/main_frame.h"
+#include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kvcore/app/session_core.h"
 #include "support/scratch_dir.h"
@@ -154,6 +158,26 @@ TEST_F(ProgramWindows, OpeningAgainBringsUpTheOneWindowUnlessTheKindHasMany)
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(first != second, c.many);
         EXPECT_EQ(app->GetDocTemplate(c.tableId)->documents().size(), c.many ? 2u : 1u);
+    }
+}
+
+TEST_F(ProgramWindows, TheDiagnosticFileTellsEachWindowsState)
+{
+    CTDoc* indices = app->OpenTable(23, true, true, nullptr);
+    CTDoc* types = app->OpenTable(34, true, true, nullptr);
+    ASSERT_TRUE(indices && types);
+    const std::string savedPath = sSettingsPath;
+    sSettingsPath = dir.Path() + "/";
+    session.m_sUser = "DIAG01";
+    EXPECT_TRUE(fw::App::runCommandIfEnabled(app->GetMainFrame(), ID_DIAGNOSTIC_FILE));
+    std::ifstream in(dir.Path() + "/DIAG01.LOG", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    sSettingsPath = savedPath;
+    EXPECT_NE(text.find("Frame #0\r\n   Locked = "), std::string::npos) << text;
+    for (const CTDoc* doc : { indices, types }) {
+        const std::string state = "Document \"" + doc->title() + "\"\r\n   Table = "
+            + std::to_string(doc->GetTableID()) + "\r\n   Rows = 0\r\n   Grid rows = 0\r\n";
+        EXPECT_NE(text.find(state), std::string::npos) << "missing:\n" << state << "in:\n" << text;
     }
 }
 

@@ -23,7 +23,12 @@ public:
     UiRecorder& operator=(const UiRecorder&) = delete;
 
     void Beep(unsigned type) override { beeps.push_back(type); }
-    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void SetStatusText(const std::string& text) override
+    {
+        statusTexts.push_back(text);
+        status = text;
+    }
+    std::string StatusText() const override { return status; }
     void PostCommand(unsigned commandId) override { posted.push_back(commandId); }
     void SetLogText(const std::string& text) override { logTexts.push_back(text); }
     void PostNotify(unsigned message) override { notified.push_back(message); }
@@ -38,6 +43,8 @@ public:
     std::vector<Box> boxes;
     std::vector<unsigned> beeps;
     std::vector<std::string> statusTexts;
+    // What the status bar shows: the last text set, or what a test put there first.
+    std::string status;
     std::vector<unsigned> posted;
     std::vector<std::string> logTexts;
     std::vector<unsigned> notified;

@@ -90,7 +90,8 @@ void CPrivateOrderView::OnExport(bool all)
     const std::vector<unsigned> rows = ExportRows(all);
     if (doc == nullptr || rows.empty())
         return;
-    const std::string path = AskFileName(false, IDS_ODL_EXPORT_TITLE, IDS_ODL_PRIVATE_EXPORT_FILTER, "odl");
+    const std::string path
+        = AskFileName(false, IDS_ODL_EXPORT_TITLE, IDS_ODL_PRIVATE_EXPORT_FILTER, "odl|txt");
     if (path.empty())
         return;
     std::vector<const CLocalOrderRec*> orders;

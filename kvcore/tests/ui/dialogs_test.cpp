@@ -19,6 +19,7 @@
 #include "kvcore/res/app_ids.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/ui/big_icon_button.h"
 #include "ui/test_workstation.h"
 
 namespace {
@@ -62,6 +63,9 @@ TEST(MessageBoxDlg, ButtonsAndDefaultByType)
             EXPECT_EQ(d.defaultItem(), c.byDefault) << c.type;
             EXPECT_EQ(d.focusId(), c.byDefault) << c.type;
             EXPECT_EQ(d.itemText(IDC_MESSAGE_TEXT), "Text");
+            auto* icon = qobject_cast<CBigIcon*>(d.item(IDC_BIG_ICON));
+            EXPECT_TRUE(icon != nullptr && icon->size() == icon->sizeHint())
+                << "the icon at twice its size, framed";
             PressEnter(d);
         });
         EXPECT_EQ(result, static_cast<int>(c.byDefault)) << c.type;

@@ -409,4 +409,23 @@ TEST_F(FrameCommands, MenuItemsCarryTheirCommandsPrompts)
     LogOff();
 }
 
+// Views keep what a print preview shows: a grid look changed meanwhile reaches them after it.
+TEST_F(FrameListWindows, NoViewIsUpdatedDuringAPrintPreview)
+{
+    LogOn();
+    CTDoc* orders = app->OpenTable(kvtest::kOrdersTable, true, true, nullptr);
+    ASSERT_NE(orders, nullptr);
+    auto* grid = dynamic_cast<kvcore::CTGXView*>(orders->firstView());
+    ASSERT_NE(grid, nullptr);
+    const fw::GridProperties look = KvGridProperties();
+    frame->PreviewOpen(true);
+    KvGridProperties().verticalLines = !look.verticalLines;
+    app->UpdateAllViews(0, nullptr, 0, nullptr);
+    EXPECT_EQ(grid->properties(), look);
+    frame->PreviewOpen(false);
+    app->UpdateAllViews(0, nullptr, 0, nullptr);
+    EXPECT_EQ(grid->properties(), KvGridProperties());
+    KvGridProperties() = look;
+}
+
 } // namespace

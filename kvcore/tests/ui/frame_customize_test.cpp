@@ -194,31 +194,36 @@ TEST_F(FrameCustomize, ARowDragHoldsTheFramesUpdates)
     LogOff();
 }
 
-// Pictures of the "Toolbars" and "Commands" pages for the screens page, written when
-// KV32_SHOT_DIR names a folder.
+// The "Toolbars" and "Commands" pages in both languages, built and checked in every run;
+// their pictures for the screens page are written when KV32_SHOT_DIR names a folder.
 TEST_F(FrameCustomize, PicturesOfBothPagesInBothLanguages)
 {
     const char* out = std::getenv("KV32_SHOT_DIR");
-    if (out == nullptr)
-        GTEST_SKIP() << "KV32_SHOT_DIR not set";
     LogOn();
     ASSERT_NE(ps, nullptr);
     for (const auto& [language, tag] :
         { std::pair { fw::Language::English, "en" }, std::pair { fw::Language::Hungarian, "hu" } }) {
+        SCOPED_TRACE(tag);
         fw::setLanguage(language);
         Customize(
             [&](fw::PropertySheet& sheet) {
                 for (const auto& [id, name] : { std::pair { IDD_TOOLBARS, "customize-toolbars" },
                          std::pair { IDD_TOOLBAR_COMMANDS, "customize-commands" } }) {
                     fw::PropertyPage& page = Page(sheet, id);
-                    if (id == IDD_TOOLBARS)
-                        page.userSelect(IDC_TOOLBARS_LIST, 1);
-                    else
-                        page.userSelect(IDC_TOOLBAR_GROUPS, 0);
+                    const uint32_t list = id == IDD_TOOLBARS ? IDC_TOOLBARS_LIST : IDC_TOOLBAR_GROUPS;
+                    const int chosen = id == IDD_TOOLBARS ? 1 : 0;
+                    page.userSelect(list, chosen);
+                    EXPECT_EQ(page.curSel(list), chosen) << name;
+                    // The page's title is its tab's; the rest is the template's.
+                    EXPECT_EQ(
+                        fw::test::textsNotFromTemplate(page, language, { 0 }), std::vector<std::string> {})
+                        << name;
                     sheet.adjustSize();
                     fw::test::processEvents();
-                    EXPECT_TRUE(sheet.grab().save(QString::fromUtf8(out)
-                        + QStringLiteral("/%1-%2.png").arg(QString::fromUtf8(name), tag)));
+                    if (out != nullptr) {
+                        EXPECT_TRUE(sheet.grab().save(QString::fromUtf8(out)
+                            + QStringLiteral("/%1-%2.png").arg(QString::fromUtf8(name), tag)));
+                    }
                 }
             },
             false);
@@ -226,6 +231,5 @@ TEST_F(FrameCustomize, PicturesOfBothPagesInBothLanguages)
     fw::setLanguage(fw::Language::English);
     LogOff();
 }
-
 
 } // namespace

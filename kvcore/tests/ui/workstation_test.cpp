@@ -6,19 +6,19 @@
 
 #include <QAction>
 #include <QApplication>
-#include <set>
 #include <QToolBar>
+#include <set>
 
+#include "fw/core/archive.h"
 #include "fw/core/strings.h"
 #include "fw/ui/text.h"
 #include "fw/ui/toolbars.h"
-#include "fw/core/archive.h"
-#include "kvcore/app/session_core.h"
 #include "kvcore/app/intl.h"
+#include "kvcore/app/session_core.h"
 #include "kvcore/dialogs/security_dlg.h"
 #include "kvcore/frame/startup_wnd.h"
-#include "support/clock_support.h"
 #include "kvcore/frame/toolbar_manager.h"
+#include "support/clock_support.h"
 #include "ui/workstation_fixture.h"
 
 namespace {
@@ -290,16 +290,22 @@ TEST_F(Workstation, NoStartupWindowWithoutALogoPeriod)
     EXPECT_TRUE(frame->isEnabled());
 }
 
-// Screens for review: written when KV32_SHOT_DIR names a folder.
+// The logon dialog and the logged-on frame in both languages, built and checked in every
+// run; the screens for review are written when KV32_SHOT_DIR names a folder.
 TEST(WorkstationScreens, LogonDialogAndLoggedOnFrameInBothLanguages)
 {
     const char* out = std::getenv("KV32_SHOT_DIR");
-    if (out == nullptr)
-        GTEST_SKIP() << "KV32_SHOT_DIR not set";
+    const auto save = [out](QWidget& widget, const QString& name) {
+        if (out != nullptr) {
+            EXPECT_TRUE(widget.grab().save(QString::fromUtf8(out) + QStringLiteral("/") + name))
+                << name.toStdString();
+        }
+    };
     for (const auto& entry :
         { std::pair { fw::Language::English, "en" }, std::pair { fw::Language::Hungarian, "hu" } }) {
         const fw::Language language = entry.first;
         const char* tag = entry.second;
+        SCOPED_TRACE(tag);
         fw::setLanguage(language);
         const fw::LocaleInfo locale = language == fw::Language::English ? fw::englishLocale() : fw::hungarianLocale();
         KvSetLocaleSource([locale] { return std::optional<fw::LocaleInfo>(locale); });
@@ -319,7 +325,9 @@ TEST(WorkstationScreens, LogonDialogAndLoggedOnFrameInBothLanguages)
             d.userType(IDC_LOGON_PASSWORD, "Secret#123");
             d.adjustSize();
             fw::test::processEvents();
-            EXPECT_TRUE(d.grab().save(QString::fromUtf8(out) + QStringLiteral("/logon-dialog-%1.png").arg(tag)));
+            EXPECT_EQ(fw::test::textsNotFromTemplate(d, language), std::vector<std::string> {});
+            EXPECT_EQ(d.itemText(IDC_LOGON_USER), "trader01");
+            save(d, QStringLiteral("logon-dialog-%1.png").arg(tag));
             d.userClick(fw::kIdOk);
         });
         Fake().replies.push_back({ { kAccepted, "" } });
@@ -328,9 +336,14 @@ TEST(WorkstationScreens, LogonDialogAndLoggedOnFrameInBothLanguages)
         Fake().replies.push_back({ { 5, "" } });
         fw::App::runCommandIfEnabled(frame, ID_KV_LOGON);
         ASSERT_NE(ps, nullptr);
+        Fake().replies.push_back({ { 0, "" } }); // the first poll's reply, for the clock to show
         clock.advance(1000);
         fw::test::processEvents();
-        EXPECT_TRUE(frame->grab().save(QString::fromUtf8(out) + QStringLiteral("/main-frame-%1.png").arg(tag)));
+        // The logged-on interface's title, in the language of the session.
+        EXPECT_EQ(fw::fromQt(frame->windowTitle()),
+            fw::resourceText(
+                "VEXA Universal Bench - Trader Bench", "VEXA Universal Bench - Kereskedői munkaállomás"));
+        save(*frame, QStringLiteral("main-frame-%1.png").arg(tag));
         Fake().replies.push_back({ { kAccepted, "" } });
         fw::App::runCommandIfEnabled(frame, ID_KV_LOGOFF);
         app.finish();

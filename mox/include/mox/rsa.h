@@ -7,11 +7,13 @@
 #include "mox/mpm.h"
 
 struct prng;
+struct mpa_mont;
 
 // form 0: n and exp (e of a public key, d of a private key of form 0) and the Fermat index:
 //   0 for an ordinary exponent, else exp = 2^(2^(fermat-1)) + 1 (5 for 65537).
 // form 1: p, q, dp = d mod (p-1), dq = d mod (q-1), qinv = q^-1 mod p, n, d, e.
-// The key owns its arcs; rsa_dispose_key frees them (not the key object).
+// The key owns its arcs and its Montgomery constants; rsa_dispose_key frees them (not the key
+// object).
 struct rsa_key {
     uint32_t bits; // asked modulus size; for a key read from BER (bitlen(n) - 1) rounded down to 8
     uint32_t form;
@@ -25,6 +27,9 @@ struct rsa_key {
     mpm_arc* qinv;
     mpm_arc* d;
     mpm_arc* e;
+    // The Montgomery constants of an odd form-0 modulus, made by the first operation that needs
+    // them and checked against n on every use (a key whose n is replaced gets new ones).
+    mpa_mont* mont;
 };
 
 inline constexpr uint32_t RSA_ERR = 0x240000;

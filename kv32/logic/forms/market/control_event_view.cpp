@@ -13,9 +13,7 @@ KvControlEventView ControlEventView(const TradeEventRec& event)
                                      : 0;
     if (v.mode == 0)
         return v;
-    // The event names its security by short name, not by key.
-    const std::string shortName(event.szObjectCode, strnlen(event.szObjectCode, sizeof event.szObjectCode));
-    const int row = shortName.empty() ? -1 : SecurityTable().FindByName(shortName);
+    const int row = CTradeEventTable::FindEventSecurity(event);
     if (row >= 0) {
         const SecurityRec& s = *SecurityTable().GetRec(row);
         v.security = s.szShortName;

@@ -379,7 +379,7 @@ void COrderEntryForm::Focus(uint32_t id)
         if (m_nQuote < 0 && Security() != nullptr)
             m_nQuote = m_nSecurity;
         if (id == IDC_OE_PRICE && !m_sPriceHint.empty())
-            KvSetStatusText(m_sPriceHint);
+            m_statusPrompt.Show(m_sPriceHint);
         break;
     default:
         break;
@@ -391,10 +391,10 @@ void COrderEntryForm::Leave(uint32_t id)
     switch (id) {
     case IDC_OE_SECURITY:
     case IDC_OE_ACCOUNT:
-        KvSetStatusText(m_sSavedStatus);
+        m_statusPrompt.Restore();
         break;
     case IDC_OE_PRICE:
-        KvSetStatusText(m_sSavedStatus);
+        m_statusPrompt.Restore();
         m_nQuote = -1;
         Convert();
         break;

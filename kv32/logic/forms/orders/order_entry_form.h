@@ -14,6 +14,7 @@
 
 #include "kv32/logic/forms/orders/order_record.h"
 #include "kv32/logic/host/price_yield.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/order_entry_ids.h"
 
 struct SecurityRec;
@@ -186,6 +187,7 @@ private:
     std::string m_sPriceText; // remembered price (price entered)
     std::string m_sYieldText; // remembered yield (yield entered)
     std::string m_sPriceHint;
-    std::string m_sSavedStatus;
+    // The security, account and price hint on the status bar, and the text they replaced.
+    KvStatusPrompt m_statusPrompt;
     std::string m_sLastRecord;
 };

@@ -413,12 +413,12 @@ void COrderEntryForm::ShowStatus(uint32_t id)
 {
     if (id == IDC_OE_SECURITY) {
         if (const SecurityRec* s = Security())
-            KvSetStatusText(Stripped(s->szName));
+            m_statusPrompt.Show(Stripped(s->szName));
     } else if (id == IDC_OE_ACCOUNT) {
         std::string name;
         if (const CTrAccLocalArray* accounts = GetCurrentSessionData())
             accounts->FindName(Sel(IDC_OE_ACCOUNT), name);
-        KvSetStatusText(name);
+        m_statusPrompt.Show(name);
     }
 }
 

@@ -1,10 +1,11 @@
 #include "kv32/logic/forms/supervision/suspend_form.h"
 
 #include <cstring>
+#include <string_view>
 
+#include "kv32/logic/host/request_fields.h"
 #include "kv32/logic/res/news_strings.h"
 #include "kv32/logic/res/supervision_a_ids.h"
-#include "kv32/logic/host/request_fields.h"
 #include "kv32/logic/tables/all_tables.h"
 
 namespace {
@@ -77,23 +78,34 @@ std::string SuspendOkText(int kind, int mode)
 int SuspendKindOfEvent(char eventType)
 {
     switch (eventType) {
-    case 'A': return kSuspendSecurity;
-    case 'B': return kUnsuspendSecurity;
-    case 'C': return kSuspendAll;
-    case 'D': return kUnsuspendAll;
-    case 'E': return kSuspendIssuer;
-    case 'F': return kUnsuspendIssuer;
-    default: return 0;
+    case 'A':
+        return kSuspendSecurity;
+    case 'B':
+        return kUnsuspendSecurity;
+    case 'C':
+        return kSuspendAll;
+    case 'D':
+        return kUnsuspendAll;
+    case 'E':
+        return kSuspendIssuer;
+    case 'F':
+        return kUnsuspendIssuer;
+    default:
+        return 0;
     }
 }
 
 int SuspendDisplayIndex(char letter)
 {
     switch (letter) {
-    case ' ': return 0;
-    case 'P': return 1;
-    case 'S': return 2;
-    default: return 3;
+    case ' ':
+        return 0;
+    case 'P':
+        return 1;
+    case 'S':
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -118,8 +130,8 @@ std::vector<std::string> SuspendReasons(int kind, std::string_view subjectName)
         ids = { IDS_SUSP_EXCHANGE_DECISION, IDS_SUSP_CERTI_KO, IDS_SUSP_REF_PRICE_HALT };
         break;
     case kSuspendIssuer:
-        ids = { IDS_SUSP_HALT_INTERIM, IDS_SUSP_HALT_STATEMENT, IDS_SUSP_HALT_ANNOUNCEMENT, IDS_SUSP_EXCHANGE_DECISION,
-            IDS_SUSP_COMPANY_REQUEST, IDS_SUSP_TECHNICAL, IDS_SUSP_CERTI_KO };
+        ids = { IDS_SUSP_HALT_INTERIM, IDS_SUSP_HALT_STATEMENT, IDS_SUSP_HALT_ANNOUNCEMENT,
+            IDS_SUSP_EXCHANGE_DECISION, IDS_SUSP_COMPANY_REQUEST, IDS_SUSP_TECHNICAL, IDS_SUSP_CERTI_KO };
         break;
     default:
         return {};
@@ -198,9 +210,11 @@ std::vector<CSuspendSubject> SuspendSubjects(int kind)
         for (int row : securities.GetDistinctList())
             subjects.push_back({ securities.GetRec(row)->szShortName, row });
     } else if (IsIssuerKind(kind)) {
+        // Only an issuer has securities to suspend with it; brokers and the exchange are no subject.
         CParticipantTable& parties = ParticipantTable();
         for (int row = 0; row < parties.GetCount(); ++row)
-            subjects.push_back({ parties.GetRec(row)->szName, row });
+            if (std::string_view(parties.GetRec(row)->szType) == "ISSR")
+                subjects.push_back({ parties.GetRec(row)->szName, row });
     }
     return subjects;
 }

@@ -18,7 +18,7 @@ TEST(OperatorNames, EachCodeAndOutsideTheRange)
         int code;
         const char* en;
         const char* hu;
-    } cases[] = { { 0, "Null", "Nincs" }, { 1, "=", "=" }, { 2, ">", ">" }, { 3, ">=", ">=" }, { 4, "<", "<" },
+    } cases[] = { { 0, "Null", "Null" }, { 1, "=", "=" }, { 2, ">", ">" }, { 3, ">=", ">=" }, { 4, "<", "<" },
         { 5, "=<", "=<" }, { 6, "", "" }, { -1, "", "" }, { INT_MIN, "", "" } };
     for (const auto& c : cases) {
         EXPECT_EQ(OperatorName(c.code), c.en) << c.code;

@@ -18,6 +18,7 @@
 #include "fw/core/strings.h"
 #include "kv32/logic/filters/order_list.h"
 #include "kv32/logic/filters/order_list_import.h"
+#include "kv32/logic/lists/order_copies.h"
 #include "kv32/logic/res/news_strings.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/res/strings.h"
@@ -99,6 +100,18 @@ protected:
         return { book.GetAt(0), book.GetAt(1) };
     }
 
+    // The orders written in the tagged and in the tab-delimited form of the file.
+    static std::vector<std::pair<OrderListForm, std::string>> ExportedInBothForms(
+        const std::vector<const CLocalOrderRec*>& orders)
+    {
+        std::string tagged, text;
+        WritePrivateOrderTextHeader(text);
+        for (const CLocalOrderRec* rec : orders) {
+            EXPECT_TRUE(ExportPrivateOrdersXml(*rec, tagged));
+            EXPECT_TRUE(ExportPrivateOrderLine(*rec, text));
+        }
+        return { { OrderListForm::Tagged, tagged }, { OrderListForm::Text, text } };
+    }
     static CNegDealRec Deal(uint32_t number)
     {
         CNegDealRec d {};
@@ -266,20 +279,37 @@ TEST_F(OrderList, ExportThenImportGivesEqualPrivateOrders)
         SCOPED_TRACE(static_cast<int>(language));
         book.RemoveAll();
         const auto fresh = PrivateOrders();
-        std::string tagged, text;
-        WritePrivateOrderTextHeader(text);
-        for (const CLocalOrderRec* rec : fresh) {
-            ASSERT_TRUE(ExportPrivateOrdersXml(*rec, tagged));
-            ASSERT_TRUE(ExportPrivateOrderLine(*rec, text));
-        }
-        for (const auto& [form, body] :
-            { std::pair { OrderListForm::Tagged, tagged }, { OrderListForm::Text, text } }) {
+        for (const auto& [form, body] : ExportedInBothForms(fresh)) {
             const COrderListImport back = ImportPrivateOrders(body, form);
             EXPECT_TRUE(back.diagnostics.empty());
             ASSERT_EQ(back.orders.size(), fresh.size());
             for (size_t i = 0; i < fresh.size(); ++i)
                 ExpectSameOrder(back.orders[i], *fresh[i], form == OrderListForm::Tagged);
         }
+    }
+}
+
+// An order read from either form of the file goes to the host as the same 132 record, byte for
+// byte, as the order entered by hand; without dates the three date and time fields are blanks.
+TEST_F(OrderList, AnImportedOrderSendsTheRecordOfTheOrderEnteredByHand)
+{
+    const auto fresh = PrivateOrders();
+    for (const auto& [form, body] : ExportedInBothForms(fresh)) {
+        const COrderListImport back = ImportPrivateOrders(body, form);
+        ASSERT_EQ(back.orders.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            const KvOrderRecordResult byHand = BuildNewOrderText(*fresh[i]);
+            const KvOrderRecordResult imported = BuildNewOrderText(back.orders[i]);
+            ASSERT_TRUE(byHand.Ok()) << i;
+            ASSERT_EQ(byHand.text.size(), 211u) << i;
+            if (form == OrderListForm::Text) // the text form has no minimum fill
+                EXPECT_EQ(imported.text.substr(0, 195), byHand.text.substr(0, 195)) << i;
+            else
+                EXPECT_EQ(imported.text, byHand.text) << i;
+        }
+        const std::string undated = BuildNewOrderText(back.orders[1]).text;
+        EXPECT_EQ(undated.substr(164, 14), std::string(14, ' ')) << "expiry date and time";
+        EXPECT_EQ(undated.substr(187, 8), std::string(8, ' ')) << "settlement date";
     }
 }
 

@@ -7,19 +7,23 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fw/core/command.h"
 #include "fw/core/msgbox.h"
-#include "kv32/logic/res/ids.h"
 #include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/command_bindings.h"
 #include "kv32/logic/host/print_log.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/ids.h"
 #include "logic/security_test_fixture.h"
+#include "support/recording_printer.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
-#include "support/recording_printer.h"
 
 namespace {
 
@@ -199,7 +203,6 @@ TEST_F(AppCommands, TrafficAverageDividesByAtLeastOneSecond)
     EXPECT_EQ(ui.statusTexts[0].rfind("Average session network traffic is ", 0), 0u) << ui.statusTexts[0];
 }
 
-
 TEST_F(AppCommands, PrintLogEndsOnlyWithASessionAndThePrintLogOn)
 {
     RecordingPrinter printer;
@@ -226,53 +229,162 @@ TEST_F(AppCommands, DiagnosticFileListsTheFramesAndBeeps)
     EXPECT_EQ(ui.beeps.size(), 1u);
 }
 
-TEST_F(AppCommands, TogglesAndMenuUpdates)
-{
-    fw::CommandMap app;
-    std::vector<std::uint32_t> opened;
-    KvBindAppCommands(app, [&](std::uint32_t id, bool, bool) { opened.push_back(id); }, {});
-    fw::CommandMap frame;
-    KvBindFrameCommands(frame);
-    for (const CKvOpenCommand& c : KvOpenCommands())
-        (*app.findCommand(c.commandId))(c.commandId);
-    EXPECT_EQ(opened.size(), KvOpenCommands().size());
-    EXPECT_EQ(opened.front(), 8u);
-
-    LogOn();
-    auto update = [](fw::CommandMap& map, unsigned id, fw::CmdUI::Source source = fw::CmdUI::Source::Menu) {
-        fw::CmdUI ui(id, source);
-        (*map.findUpdate(id))(ui);
-        return ui;
-    };
-    // Save alerts at logoff: allowed for everyone, checked while set.
-    EXPECT_TRUE(update(frame, ID_SAVE_ALERTS_AT_LOGOFF).enabled());
-    EXPECT_EQ(update(frame, ID_SAVE_ALERTS_AT_LOGOFF).check(), 1);
-    (*frame.findCommand(ID_SAVE_ALERTS_AT_LOGOFF))(ID_SAVE_ALERTS_AT_LOGOFF);
-    EXPECT_EQ(session->m_bSaveAlerts, 0);
-    EXPECT_EQ(update(frame, ID_SAVE_ALERTS_AT_LOGOFF).check(), 0);
-    (*app.findCommand(ID_SUSPEND_NOTIFY))(ID_SUSPEND_NOTIFY);
-    EXPECT_EQ(session->m_bSuspendNotify, 0);
-    (*app.findCommand(ID_CONFIRM_OPERATIONS))(ID_CONFIRM_OPERATIONS);
-    EXPECT_EQ(update(app, ID_CONFIRM_OPERATIONS).check(), 1);
-    // Order counting needs operator right 0, which this user lacks.
-    RightTable().Free();
-    EXPECT_FALSE(update(app, 32780).enabled());
-    // Buy follows the right to type 132, once its dialog has bound the command.
-    Feed(RightTable(), 93, "132000" + std::string(15, '0') + "1" + "1");
-    EXPECT_FALSE(update(app, 32994).enabled()) << "no dialog yet";
-    app.onCommand(32994, [] { });
-    EXPECT_TRUE(update(app, 32994).enabled());
-    RightTable().Free();
-    EXPECT_FALSE(update(app, 32994).enabled());
-    // Commands of list windows leave the menu, not a toolbar.
-    for (unsigned id : KvWindowOnlyCommands()) {
-        EXPECT_TRUE(update(frame, id).removed()) << id;
-        EXPECT_FALSE(update(frame, id, fw::CmdUI::Source::ToolBar).removed()) << id;
+// The application's and the main frame's commands bound as the program binds them.
+class AppMenuCommands : public AppCommands {
+protected:
+    AppMenuCommands()
+    {
+        KvBindAppCommands(app, [this](std::uint32_t id, bool, bool) { opened.push_back(id); }, {});
+        KvBindFrameCommands(frame);
+        RightTable().Free();
     }
-    EXPECT_EQ(KvWindowOnlyCommands().size(), 46u);
-    (*frame.findCommand(ID_PRINT_LOG_FAILED))(ID_PRINT_LOG_FAILED);
+    ~AppMenuCommands() override { RightTable().Free(); }
+    static fw::CmdUI Update(
+        fw::CommandMap& map, unsigned id, fw::CmdUI::Source source = fw::CmdUI::Source::Menu)
+    {
+        fw::CmdUI ui(id, source);
+        if (const auto* update = map.findUpdate(id))
+            (*update)(ui);
+        return ui;
+    }
+    static void Run(fw::CommandMap& map, unsigned id)
+    {
+        const auto* command = map.findCommand(id);
+        ASSERT_NE(command, nullptr) << id;
+        (*command)(id);
+    }
+    // A rights record of the host: the message type and the operator code it grants.
+    static void Grant(int type, int code)
+    {
+        char head[7];
+        std::snprintf(head, sizeof head, "%03d%03d", type, code);
+        Feed(RightTable(), 93, std::string(head) + std::string(15, '0') + "1" + "1");
+    }
+
+    fw::CommandMap app, frame;
+    std::vector<std::uint32_t> opened;
+};
+
+TEST_F(AppMenuCommands, EachWindowCommandOpensItsOwnWindow)
+{
+    const std::pair<unsigned, std::uint32_t> known[] = {
+        { 32797, 8 },
+        { 32798, 9 },
+        { 32946, 10 },
+        { 32780, 40 },
+        { 32841, 17 },
+        { 33148, 32 },
+        { 33179, 38 },
+    };
+    for (const auto& [command, table] : known) {
+        opened.clear();
+        Run(app, command);
+        EXPECT_EQ(opened, std::vector<std::uint32_t> { table }) << command;
+    }
+    std::set<std::uint32_t> tables;
+    for (const CKvOpenCommand& c : KvOpenCommands()) {
+        opened.clear();
+        Run(app, c.commandId);
+        EXPECT_EQ(opened, std::vector<std::uint32_t> { c.tableId }) << c.commandId;
+        EXPECT_TRUE(tables.insert(c.tableId).second) << "two commands open window " << c.tableId;
+    }
+}
+
+TEST_F(AppMenuCommands, SessionTogglesFlipTheirFlagAndShowItChecked)
+{
+    struct Case {
+        const char* name;
+        bool frameCommand; // else the application's
+        unsigned command;
+        int CSession::*flag;
+    };
+    const Case cases[] = {
+        { "save alerts at logoff", true, ID_SAVE_ALERTS_AT_LOGOFF, &CSession::m_bSaveAlerts },
+        { "save alert logs at logoff", true, ID_SAVE_LOGS_AT_LOGOFF, &CSession::m_bSaveLogs },
+        { "suspend notification", false, ID_SUSPEND_NOTIFY, &CSession::m_bSuspendNotify },
+        { "confirm operations", false, ID_CONFIRM_OPERATIONS, &CSession::m_bConfirm },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::CommandMap& map = c.frameCommand ? frame : app;
+        EXPECT_FALSE(Update(map, c.command).enabled()) << "no session";
+        LogOn();
+        const int before = session.get()->*c.flag;
+        EXPECT_TRUE(Update(map, c.command).enabled());
+        EXPECT_EQ(Update(map, c.command).check(), before);
+        Run(map, c.command);
+        EXPECT_EQ(session.get()->*c.flag, before ? 0 : 1);
+        EXPECT_EQ(Update(map, c.command).check(), before ? 0 : 1);
+        Run(map, c.command);
+        EXPECT_EQ(session.get()->*c.flag, before);
+        session.reset();
+        ps = nullptr;
+    }
+}
+
+// What the user may run follows the rights record the host sent, and a command whose
+// dialog or window has not joined the program stays off whatever the rights.
+TEST_F(AppMenuCommands, RightsDecideWhatIsOffered)
+{
+    struct Case {
+        const char* name;
+        unsigned command;
+        int rightType; // 0: no rights record
+        int rightCode;
+        bool bound;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "order counting without operator code 0", 32780, 0, 0, true, false },
+        { "order counting with operator code 0", 32780, 142, 0, true, true },
+        { "order counting with another operator code", 32780, 142, 1, true, false },
+        { "buy without type 132", 32994, 0, 0, true, false },
+        { "buy with type 132, no dialog yet", 32994, 132, 0, false, false },
+        { "buy with type 132", 32994, 132, 0, true, true },
+        { "sell with type 133 only", 32995, 133, 0, true, false },
+        { "reference price with operator code 55", 33187, 142, 55, true, true },
+        { "reference price with type 55", 33187, 55, 0, true, false },
+    };
+    LogOn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::CommandMap map;
+        KvBindAppCommands(map, [](std::uint32_t, bool, bool) {}, {});
+        if (c.bound && map.findCommand(c.command) == nullptr)
+            map.onCommand(c.command, [] {});
+        RightTable().Free();
+        if (c.rightType != 0)
+            Grant(c.rightType, c.rightCode);
+        EXPECT_EQ(Update(map, c.command).enabled(), c.enabled);
+    }
+}
+
+// The commands of particular list windows: the menu drops them where no window handles
+// them, a toolbar keeps its button. Adding a trading event and suspending or unsuspending
+// an issuer are not among them: the main menu offers those itself.
+TEST_F(AppMenuCommands, WindowCommandsLeaveTheMenuNotAToolbar)
+{
+    const std::set<unsigned> expected { 32912, 32913, 32959, 32883, 32884, 32948, 32949, 32950, 32951, 32862,
+        32863, 32866, 33006, 33028, 32871, 32872, 32893, 32973, 33005, 33027, 33190, 33191, 32874, 32875,
+        32876, 32877, 32878, 32974, 33004, 33026, 32968, 33151, 33150, 33152, 33153, 33155, 33178, 33176,
+        33177, 32847, 32933, 32971, 35962, 32958, 57607, 57608 };
+    const std::span<const unsigned> windowOnly = KvWindowOnlyCommands();
+    EXPECT_EQ(std::set<unsigned>(windowOnly.begin(), windowOnly.end()), expected);
+    LogOn();
+    for (unsigned id : expected) {
+        EXPECT_TRUE(Update(frame, id).removed()) << id;
+        EXPECT_FALSE(Update(frame, id, fw::CmdUI::Source::ToolBar).removed()) << id;
+    }
+    // A command of the main frame's own stays.
+    EXPECT_FALSE(Update(frame, ID_SAVE_ALERTS_AT_LOGOFF).removed());
+}
+
+TEST_F(AppMenuCommands, AFailedPrintLogTellsTheUser)
+{
+    Run(frame, ID_PRINT_LOG_FAILED);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text.rfind("Error during Orders and Trades log printing.", 0), 0u);
+    EXPECT_NE(ui.boxes[0].flags & fw::MB_ICONEXCLAMATION, 0u);
 }
 
 } // namespace

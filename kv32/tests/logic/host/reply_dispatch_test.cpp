@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "fw/core/clock.h"
+#include "kv32/logic/host/host_time.h"
 #include "kv32/logic/res/ids.h"
 #include "kv32/logic/res/strings.h"
-#include "kv32/logic/host/host_time.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/router/info_req.h"
+#include "kvcore/router/kv_trace.h"
 #include "kvcore/router/vorl_target.h"
 #include "kvcore/values/cdatetime.h"
 #include "support/clock_support.h"
@@ -157,19 +158,45 @@ TEST_F(TransactionReplies, WhatTheUserSees)
     EXPECT_EQ(Send(132), 0);
 }
 
-TEST_F(TransactionReplies, MultipleOperationCollectsUpToTheReplyRows)
+TEST_F(TransactionReplies, MultipleOperationCollectsUpToTheReplyRowsAndTracesTheRest)
 {
-    fMulti = 1;
-    nMultiCount = 0;
-    partners.capacity = 3;
-    for (int i = 0; i < 4; ++i) {
-        router.Reply({ { i % 2 ? 193 : 192, WithZero("reply " + std::to_string(i)) } });
-        Send(138);
+    // A reply without a line of its own is not shown, but stays on the trace,
+    // a refusal named as one: it may be the only word that a row failed.
+    struct Case {
+        int lastType;
+        const char* traced;
+    };
+    const Case cases[] = {
+        { 192, "multiple operation: refusal beyond the last reply line: reply 3" },
+        { 193, "multiple operation: reply beyond the last reply line: reply 3" },
+    };
+    std::vector<std::string> trace;
+    struct TraceSink {
+        explicit TraceSink(std::vector<std::string>& lines)
+        {
+            KvSetTraceSink([&lines](const std::string& line) { lines.push_back(line); });
+        }
+        ~TraceSink() { KvSetTraceSink({}); }
+    } sink(trace);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastType);
+        trace.clear();
+        fMulti = 1;
+        nMultiCount = 0;
+        partners.capacity = 3;
+        partners.multiReplies.clear();
+        for (int i = 0; i < 4; ++i) {
+            router.Reply(
+                { { i == 3 ? c.lastType : (i % 2 ? 193 : 192), WithZero("reply " + std::to_string(i)) } });
+            Send(138);
+        }
+        fMulti = 0;
+        EXPECT_EQ(nMultiCount, 3);
+        ASSERT_EQ(partners.multiReplies.size(), 3u);
+        EXPECT_EQ(partners.multiReplies[2], std::make_pair(2, std::string("reply 2")));
+        EXPECT_TRUE(ui.boxes.empty()) << "no box interrupts a multiple operation";
+        EXPECT_EQ(trace, std::vector<std::string> { c.traced });
     }
-    EXPECT_EQ(nMultiCount, 3);
-    ASSERT_EQ(partners.multiReplies.size(), 3u);
-    EXPECT_EQ(partners.multiReplies[2], std::make_pair(2, std::string("reply 2")));
-    EXPECT_TRUE(ui.boxes.empty()) << "the fourth reply is dropped silently";
 }
 
 class BlockedReplies : public Kv32Fixture {

@@ -399,17 +399,17 @@ TEST_F(SessionTest, LocalTradingAccountsFile)
         EXPECT_EQ(KvTrAccFilePath(), sSettingsPath + "TRADER01.tra");
         ASSERT_NE(GetCurrentSessionData(), nullptr);
         EXPECT_EQ(GetCurrentSessionData()->GetSize(), 0);
-        GetCurrentSessionData()->m_entries
-            = { { "ACC1", "first" }, { "ACC2", std::string(300, 'x') }, { "ACC1", "again" } };
+        GetCurrentSessionData()->m_entries = { { "ACC1", "first" }, { "ACC2", std::string(300, 'x') },
+            { "ACC1", "again" }, { "ACCOUNT-THIRTEEN", "long account" } };
         ASSERT_TRUE(GetCurrentSessionData()->SaveFile(KvTrAccFilePath()));
     }
     ps = nullptr;
     EXPECT_EQ(GetCurrentSessionData(), nullptr);
     const auto bytes = ReadBytes(sSettingsPath + "TRADER01.tra");
-    // Count 3, then "ACC1" with a one-byte prefix ...
+    // Count 4, then "ACC1" with a one-byte prefix ...
     ASSERT_GE(bytes.size(), 7u);
     EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7)),
-        (std::vector<std::uint8_t> { 3, 0, 4, 'A', 'C', 'C', '1' }));
+        (std::vector<std::uint8_t> { 4, 0, 4, 'A', 'C', 'C', '1' }));
     // ... and the 300-character text behind the long prefix 0xFF + word.
     const std::vector<std::uint8_t> longPrefix { 0xFF, 0x2C, 0x01, 'x' };
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), longPrefix.begin(), longPrefix.end()), bytes.end());
@@ -417,8 +417,10 @@ TEST_F(SessionTest, LocalTradingAccountsFile)
     auto s = Open("TRADER01");
     CTrAccLocalArray* accounts = GetCurrentSessionData();
     ASSERT_NE(accounts, nullptr);
-    ASSERT_EQ(accounts->GetSize(), 3);
-    EXPECT_EQ(accounts->m_entries[1].text, std::string(300, 'x'));
+    ASSERT_EQ(accounts->GetSize(), 4);
+    // Loaded entries hold at most their fields: 12 characters of account, 48 of text.
+    EXPECT_EQ(accounts->m_entries[1].text, std::string(48, 'x'));
+    EXPECT_EQ(accounts->m_entries[3].account, "ACCOUNT-THIR");
     std::string text;
     EXPECT_TRUE(accounts->FindName("ACC1", text));
     EXPECT_EQ(text, "again") << "with duplicates the last one's text";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/archive.h"
 #include "fw/core/strings.h"
 #include "kvcore/app/session_core.h"
 #include "logic/security_test_fixture.h"
@@ -156,6 +157,35 @@ TEST_F(ReferenceTables, EnglishBoardNamesFromTheUsersFile)
 #include "kv32/logic/res/table_strings.h"
 
 namespace {
+
+TEST_F(ReferenceTables, BoardsPartiesAndTheScheduleKeepTheirColoursWithTheWorkspace)
+{
+    // Each table's colours as the workspace carries them: every permanent
+    // target in its order, so one table that kept none would shift the rest.
+    CHostTableState* tables[] = { &BoardTable(), &ParticipantTable(), &TraderTable(), &ScheduleTable() };
+    std::uint32_t colour = 0x102030;
+    for (CHostTableState* table : tables) {
+        if (table->m_aColors.empty()) // the schedule names no colour of its own
+            table->m_aColors.push_back(0);
+        for (std::uint32_t& c : table->m_aColors)
+            c = ++colour;
+    }
+    std::vector<std::vector<std::uint32_t>> chosen;
+    for (CHostTableState* table : tables)
+        chosen.push_back(table->m_aColors);
+    fw::Archive out;
+    for (CVorlPermTarget* target : CVorlPermTarget::apPermTargets)
+        target->SerializeColors(out);
+    for (CHostTableState* table : tables)
+        std::fill(table->m_aColors.begin(), table->m_aColors.end(), 0u);
+
+    fw::Archive in(out.bytes());
+    for (CVorlPermTarget* target : CVorlPermTarget::apPermTargets)
+        target->SerializeColors(in);
+    EXPECT_EQ(in.remaining(), 0u) << "every table read what it wrote";
+    for (std::size_t i = 0; i < std::size(tables); ++i)
+        EXPECT_EQ(tables[i]->m_aColors, chosen[i]) << "table " << i;
+}
 
 TEST(TableStrings, UniqueIdsInBothLanguagesApartFromTheProgramsOtherTexts)
 {

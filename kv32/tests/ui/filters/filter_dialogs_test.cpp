@@ -17,10 +17,10 @@
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/ui/filters/filter_dlgs.h"
-#include "kv32/logic/res/filter_dialog_ids.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/filters/filter_dlgs.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/ui/num_edit_widget.h"
 #include "support/kv32_fixture.h"
@@ -933,12 +933,11 @@ TEST(FilterDialogResources, TemplatesAndTextsAreComplete)
     EXPECT_EQ(Kv32FilterDialogString(IDS_TRADING_ACCOUNT_NOT_SELECTED), "Trading Account not selected");
 }
 
-// Pictures for review: written when KV32_SHOT_DIR names a folder.
+// The orders filter as a user left it, built and checked in both languages in every run;
+// the pictures for review are written when KV32_SHOT_DIR names a folder.
 TEST_F(FilterDialogs, OrdersFilterPicturesInBothLanguages)
 {
     const char* out = std::getenv("KV32_SHOT_DIR");
-    if (out == nullptr)
-        GTEST_SKIP() << "KV32_SHOT_DIR not set";
     c.orders.m_bNoFiltering = 0;
     c.orders.m_bAllBoards = 0;
     c.orders.m_aBoards = { 0 };
@@ -949,14 +948,23 @@ TEST_F(FilterDialogs, OrdersFilterPicturesInBothLanguages)
         { std::pair { fw::Language::English, "en" }, std::pair { fw::Language::Hungarian, "hu" } }) {
         const fw::Language language = entry.first;
         const char* tag = entry.second;
+        SCOPED_TRACE(tag);
         fw::setLanguage(language);
         fw::setDisplayLocale(language == fw::Language::English ? fw::englishLocale() : fw::hungarianLocale());
         CFilterOrderDlg dlg(c.orders);
         fw::test::runModal(dlg, [&](fw::Dialog& d) {
             d.adjustSize();
             fw::test::processEvents();
-            EXPECT_TRUE(
-                d.grab().save(QString::fromUtf8(out) + QStringLiteral("/filter-orders-%1.png").arg(tag)));
+            EXPECT_EQ(fw::test::textsNotFromTemplate(d, language), std::vector<std::string> {});
+            EXPECT_EQ(d.isButtonChecked(IDC_FLT_NO_FILTERING), 0);
+            EXPECT_EQ(d.isButtonChecked(IDC_FLT_ALL_BOARDS), 0);
+            EXPECT_EQ(d.selectedItems(IDC_FLT_BOARDS), std::vector<int> { 0 });
+            EXPECT_EQ(d.isButtonChecked(IDC_FLT_WITHDRAWN), 0);
+            EXPECT_EQ(d.isButtonChecked(IDC_FLT_EXPIRED), 0);
+            if (out != nullptr) {
+                EXPECT_TRUE(
+                    d.grab().save(QString::fromUtf8(out) + QStringLiteral("/filter-orders-%1.png").arg(tag)));
+            }
             d.userClick(fw::kIdCancel);
         });
     }
@@ -964,12 +972,12 @@ TEST_F(FilterDialogs, OrdersFilterPicturesInBothLanguages)
     fw::setDisplayLocale(fw::englishLocale());
 }
 
-// The other filter dialogs as their windows open them, for the screens page.
+// The other filter dialogs as their windows open them, built and checked in both languages
+// in every run; their pictures for the screens page are written when KV32_SHOT_DIR names a
+// folder.
 TEST_F(FilterDialogs, EveryOtherFilterPictureInBothLanguages)
 {
     const char* out = std::getenv("KV32_SHOT_DIR");
-    if (out == nullptr)
-        GTEST_SKIP() << "KV32_SHOT_DIR not set";
     c.curPos.m_nKind = 2;
     const std::pair<const char*, std::function<std::unique_ptr<fw::Dialog>(Criteria&)>> dialogs[] = {
         { "audits", [](Criteria& k) { return std::make_unique<CFilterAuditDlg>(k.audits); } },
@@ -988,6 +996,7 @@ TEST_F(FilterDialogs, EveryOtherFilterPictureInBothLanguages)
     };
     for (const auto& [language, tag] :
         { std::pair { fw::Language::English, "en" }, std::pair { fw::Language::Hungarian, "hu" } }) {
+        SCOPED_TRACE(tag);
         fw::setLanguage(language);
         fw::setDisplayLocale(language == fw::Language::English ? fw::englishLocale() : fw::hungarianLocale());
         for (const auto& [name, make] : dialogs) {
@@ -995,9 +1004,12 @@ TEST_F(FilterDialogs, EveryOtherFilterPictureInBothLanguages)
             fw::test::runModal(*dlg, [&](fw::Dialog& d) {
                 d.adjustSize();
                 fw::test::processEvents();
-                EXPECT_TRUE(d.grab().save(QString::fromUtf8(out)
-                    + QStringLiteral("/filter-%1-%2.png").arg(QString::fromUtf8(name), tag)))
-                    << name;
+                EXPECT_EQ(fw::test::textsNotFromTemplate(d, language), std::vector<std::string> {}) << name;
+                if (out != nullptr) {
+                    EXPECT_TRUE(d.grab().save(QString::fromUtf8(out)
+                        + QStringLiteral("/filter-%1-%2.png").arg(QString::fromUtf8(name), tag)))
+                        << name;
+                }
                 d.userClick(fw::kIdCancel);
             });
         }

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "fw/ui/text.h"
+#include "kv32/logic/res/auction_ids.h"
 #include "kv32/ui/dialogs/auction/dialog_grid.h"
 #include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
-#include "kv32/logic/res/auction_ids.h"
 #include "kvcore/controls/num_exchange.h"
 #include "kvcore/ui/num_edit_widget.h"
 
@@ -54,7 +54,8 @@ CAuctionDlg::CAuctionDlg(KvAuctionKind kind, QWidget* parent)
             After();
         });
     map.onNotify(IDC_AU_MOF, fw::Notify::Clicked, [this] { OpenDeal(); });
-    map.onNotify(IDC_AU_EXPORT, fw::Notify::Clicked, [this] { m_grid.ExportCsv(m_form.Traits().firstTitleId); });
+    map.onNotify(
+        IDC_AU_EXPORT, fw::Notify::Clicked, [this] { m_grid.ExportCsv(m_form.Traits().firstTitleId); });
 }
 
 CAuctionDlg::~CAuctionDlg() = default;
@@ -66,24 +67,37 @@ bool CAuctionDlg::onInitDialog()
         setWindowTitle(fw::toQt(caption));
     m_grid.Attach(*this, IDC_AU_GRID, m_form.Cells(), m_form.Traits().side);
     m_grid.Init(kAuctionInitialRows, kAuctionColumns, m_form.Traits().firstTitleId);
-    AttachLimitEdit();
+    AttachNumEdits();
     m_form.Init();
     After();
     return true;
 }
 
-void CAuctionDlg::AttachLimitEdit()
+void CAuctionDlg::AttachNumEdits()
 {
-    if (item(IDC_AU_PRICE) == nullptr || itemAs<KvNumEditWidget>(IDC_AU_PRICE) != nullptr)
-        return;
-    ExchangeNumControl(m_limitEdit, itemText(IDC_AU_PRICE), true);
     m_limitEdit.SetMaxDigits(kAuctionLimitWidth);
     // Only a buy-back's limit may be negative.
     m_limitEdit.SetMin(m_form.Traits().signedPrice ? -2147483648.0 : 0.0);
-    m_limitEdit.Clear();
-    const bool enabled = isItemEnabled(IDC_AU_PRICE);
-    setItemWidget(IDC_AU_PRICE, std::make_unique<KvNumEditWidget>(m_limitEdit));
-    enableItem(IDC_AU_PRICE, enabled);
+    AttachNumEdit(IDC_AU_PRICE, m_limitEdit);
+    for (CDblEdit* size : { &m_minEdit, &m_maxEdit }) {
+        size->SetDecMax(0);
+        size->SetMaxDigits(kAuctionSizeDigits);
+    }
+    m_incrementEdit.SetMaxDigits(kAuctionSizeDigits);
+    AttachNumEdit(IDC_AU_MIN, m_minEdit);
+    AttachNumEdit(IDC_AU_MAX, m_maxEdit);
+    AttachNumEdit(IDC_AU_INCREMENT, m_incrementEdit);
+}
+
+void CAuctionDlg::AttachNumEdit(uint32_t id, CBaseNumEdit& edit)
+{
+    if (item(id) == nullptr || itemAs<KvNumEditWidget>(id) != nullptr)
+        return;
+    ExchangeNumControl(edit, itemText(id), true);
+    edit.Clear();
+    const bool enabled = isItemEnabled(id);
+    setItemWidget(id, std::make_unique<KvNumEditWidget>(edit));
+    enableItem(id, enabled);
 }
 
 void CAuctionDlg::ShowLimitFormat()
@@ -128,7 +142,8 @@ void CAuctionDlg::Show()
                 resetContent(id);
                 for (size_t i = 0; i < c.items.size(); ++i) {
                     addString(id, c.items[i]);
-                    setItemData(id, static_cast<int>(i), i < c.data.size() ? static_cast<uint64_t>(c.data[i]) : 0);
+                    setItemData(
+                        id, static_cast<int>(i), i < c.data.size() ? static_cast<uint64_t>(c.data[i]) : 0);
                 }
                 setRedraw(id, true);
             }

@@ -26,13 +26,20 @@ private:
     void Show();
     void OpenDeal();
 
-    void AttachLimitEdit();
+    void AttachNumEdits();
+    // Puts the engine's window in place of the item, keeping the item's enabled state.
+    void AttachNumEdit(uint32_t id, CBaseNumEdit& edit);
     void ShowLimitFormat();
 
     CAuctionForm m_form;
     CAuctionGrid m_grid;
     // The limit: a decimal edit of 9 digits in the security's decimals.
     CSignDblEdit m_limitEdit;
+    // The sizes: whole numbers of at most 16 digits, none negative (kept exact beyond a double's
+    // digits); the increment a 32-bit whole number.
+    CDblEdit m_minEdit;
+    CDblEdit m_maxEdit;
+    CIntEdit m_incrementEdit;
     int m_nLimitDecimals = -1; // as last applied
     bool m_bSyncing = false;
 };

@@ -7,17 +7,17 @@
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/ui/dialogs/deals/nd_conf_dlg.h"
-#include "kv32/ui/dialogs/side_colours.h"
+#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/lists/list_dialogs.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "kv32/logic/res/market_dialogs_ids.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
-#include "kv32/logic/host/session.h"
-#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/ui/dialogs/deals/nd_conf_dlg.h"
+#include "kv32/ui/dialogs/side_colours.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -90,10 +90,10 @@ CNDAmendDlg::CNDAmendDlg(bool readOnly, int dealRow, QWidget* parent)
     fw::CommandMap& map = commands();
     map.onNotify(IDC_NA_COUNTER_FIRM, fw::Notify::SelChange, [this] { CounterFirmChanged(); });
     map.onNotify(IDC_NA_QUANTITY, fw::Notify::Change, [this] { UpdateOk(); });
-    const auto showAccount = [this] { KvSetStatusText(KvAccountName(itemText(IDC_NA_ACCOUNT))); };
+    const auto showAccount = [this] { m_statusPrompt.Show(KvAccountName(itemText(IDC_NA_ACCOUNT))); };
     map.onNotify(IDC_NA_ACCOUNT, fw::Notify::SelChange, showAccount);
     map.onNotify(IDC_NA_ACCOUNT, fw::Notify::SetFocus, showAccount);
-    map.onNotify(IDC_NA_ACCOUNT, fw::Notify::KillFocus, [] { KvSetStatusText(std::string()); });
+    map.onNotify(IDC_NA_ACCOUNT, fw::Notify::KillFocus, [this] { m_statusPrompt.Restore(); });
 }
 
 CNDAmendDlg::~CNDAmendDlg() = default;
@@ -113,8 +113,8 @@ bool CNDAmendDlg::onInitDialog()
     enableItem(IDC_NA_SELL, false);
     checkButton(IDC_NA_YIELD, v.yield ? 1 : 0);
     enableItem(IDC_NA_YIELD, false);
-    setItemText(IDC_NA_PRICE_LABEL,
-        Kv32DealDialogString(v.yield ? IDS_DEAL_YIELD : IDS_DEAL_PRICE) + ':');
+    if (v.yield) // the template's price caption keeps its shortcut key
+        setItemText(IDC_NA_PRICE_LABEL, Kv32DealDialogString(IDS_DEAL_YIELD) + ':');
 
     m_settle.AttachDateCtrl(IDC_NA_SETTLE_DATE, *this);
     checkButton(IDC_NA_SETTLE, m_view.settleGiven ? 1 : 0);
@@ -122,7 +122,8 @@ bool CNDAmendDlg::onInitDialog()
     if (fw::DateTimeField* field = m_settle.Field()) {
         std::optional<QDateTime> date;
         if (!v.settleDate.empty()) {
-            const QDate d = QDate::fromString(QString::fromLatin1(v.settleDate.c_str()), QStringLiteral("yyyyMMdd"));
+            const QDate d
+                = QDate::fromString(QString::fromLatin1(v.settleDate.c_str()), QStringLiteral("yyyyMMdd"));
             if (d.isValid())
                 date = QDateTime(d, QTime(0, 0));
         }
@@ -162,9 +163,9 @@ bool CNDAmendDlg::onInitDialog()
     setWindowTitle(fw::toQt(DealAnswerTitle(IDS_ND_AMEND_TITLE, v.dealNo)));
 
     if (m_bReadOnly)
-        for (uint32_t id : { IDC_NA_ACCOUNT, IDC_NA_COUNTER_FIRM, IDC_NA_COUNTERPARTY, IDC_NA_PRICE, IDC_NA_QUANTITY,
-                 IDC_NA_REFERENCE, IDC_NA_CONFIRM_PERIOD, IDC_NA_REMINDER, IDC_NA_SETTLE_DATE, IDC_NA_CONFIRM,
-                 IDC_NA_YIELD })
+        for (uint32_t id : { IDC_NA_ACCOUNT, IDC_NA_COUNTER_FIRM, IDC_NA_COUNTERPARTY, IDC_NA_PRICE,
+                 IDC_NA_QUANTITY, IDC_NA_REFERENCE, IDC_NA_CONFIRM_PERIOD, IDC_NA_REMINDER,
+                 IDC_NA_SETTLE_DATE, IDC_NA_CONFIRM, IDC_NA_YIELD })
             enableItem(id, false);
     KvPaintSide(*this, m_view.side);
     UpdateOk();
@@ -182,7 +183,8 @@ void CNDAmendDlg::CounterFirmChanged()
 
 void CNDAmendDlg::UpdateOk()
 {
-    enableItem(fw::kIdOk, m_bValid && DealAmendOkEnabled(m_quantity.IsBlank() ? std::string() : m_quantity.Text()));
+    enableItem(
+        fw::kIdOk, m_bValid && DealAmendOkEnabled(m_quantity.IsBlank() ? std::string() : m_quantity.Text()));
 }
 
 void CNDAmendDlg::SetPriceText(const std::string& text)

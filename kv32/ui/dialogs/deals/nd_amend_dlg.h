@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/deals/deal_answer_form.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/ui/date_picker_widget.h"
 
@@ -49,6 +50,8 @@ private:
     CIntEdit m_quantity;
     KvDateTimePicker m_settle;
     KvDateTimePicker m_dissemination;
+    // A field's own text on the status bar while it has the focus; the bar's text comes back after.
+    KvStatusPrompt m_statusPrompt;
 };
 
 // The negotiated deals window's Amend and Confirm commands open these dialogs

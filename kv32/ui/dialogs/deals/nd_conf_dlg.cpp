@@ -2,12 +2,12 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/text.h"
-#include "kv32/ui/dialogs/side_colours.h"
-#include "kv32/logic/res/deal_dialogs_ids.h"
-#include "kv32/logic/res/market_dialogs_ids.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/side_colours.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -22,10 +22,10 @@ CNDConfDlg::CNDConfDlg(int dealRow, QWidget* parent)
         m_bValid = true;
     }
     fw::CommandMap& map = commands();
-    const auto showAccount = [this] { KvSetStatusText(KvAccountName(itemText(IDC_NA_ACCOUNT))); };
+    const auto showAccount = [this] { m_statusPrompt.Show(KvAccountName(itemText(IDC_NA_ACCOUNT))); };
     map.onNotify(IDC_NA_ACCOUNT, fw::Notify::SelChange, showAccount);
     map.onNotify(IDC_NA_ACCOUNT, fw::Notify::SetFocus, showAccount);
-    map.onNotify(IDC_NA_ACCOUNT, fw::Notify::KillFocus, [] { KvSetStatusText(std::string()); });
+    map.onNotify(IDC_NA_ACCOUNT, fw::Notify::KillFocus, [this] { m_statusPrompt.Restore(); });
 }
 
 CNDConfDlg::~CNDConfDlg() = default;
@@ -55,8 +55,8 @@ void CNDConfDlg::onOK()
         return;
     const std::string account = itemText(IDC_NA_ACCOUNT);
     const std::string reference = itemText(IDC_NA_REFERENCE);
-    std::string record = BuildDealConfirmRecord(ps != nullptr ? ps->m_sUser : std::string(), m_view.dealNo,
-        account, reference);
+    std::string record = BuildDealConfirmRecord(
+        ps != nullptr ? ps->m_sUser : std::string(), m_view.dealNo, account, reference);
     if (record.empty()) {
         KvMessageBox(Kv32DealDialogString(IDS_INVALID_VALUE), fw::MB_ICONSTOP);
         gotoItem(account.size() > 12 ? IDC_NA_ACCOUNT : IDC_NA_REFERENCE);

@@ -3,8 +3,9 @@
 // reference, sent as transaction 157.
 #pragma once
 
-#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/deals/deal_answer_form.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 
 class CNDConfDlg : public CKvDialog {
     Q_OBJECT
@@ -19,4 +20,6 @@ public:
 private:
     bool m_bValid = false;
     KvDealConfirmView m_view;
+    // A field's own text on the status bar while it has the focus; the bar's text comes back after.
+    KvStatusPrompt m_statusPrompt;
 };

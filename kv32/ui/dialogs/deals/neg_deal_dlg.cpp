@@ -4,13 +4,13 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/logic/res/deal_dialogs_ids.h"
-#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kv32/logic/host/price_yield.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -44,11 +44,11 @@ CNegDealDlg::CNegDealDlg(int side, std::optional<int> sourceSecurity, QWidget* p
     map.onNotify(IDC_ND_BOARD, fw::Notify::SelChange, [this] { BoardChanged(); });
     map.onNotify(IDC_ND_SECURITY, fw::Notify::SelChange, [this] { SecurityChanged(); });
     map.onNotify(IDC_ND_SECURITY, fw::Notify::KillFocus, [this] {
-        if (SecurityTable().FindOnBoard(itemText(IDC_ND_SECURITY).substr(0, kNegDealShortNameWidth),
-                BoardName().c_str())
+        if (SecurityTable().FindOnBoard(
+                itemText(IDC_ND_SECURITY).substr(0, kNegDealShortNameWidth), BoardName().c_str())
             != m_nSecurity)
             SecurityChanged();
-        KvSetStatusText(std::string());
+        m_statusPrompt.Restore();
     });
     map.onNotify(IDC_ND_COUNTER_FIRM, fw::Notify::SelChange, [this] { CounterFirmChanged(); });
     map.onNotify(IDC_ND_COUNTERPARTY, fw::Notify::SelChange, [this] { UpdateOk(); });
@@ -56,13 +56,13 @@ CNegDealDlg::CNegDealDlg(int side, std::optional<int> sourceSecurity, QWidget* p
     map.onNotify(IDC_ND_PRICE, fw::Notify::Change, [this] { UpdateOk(); });
     map.onNotify(IDC_ND_PRICE, fw::Notify::KillFocus, [this] {
         Convert();
-        KvSetStatusText(std::string());
+        m_statusPrompt.Restore();
     });
     map.onNotify(IDC_ND_YIELD, fw::Notify::Clicked, [this] { YieldToggled(); });
     map.onNotify(IDC_ND_BUY, fw::Notify::Clicked, [this] { SideClicked(kDealBuy); });
     map.onNotify(IDC_ND_SELL, fw::Notify::Clicked, [this] { SideClicked(kDealSell); });
     map.onNotify(IDC_ND_ACCOUNT, fw::Notify::SelChange, [this] { ShowStatus(IDC_ND_ACCOUNT); });
-    map.onNotify(IDC_ND_ACCOUNT, fw::Notify::KillFocus, [] { KvSetStatusText(std::string()); });
+    map.onNotify(IDC_ND_ACCOUNT, fw::Notify::KillFocus, [this] { m_statusPrompt.Restore(); });
     for (uint32_t id : { uint32_t(IDC_ND_SECURITY), uint32_t(IDC_ND_ACCOUNT), uint32_t(IDC_ND_PRICE) })
         map.onNotify(id, fw::Notify::SetFocus, [this, id] { ShowStatus(id); });
 }
@@ -127,7 +127,8 @@ bool CNegDealDlg::onInitDialog()
     TradeSourceChanged();
 
     if (preset.boardRow >= 0) {
-        setCurSel(IDC_ND_BOARD, findStringExact(IDC_ND_BOARD, -1, BoardTable().GetRec(preset.boardRow)->szName));
+        setCurSel(
+            IDC_ND_BOARD, findStringExact(IDC_ND_BOARD, -1, BoardTable().GetRec(preset.boardRow)->szName));
         BoardChanged();
     }
     if (preset.securityRow >= 0) {
@@ -327,8 +328,8 @@ void CNegDealDlg::YieldToggled()
 {
     const bool yield = isButtonChecked(IDC_ND_YIELD) != 0;
     ShowPriceLabels(yield);
-    const std::string text = m_swap.Toggle(yield, m_price.IsBlank() ? std::string() : m_price.Text(),
-        itemText(IDC_ND_CONVERTED));
+    const std::string text = m_swap.Toggle(
+        yield, m_price.IsBlank() ? std::string() : m_price.Text(), itemText(IDC_ND_CONVERTED));
     m_price.SetDecMax(FieldDecimals(yield));
     if (text.empty())
         m_price.Clear();
@@ -424,18 +425,18 @@ void CNegDealDlg::ShowStatus(uint32_t id)
     switch (id) {
     case IDC_ND_SECURITY:
         if (m_nSecurity >= 0)
-            KvSetStatusText(SecurityTable().GetRec(m_nSecurity)->szName);
+            m_statusPrompt.Show(SecurityTable().GetRec(m_nSecurity)->szName);
         break;
     case IDC_ND_ACCOUNT:
         if (CTrAccLocalArray* accounts = GetCurrentSessionData()) {
             std::string name;
             if (accounts->FindName(itemText(IDC_ND_ACCOUNT), name))
-                KvSetStatusText(name);
+                m_statusPrompt.Show(name);
         }
         break;
     case IDC_ND_PRICE:
         if (m_nHint != 0)
-            KvSetStatusText(Kv32DealDialogString(m_nHint));
+            m_statusPrompt.Show(Kv32DealDialogString(m_nHint));
         break;
     default:
         break;
@@ -504,13 +505,14 @@ void CNegDealDlg::keyPressEvent(QKeyEvent* event)
 void CNegDealDlg::onOK()
 {
     const int board = curSel(IDC_ND_BOARD);
-    const int row = board < 0 ? -1
-                              : SecurityTable().FindOnBoard(
-                                    itemText(IDC_ND_SECURITY).substr(0, kNegDealShortNameWidth), BoardName().c_str());
+    const int row = board < 0
+        ? -1
+        : SecurityTable().FindOnBoard(
+            itemText(IDC_ND_SECURITY).substr(0, kNegDealShortNameWidth), BoardName().c_str());
     const bool yield = isButtonChecked(IDC_ND_YIELD) != 0;
     const std::string priceText = m_price.IsBlank() ? std::string() : m_price.Text();
-    KvNegDealCheck check = CheckNegDeal(row, itemText(IDC_ND_CONFIRM_PERIOD), itemText(IDC_ND_REMINDER), priceText,
-        m_price.GetDecMax());
+    KvNegDealCheck check = CheckNegDeal(
+        row, itemText(IDC_ND_CONFIRM_PERIOD), itemText(IDC_ND_REMINDER), priceText, m_price.GetDecMax());
 
     KvNegDealInput in;
     if (check.messageId == 0) {
@@ -547,8 +549,8 @@ void CNegDealDlg::onOK()
 
     if (isButtonChecked(IDC_ND_CONFIRM)
         && AreYouShureEx(true,
-               NegDealQuestion(in.side, BoardName(), itemText(IDC_ND_SECURITY), m_price.Text(), m_quantity.Text(),
-                   in.account))
+               NegDealQuestion(in.side, BoardName(), itemText(IDC_ND_SECURITY), m_price.Text(),
+                   m_quantity.Text(), in.account))
             != fw::IDYES)
         return;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kv32/logic/forms/deals/neg_deal_form.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/gridview/dialog_vorl.h"
 #include "kvcore/ui/date_picker_widget.h"
@@ -16,7 +17,8 @@ class CNegDealDlg : public CTDialogVorl {
 public:
     // side: kDealBuy or kDealSell. sourceSecurity: the security row that the
     // opening dialog names (-1: none); nullopt when no dialog opened this one.
-    explicit CNegDealDlg(int side, std::optional<int> sourceSecurity = std::nullopt, QWidget* parent = nullptr);
+    explicit CNegDealDlg(
+        int side, std::optional<int> sourceSecurity = std::nullopt, QWidget* parent = nullptr);
     ~CNegDealDlg() override;
 
     bool onInitDialog() override;
@@ -72,4 +74,6 @@ private:
     CIntEdit m_quantity;
     KvDateTimePicker m_settle;
     KvDateTimePicker m_dissemination;
+    // A field's own text on the status bar while it has the focus; the bar's text comes back after.
+    KvStatusPrompt m_statusPrompt;
 };

@@ -4,15 +4,15 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/text.h"
-#include "kv32/ui/dialogs/side_colours.h"
-#include "kv32/logic/res/deal_dialogs_ids.h"
-#include "kv32/logic/res/market_dialogs_ids.h"
-#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kv32/logic/host/price_yield.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/forms/orders/active_row.h"
+#include "kv32/ui/dialogs/side_colours.h"
 #include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
@@ -36,30 +36,34 @@ int OrderExitSetting()
 
 struct CMMkrOrder::Side {
     bool buy;
-    uint32_t account, price, yield, converted, quantity, topUp, useTopUp, lot, reference, priceLabel, convertedLabel;
+    uint32_t account, price, yield, converted, quantity, topUp, useTopUp, lot, reference, priceLabel,
+        convertedLabel;
     CDblEdit priceEdit;
     CIntEdit quantityEdit;
     CIntEdit topUpEdit;
     KvPriceYieldSwap swap;
+    // The template's caption keeps the key that jumps to the price; the yield caption has none.
+    std::string priceCaption;
 };
 
 CMMkrOrder::CMMkrOrder(QWidget* parent)
     : CTDialogVorl(Kv32MarketDialog(IDD_MM_ORDER), parent)
     , m_buy(new Side { true, IDC_MM_BUY_ACCOUNT, IDC_MM_BUY_PRICE, IDC_MM_BUY_YIELD, IDC_MM_BUY_CONVERTED,
           IDC_MM_BUY_QUANTITY, IDC_MM_BUY_TOPUP, IDC_MM_BUY_USE_TOPUP, IDC_MM_BUY_LOT, IDC_MM_BUY_REFERENCE,
-          IDC_MM_BUY_PRICE_LABEL, IDC_MM_BUY_CONVERTED_LABEL, {}, {}, {}, {} })
-    , m_sell(new Side { false, IDC_MM_SELL_ACCOUNT, IDC_MM_SELL_PRICE, IDC_MM_SELL_YIELD, IDC_MM_SELL_CONVERTED,
-          IDC_MM_SELL_QUANTITY, IDC_MM_SELL_TOPUP, IDC_MM_SELL_USE_TOPUP, IDC_MM_SELL_LOT, IDC_MM_SELL_REFERENCE,
-          IDC_MM_SELL_PRICE_LABEL, IDC_MM_SELL_CONVERTED_LABEL, {}, {}, {}, {} })
+          IDC_MM_BUY_PRICE_LABEL, IDC_MM_BUY_CONVERTED_LABEL, {}, {}, {}, {}, {} })
+    , m_sell(new Side { false, IDC_MM_SELL_ACCOUNT, IDC_MM_SELL_PRICE, IDC_MM_SELL_YIELD,
+          IDC_MM_SELL_CONVERTED, IDC_MM_SELL_QUANTITY, IDC_MM_SELL_TOPUP, IDC_MM_SELL_USE_TOPUP,
+          IDC_MM_SELL_LOT, IDC_MM_SELL_REFERENCE, IDC_MM_SELL_PRICE_LABEL, IDC_MM_SELL_CONVERTED_LABEL, {},
+          {}, {}, {}, {} })
 {
     fw::CommandMap& map = commands();
     map.onNotify(IDC_MM_BOARD, fw::Notify::SelChange, [this] { BoardChanged(); });
     map.onNotify(IDC_MM_SECURITY, fw::Notify::SelChange, [this] { SecurityChanged(); });
     map.onNotify(IDC_MM_SECURITY, fw::Notify::SetFocus, [this] {
         if (m_nSecurity >= 0)
-            KvSetStatusText(SecurityTable().GetRec(m_nSecurity)->szName);
+            m_statusPrompt.Show(SecurityTable().GetRec(m_nSecurity)->szName);
     });
-    map.onNotify(IDC_MM_SECURITY, fw::Notify::KillFocus, [] { KvSetStatusText(std::string()); });
+    map.onNotify(IDC_MM_SECURITY, fw::Notify::KillFocus, [this] { m_statusPrompt.Restore(); });
     map.onNotify(IDC_MM_SEND_BUY, fw::Notify::Clicked, [this] { Send(KvMMSend::Buy); });
     map.onNotify(IDC_MM_SEND_SELL, fw::Notify::Clicked, [this] { Send(KvMMSend::Sell); });
     for (Side* side : { m_buy.get(), m_sell.get() }) {
@@ -73,8 +77,8 @@ CMMkrOrder::CMMkrOrder(QWidget* parent)
         const uint32_t account = side->account;
         map.onNotify(account, fw::Notify::SelChange, [this, account] { SelectAccount(account); });
         map.onNotify(account, fw::Notify::SetFocus,
-            [this, account] { KvSetStatusText(KvAccountName(itemText(account))); });
-        map.onNotify(account, fw::Notify::KillFocus, [] { KvSetStatusText(std::string()); });
+            [this, account] { m_statusPrompt.Show(KvAccountName(itemText(account))); });
+        map.onNotify(account, fw::Notify::KillFocus, [this] { m_statusPrompt.Restore(); });
     }
 }
 
@@ -93,6 +97,8 @@ bool CMMkrOrder::onInitDialog()
 {
     m_bStarting = true;
     CTDialogVorl::onInitDialog();
+    for (Side* side : { m_buy.get(), m_sell.get() })
+        side->priceCaption = itemText(side->priceLabel);
     // The quote window takes a place of its own, so that it never hides the field being typed in.
     if (QWidget* area = item(IDC_MM_QUOTE_AREA))
         area->setMinimumHeight(CQuoteWnd(this).sizeHint().height());
@@ -108,8 +114,9 @@ bool CMMkrOrder::onInitDialog()
         side->swap.Clear();
         KvFillTradingAccounts(*this, side->account);
         SelectAccount(side->account);
-        const int last = KvLastTradingAccount().empty() ? -1
-                                                        : findStringExact(side->account, -1, KvLastTradingAccount());
+        const int last = KvLastTradingAccount().empty()
+            ? -1
+            : findStringExact(side->account, -1, KvLastTradingAccount());
         setCurSel(side->account, last >= 0 ? last : (itemCount(side->account) > 0 ? 0 : -1));
     }
     checkButton(IDC_MM_CONFIRM, ps != nullptr && ps->m_bConfirm ? 1 : 0);
@@ -152,7 +159,7 @@ void CMMkrOrder::SelectAccount(uint32_t id)
     const std::string account = itemText(id);
     if (account.empty())
         return;
-    KvSetStatusText(KvAccountName(account));
+    m_statusPrompt.Show(KvAccountName(account));
     if (!m_bStarting)
         KvLastTradingAccount() = account;
 }
@@ -219,7 +226,7 @@ void CMMkrOrder::SecurityChanged()
     checkButton(IDC_MM_DAY, 0);
     if (const unsigned validity = MarketMakerValidity(rules, IDC_MM_SESSION, IDC_MM_DAY); validity != 0)
         checkButton(validity, 1);
-    KvSetStatusText(SecurityTable().GetRec(row)->szName);
+    m_statusPrompt.Show(SecurityTable().GetRec(row)->szName);
     if (!m_bStarting)
         ApplyLastQuote();
 }
@@ -231,7 +238,8 @@ void CMMkrOrder::ApplyLastQuote()
     for (Side* side : { m_buy.get(), m_sell.get() }) {
         const KvMMQuoteSide& q = side->buy ? buy : sell;
         SetPriceText(side->buy, q.price);
-        for (auto [edit, text] : { std::pair { &side->quantityEdit, &q.quantity }, { &side->topUpEdit, &q.topUp } }) {
+        for (auto [edit, text] :
+            { std::pair { &side->quantityEdit, &q.quantity }, { &side->topUpEdit, &q.topUp } }) {
             if (text->empty())
                 edit->Clear();
             else
@@ -252,7 +260,7 @@ void CMMkrOrder::YieldToggled(Side& side)
     const bool yield = isButtonChecked(side.yield) != 0;
     const std::string price = Kv32DealDialogString(IDS_DEAL_PRICE) + ':';
     const std::string yieldText = Kv32DealDialogString(IDS_DEAL_YIELD) + ':';
-    setItemText(side.priceLabel, yield ? yieldText : price);
+    setItemText(side.priceLabel, yield ? yieldText : side.priceCaption.empty() ? price : side.priceCaption);
     setItemText(side.convertedLabel, yield ? price : yieldText);
     side.priceEdit.SetDecMax(m_nSecurity < 0 ? 2 : (yield ? m_rules.yieldDecimals : m_rules.priceDecimals));
     if (!m_bStarting) {
@@ -406,12 +414,14 @@ void CMMkrOrder::Send(KvMMSend send)
     order.priceDecimals = m_rules.priceDecimals;
     order.yieldDecimals = m_rules.yieldDecimals;
     for (Side* side : { m_buy.get(), m_sell.get() })
-        side->priceEdit.SetDecMax(isButtonChecked(side->yield) ? m_rules.yieldDecimals : m_rules.priceDecimals);
+        side->priceEdit.SetDecMax(
+            isButtonChecked(side->yield) ? m_rules.yieldDecimals : m_rules.priceDecimals);
     order.buy = TakeSide(*m_buy);
     order.sell = TakeSide(*m_sell);
 
     // Each price checked on its own, buy first, before anything is kept.
-    for (const auto& [side, field] : { std::pair { &order.buy, m_buy->price }, { &order.sell, m_sell->price } }) {
+    for (const auto& [side, field] :
+        { std::pair { &order.buy, m_buy->price }, { &order.sell, m_sell->price } }) {
         const int decimals = side->yield ? order.yieldDecimals : order.priceDecimals;
         if (!side->priceText.empty() && !Cur2Str(side->priceText, 9, decimals)) {
             KvMessageBox(Kv32DealDialogString(IDS_INVALID_VALUE), fw::MB_ICONSTOP);
@@ -422,8 +432,10 @@ void CMMkrOrder::Send(KvMMSend send)
     // The quote is remembered as sent, before the question.
     // Kept without digit groups, so that longer figures fit their places.
     const auto quote = [](const Side& side, const KvMMSide& s) {
-        const auto plain = [](const CBaseNumEdit& e) { return e.IsBlank() ? std::string() : e.GetUnFormatedString(); };
-        return KvMMQuoteSide { plain(side.priceEdit), plain(side.quantityEdit), plain(side.topUpEdit), s.useTopUp };
+        const auto plain
+            = [](const CBaseNumEdit& e) { return e.IsBlank() ? std::string() : e.GetUnFormatedString(); };
+        return KvMMQuoteSide { plain(side.priceEdit), plain(side.quantityEdit), plain(side.topUpEdit),
+            s.useTopUp };
     };
     KvKeepQuote(m_nSecurity, quote(*m_buy, order.buy), quote(*m_sell, order.sell));
 
@@ -445,6 +457,7 @@ void CMMkrOrder::Send(KvMMSend send)
         return;
     }
     std::string text = record.text;
-    if (VORLTransaction(kMMOrderTransaction, text.data(), static_cast<int>(text.size()), 1) && OrderExitSetting() != 0)
+    if (VORLTransaction(kMMOrderTransaction, text.data(), static_cast<int>(text.size()), 1)
+        && OrderExitSetting() != 0)
         endDialog(fw::IDOK);
 }

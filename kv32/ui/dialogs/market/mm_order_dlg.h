@@ -10,6 +10,7 @@
 #include "kv32/logic/forms/deals/neg_deal_form.h"
 #include "kv32/logic/forms/market/mm_order_form.h"
 #include "kv32/logic/forms/market/mm_order_record.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/gridview/dialog_vorl.h"
 
@@ -60,4 +61,6 @@ private:
     std::unique_ptr<Side> m_buy;
     std::unique_ptr<Side> m_sell;
     std::unique_ptr<CQuoteWnd> m_quote;
+    // A field's own text on the status bar while it has the focus; the bar's text comes back after.
+    KvStatusPrompt m_statusPrompt;
 };

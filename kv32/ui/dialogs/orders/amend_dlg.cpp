@@ -10,12 +10,12 @@
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
 #include "kv32/logic/forms/supervision/supervisor_requests.h"
-#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
-#include "kv32/logic/res/order_dialogs_ids.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
 #include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
@@ -80,7 +80,7 @@ CAmendDlg::CAmendDlg(int orderRow, QWidget* parent)
     }
     commands().onNotify(IDC_ORD_ACCOUNT, fw::Notify::SetFocus, [this] { ShowAccountName(); });
     commands().onNotify(IDC_ORD_ACCOUNT, fw::Notify::SelChange, [this] { ShowAccountName(); });
-    commands().onNotify(IDC_ORD_ACCOUNT, fw::Notify::KillFocus, [this] { KvSetStatusText(m_sStatusBefore); });
+    commands().onNotify(IDC_ORD_ACCOUNT, fw::Notify::KillFocus, [this] { m_statusPrompt.Restore(); });
 }
 
 CAmendDlg::~CAmendDlg() = default;
@@ -113,6 +113,9 @@ bool CAmendDlg::onInitDialog()
     const COrderAmendForm& f = *m_form;
     m_price.SetDecMax(f.PriceDecimals());
     m_price.SetMaxDigits(f.PriceDigits(f.Opening().quantity));
+    // Signed for a yield, which may be negative; a price below zero would reach the host.
+    if (!f.IsYield())
+        m_price.SetMinVal(0);
     m_trigger.SetDecMax(f.TriggerDecimals());
     m_trigger.SetMaxDigits(f.PriceDigits(f.Opening().quantity));
     for (CDblEdit* q : { &m_quantity, &m_hidden, &m_minFill }) {
@@ -133,7 +136,8 @@ bool CAmendDlg::onInitDialog()
     setItemText(IDC_AMD_SECURITY, f.SecurityName());
     std::vector<std::string> accounts;
     int selected = -1;
-    if (CTrAccLocalArray* local = GetCurrentSessionData(); local == nullptr || !local->FillList(accounts, selected, v.account)) {
+    if (CTrAccLocalArray* local = GetCurrentSessionData();
+        local == nullptr || !local->FillList(accounts, selected, v.account)) {
         accounts = { v.account };
         selected = 0;
     }
@@ -262,7 +266,7 @@ void CAmendDlg::ShowAccountName()
     std::string name;
     if (CTrAccLocalArray* local = GetCurrentSessionData())
         local->FindName(itemText(IDC_ORD_ACCOUNT), name);
-    KvSetStatusText(name);
+    m_statusPrompt.Show(name);
 }
 
 COrderAmendValues CAmendDlg::Screen()

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/orders/order_amend_form.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/ui/date_picker_widget.h"
 
@@ -43,7 +44,7 @@ private:
 
     std::unique_ptr<COrderAmendForm> m_form;
     int m_nSecurity = -1;
-    std::string m_sStatusBefore;
+    KvStatusPrompt m_statusPrompt;
     CSignDblEdit m_price;
     CDblEdit m_trigger;
     CDblEdit m_quantity;

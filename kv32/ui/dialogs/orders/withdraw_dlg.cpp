@@ -6,10 +6,10 @@
 #include "fw/core/msgbox.h"
 #include "fw/ui/dataexchange.h"
 #include "kv32/logic/forms/supervision/supervisor_requests.h"
-#include "kv32/logic/res/order_dialogs_ids.h"
-#include "kv32/logic/res/trading_strings.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/logic/res/trading_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
@@ -67,7 +67,7 @@ CWithdrawDlg::CWithdrawDlg(int orderRow, QWidget* parent)
         ShowAccountName();
     });
     commands().onNotify(IDC_ORD_ACCOUNT, fw::Notify::SetFocus, [this] { ShowAccountName(); });
-    commands().onNotify(IDC_ORD_ACCOUNT, fw::Notify::KillFocus, [] { KvSetStatusText(std::string()); });
+    commands().onNotify(IDC_ORD_ACCOUNT, fw::Notify::KillFocus, [this] { m_statusPrompt.Restore(); });
     commands().onNotify(IDC_ORD_FIRM, fw::Notify::SelChange, [this] { FirmChanged(); });
     commands().onNotify(IDC_ORD_BUY, fw::Notify::Clicked, [this] { PaintSide(); });
     commands().onNotify(IDC_ORD_SELL, fw::Notify::Clicked, [this] { PaintSide(); });
@@ -75,7 +75,8 @@ CWithdrawDlg::CWithdrawDlg(int orderRow, QWidget* parent)
 
 void CWithdrawDlg::PaintSide()
 {
-    KvPaintOrderSide(*this, WithdrawSide(isButtonChecked(IDC_ORD_BUY) != 0, isButtonChecked(IDC_ORD_SELL) != 0));
+    KvPaintOrderSide(
+        *this, WithdrawSide(isButtonChecked(IDC_ORD_BUY) != 0, isButtonChecked(IDC_ORD_SELL) != 0));
 }
 
 void CWithdrawDlg::doDataExchange(fw::DataExchange& dx)
@@ -104,7 +105,8 @@ bool CWithdrawDlg::onInitDialog()
     setCurSel(IDC_ORD_FIRM, -1);
     std::vector<std::string> accounts;
     int selected = -1;
-    if (CTrAccLocalArray* local = GetCurrentSessionData(); local != nullptr && local->FillList(accounts, selected, ""))
+    if (CTrAccLocalArray* local = GetCurrentSessionData();
+        local != nullptr && local->FillList(accounts, selected, ""))
         for (const std::string& a : accounts)
             addString(IDC_ORD_ACCOUNT, a);
     setCurSel(IDC_ORD_ACCOUNT, -1);
@@ -149,7 +151,8 @@ void CWithdrawDlg::OrderNumberRule()
 
 void CWithdrawDlg::AccountRule()
 {
-    const bool enabled = WithdrawAllFirmsEnabled(isButtonChecked(IDC_WD_ALL_ACCOUNT) != 0, itemText(IDC_ORD_ACCOUNT));
+    const bool enabled
+        = WithdrawAllFirmsEnabled(isButtonChecked(IDC_WD_ALL_ACCOUNT) != 0, itemText(IDC_ORD_ACCOUNT));
     if (!enabled && isButtonChecked(IDC_WD_ALL_FIRM) != 0) {
         checkButton(IDC_WD_ALL_FIRM, 0);
         AllClicked(kAllFirm);
@@ -166,7 +169,8 @@ void CWithdrawDlg::FirmChanged()
     for (const std::string& name : TraderTable().FillNamesOfFirm(firm.c_str()))
         addString(IDC_ORD_USER, name);
     const int user = TraderTable().FindByCode(m_sUserCode.c_str());
-    setCurSel(IDC_ORD_USER, user < 0 ? -1 : findStringExact(IDC_ORD_USER, -1, TraderTable().GetRec(user)->szName));
+    setCurSel(
+        IDC_ORD_USER, user < 0 ? -1 : findStringExact(IDC_ORD_USER, -1, TraderTable().GetRec(user)->szName));
 }
 
 void CWithdrawDlg::ShowAccountName()
@@ -174,7 +178,7 @@ void CWithdrawDlg::ShowAccountName()
     std::string name;
     if (CTrAccLocalArray* local = GetCurrentSessionData())
         local->FindName(itemText(IDC_ORD_ACCOUNT), name);
-    KvSetStatusText(name);
+    m_statusPrompt.Show(name);
 }
 
 CWithdrawScreen CWithdrawDlg::Screen()

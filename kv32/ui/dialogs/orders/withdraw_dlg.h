@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/orders/order_withdraw_form.h"
+#include "kv32/logic/host/ui_port.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kvcore/controls/num_edit.h"
 
 // With the setting "OrderColor" on, an order dialog of one side takes the
@@ -47,4 +48,6 @@ private:
     std::string m_sUserCode; // the opened order's user
     bool m_bBuy = false;
     bool m_bSell = false;
+    // A field's own text on the status bar while it has the focus; the bar's text comes back after.
+    KvStatusPrompt m_statusPrompt;
 };

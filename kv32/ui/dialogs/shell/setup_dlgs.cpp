@@ -1,6 +1,7 @@
 #include "kv32/ui/dialogs/shell/setup_dlgs.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QTreeWidget>
@@ -8,14 +9,17 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
 #include "fw/ui/datetimefield.h"
+#include "fw/ui/icons.h"
 #include "fw/ui/text.h"
-#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/host/component_check.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/version_info.h"
 #include "kvcore/dialogs/get_color.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/ui/big_icon_button.h"
+#include "kvcore/ui/plain_num_edit_widget.h"
 
 namespace {
 
@@ -50,6 +54,11 @@ COptionsDlg::COptionsDlg(QWidget* parent)
 bool COptionsDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
+    if (item(IDC_SETUP_PRICE_SLICES) != nullptr
+        && itemAs<KvPlainNumEditWidget>(IDC_SETUP_PRICE_SLICES) == nullptr) {
+        m_priceSlices.LimitText(2);
+        setItemWidget(IDC_SETUP_PRICE_SLICES, std::make_unique<KvPlainNumEditWidget>(m_priceSlices));
+    }
     m_setup = KvCurrentSetup();
     const KvSetup& s = m_setup;
     auto number = [this](uint32_t id, int value) { setItemText(id, std::to_string(value)); };
@@ -125,7 +134,9 @@ void COptionsDlg::onOK()
         s.endHour = end->value()->time().hour();
         s.endMinute = end->value()->time().minute();
     }
-    s.colorMethod = isButtonChecked(IDC_SETUP_COLOR_NONE) ? -1 : isButtonChecked(IDC_SETUP_COLOR_FORE) ? 1 : 0;
+    s.colorMethod = isButtonChecked(IDC_SETUP_COLOR_NONE) ? -1
+        : isButtonChecked(IDC_SETUP_COLOR_FORE)           ? 1
+                                                          : 0;
     s.orderColor = isButtonChecked(IDC_SETUP_ORDER_COLOR) ? 1 : 0;
     s.orderExit = isButtonChecked(IDC_SETUP_ORDER_EXIT) ? 1 : 0;
     s.priceChangeMode = isButtonChecked(IDC_SETUP_CHANGE_LTP) ? 1 : 0;
@@ -150,9 +161,13 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 bool CAboutDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
-    setItemIcon(IDC_ABOUT_ICON, StdIcon::Application);
+    // The program's icon at twice its size, as every message box shows it.
+    auto icon = std::make_unique<CBigIcon>();
+    icon->SizeToContent(fw::kApplicationIconId);
+    setItemWidget(IDC_ABOUT_ICON, std::move(icon));
     const std::string version = KvProgramVersion();
-    std::string text = fw::loadString(kAppTitle) + "\n" + fw::loadString(kCoreAboutText) + "\n Version " + version;
+    std::string text
+        = fw::loadString(kAppTitle) + "\n" + fw::loadString(kCoreAboutText) + "\n Version " + version;
     if (const char* userPath = std::getenv("kv3userpath"))
         text += Kv32ShellDialogString(IDS_ABOUT_USER_SETTINGS) + userPath;
     setItemText(IDC_ABOUT_TEXT, text);
@@ -165,8 +180,10 @@ bool CAboutDlg::onInitDialog()
     tree->setHeaderHidden(true);
     auto* root = new QTreeWidgetItem(QStringList(fw::toQt("kv32 v" + version)));
     tree->addTopLevelItem(root);
-    new QTreeWidgetItem(root, QStringList(fw::toQt("libkvcore.so v" + GetVersionInfo(GetCoreInstanceHandle()))));
-    const std::string router = pvorl == nullptr ? std::string() : "libvorl.so v" + InstalledComponentVersions()("libvorl.so");
+    new QTreeWidgetItem(
+        root, QStringList(fw::toQt("libkvcore.so v" + GetVersionInfo(GetCoreInstanceHandle()))));
+    const std::string router
+        = pvorl == nullptr ? std::string() : "libvorl.so v" + InstalledComponentVersions()("libvorl.so");
     new QTreeWidgetItem(root, QStringList(fw::toQt(router)));
     tree->expandAll();
     tree->setMinimumHeight(90);

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/shell/setup_rules.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kvcore/dialogs/plain_num_edit.h"
 
 class COptionsDlg : public CKvDialog {
     Q_OBJECT
@@ -21,6 +22,8 @@ private:
     bool EndTimeValid() const;
     void ChooseColour(bool buy);
     KvSetup m_setup;
+    // "Show Price Changes" alone may be negative (a colour held for good): digits with a sign.
+    CSignNumEdit m_priceSlices;
 };
 
 class CAboutDlg : public CKvDialog {

@@ -1,12 +1,12 @@
 #include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
 
 #include "fw/core/msgbox.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/host/text_format.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kv32/logic/res/supervision_a_ids.h"
-#include "kv32/logic/host/text_format.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"
 #include "kvcore/controls/num_exchange.h"
@@ -25,8 +25,9 @@ CRefPriceLimitDlg::CRefPriceLimitDlg(int mode, QWidget* parent)
 
 int CRefPriceLimitDlg::Decimals() const
 {
-    return m_nSecurity >= 0 && m_nSecurity < SecurityTable().GetCount() ? SecurityTable().GetRec(m_nSecurity)->nPriceDec
-                                                                          : 0;
+    return m_nSecurity >= 0 && m_nSecurity < SecurityTable().GetCount()
+        ? SecurityTable().GetRec(m_nSecurity)->nPriceDec
+        : 0;
 }
 
 bool CRefPriceLimitDlg::onInitDialog()
@@ -79,7 +80,8 @@ void CRefPriceLimitDlg::ChooseSecurity(int row)
 
 void CRefPriceLimitDlg::AskToSave()
 {
-    if (m_bChanged && KvMessageBox(Kv32SupervisionAString(IDS_RP_SAVE_CHANGES), fw::MB_YESNO | fw::MB_ICONQUESTION)
+    if (m_bChanged
+        && KvMessageBox(Kv32SupervisionAString(IDS_RP_SAVE_CHANGES), fw::MB_YESNO | fw::MB_ICONQUESTION)
             == fw::IDYES)
         Save();
     m_bChanged = false;
@@ -113,9 +115,12 @@ void CRefPriceLimitDlg::SecurityChanged()
     AskToSave();
     m_nSecurity = row;
     m_priceEdit.SetDecMax(Decimals());
-    // A value sent for another security is no measure for this one.
+    // The value last sent is offered as the start of the next one, in this security's decimals;
+    // as a measure for the remarkable-change question it belongs to the other security.
+    const std::string previous
+        = m_sPrevious.empty() || row < 0 ? std::string() : Dbl2Cur(Str2Dbl(m_sPrevious, 0), Decimals());
     m_sPrevious.clear();
-    setItemText(IDC_RP_PRICE, std::string());
+    setItemText(IDC_RP_PRICE, previous);
     enableItem(IDC_RP_PRICE, row >= 0);
     if (row >= 0)
         gotoItem(IDC_RP_PRICE);

@@ -7,6 +7,8 @@
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
+#include "kvcore/controls/num_exchange.h"
+#include "kvcore/ui/num_edit_widget.h"
 
 CSetLimitsDlg::CSetLimitsDlg(const CCashLimitRow& row, int kind, QWidget* parent)
     : CKvDialog(Kv32SupervisionADialog(IDD_SET_LIMITS), parent)
@@ -19,15 +21,30 @@ bool CSetLimitsDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
     setItemText(IDC_SL_CASH_POOL, m_row.cashPool);
-    setItemText(IDC_SL_WARN, LimitText(m_row.warn));
-    setItemText(IDC_SL_HARD, LimitText(m_row.hard));
-    setItemText(IDC_SL_ORDER, LimitText(m_row.order));
+    // The order limit travels without a sign.
+    m_orderEdit.SetMinVal(0);
+    AttachLimitEdit(IDC_SL_WARN, m_warnEdit, m_row.warn);
+    AttachLimitEdit(IDC_SL_HARD, m_hardEdit, m_row.hard);
+    AttachLimitEdit(IDC_SL_ORDER, m_orderEdit, m_row.order);
     checkButton(IDC_SL_LOG_WARN, 1);
     checkButton(IDC_SL_ALLOW_BREACH, 0);
     if (LimitsOnlyOrderLimit(m_nKind, KvTables().rights.GetValue(kUserLimitsRightType)))
         for (uint32_t id : { IDC_SL_WARN, IDC_SL_HARD, IDC_SL_LOG_WARN, IDC_SL_ALLOW_BREACH })
             enableItem(id, false);
     return true;
+}
+
+void CSetLimitsDlg::AttachLimitEdit(uint32_t id, CSignDblEdit& edit, const std::optional<long long>& value)
+{
+    if (item(id) != nullptr && itemAs<KvNumEditWidget>(id) == nullptr) {
+        ExchangeNumControl(edit, std::string(), true);
+        edit.SetDecMax(0);
+        edit.SetMaxDigits(kLimitDigits);
+        edit.SetThousandSeparator('\0');
+        setItemWidget(id, std::make_unique<KvNumEditWidget>(edit));
+    }
+    edit.Clear();
+    setItemText(id, LimitText(value));
 }
 
 void CSetLimitsDlg::onOK()

@@ -3,8 +3,9 @@
 // transaction. Its rules are in set_limits_form.h.
 #pragma once
 
-#include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/supervision/set_limits_form.h"
+#include "kv32/ui/dialogs/kv_dialog.h"
+#include "kvcore/controls/num_edit.h"
 
 class CSetLimitsDlg : public CKvDialog {
 public:
@@ -15,7 +16,14 @@ public:
     void onOK() override;
 
 private:
+    // Signed whole numbers of at most 16 digits (the wire's width), no digit groups; a blank
+    // edit is a limit not set. The edits keep every digit (no rounding through a double).
+    void AttachLimitEdit(uint32_t id, CSignDblEdit& edit, const std::optional<long long>& value);
+
     CCashLimitRow m_row;
+    CSignDblEdit m_warnEdit;
+    CSignDblEdit m_hardEdit;
+    CSignDblEdit m_orderEdit;
     int m_nKind;
 };
 

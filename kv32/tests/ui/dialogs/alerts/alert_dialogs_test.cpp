@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/alerts/alert_fixture.h"
 #include "fw/core/rescheck.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/alerts/alert_openers.h"
+#include "kv32/logic/forms/alerts/alert_select_form.h"
 #include "kv32/logic/lists/list_dialogs.h"
 #include "kv32/logic/res/alert_dialog_ids.h"
-#include "kv32/logic/forms/alerts/alert_select_form.h"
+#include "kv32/ui/dialogs/alerts/alert_openers.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/doc/ct_doc.h"
+#include "support/typed_keys.h"
+#include "ui/dialogs/alerts/alert_fixture.h"
 
 namespace alerttest {
 namespace {
@@ -114,6 +115,41 @@ TEST_F(AlertDialogs, ASecurityAlertIsDefinedByControlId)
         EXPECT_EQ(def.anChanged[i], 0) << "tested again after OK: " << i;
     EXPECT_EQ(hints.ids.front(), 26);
     EXPECT_TRUE(script.allAnswersUsed());
+}
+
+// Real keys into a security alert's bound, a decimal field of 16 characters in the security's
+// 2 decimals: keys that make no such number are refused as typed, and the alert keeps exactly
+// the number the field shows.
+TEST_F(AlertDialogs, ATypedBoundIsKeptExactlyAsShown)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+        double bound;
+    } cases[] = {
+        { "12a5", "125", 125 }, { "1.2.3", "1.23", 1.23 }, { "12.555", "12.55", 12.55 }, { "-5", "5", 5 },
+        { "1e3", "13", 13 }, { "1234567890123.45", "1234567890123.45", 1234567890123.45 },
+        { "12345678901234567", "1234567890123456", 1234567890123456 }, // one character too many
+    };
+    for (const auto& c : cases) {
+        Fill();
+        fw::test::Script script;
+        std::string shown;
+        script.expectDialog(IDD_SEC_ALERT, [&](fw::Dialog& d) {
+            d.userClick(IDC_ALERT_CREATE);
+            d.userSelect(IDC_ALERT_CRITERION, 0);
+            d.userSelect(IDC_ALERT_OPERATOR, 2);
+            QWidget* bound = d.item(IDC_ALERT_VALUE);
+            d.gotoItem(IDC_ALERT_VALUE);
+            kv32test::TypeOver(bound, c.keys);
+            shown = d.itemText(IDC_ALERT_VALUE);
+            PressEscape(d);
+        });
+        EXPECT_EQ(KvRunSecAlertDialog(kAlfa), fw::IDOK) << c.keys;
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        ASSERT_EQ(SecAlertTable().GetCount(), 1) << c.keys;
+        EXPECT_DOUBLE_EQ(SecAlertTable().GetRec(0)->adLimit[0], c.bound) << c.keys;
+    }
 }
 
 TEST_F(AlertDialogs, AFirmBoundAlreadyCrossedLogsOnceAfterOk)

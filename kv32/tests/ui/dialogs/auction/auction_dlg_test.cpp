@@ -13,17 +13,18 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ui/dialogs/auction/auction_fixture.h"
 #include "fw/core/command.h"
-#include "kv32/ui/dialogs/auction/auction_dlg.h"
-#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
-#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
 #include "kv32/logic/res/auction_ids.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/auction/auction_dlg.h"
+#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
 #include "kvcore/ui/num_edit_widget.h"
 #include "kvcore/values/number_text.h"
+#include "support/typed_keys.h"
+#include "ui/dialogs/auction/auction_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,7 +42,8 @@ void ChooseAlfa(fw::Dialog& d)
     d.userSelect(IDC_AU_SECURITY, 0);
 }
 
-void TypeRange(fw::Dialog& d, const char* minimum, const char* maximum, const char* increment, const char* price = "")
+void TypeRange(
+    fw::Dialog& d, const char* minimum, const char* maximum, const char* increment, const char* price = "")
 {
     d.userType(IDC_AU_MIN, minimum);
     d.userType(IDC_AU_MAX, maximum);
@@ -167,7 +169,8 @@ TEST_F(AuctionDialog, ASeparatorOutOfPlaceIsNamedAndNothingIsSent)
         EXPECT_EQ(focus, c.focus) << c.minimum << " " << c.price;
         EXPECT_TRUE(Sent(121).empty());
         ASSERT_FALSE(script.messageBoxes().empty());
-        EXPECT_EQ(script.messageBoxes().back().rfind("The number was not taken: \",\" is not the decimal separator", 0),
+        EXPECT_EQ(script.messageBoxes().back().rfind(
+                      "The number was not taken: \",\" is not the decimal separator", 0),
             0u)
             << script.messageBoxes().back();
         router.ClearRecord();
@@ -246,9 +249,9 @@ TEST_F(AuctionDialog, AMarketChangeFetchesTheSummaryAgainAndKeepsTheTexts)
         ChooseAlfa(d);
         TypeRange(d, "1000", "3000", "1000", "99.5");
         d.userClick(IDC_AU_CALCULATE);
-        EXPECT_EQ(d.itemText(IDC_AU_MIN), "1000");
-        EXPECT_EQ(d.itemText(IDC_AU_MAX), "3000");
-        EXPECT_EQ(d.itemText(IDC_AU_INCREMENT), "1000");
+        EXPECT_EQ(d.itemText(IDC_AU_MIN), "1,000");
+        EXPECT_EQ(d.itemText(IDC_AU_MAX), "3,000");
+        EXPECT_EQ(d.itemText(IDC_AU_INCREMENT), "1,000");
         EXPECT_EQ(d.itemText(IDC_AU_PRICE), "99.50");
         EXPECT_EQ(d.itemText(IDC_AU_ORDERS), "2") << "the new summary";
         EXPECT_TRUE(d.isItemEnabled(IDC_AU_CALCULATE));
@@ -432,6 +435,69 @@ TEST_F(AuctionDialog, TheLimitSentIsTheNumberTheFieldShows)
     }
 }
 
+// Real keys into the three sizes: whole numbers of at most 16 digits, none negative, the
+// increment a 32-bit number. Keys that make no such number are refused, and the request carries
+// exactly the numbers the fields show, every digit of them (9999999999999999 is no double).
+TEST_F(AuctionDialog, TheSizesSentAreTheNumbersTheFieldsShow)
+{
+    struct Sizes {
+        const char* minimum;
+        const char* maximum;
+        const char* increment;
+    };
+    const struct {
+        Sizes keys;
+        Sizes shown;
+    } cases[] = {
+        { { "9999999999999998", "9999999999999999", "1" },
+            { "9,999,999,999,999,998", "9,999,999,999,999,999", "1" } },
+        { { "99999999999999980", "9999999999999999a", "1" }, // one digit too many in the minimum
+            { "9,999,999,999,999,998", "9,999,999,999,999,999", "1" } },
+        { { "1a0", "9-9", "1e3" }, { "10", "99", "13" } },
+        { { "-5", "1.5", "5" }, { "5", "15", "5" } },
+        { { "1", "4294967296", "42949672951" }, // the increment's eleventh digit breaks its range
+            { "1", "4,294,967,296", "4,294,967,295" } },
+    };
+    const auto wire = [](const char* shown) {
+        std::string digits;
+        for (const char* p = shown; *p != '\0'; ++p)
+            if (*p != ',')
+                digits += *p;
+        return std::string(16 - digits.size(), '0') + digits;
+    };
+    for (const auto& c : cases) {
+        router.ClearRecord();
+        router.Reply({ { 120, Summary(kAlfaCode, "AUC7", 1, 1, 1) }, End() });
+        router.Reply({ { 121, Row(kAlfaCode, Key(1)) }, { 121, Row(kAlfaCode, Key(2)) }, EndOf(121) });
+        CPrimaryAuctionDlg dlg;
+        std::string texts[3];
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            ChooseAlfa(d);
+            const std::pair<uint32_t, const char*> typed[] = { { IDC_AU_MIN, c.keys.minimum },
+                { IDC_AU_MAX, c.keys.maximum }, { IDC_AU_INCREMENT, c.keys.increment } };
+            for (size_t i = 0; i < 3; ++i) {
+                QWidget* w = d.item(typed[i].first);
+                ASSERT_NE(qobject_cast<KvNumEditWidget*>(w), nullptr)
+                    << typed[i].first << " is a numeric edit";
+                d.gotoItem(typed[i].first);
+                kv32test::TypeOver(w, typed[i].second);
+                texts[i] = d.itemText(typed[i].first);
+            }
+            d.userClick(IDC_AU_CALCULATE);
+            d.userClick(IDC_AU_CLOSE);
+        });
+        const std::string keys = std::string(c.keys.minimum) + " " + c.keys.maximum + " " + c.keys.increment;
+        EXPECT_EQ(texts[0], c.shown.minimum) << keys;
+        EXPECT_EQ(texts[1], c.shown.maximum) << keys;
+        EXPECT_EQ(texts[2], c.shown.increment) << keys;
+        const std::vector<std::string> sent = Sent(121);
+        ASSERT_FALSE(sent.empty()) << keys;
+        EXPECT_EQ(sent[0].substr(29, 16), wire(c.shown.minimum)) << keys;
+        EXPECT_EQ(sent[0].substr(45, 16), wire(c.shown.maximum)) << keys;
+        EXPECT_EQ(sent[0].substr(77, 16), wire(c.shown.increment)) << keys;
+    }
+}
+
 TEST_F(AuctionDialog, ExcelExportWritesTheTableIntoTheTemporaryFolder)
 {
     const std::filesystem::path folder
@@ -460,8 +526,9 @@ TEST_F(AuctionDialog, ExcelExportWritesTheTableIntoTheTemporaryFolder)
     std::string first, second;
     std::getline(in, first);
     std::getline(in, second);
-    EXPECT_EQ(first, "Buy-back quantity,Average Price,Average Yield,Max. Price,Min. Yield,Total Value,Limit Size,"
-                     "Market Size,Limit %,Market %\r");
+    EXPECT_EQ(first,
+        "Buy-back quantity,Average Price,Average Yield,Max. Price,Min. Yield,Total Value,Limit Size,"
+        "Market Size,Limit %,Market %\r");
     EXPECT_EQ(second, "1000,99.50,5.250,99.00,5.500,\"1,000,000\",750,250,75.00,25.00\r");
     EXPECT_EQ(script.messageBoxes(), std::vector<std::string> { "Created file: " + file.string() });
     std::filesystem::remove_all(folder);

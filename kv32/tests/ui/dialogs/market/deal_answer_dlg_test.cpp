@@ -171,8 +171,8 @@ TEST_F(DealAnswerDialogs, AmendmentShowsTheDealAndEnablesByState)
         std::string price;
         int decimals;
     };
-    for (const Case& c : { Case { priced, false, true, "Price:", "12.34", 2 },
-             Case { priced, true, false, "Price:", "12.34", 2 }, Case { yielded, false, true, "Yield:", "4.125", 3 } }) {
+    for (const Case& c : { Case { priced, false, true, "&Price:", "12.34", 2 },
+             Case { priced, true, false, "&Price:", "12.34", 2 }, Case { yielded, false, true, "Yield:", "4.125", 3 } }) {
         CNDAmendDlg dlg(c.readOnly, c.row);
         fw::test::runModal(dlg, [&](fw::Dialog& d) {
             auto& a = static_cast<CNDAmendDlg&>(d);

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/market/mm_order_dlg.h"
-#include "kv32/logic/res/market_dialogs_ids.h"
 #include "kv32/logic/forms/market/mm_order_form.h"
 #include "kv32/logic/forms/market/mm_order_record.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/ui/dialogs/market/mm_order_dlg.h"
 #include "kv32/ui/windows/quote_wnd.h"
+#include "kvcore/ui/num_edit_widget.h"
 #include "support/kv32_fixture.h"
+#include "support/typed_keys.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 
 namespace {
 
@@ -145,6 +147,64 @@ TEST_F(MarketMakerForm, EachButtonSendsItsBlocks)
     }
 }
 
+// Real keys into the buy side's price, quantity and top-up: keys that make no number are refused
+// as typed, and the buy block carries exactly the numbers the fields show.
+TEST_F(MarketMakerForm, TypedNumbersGoOutExactlyAsShown)
+{
+    struct Case {
+        uint32_t id;
+        const char* keys;
+        const char* shown;
+        const char* wire;
+    };
+    const Case cases[] = {
+        // The price: 9 digits in ALFA's 2 decimals, none negative.
+        { IDC_MM_BUY_PRICE, "12a5", "125.00", "000012500" },
+        { IDC_MM_BUY_PRICE, "1e3", "13.00", "000001300" },
+        { IDC_MM_BUY_PRICE, "-1.5", "1.50", "000000150" },
+        { IDC_MM_BUY_PRICE, "12.555", "12.55", "000001255" },
+        { IDC_MM_BUY_PRICE, "9999999.99", "9,999,999.99", "999999999" },
+        { IDC_MM_BUY_PRICE, "99999999.99", "9,999,999.99", "999999999" }, // one digit too many
+        // The quantities: whole numbers 0 to 4294967295.
+        { IDC_MM_BUY_QUANTITY, "1e300", "1,300", "0000000000001300" },
+        { IDC_MM_BUY_QUANTITY, "-500", "500", "0000000000000500" },
+        { IDC_MM_BUY_QUANTITY, "4294967200", "4,294,967,200", "0000004294967200" },
+        { IDC_MM_BUY_QUANTITY, "42949672000", "4,294,967,200", "0000004294967200" }, // beyond the range
+        { IDC_MM_BUY_TOPUP, "5x00", "500", "0000000000000500" },
+        { IDC_MM_BUY_TOPUP, "0", "0", "0000000000000000" },
+    };
+    const auto typeInto = [](fw::Dialog& d, uint32_t id, const char* keys) {
+        QWidget* edit = d.item(id);
+        ASSERT_NE(qobject_cast<KvNumEditWidget*>(edit), nullptr) << id << " is a numeric edit";
+        d.gotoItem(id);
+        kv32test::TypeOver(edit, keys);
+    };
+    constexpr size_t kBuyBlock = 12 + 17 + 2; // user, security, the button's two letters
+    for (const Case& c : cases) {
+        KvKeepQuote(kAlfa, {}, {});
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        const size_t before = Quotes().size();
+        CMMkrOrder dlg;
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            ChooseAlfa(d);
+            typeInto(d, IDC_MM_BUY_PRICE, "12.5");
+            typeInto(d, IDC_MM_BUY_QUANTITY, "1000");
+            typeInto(d, c.id, c.keys);
+            shown = d.itemText(c.id);
+            d.userClick(IDC_MM_SEND_BUY);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        ASSERT_EQ(Quotes().size(), before + 1) << c.keys;
+        const size_t offset = c.id == IDC_MM_BUY_PRICE ? 44 : c.id == IDC_MM_BUY_QUANTITY ? 62 : 78;
+        EXPECT_EQ(Quotes().back().substr(kBuyBlock + offset, c.id == IDC_MM_BUY_PRICE ? 9 : 16), c.wire)
+            << c.keys;
+    }
+}
+
 TEST_F(MarketMakerForm, EachSidesYieldBoxDecidesItsFieldAndConversion)
 {
     fw::test::Script boxes;
@@ -156,7 +216,8 @@ TEST_F(MarketMakerForm, EachSidesYieldBoxDecidesItsFieldAndConversion)
         d.userSelect(IDC_MM_SECURITY, d.findStringExact(IDC_MM_SECURITY, -1, "GOVT"));
         f.SetPriceText(true, "4.125");
         d.userClick(IDC_MM_SELL_YIELD); // the sell side quotes a price
-        EXPECT_EQ(d.itemText(IDC_MM_SELL_PRICE_LABEL), "Price:");
+        EXPECT_EQ(d.itemText(IDC_MM_SELL_PRICE_LABEL), "Pric&e:")
+            << "the template's caption, its shortcut key kept";
         EXPECT_EQ(d.itemText(IDC_MM_SELL_CONVERTED_LABEL), "Yield:");
         EXPECT_EQ(f.PriceDecimals(false), 2);
         EXPECT_EQ(d.itemText(IDC_MM_BUY_PRICE_LABEL), "Yield:");
@@ -211,7 +272,10 @@ TEST_F(MarketMakerForm, TheSecurityDecidesWhatMayBeEntered)
                 const uint32_t account = buy ? IDC_MM_BUY_ACCOUNT : IDC_MM_SELL_ACCOUNT;
                 EXPECT_EQ(d.isItemEnabled(yield), c.yield) << c.security;
                 EXPECT_EQ(d.isButtonChecked(yield) != 0, c.yield) << c.security;
-                EXPECT_EQ(d.itemText(buy ? IDC_MM_BUY_PRICE_LABEL : IDC_MM_SELL_PRICE_LABEL), c.priceLabel);
+                const std::string priceLabel = c.priceLabel != std::string("Price:") ? c.priceLabel
+                    : buy                                                            ? "&Price:"
+                                                                                     : "Pric&e:";
+                EXPECT_EQ(d.itemText(buy ? IDC_MM_BUY_PRICE_LABEL : IDC_MM_SELL_PRICE_LABEL), priceLabel);
                 EXPECT_EQ(f.PriceDecimals(buy), c.decimals) << c.security;
                 EXPECT_EQ(d.isItemEnabled(account), c.accounts) << c.security;
                 EXPECT_EQ(d.itemText(account), c.accounts ? "ACC1" : "") << c.security;
@@ -260,10 +324,12 @@ TEST_F(MarketMakerForm, StaysOpenWhenOrderExitIsOffAndAsksOneQuestionPerSide)
 {
     deal.session.m_bOrderExit = 0;
     deal.session.m_bConfirm = 1;
-    const std::string buyQuestion = "Do you really want to enter following Buy order?\nSecurity:\tMain Board/ALFA\n"
-                                    "Price/Qty:\t12.50/1,000\nAccount:\tACC1";
-    const std::string sellQuestion = "Do you really want to enter following Sell order?\nSecurity:\tMain Board/ALFA\n"
-                                     "Price/Qty:\t12.60/2,000\nAccount:\tACC1";
+    const std::string buyQuestion
+        = "Do you really want to enter following Buy order?\nSecurity:\tMain Board/ALFA\n"
+          "Price/Qty:\t12.50/1,000\nAccount:\tACC1";
+    const std::string sellQuestion
+        = "Do you really want to enter following Sell order?\nSecurity:\tMain Board/ALFA\n"
+          "Price/Qty:\t12.60/2,000\nAccount:\tACC1";
     fw::test::Script boxes;
     boxes.answerMessageBox(fw::IDYES);
     boxes.answerMessageBox(fw::IDNO);
@@ -282,7 +348,8 @@ TEST_F(MarketMakerForm, StaysOpenWhenOrderExitIsOffAndAsksOneQuestionPerSide)
         d.userClick(fw::kIdCancel);
     });
     EXPECT_EQ(boxes.messageBoxes(),
-        (std::vector<std::string> { buyQuestion, sellQuestion, buyQuestion, sellQuestion, "Quote accepted." }));
+        (std::vector<std::string> {
+            buyQuestion, sellQuestion, buyQuestion, sellQuestion, "Quote accepted." }));
 }
 
 TEST_F(MarketMakerForm, NothingGoesWithoutASecurityAndARefusalKeepsTheValues)

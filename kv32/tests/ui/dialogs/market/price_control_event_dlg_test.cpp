@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/market/price_control_event_dlg.h"
 #include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/ui/dialogs/market/price_control_event_dlg.h"
 #include "support/kv32_fixture.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 
 namespace {
 
@@ -55,12 +55,12 @@ TEST_F(PriceControlEventViewer, ShowsTheValuesOfItsKind)
         std::string title, board, shortName, reference, lower, upper, message;
     };
     const Case cases[] = {
-        { "reference price", 'G', "BETA", "00000042", "Change Reference Price", "Main Board", "BETA", "12.75", "", "",
-            "Limits widened after the auction." },
-        { "price limits", 'H', "GOVT", "00000042", "Change Price Limit", "Bond Board", "GOVT", "", "7.500", "10.000",
-            "Limits widened after the auction." },
-        { "a security that is gone", 'H', "GONE", "00000099", "Change Price Limit", "", "", "", "7.500", "10.000",
-            "No Message was found" },
+        { "reference price", 'G', "BETA", "00000042", "Change Reference Price", "Main Board", "BETA", "12.75",
+            "", "", "Limits widened after the auction." },
+        { "price limits", 'H', "GOVT", "00000042", "Change Price Limit", "Bond Board", "GOVT", "", "7.500",
+            "10.000", "Limits widened after the auction." },
+        { "a security that is gone", 'H', "GONE", "00000099", "Change Price Limit", "", "", "", "7.500",
+            "10.000", "No Message was found" },
     };
     for (const Case& c : cases) {
         const int row = AddEvent(c.type, c.security, c.key);
@@ -77,6 +77,26 @@ TEST_F(PriceControlEventViewer, ShowsTheValuesOfItsKind)
             d.userClick(fw::kIdOk);
         });
         EXPECT_EQ(KvShowPriceControlEvent(row), fw::IDOK) << c.name;
+    }
+}
+
+// ALFA stands on the main and on the bond board: an event that names it by its key shows the
+// board of that key, not the first board that lists the short name.
+TEST_F(PriceControlEventViewer, TheBoardIsTheOneOfTheEventsSecurity)
+{
+    const int bondAlfa = SecurityTable().FindOnBoard("ALFA", "Bond Board");
+    ASSERT_GE(bondAlfa, 0);
+    ASSERT_NE(SecurityTable().FindByName("ALFA"), bondAlfa)
+        << "the short name alone finds the main board first";
+    for (char type : { 'G', 'H' }) {
+        const int row = AddEvent(type, SecurityTable().GetRec(bondAlfa)->szCode, "00000042");
+        fw::test::Script script;
+        script.expectDialog(IDD_PRICE_CONTROL_EVENT, [&](fw::Dialog& d) {
+            EXPECT_EQ(d.itemText(IDC_PC_BOARD), "Bond Board") << type;
+            EXPECT_EQ(d.itemText(IDC_PC_SECURITY), "ALFA") << type;
+            d.userClick(fw::kIdOk);
+        });
+        EXPECT_EQ(KvShowPriceControlEvent(row), fw::IDOK) << type;
     }
 }
 

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/deals/deal_fixture.h"
-#include "fw/test/fwtest.h"
 #include "fw/core/command.h"
-#include "kv32/ui/dialogs/market/market_commands.h"
-#include "kv32/ui/dialogs/market/mm_tick_dlg.h"
+#include "fw/test/fwtest.h"
+#include "kv32/logic/forms/market/tick_form.h"
 #include "kv32/logic/lists/list_dialogs.h"
 #include "kv32/logic/res/market_dialogs_ids.h"
 #include "kv32/logic/tables/right_table.h"
-#include "kv32/logic/forms/market/tick_form.h"
+#include "kv32/ui/dialogs/market/market_commands.h"
+#include "kv32/ui/dialogs/market/mm_tick_dlg.h"
 #include "support/kv32_fixture.h"
+#include "support/typed_keys.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ TEST_F(TickDialog, SendsTheRecordOfTheChosenSelectors)
                 d.userClick(IDC_TK_UP);
                 d.userType(IDC_TK_TICKS, "1");
             },
-            kUser + Pad("BRK1", 12) + Pad("TRADER01", 12) + "0MAINALFA00000001" + std::string(12, ' ') + " +0001" },
+            kUser + Pad("BRK1", 12) + Pad("TRADER01", 12) + "0MAINALFA00000001" + std::string(12, ' ')
+                + " +0001" },
         { "down 3, sell only, one account",
             [](fw::Dialog& d) {
                 Choose(d, IDC_TK_FIRM, "BRK2");
@@ -131,6 +133,56 @@ TEST_F(TickDialog, SendsTheRecordOfTheChosenSelectors)
         ASSERT_EQ(Ticks().size(), before + 1) << c.name;
         EXPECT_EQ(Ticks().back(), c.golden) << c.name;
         EXPECT_EQ(Ticks().back().size(), kTickLength) << c.name;
+    }
+}
+
+// Real keys into the ticks, a digits-only field of four: other keys are refused as typed, a
+// fifth digit is not taken, and the record ends with exactly the number the field shows.
+TEST_F(TickDialog, TypedTicksGoOutExactlyAsShown)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+        const char* wire; // nullptr: OK stays off, nothing sent
+    } cases[] = {
+        { "3", "3", "0003" },
+        { "12a3", "123", "0123" },
+        { "-5", "5", "0005" },
+        { "1.5", "15", "0015" },
+        { "1e3", "13", "0013" },
+        { "9999", "9999", "9999" },
+        { "12345", "1234", "1234" }, // one digit too many
+        { "abc", "", nullptr },
+    };
+    for (const auto& c : cases) {
+        if (c.wire != nullptr)
+            router.Reply({ { 193, std::string("Orders moved.") + '\0' } });
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        const size_t before = Ticks().size();
+        CMMkrTickDlg dlg;
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            Choose(d, IDC_TK_BOARD, "Main Board");
+            Choose(d, IDC_TK_SECURITY, "ALFA");
+            d.userClick(IDC_TK_UP);
+            QWidget* ticks = d.item(IDC_TK_TICKS);
+            ASSERT_NE(ticks, nullptr);
+            d.gotoItem(IDC_TK_TICKS);
+            kv32test::TypeOver(ticks, c.keys);
+            shown = d.itemText(IDC_TK_TICKS);
+            EXPECT_EQ(d.isItemEnabled(fw::kIdOk), c.wire != nullptr) << c.keys;
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        if (c.wire == nullptr) {
+            EXPECT_EQ(Ticks().size(), before) << c.keys;
+            continue;
+        }
+        ASSERT_EQ(Ticks().size(), before + 1) << c.keys;
+        EXPECT_EQ(Ticks().back().substr(kTickLength - 5), std::string("+") + c.wire) << c.keys;
     }
 }
 
@@ -197,8 +249,9 @@ TEST_F(TickDialog, AllBoxesEmptyAndDisableTheirLists)
         EXPECT_TRUE(d.isButtonChecked(IDC_TK_BUY));
         EXPECT_TRUE(d.isButtonChecked(IDC_TK_SELL));
         for (uint32_t box : { IDC_TK_ALL_FIRMS, IDC_TK_ALL_USERS, IDC_TK_ALL_BOARDS }) {
-            const uint32_t list = box == IDC_TK_ALL_FIRMS ? IDC_TK_FIRM : box == IDC_TK_ALL_USERS ? IDC_TK_USER
-                                                                                               : IDC_TK_BOARD;
+            const uint32_t list = box == IDC_TK_ALL_FIRMS ? IDC_TK_FIRM
+                : box == IDC_TK_ALL_USERS                 ? IDC_TK_USER
+                                                          : IDC_TK_BOARD;
             d.userClick(box);
             EXPECT_FALSE(d.isItemEnabled(list)) << box;
             EXPECT_EQ(d.curSel(list), -1) << box;

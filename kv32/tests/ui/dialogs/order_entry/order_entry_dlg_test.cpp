@@ -183,6 +183,30 @@ TEST_F(OrderEntryDialog, FunctionKeysAndTheQuoteWindow)
     });
 }
 
+// The security's description and the account's name stand on the status bar while their list
+// has the focus; leaving the list gives the bar back the text it had (here the trading-end
+// warning), not an empty bar.
+TEST_F(OrderEntryDialog, LeavingAListGivesTheStatusBarItsTextBack)
+{
+    const std::string warning = "Trading ends in 5 minutes";
+    ui.status = warning;
+    COrderEntryDlg dlg(1, 0);
+    dlg.Form().convert = nullptr;
+    fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        Enter(d);
+        d.userLeave(IDC_OE_ACCOUNT); // the account chosen by Enter showed its name
+        EXPECT_EQ(ui.status, warning);
+        for (uint32_t id : { IDC_OE_SECURITY, IDC_OE_ACCOUNT }) {
+            dlg.Form().Focus(id);
+            EXPECT_NE(ui.status, warning) << id << " shows its own text";
+            d.userLeave(id);
+            EXPECT_EQ(ui.status, warning) << id;
+        }
+        d.onCancel();
+    });
+    EXPECT_EQ(ui.status, warning);
+}
+
 TEST_F(OrderEntryDialog, PrimaryLayoutShowsItsUnusedChoicesDisabled)
 {
     COrderEntryDlg dlg(2, 1);

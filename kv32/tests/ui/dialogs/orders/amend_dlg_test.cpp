@@ -7,9 +7,11 @@
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/ui/dialogs/orders/amend_dlg.h"
 #include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/ui/dialogs/orders/amend_dlg.h"
 #include "kv32/ui/windows/quote_wnd.h"
+#include "kvcore/ui/num_edit_widget.h"
+#include "support/typed_keys.h"
 #include "ui/dialogs/orders/order_dialogs_support.h"
 
 namespace kv32test {
@@ -45,7 +47,8 @@ TEST_F(AmendDialog, ChangingOnlyTheQuantitySendsOnlyTheQuantity)
     ASSERT_EQ(sent.size(), 1u);
     std::string flags(32, '0');
     flags[25] = '1';
-    const std::string golden = "TRADER01    000000004711" + flags + Blanks(30) + "0000000000000250" + Blanks(103);
+    const std::string golden
+        = "TRADER01    000000004711" + flags + Blanks(30) + "0000000000000250" + Blanks(103);
     ASSERT_EQ(golden.size(), 205u);
     EXPECT_EQ(sent[0], golden);
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -80,6 +83,64 @@ TEST_F(AmendDialog, CtrlASelectsTheNumberSoTypingReplacesIt)
     const std::vector<std::string> sent = Sent(137);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("0000000000000020"), std::string::npos) << sent[0];
+}
+
+// Real keys into the price and the quantity: keys that make no number are refused as typed, and
+// the record carries exactly the number the field shows, or nothing goes out when it is the
+// order's own value.
+TEST_F(AmendDialog, TypedNumbersGoOutExactlyAsShown)
+{
+    struct Case {
+        uint32_t id;
+        const char* keys;
+        const char* shown;
+        const char* wire; // nullptr: nothing sent
+    };
+    const Case cases[] = {
+        // The price: 9 digits in the security's 2 decimals.
+        { IDC_AMD_PRICE, "12a5", "125.00", "000012500" }, { IDC_AMD_PRICE, "1e3", "13.00", "000001300" },
+        { IDC_AMD_PRICE, "1-2", "12.00", "000001200" }, { IDC_AMD_PRICE, "12.555", "12.55", "000001255" },
+        { IDC_AMD_PRICE, "9999999.99", "9,999,999.99", "999999999" },
+        { IDC_AMD_PRICE, "99999999.99", "9,999,999.99", "999999999" }, // one digit too many
+        { IDC_AMD_PRICE, "0.01", "0.01", "000000001" },
+        { IDC_AMD_PRICE, "12.5", "12.50", nullptr }, // the order's own price
+        // The quantity: 12 digits, no decimals, none negative.
+        { IDC_AMD_QUANTITY, "1.6", "16", "0000000000000016" },
+        { IDC_AMD_QUANTITY, "-5", "5", "0000000000000005" },
+        { IDC_AMD_QUANTITY, "999999999999", "999,999,999,999", "0000999999999999" },
+        { IDC_AMD_QUANTITY, "9999999999999", "999,999,999,999", "0000999999999999" },
+        { IDC_AMD_QUANTITY, "abc", "100", nullptr }, // nothing taken: the order's quantity stays
+    };
+    AddOrder(DayOrder(4711));
+    for (const Case& c : cases) {
+        router.ClearRecord();
+        if (c.wire != nullptr)
+            router.Reply({ { 193, Accepted("Order 4711 amended.") } });
+        CAmendDlg dlg(OrderRow(4711));
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* edit = d.item(c.id);
+            ASSERT_NE(qobject_cast<KvNumEditWidget*>(edit), nullptr) << c.id << " is a numeric edit";
+            d.gotoItem(c.id);
+            TypeOver(edit, c.keys);
+            shown = d.itemText(c.id);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        const std::vector<std::string> sent = Sent(137);
+        if (c.wire == nullptr) {
+            EXPECT_TRUE(sent.empty()) << c.keys;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.keys;
+        ASSERT_EQ(sent[0].size(), 205u) << c.keys;
+        const bool price = c.id == IDC_AMD_PRICE;
+        EXPECT_EQ(sent[0].substr(price ? 68 : 86, price ? 9 : 16), c.wire) << c.keys;
+        EXPECT_EQ(sent[0].substr(price ? 86 : 68, price ? 16 : 9), std::string(price ? 16 : 9, ' '))
+            << "only the changed field: " << c.keys;
+    }
 }
 
 TEST_F(AmendDialog, AClearedReferenceSendsAStar)
@@ -129,7 +190,8 @@ TEST_F(AmendDialog, TheQuestionComesLastAndNoSendsNothing)
     EXPECT_TRUE(Sent(137).empty());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
-        "Do you really want to amend a Buy order as follows?\nSecurity:\tMain board/SEC1\nPrice/Qty:\t12.50/300\n"
+        "Do you really want to amend a Buy order as follows?\nSecurity:\tMain "
+        "board/SEC1\nPrice/Qty:\t12.50/300\n"
         "Account:\tACC1");
 }
 
@@ -270,7 +332,8 @@ TEST_F(AmendDialog, DamagedExpiryTextsOpenAsNoExpiry)
         const char* date;
         const char* time;
         const char* shownDate;
-    } const cases[] = { { "20301231", "      ", "20301231" }, { "2030AB31", "1530xx", "" }, { "        ", "153000", "" } };
+    } const cases[] = { { "20301231", "      ", "20301231" }, { "2030AB31", "1530xx", "" },
+        { "        ", "153000", "" } };
     long long number = 4700;
     for (const Case& c : cases) {
         OrderSpec spec = DayOrder(++number);

@@ -5,15 +5,16 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
 #include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/ui/dialogs/orders/withdraw_dlg.h"
+#include "support/typed_keys.h"
 #include "ui/dialogs/orders/order_dialogs_support.h"
 
 namespace kv32test {
 namespace {
 
-constexpr uint32_t kAllBoxes[] = { IDC_WD_ALL_BOARD, IDC_WD_ALL_SECURITY, IDC_WD_ALL_ACCOUNT, IDC_WD_ALL_FIRM,
-    IDC_WD_ALL_USER };
+constexpr uint32_t kAllBoxes[]
+    = { IDC_WD_ALL_BOARD, IDC_WD_ALL_SECURITY, IDC_WD_ALL_ACCOUNT, IDC_WD_ALL_FIRM, IDC_WD_ALL_USER };
 
 void Check(fw::Dialog& d, uint32_t id, bool on)
 {
@@ -92,6 +93,42 @@ TEST_F(WithdrawDialog, OneOrderGoesOutWithItsNumberBoardAndSecurity)
             + std::string(32, ' '));
 }
 
+// Real keys into the order number, a whole number of 0 to 4294967295 without digit groups: keys that make no
+// such number are refused as typed, and the record carries exactly the number the field shows.
+TEST_F(WithdrawDialog, ATypedOrderNumberGoesOutExactlyAsShown)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+        const char* wire;
+    } cases[] = {
+        { "4712", "4712", "000000004712" }, { "47a12", "4712", "000000004712" },
+        { "-5", "5", "000000000005" }, { "1.5", "15", "000000000015" },
+        { "4294967295", "4294967295", "004294967295" },
+        { "42949672951", "4294967295", "004294967295" }, // beyond the range
+    };
+    for (const auto& c : cases) {
+        router.ClearRecord();
+        router.Reply({ { 193, Accepted("1 order withdrawn.") } });
+        CWithdrawDlg dlg(OrderRow(4711));
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* number = d.item(IDC_ORD_NUMBER);
+            ASSERT_NE(qobject_cast<KvNumEditWidget*>(number), nullptr);
+            d.gotoItem(IDC_ORD_NUMBER);
+            TypeOver(number, c.keys);
+            shown = d.itemText(IDC_ORD_NUMBER);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        const std::vector<std::string> sent = Sent(138);
+        ASSERT_EQ(sent.size(), 1u) << c.keys;
+        EXPECT_EQ(sent[0].substr(14, 12), c.wire) << c.keys;
+    }
+}
+
 TEST_F(WithdrawDialog, AnyAllDisablesTheOrderNumber)
 {
     CWithdrawDlg dlg(OrderRow(4711));
@@ -110,6 +147,26 @@ TEST_F(WithdrawDialog, AnyAllDisablesTheOrderNumber)
         EXPECT_TRUE(d.isItemEnabled(IDC_ORD_BOARD));
         d.onCancel();
     });
+}
+
+// The account's name stands on the status bar while the list has the focus; leaving it gives
+// the bar back its own text, and so does closing the dialog.
+TEST_F(WithdrawDialog, LeavingTheAccountGivesTheStatusBarItsTextBack)
+{
+    const std::string warning = "Trading ends in 5 minutes";
+    ui.status = warning;
+    {
+        CWithdrawDlg dlg(OrderRow(4711));
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            d.userSelect(IDC_ORD_ACCOUNT, 1);
+            EXPECT_EQ(ui.status, "Second account");
+            d.userLeave(IDC_ORD_ACCOUNT);
+            EXPECT_EQ(ui.status, warning);
+            d.userSelect(IDC_ORD_ACCOUNT, 1);
+            d.onCancel();
+        });
+    }
+    EXPECT_EQ(ui.status, warning);
 }
 
 TEST_F(WithdrawDialog, ASpecificAccountTakesAwayAllFirms)
@@ -136,9 +193,8 @@ TEST_F(WithdrawDialog, UnresolvedChoicesAndNoSideAreRefused)
         const char* message;
         uint32_t focus;
     } const cases[] = {
-        { "no side",
-            [](fw::Dialog& d) { Check(d, IDC_ORD_BUY, false); },
-            "Check \"Buy\", \"Sell\" or both.", IDC_ORD_BUY },
+        { "no side", [](fw::Dialog& d) { Check(d, IDC_ORD_BUY, false); }, "Check \"Buy\", \"Sell\" or both.",
+            IDC_ORD_BUY },
         { "a firm gone from the table",
             [](fw::Dialog& d) {
                 d.userSelect(IDC_ORD_FIRM, d.findStringExact(IDC_ORD_FIRM, -1, "Broker Two"));
@@ -152,9 +208,8 @@ TEST_F(WithdrawDialog, UnresolvedChoicesAndNoSideAreRefused)
                 KvTables().traders.Free();
             },
             "Unknown user: choose a user from the list or check \"All\".", IDC_ORD_USER },
-        { "no security chosen",
-            [](fw::Dialog& d) { d.setCurSel(IDC_WD_SECURITY, -1); },
-            "Invalid security.", IDC_WD_SECURITY },
+        { "no security chosen", [](fw::Dialog& d) { d.setCurSel(IDC_WD_SECURITY, -1); }, "Invalid security.",
+            IDC_WD_SECURITY },
     };
     for (const Case& c : cases) {
         ui.boxes.clear();

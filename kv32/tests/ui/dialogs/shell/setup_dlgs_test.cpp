@@ -10,17 +10,19 @@
 #include "fw/core/profile.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/datetimefield.h"
-#include "kv32/ui/dialogs/shell/setup_dlgs.h"
-#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/print_log.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/table_settings.h"
+#include "kv32/ui/dialogs/shell/setup_dlgs.h"
 #include "kv32/ui/windows/quote_rows.h"
 #include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/profile_settings.h"
+#include "kvcore/ui/big_icon_button.h"
 #include "kvcore/values/cdouble.h"
+#include "support/typed_keys.h"
 #include "support/ui_recorder.h"
 
 namespace {
@@ -29,7 +31,7 @@ class SetupDialog : public ::testing::Test {
 protected:
     SetupDialog()
         : dir(std::filesystem::temp_directory_path()
-              / ("kv32_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+            / ("kv32_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
     {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -119,6 +121,38 @@ TEST_F(SetupDialog, TheFirstInvalidFieldInCheckingOrderGetsTheFocus)
     }
 }
 
+// "Show Price Changes" takes digits and a sign as typed, two characters at most; other keys are
+// refused as they are pressed, and OK stores the number the field shows.
+TEST_F(SetupDialog, ThePriceChangeSlicesTakeDigitsAndASign)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+        int stored;
+    } cases[] = {
+        { "7-", "-7", -1 }, // the sign key turns the sign; a negative count is stored as -1
+        { "a5", "5", 5 },
+        { "123", "12", 12 },
+        { "1.5", "15", 15 },
+    };
+    for (const auto& c : cases) {
+        COptionsDlg dlg;
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* slices = d.item(IDC_SETUP_PRICE_SLICES);
+            d.gotoItem(IDC_SETUP_PRICE_SLICES);
+            kv32test::TypeOver(slices, c.keys);
+            shown = d.itemText(IDC_SETUP_PRICE_SLICES);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        EXPECT_EQ(KvTableSettings().nColorDelay, c.stored) << c.keys;
+    }
+    KvTableSettings().nColorDelay = 3;
+}
+
 TEST_F(SetupDialog, OkAppliesTheValuesAndWritesTheProfileKeys)
 {
     COptionsDlg dlg;
@@ -176,6 +210,9 @@ TEST(AboutBox, VersionsAndTheCurrentUser)
     fw::test::runModal(none, [&](fw::Dialog& d) {
         EXPECT_EQ(d.itemText(IDC_TARGET_USER), "none");
         EXPECT_NE(d.itemText(IDC_ABOUT_TEXT).find("\n Version "), std::string::npos);
+        auto* icon = qobject_cast<CBigIcon*>(d.item(IDC_ABOUT_ICON));
+        ASSERT_NE(icon, nullptr) << "the program's icon at twice its size";
+        EXPECT_EQ(icon->size(), icon->sizeHint());
         auto* tree = qobject_cast<QTreeWidget*>(d.item(IDC_ABOUT_TREE));
         ASSERT_NE(tree, nullptr);
         ASSERT_EQ(tree->topLevelItemCount(), 1);

@@ -6,8 +6,8 @@
 
 #include <QTest>
 
-#include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
 #include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
@@ -76,7 +76,8 @@ TEST_F(RefPriceDialog, ATypedValueIsSentAndTheNextOneAsksWhenRemarkable)
             Action("000001437"), Announcement("NREFPRICECHG|" + kAlfaCode + "|") }));
     ASSERT_GE(script.messageBoxes().size(), 3u);
     EXPECT_EQ(script.messageBoxes()[1],
-        "The new value is remarkably different (15.04 %) from the previous stored value. Are you sure you want to "
+        "The new value is remarkably different (15.04 %) from the previous stored value. Are you sure you "
+        "want to "
         "continue ?\nOld value: 12.50\nNew value: 14.38");
     EXPECT_TRUE(script.allAnswersUsed());
 }
@@ -165,6 +166,31 @@ TEST_F(RefPriceDialog, AZeroLimitKeepsOkOffAndARefusalSendsNoMessage)
     EXPECT_EQ(SentAll(), std::vector<std::string> { Action("000001400") });
 }
 
+// Another security starts from the value last sent, in its own decimals; the question on a
+// remarkable change measures against values sent for the same security only.
+TEST_F(RefPriceDialog, AnotherSecurityStartsFromTheValueLastSent)
+{
+    FakeActiveRow securities(kListSecurities, kAlfa);
+    AcceptAction(1);
+    AcceptAction(1);
+    const std::string gammaCode = "0MAINGAMA00000001";
+    CRefPriceLimitDlg dlg(kRefPriceTyped);
+    fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        d.userType(IDC_RP_PRICE, "12.5");
+        d.userClick(fw::kIdOk);
+        d.userSelect(IDC_SUP_SECURITY, d.findStringExact(IDC_SUP_SECURITY, -1, "GAMMA"));
+        EXPECT_EQ(d.itemText(IDC_RP_PRICE), "12.50") << "the value sent for ALFA";
+        EXPECT_FALSE(d.isItemEnabled(fw::kIdOk)) << "nothing typed yet";
+        d.userType(IDC_RP_PRICE, "25"); // twice ALFA's, and no question
+        d.userClick(fw::kIdOk);
+        d.onCancel();
+    });
+    const std::vector<std::string> sent = SentAll();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[2].substr(13, 17 + 2 + 1 + 9), gammaCode + "01v000002500");
+    EXPECT_EQ(script.messageBoxes().size(), 2u) << "the two acceptances only";
+}
+
 TEST_F(RefPriceDialog, WithoutTheSecuritiesWindowTheUserChoosesAndAnUnsentChangeIsOffered)
 {
     script.answerMessageBox(fw::IDNO); // do not save the change
@@ -190,7 +216,8 @@ TEST_F(RefPriceDialog, WithoutTheSecuritiesWindowTheUserChoosesAndAnUnsentChange
         d.onCancel();
     });
     EXPECT_TRUE(SentAll().empty());
-    EXPECT_EQ(script.messageBoxes(), (std::vector<std::string> { "Do you wish to save changes ?", "Invalid value." }));
+    EXPECT_EQ(script.messageBoxes(),
+        (std::vector<std::string> { "Do you wish to save changes ?", "Invalid value." }));
 }
 
 } // namespace

@@ -5,8 +5,9 @@
 
 #include <QTest>
 
-#include "kv32/ui/dialogs/supervision/set_limits_dlg.h"
 #include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/ui/dialogs/supervision/set_limits_dlg.h"
+#include "kvcore/ui/num_edit_widget.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
@@ -20,8 +21,8 @@ protected:
 
 TEST_F(SetLimitsDialog, EachKindSendsItsTransactionAndCloses)
 {
-    const std::string block = "CP01  " + std::string("Y-0000000000001000Y") + "N+" + std::string(16, '0') + "Y"
-        + "Y0000000000005000";
+    const std::string block = "CP01  " + std::string("Y-0000000000001000Y") + "N+" + std::string(16, '0')
+        + "Y" + "Y0000000000005000";
     struct Case {
         int kind;
         int code;
@@ -75,9 +76,65 @@ TEST_F(SetLimitsDialog, CtrlASelectsTheLimitSoTypingReplacesIt)
     });
 }
 
+// Real keys into the limits, each a signed whole number of at most 16 digits without digit
+// groups: keys that make no such number are refused, and the block carries exactly the number
+// the field shows, every digit of it, also where a double would round (2^53 + 1).
+TEST_F(SetLimitsDialog, TypedLimitsGoOutExactlyAsShown)
+{
+    struct Case {
+        uint32_t id;
+        const char* keys;
+        const char* shown;
+        const char* wire; // the limit's sign and digits in the limits block
+    };
+    const Case cases[] = {
+        { IDC_SL_WARN, "-9999999999999999", "-9999999999999999", "-9999999999999999" },
+        { IDC_SL_WARN, "9999999999999999", "9999999999999999", "+9999999999999999" },
+        { IDC_SL_WARN, "12345678901234567", "1234567890123456", "+1234567890123456" }, // one digit too many
+        { IDC_SL_WARN, "1-2", "-12", "-0000000000000012" }, // the sign key turns the sign
+        { IDC_SL_WARN, "12a5", "125", "+0000000000000125" },
+        { IDC_SL_WARN, "1.5", "15", "+0000000000000015" },
+        { IDC_SL_WARN, "1e3", "13", "+0000000000000013" },
+        { IDC_SL_HARD, "9007199254740993", "9007199254740993", "+9007199254740993" },
+        { IDC_SL_HARD, "-1000", "-1000", "-0000000000001000" },
+        { IDC_SL_HARD, "0", "0", "+0000000000000000" },
+        { IDC_SL_ORDER, "-5", "5", "0000000000000005" }, // no sign on the wire, none taken
+        { IDC_SL_ORDER, "9999999999999999", "9999999999999999", "9999999999999999" },
+        { IDC_SL_ORDER, "99999999999999999", "9999999999999999", "9999999999999999" },
+    };
+    constexpr size_t kBlockStart = 24; // after the user and the firm
+    const auto wireOf = [&](const std::string& record, uint32_t id) {
+        const size_t offset = id == IDC_SL_WARN ? 7 : id == IDC_SL_HARD ? 26 : 45;
+        return record.substr(kBlockStart + offset, id == IDC_SL_ORDER ? 16 : 17);
+    };
+    for (const Case& c : cases) {
+        router.ClearRecord();
+        router.Reply({ { 193, Accepted() } });
+        script.answerMessageBox(fw::IDOK);
+        CSetLimitsDlg dlg(row, kLimitFirm);
+        std::string shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* w = d.item(c.id);
+            ASSERT_NE(qobject_cast<KvNumEditWidget*>(w), nullptr) << c.id << " is a numeric edit";
+            d.gotoItem(c.id);
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w, QString::fromLatin1(c.keys));
+            shown = d.itemText(c.id);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        const std::vector<std::string> sent = Sent(150);
+        ASSERT_EQ(sent.size(), 1u) << c.keys;
+        EXPECT_EQ(wireOf(sent[0], c.id), c.wire) << c.keys;
+    }
+}
+
 TEST_F(SetLimitsDialog, WithoutTheRightsRowAUserKeepsOnlyTheOrderLimit)
 {
-    for (const auto& [kind, onlyOrder] : { std::pair { kLimitUser, true }, std::pair { kLimitFirm, false } }) {
+    for (const auto& [kind, onlyOrder] :
+        { std::pair { kLimitUser, true }, std::pair { kLimitFirm, false } }) {
         CSetLimitsDlg dlg(row, kind);
         fw::test::runModal(dlg, [&](fw::Dialog& d) {
             for (uint32_t id : { IDC_SL_WARN, IDC_SL_HARD, IDC_SL_LOG_WARN, IDC_SL_ALLOW_BREACH })

@@ -3,8 +3,13 @@
 // trading event and a refusal that keeps the dialog open.
 #include <gtest/gtest.h>
 
-#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
 #include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
@@ -36,7 +41,8 @@ TEST_F(SuspendDialog, ASecurityOfTheSecuritiesWindowIsSuspendedAtATime)
         EXPECT_FALSE(d.isItemEnabled(fw::kIdOk)) << "no message yet";
         EXPECT_FALSE(d.isItemEnabled(IDC_SUSP_TIME));
         d.userSelect(IDC_SUSP_REASON, 2);
-        EXPECT_EQ(d.itemText(IDC_SUSP_MESSAGE), "Security ALFA has been halted owing to reference price adjustment.");
+        EXPECT_EQ(d.itemText(IDC_SUSP_MESSAGE),
+            "Security ALFA has been halted owing to reference price adjustment.");
         EXPECT_TRUE(d.isItemEnabled(fw::kIdOk));
         d.userSelect(IDC_SUSP_NEW_STATE, 1);
         d.userClick(IDC_SUSP_AT_TIME);
@@ -91,7 +97,8 @@ TEST_F(SuspendDialog, AllTradingSendsTheCommaCodeAtSevenAndARefusalKeepsTheDialo
         d.userClick(fw::kIdOk);
     });
     EXPECT_EQ(result, fw::IDOK);
-    const std::string golden = kUser + ',' + "070000" + Message("Trading suspended for technical reasons") + ' ';
+    const std::string golden
+        = kUser + ',' + "070000" + Message("Trading suspended for technical reasons") + ' ';
     EXPECT_EQ(Sent(142), (std::vector<std::string> { golden, golden }));
     EXPECT_EQ(Sent(142)[0].size(), 660u);
 }
@@ -154,8 +161,35 @@ TEST_F(SuspendDialog, AnIssuerChosenInTheDialogIsSentByItsCode)
     });
     ASSERT_EQ(Sent(142).size(), 1u);
     EXPECT_EQ(Sent(142)[0],
-        kUser + '\x0c' + "ISS1        " + "070000" + Message("Issuer Issuer One Trading suspended on company's request")
-            + 'N');
+        kUser + '\x0c' + "ISS1        " + "070000"
+            + Message("Issuer Issuer One Trading suspended on company's request") + 'N');
+}
+
+// The issuer kinds offer the issuers only: a broker or the exchange has no securities to
+// suspend with it.
+TEST_F(SuspendDialog, TheIssuerKindsListOnlyIssuers)
+{
+    for (const auto& [code, name, type] : { std::tuple { "BRK1", "Broker One", "BROK" },
+             std::tuple { "EXCH", "The Exchange", "EXCH" }, std::tuple { "ISS3", "Issuer Three", "ISSR" } }) {
+        ParticipantRec p;
+        std::strcpy(p.szCode, code);
+        std::strcpy(p.szName, name);
+        std::strcpy(p.szType, type);
+        ParticipantTable().AddRec(p);
+    }
+    for (int kind : { kSuspendIssuer, kUnsuspendIssuer }) {
+        CSuspendDlg dlg;
+        dlg.m_nKind = kind;
+        std::vector<std::string> offered;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            for (int i = 0; i < d.itemCount(IDC_SUSP_SUBJECT); ++i)
+                offered.push_back(d.itemString(IDC_SUSP_SUBJECT, i));
+            d.onCancel();
+        });
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, (std::vector<std::string> { "Issuer One", "Issuer Three", "Issuer Two" })) << kind;
+    }
+    EXPECT_TRUE(Sent(142).empty());
 }
 
 TEST_F(SuspendDialog, ATradingEventIsShownReadOnlyAndNothingIsSent)

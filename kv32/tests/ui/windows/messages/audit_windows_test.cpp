@@ -114,6 +114,7 @@ TEST_F(AuditWindows, TypesAreListedInTableOrderWithTheOverrideCommand)
     ASSERT_NE(view, nullptr);
     CTDoc* doc = view->GetDocument();
     EXPECT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(doc->title(), "Audit Event Types") << "the plain title: every type is listed";
     EXPECT_EQ(Cell(*view, 0, 1), "User suspended");
     EXPECT_EQ(Cell(*view, 0, 3), "P");
     EXPECT_EQ(Cell(*view, 1, 4), "S");

@@ -335,7 +335,10 @@ TEST_F(OrderTransfer, ExportThenImportGivesTheSameOrders)
         EXPECT_DOUBLE_EQ(static_cast<double>(first.dHidden), 4);
         EXPECT_STREQ(book.GetAt(1)->szBuySell, "S");
         EXPECT_DOUBLE_EQ(static_cast<double>(book.GetAt(1)->dQty), 20);
-        EXPECT_EQ(script.fileRequests().size(), 2u);
+        ASSERT_EQ(script.fileRequests().size(), 2u);
+        EXPECT_EQ(script.fileRequests()[0].defaultExt, "odl|txt")
+            << "the export names an extension per filter";
+        EXPECT_EQ(script.fileRequests()[1].defaultExt, "odl");
         app->CloseAllDocuments();
     }
 }
@@ -379,14 +382,16 @@ TEST_F(OrderTransfer, DeleteRemovesExactlyTheSelectedOrdersOfASortedView)
     EXPECT_STREQ(book.GetAt(0)->szWorkArea, "A");
     EXPECT_STREQ(book.GetAt(1)->szWorkArea, "C");
     EXPECT_EQ(doc->GetRowCount(), 2);
-    EXPECT_EQ(boxes.size(), 1u) << "asked first";
+    // The book holds orders nothing has sent yet: Delete and Clear act at once,
+    // even for a user who has operations confirmed.
+    EXPECT_TRUE(boxes.empty()) << "nothing asked";
 
-    // Declined: nothing goes.
-    fw::setMessageBoxHook([](const std::string&, uint32_t) { return fw::IDNO; });
     Select(*view, { 0 });
     view->routeCommand(ID_POB_DELETE);
+    EXPECT_EQ(book.GetSize(), 1);
     view->routeCommand(ID_POB_CLEAR);
-    EXPECT_EQ(book.GetSize(), 2);
+    EXPECT_EQ(book.GetSize(), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(OrderTransfer, AnEmptyBookOffersTheImportOnTheGridMenu)

@@ -8,6 +8,7 @@
 #include "kv32/logic/host/session.h"
 #include "kv32/ui/windows/position_views.h"
 #include "kvcore/frame/main_frame_core.h"
+#include "support/view_update_recorder.h"
 #include "ui/windows/list_fixture.h"
 
 namespace {
@@ -231,6 +232,76 @@ TEST_F(Positions, TradingAccountsAskEachOwnAccountAndShowThemInOrder)
     EXPECT_EQ(again[1].bytes.substr(12, 14), "0000000013ACC1");
     Feed(doc, 47, AccountCash("0000000014", "acc1", ' ', 1, 1));
     EXPECT_EQ(doc.GetRowCount(), 4) << "the reply's account is compared exactly";
+}
+
+TEST_F(Positions, TradingAccountsPaintNegativeFiguresRed)
+{
+    CTrAccDoc doc;
+    doc.SetDocDescription();
+    Feed(doc, 47, AccountCash("0000000001", "ACC1", ' ', -100, 110));
+    Feed(doc, 47, AccountCash("0000000002", "ACC2", ' ', 200, -210));
+    doc.OnPostReceive();
+    ASSERT_EQ(doc.GetRowCount(), 2);
+    const int savedMethod = kvcore::CTGXDoc::m_iColorMethod;
+    // Columns: account, client, depository, open, current, planned buy, planned sell.
+    const struct {
+        int row, col;
+        bool red;
+    } cells[] = { { 0, 3, true }, { 0, 4, false }, { 1, 3, false }, { 1, 4, true }, { 0, 0, false },
+        { 1, 6, false } };
+    for (int method : { 0, 1 }) {
+        kvcore::CTGXDoc::m_iColorMethod = method;
+        for (const auto& c : cells) {
+            kvcore::COLORREF back = 0, text = 0;
+            doc.GetColorCell(doc.GetRowData(c.row), c.col, back, text);
+            EXPECT_EQ((method == 0 ? back : text) == kNegativeRed, c.red)
+                << "method " << method << " row " << c.row << " col " << c.col;
+        }
+    }
+    kvcore::CTGXDoc::m_iColorMethod = savedMethod;
+}
+
+TEST_F(Positions, AReplyChangingRowsInPlaceRepaintsOnlyThoseRows)
+{
+    CTrAccDoc accounts;
+    Feed(accounts, 47, AccountCash("0000000001", "ACC1", ' ', 1, 1));
+    Feed(accounts, 47, AccountCash("0000000002", "ACC2", ' ', 2, 2));
+    accounts.OnPostReceive();
+    CCurPosSecsDoc firm;
+    Feed(firm, 45, FirmPosition("0000000001", "INSTR0000001", 100, 50, 10, 5, 1));
+    Feed(firm, 45, FirmPosition("0000000002", "UNKNOWN", 100, 50, 10, 5, 1));
+    firm.OnPostReceive();
+    CTrdAccSummDoc account;
+    Feed(account, 126, AccountPosition("0000000001", "INSTR0000001", 100, 50, 10, 5, 1));
+    Feed(account, 126, AccountPosition("0000000002", "INSTR0000002", 100, 50, 10, 5, 1));
+    account.OnPostReceive();
+
+    const struct {
+        CRequestDoc* doc;
+        int type;
+        std::string changed; // a record of the second row's key
+        std::string added; // a record of a new key
+    } cases[] = {
+        { &accounts, 47, AccountCash("0000000003", "ACC2", ' ', -7, 7),
+            AccountCash("0000000004", "ACC0", ' ', 0, 0) },
+        { &firm, 45, FirmPosition("0000000003", "UNKNOWN", 200, 50, 10, 5, 1),
+            FirmPosition("0000000004", "INSTR0000003", 1, 1, 1, 1, 1) },
+        { &account, 126, AccountPosition("0000000003", "INSTR0000002", 200, 50, 10, 5, 1),
+            AccountPosition("0000000004", "INSTR0000000", 1, 1, 1, 1, 1) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ViewUpdateRecorder grid;
+        grid.setDocument(c.doc);
+        Feed(*c.doc, c.type, c.changed);
+        c.doc->OnPostReceive();
+        EXPECT_FALSE(grid.full) << "only the changed row repaints";
+        EXPECT_EQ(grid.flagged, (std::set<int> { 1 }));
+        Feed(*c.doc, c.type, c.added);
+        c.doc->OnPostReceive();
+        EXPECT_TRUE(grid.full) << "a new row moves the rows";
+        grid.setDocument(nullptr);
+    }
 }
 
 TEST_F(Positions, CashPositionsOpenTheCurrentAccountsPools)

@@ -45,7 +45,7 @@ TEST_F(Indices, TheIndicesAreTakenOnceWhenTheWindowOpens)
     CIndicesDoc* doc = OpenDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Names(*doc), (std::vector<std::string> { "BUX", "CETOP" })) << "table order, indices only";
-    EXPECT_EQ(doc->title(), "Indices - 2");
+    EXPECT_EQ(doc->title(), "Indices") << "the plain title: every index is listed";
 
     AddSecurity(5, "RAX", true);
     UpdateLinkedDocuments();

@@ -171,6 +171,38 @@ TEST_F(LastTrades, OptionsFilterOpensTheLastTradesFilterDialog)
     EXPECT_TRUE(Opens<CFilterLastNDlg>(*view, ID_OPTIONS_FILTER));
 }
 
+TEST_F(LastTrades, ARowTakesTheColourOfItsPriceAgainstTheSecuritysTradeBefore)
+{
+    // Trade 1 has nothing before it; then up, equal and down; a correction
+    // of trade 2 to the price of trade 1 makes it equal.
+    LastTradeTable().Load(); // the logon's load names the colours
+    const long long prices[] = { 1000, 1010, 1010, 990 };
+    for (int n = 1; n <= 4; ++n)
+        LastTrade(n, prices[n - 1]);
+    Broadcast();
+    CLastNDoc* doc = OpenDoc();
+    ASSERT_NE(doc, nullptr);
+    const std::vector<std::uint32_t>& colors = LastTradeTable().m_aColors;
+    ASSERT_EQ(colors.size(), 3u);
+    const int savedMethod = kvcore::CTGXDoc::m_iColorMethod;
+    const auto backOf = [&](int row) {
+        fw::CellStyle cell;
+        return doc->GetStyleRowCol(row, 1, cell) ? cell.back : 0xDEADu;
+    };
+    kvcore::CTGXDoc::m_iColorMethod = 0; // the colour is the background
+    const std::uint32_t plain = backOf(1);
+    EXPECT_EQ(std::count(colors.begin(), colors.end(), plain), 0)
+        << "a security's first trade keeps the default";
+    EXPECT_EQ(backOf(2), colors[CTable118::kPriceAbove]);
+    EXPECT_EQ(backOf(3), colors[CTable118::kPriceEqual]);
+    EXPECT_EQ(backOf(4), colors[CTable118::kPriceBelow]);
+
+    LastTrade(2, 1000);
+    Broadcast();
+    EXPECT_EQ(backOf(2), colors[CTable118::kPriceEqual]) << "a corrected trade is coloured again";
+    kvcore::CTGXDoc::m_iColorMethod = savedMethod;
+}
+
 TEST_F(LastTrades, PicturesInBothLanguages)
 {
     const char* dirName = std::getenv("KV32_SHOT_DIR");
@@ -178,9 +210,12 @@ TEST_F(LastTrades, PicturesInBothLanguages)
         { std::pair { fw::Language::English, "en" }, std::pair { fw::Language::Hungarian, "hu" } }) {
         fw::setLanguage(language);
         LastTradeTable().Free();
+        LastTradeTable().Load();
+        // Up, down and unchanged: each trade's row takes its colour.
         LastTrade(101, 12345, 'E');
         LastTrade(102, 12400, 'N');
         LastTrade(103, 12310, 'E');
+        LastTrade(104, 12310, 'E');
         Broadcast();
         CLastNView* view = nullptr;
         CLastNDoc* doc = OpenDoc(&view);
@@ -193,7 +228,7 @@ TEST_F(LastTrades, PicturesInBothLanguages)
             image.save(QDir(dirName).filePath(QStringLiteral("list-last-trades-%1.png").arg(suffix)));
         const bool english = language == fw::Language::English;
         EXPECT_EQ(doc->GetColumnTitle(1), english ? "Trade" : "K\xF6t\xE9s");
-        EXPECT_EQ(doc->title(), english ? "Last N Trades - 3" : "Utols\xF3 N k\xF6t\xE9s - 3");
+        EXPECT_EQ(doc->title(), english ? "Last N Trades - 4" : "Utols\xF3 N k\xF6t\xE9s - 4");
         app->CloseAllDocuments();
     }
 }

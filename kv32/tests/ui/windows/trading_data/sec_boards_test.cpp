@@ -153,6 +153,12 @@ TEST_F(SecBoards, AChangedSecurityRepaintsOnlyItsRow)
         EXPECT_EQ(rows, c.rows);
     }
     EXPECT_EQ(Cell(*doc, 1, 1 * kGroup + kLast), "777.00");
+
+    // A run of securities flagged as a range (a shift in the table) repaints their rows.
+    fw::RowHint range(SecurityTable().GetCount());
+    range.AddRange(1, 2);
+    UpdateLinkedDocuments(&range);
+    EXPECT_TRUE(doc->LastRowHint().GetRow(0) && doc->LastRowHint().GetRow(1));
 }
 
 TEST_F(SecBoards, SortingByABoardColumnUsesThatBoardsSecurities)

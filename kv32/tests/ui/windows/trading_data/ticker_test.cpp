@@ -3,6 +3,7 @@
 // still, and the trade at the left edge kept when old trades are dropped.
 #include "ui/windows/list_fixture.h"
 
+#include <QColor>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -150,6 +151,48 @@ TEST_F(Ticker, DroppedTradesKeepTheLeftmostTrade)
     EXPECT_EQ(doc.LeftColumn(), 1) << "a dropped trade gives the first column";
 }
 
+TEST_F(Ticker, ThePriceTakesTheColourOfItsMoveAndTheHeaderLineIsWhiteOnBlack)
+{
+    // Trade 1 has nothing before it; then up, equal and down.
+    LastTradeTable().Load(); // the logon's load names the colours
+    const long long prices[] = { 1000, 1010, 1010, 990 };
+    for (int n = 1; n <= 4; ++n)
+        LastTrade(n, prices[n - 1]);
+    LastTradeTable().OnPostReceive();
+    CTickerView* view = OpenTicker();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::uint32_t>& colors = LastTradeTable().m_aColors;
+    ASSERT_EQ(colors.size(), 3u);
+    const QAbstractItemModel* model = view->scrollTable()->model();
+    const auto textOf = [&](int line, int col) {
+        return model->data(model->index(line - 1, col - 1), Qt::ForegroundRole).value<QColor>();
+    };
+    const auto qt = [](std::uint32_t ref) {
+        return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+            static_cast<int>((ref >> 16) & 0xFF));
+    };
+    const struct {
+        int trade;
+        QColor price;
+    } cases[] = {
+        { 1, Qt::white },
+        { 2, qt(colors[CTable118::kPriceAbove]) },
+        { 3, qt(colors[CTable118::kPriceEqual]) },
+        { 4, qt(colors[CTable118::kPriceBelow]) },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(textOf(1, c.trade), c.price) << "the Price of trade " << c.trade;
+        EXPECT_EQ(textOf(2, c.trade), QColor(Qt::white)) << "the Qty of trade " << c.trade;
+        EXPECT_EQ(
+            model->data(model->index(0, c.trade - 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
+        EXPECT_EQ(model->headerData(c.trade - 1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+            QColor(Qt::black))
+            << "the header line of trade " << c.trade;
+        EXPECT_EQ(model->headerData(c.trade - 1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::white));
+    }
+}
+
 TEST_F(Ticker, PicturesInBothLanguages)
 {
     const char* dirName = std::getenv("KV32_SHOT_DIR");
@@ -157,7 +200,11 @@ TEST_F(Ticker, PicturesInBothLanguages)
         { std::pair { fw::Language::English, "en" }, std::pair { fw::Language::Hungarian, "hu" } }) {
         fw::setLanguage(language);
         LastTradeTable().Free();
-        Trades(101, 106);
+        LastTradeTable().Load();
+        // Up, down and unchanged prices, so the picture shows every price colour.
+        for (int n = 101; n <= 106; ++n)
+            LastTrade(n, 1000 + (n % 3) * 5);
+        LastTradeTable().OnPostReceive();
         CTickerView* view = OpenTicker();
         ASSERT_NE(view, nullptr);
         view->parentFrame()->resize(700, 140);

@@ -1,0 +1,299 @@
+// Logging on the way a user does: the main frame's "Log on" with the program's own
+// session, the host's answers from the simulated exchange behind the scripted router,
+// the user's settings in a folder of their own, apart from the folder the program runs
+// in. What the logon puts in force is what the user's files and the host's rights say,
+// and what one session leaves at logoff the next logon, through the logon dialog,
+// finds again; a local permission file stands in for the host's rights.
+#if KV32_HAVE_EXCHANGE
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "fw/core/codepage.h"
+#include "fw/core/msgbox.h"
+#include "fw/test/fwtest.h"
+#include "fw/ui/dialog.h"
+#include "kv32/app/kv_app.h"
+#include "kv32/app/main_frame.h"
+#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/host/session.h"
+#include "kv32/logic/host/tr_acc_local.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kvcore/app/app_core_base.h"
+#include "kvcore/app/main_frame_logic.h"
+#include "kvcore/app/session_core.h"
+#include "kvcore/res/app_ids.h"
+#include "support/exchange_link.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
+#include "support/scripted_router.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUser = "BRK1T1";
+constexpr unsigned kOrdersWindow = 8;
+constexpr unsigned kOpenOrders = 32797;
+constexpr unsigned kSaveAlertsAtLogoff = 33015;
+constexpr unsigned kBuy = 32994; // message type 132: every trader's
+constexpr unsigned kReferencePrice = 33187; // operator code 55: a supervisor's
+
+// An empty folder for the life of a test.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* name)
+    {
+        std::string pattern = (fs::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// The folder the program runs in, for the life of the object.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder)
+        : m_saved(fs::current_path())
+    {
+        fs::current_path(folder);
+    }
+    ~WorkingFolder()
+    {
+        std::error_code ec;
+        fs::current_path(m_saved, ec);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path m_saved;
+};
+
+// How the user's settings folder is named: by the environment for every user, or by
+// the user's own section of "kv32.ini", which is known only once the logon names the user.
+enum class FolderNamedBy { Environment, UserSection };
+
+std::string Golden(const char* name)
+{
+    return std::string(KV32_TEST_DATA_DIR "/") + name;
+}
+
+class RealLogon : public ::testing::TestWithParam<FolderNamedBy> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(settings.Path().empty());
+        ASSERT_FALSE(work.Path().empty());
+        working = std::make_unique<WorkingFolder>(work.Path());
+        std::string ini = "[general]\nLogoPeriod=0\n";
+        if (GetParam() == FolderNamedBy::UserSection)
+            ini += std::string("[") + kUser + "]\nSettingsPath=" + settings.Path().string() + "\n";
+        inis.Write("kv32.ini", ini);
+        userPath = std::make_unique<kvtest::ScopedEnv>(
+            "kv3userpath", GetParam() == FolderNamedBy::Environment ? settings.Path().c_str() : nullptr);
+        PutUserFiles();
+
+        fw::setMessageBoxHook([this](const std::string& text, uint32_t) {
+            boxes.push_back(fw::cp1250ToUtf8(text));
+            return fw::IDOK;
+        });
+        app = std::make_unique<CKvApp>();
+        app->m_aCommandLine = { "kv32", "/NOCHECKVERSION" };
+        ASSERT_TRUE(app->start());
+        frame = dynamic_cast<CMainFrame*>(app->GetMainFrame());
+        ASSERT_NE(frame, nullptr);
+        router = std::make_unique<kv32test::ScriptedRouter>(kUser);
+        link = std::make_unique<kv32test::ExchangeLink>(*router, kUser);
+    }
+    void TearDown() override
+    {
+        if (ps != nullptr && frame != nullptr)
+            fw::App::runCommandIfEnabled(frame, ID_KV_LOGOFF);
+        fw::Dialog::setModalHook({});
+        if (router)
+            router->AnswerWith(nullptr);
+        if (app) {
+            app->CloseAllDocuments();
+            for (CVorlPermTarget* t : CVorlPermTarget::apPermTargets)
+                t->Free();
+        }
+        link.reset();
+        router.reset();
+        if (app)
+            app->finish();
+        app.reset();
+        fw::setMessageBoxHook({});
+        KvAppSettings() = CKvAppSettings();
+        working.reset();
+    }
+
+    // What an earlier session left in the settings folder: alert definitions of firms,
+    // users and securities, the default selections and the local trading accounts.
+    void PutUserFiles() const
+    {
+        for (const char* name : { "firms.kva", "users.kva", "secs.kva" })
+            fs::copy_file(Golden(name), settings.Path() / name);
+        fs::copy_file(Golden("trader01.kvd"), settings.Path() / (std::string(kUser) + ".kvd"));
+        CTrAccLocalArray accounts;
+        accounts.m_entries.push_back(CTrAccLocal { "BRK1A1", "Own account" });
+        accounts.m_entries.push_back(CTrAccLocal { "BRK1A2", "Clients" });
+        ASSERT_TRUE(accounts.SaveFile(settings.Path() / (std::string(kUser) + ".tra")));
+    }
+
+    fw::CmdUI Update(unsigned id) const
+    {
+        fw::CmdUI ui(id, fw::CmdUI::Source::Menu);
+        frame->routeUpdate(ui);
+        return ui;
+    }
+
+    // What the user's files put in force, whichever way the session began.
+    void ExpectTheUsersFilesInForce() const
+    {
+        EXPECT_EQ(sSettingsPath, settings.Path().string() + "/");
+        EXPECT_EQ(FirmAlertTable().GetCount(), 2);
+        EXPECT_GE(FirmAlertTable().FindByCode("FIRM1"), 0);
+        EXPECT_EQ(UserAlertTable().GetCount(), 1);
+        EXPECT_GE(UserAlertTable().FindByCode("TRADER01"), 0);
+        EXPECT_EQ(SecAlertTable().GetCount(), 1);
+        EXPECT_EQ(DefSelTable().m_sCurrent, "Morning");
+        EXPECT_EQ(DefSelTable().m_entries.size(), 2u);
+        const CTrAccLocalArray* accounts = GetCurrentSessionData();
+        ASSERT_NE(accounts, nullptr);
+        EXPECT_EQ(accounts->GetSize(), 2);
+        std::string text;
+        EXPECT_TRUE(accounts->FindName("BRK1A2", text));
+        EXPECT_EQ(text, "Clients");
+    }
+
+    // Nothing of the user's lands in the folder the program runs in.
+    std::vector<std::string> FilesInWorkingFolder() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(work.Path()))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    kvtest::ScratchIniDir inis;
+    ScratchFolder settings { "kvsettings" };
+    ScratchFolder work { "kvwork" };
+    std::unique_ptr<WorkingFolder> working;
+    std::unique_ptr<kvtest::ScopedEnv> userPath;
+    fw::test::ManualClock clock;
+    std::unique_ptr<CKvApp> app;
+    CMainFrame* frame = nullptr;
+    std::unique_ptr<kv32test::ScriptedRouter> router;
+    std::unique_ptr<kv32test::ExchangeLink> link;
+    std::vector<std::string> boxes;
+};
+
+TEST_P(RealLogon, PutsTheUsersFilesAndRightsInForceAndTheNextLogonFindsWhatLogoffLeft)
+{
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    EXPECT_EQ(ps->m_sUser, kUser);
+    EXPECT_EQ(dynamic_cast<CSession*>(ps)->m_sUserFirm, "BRK1");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ExpectTheUsersFilesInForce();
+    // The host's rights: a trader may buy, and may not set a reference price.
+    EXPECT_TRUE(Update(kBuy).enabled());
+    EXPECT_FALSE(Update(kReferencePrice).enabled());
+    // The profile's defaults, before the user changes anything.
+    EXPECT_EQ(ps->m_bMouse, 1);
+    EXPECT_EQ(Update(kSaveAlertsAtLogoff).check(), 1);
+
+    // The user changes options and opens a window the way a user does, then logs off.
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_OPTIONS_MOUSE));
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, kSaveAlertsAtLogoff));
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, kOpenOrders));
+    ASSERT_NE(app->GetFirstDoc(kOrdersWindow), nullptr);
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGOFF));
+    ASSERT_EQ(ps, nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string> { "Logged off." }) << "the host's answer to the logoff";
+    boxes.clear();
+    EXPECT_EQ(app->GetNumberOfDocuments(), 0);
+    EXPECT_TRUE(fs::exists(settings.Path() / (std::string(kUser) + ".kvs")));
+    EXPECT_TRUE(fs::exists(settings.Path() / (std::string(kUser) + ".wks")));
+    EXPECT_EQ(FilesInWorkingFolder(), std::vector<std::string> {});
+    EXPECT_EQ(FirmAlertTable().GetCount(), 0) << "logoff empties the tables";
+
+    // The next logon through the logon dialog, as typed.
+    link = std::make_unique<kv32test::ExchangeLink>(*router, kUser);
+    ASSERT_FALSE(pvorl->IsConnect());
+    int logonDialogs = 0;
+    fw::Dialog::setModalHook([&](fw::Dialog& d) {
+        if (d.templateId() != IDD_LOGON) {
+            d.userClick(fw::kIdCancel);
+            return;
+        }
+        ++logonDialogs;
+        auto* user = d.itemAs<QLineEdit>(IDC_LOGON_USER);
+        auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
+        user->setFocus();
+        user->selectAll();
+        QTest::keyClicks(user, kUser);
+        password->setFocus();
+        QTest::keyClicks(password, QString("Pass-") + kUser);
+        QTest::keyClick(password, Qt::Key_Return);
+    });
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    fw::Dialog::setModalHook({});
+    EXPECT_EQ(logonDialogs, 1);
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    EXPECT_EQ(pvorl->User(), kUser);
+    EXPECT_EQ(boxes, std::vector<std::string> { "Version accepted." })
+        << "the host's answer to the client version";
+    ExpectTheUsersFilesInForce();
+    // The settings the user left, not the profile's defaults, and the window again.
+    EXPECT_EQ(ps->m_bMouse, 0);
+    EXPECT_EQ(Update(ID_KV_OPTIONS_MOUSE).check(), 0);
+    EXPECT_EQ(dynamic_cast<CSession*>(ps)->m_bSaveAlerts, 0);
+    EXPECT_EQ(Update(kSaveAlertsAtLogoff).check(), 0);
+    EXPECT_NE(app->GetFirstDoc(kOrdersWindow), nullptr);
+    EXPECT_EQ(ps->m_settings.workspaceFile, (settings.Path() / (std::string(kUser) + ".wks")).string());
+    EXPECT_EQ(FilesInWorkingFolder(), std::vector<std::string> {});
+}
+
+// A local permission file present at logon stands in for the host's rights for the
+// whole session: what it lists is offered, what it leaves out is not, whatever the
+// host granted.
+TEST_P(RealLogon, ALocalPermissionFileStandsInForTheHostsRights)
+{
+    inis.Write("KvUsrPrm.ini", "[MsgTypes]\n138=1\n[OprCodes]\n55=1\n");
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    ExpectTheUsersFilesInForce();
+    EXPECT_FALSE(Update(kBuy).enabled()) << "the host grants it, the file does not";
+    EXPECT_TRUE(Update(kReferencePrice).enabled()) << "the file grants it, the host does not";
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsFolder, RealLogon,
+    ::testing::Values(FolderNamedBy::Environment, FolderNamedBy::UserSection),
+    [](const ::testing::TestParamInfo<FolderNamedBy>& info) {
+        return info.param == FolderNamedBy::Environment ? "NamedByTheEnvironment" : "NamedByTheUsersSection";
+    });
+
+} // namespace
+
+#endif
