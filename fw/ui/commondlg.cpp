@@ -7,8 +7,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -57,7 +62,9 @@ void setColorDialogHook(ColorDialogHook hook)
     colorHook() = std::move(hook);
 }
 
-std::string qtFilterOf(const std::string& filter)
+namespace {
+// The filter's "description|patterns" pairs; the patterns separated by ';'.
+std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& filter)
 {
     std::vector<std::string> parts;
     std::string cur;
@@ -71,12 +78,62 @@ std::string qtFilterOf(const std::string& filter)
     }
     if (!cur.empty())
         parts.push_back(cur);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2)
+        pairs.emplace_back(parts[i], parts[i + 1]);
+    return pairs;
+}
+
+// Shows the filter's names of the program's own file types in the dialog's type column.
+class FilterTypeNames : public QFileIconProvider {
+public:
+    explicit FilterTypeNames(std::string filter)
+        : filter_(std::move(filter))
+    {
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isFile()) {
+            const std::string own = fileTypeOf(filter_, fromQt(info.fileName()));
+            if (!own.empty())
+                return toQt(own);
+        }
+        return QFileIconProvider::type(info);
+    }
+
+private:
+    std::string filter_;
+};
+} // namespace
+
+std::string fileTypeOf(const std::string& filter, const std::string& fileName)
+{
+    const QString name = toQt(fileName);
+    for (const auto& [description, patterns] : filterPairs(filter)) {
+        size_t start = 0;
+        while (start <= patterns.size()) {
+            const size_t end = std::min(patterns.find(';', start), patterns.size());
+            const std::string pattern = patterns.substr(start, end - start);
+            start = end + 1;
+            if (pattern.empty() || pattern == "*" || pattern == "*.*")
+                continue;
+            const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(toQt(pattern)),
+                QRegularExpression::CaseInsensitiveOption);
+            if (match.match(name).hasMatch()) {
+                const size_t bracket = description.find(" (");
+                return bracket == std::string::npos ? description : description.substr(0, bracket);
+            }
+        }
+    }
+    return {};
+}
+
+std::string qtFilterOf(const std::string& filter)
+{
     std::string out;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].empty())
-            break;
-        std::string desc = parts[i];
-        std::string patterns = parts[i + 1];
+    for (const auto& [description, given] : filterPairs(filter)) {
+        std::string desc = description;
+        std::string patterns = given;
         // Patterns are separated by ';' there and by blanks here; "*.*" means every file.
         std::string qtPatterns;
         for (size_t k = 0; k < patterns.size(); ++k) {
@@ -105,13 +162,18 @@ std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget
     if (fileHook()) {
         chosen = fileHook()(request);
     } else {
-        QString title = toQt(request.title), name = toQt(request.defaultName), filter = toQt(qtFilterOf(request.filter));
-        QString selected;
-        QString path = request.open ? QFileDialog::getOpenFileName(parent, title, name, filter, &selected)
-                                    : QFileDialog::getSaveFileName(parent, title, name, filter, &selected);
-        if (!path.isEmpty())
-            chosen = fromQt(path);
-        filterIndex = static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(selected));
+        const QString filter = toQt(qtFilterOf(request.filter));
+        QFileDialog dialog(parent, toQt(request.title), toQt(request.defaultName), filter);
+        // The toolkit's own dialog, as only it takes the names of the program's file types.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        FilterTypeNames types(request.filter);
+        dialog.setIconProvider(&types);
+        dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = fromQt(dialog.selectedFiles().front());
+        filterIndex
+            = static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
     }
     if (chosen && chosen->empty())
         chosen.reset();
@@ -123,7 +185,8 @@ std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget
 namespace {
 uint32_t refOf(const QColor& c)
 {
-    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue()) << 16;
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8
+        | static_cast<uint32_t>(c.blue()) << 16;
 }
 } // namespace
 

@@ -37,13 +37,19 @@ using FileDialogHook = std::function<std::optional<std::string>(const FileDialog
 FW_UI_API void setFileDialogHook(FileDialogHook hook);
 // The Qt filter string of a filter in the "description|patterns|" form.
 FW_UI_API std::string qtFilterOf(const std::string& filter);
+// The name a filter gives the type of a file ("Workspace Files" for "x.wks" under
+// "Workspace Files (*.wks)|*.wks|All Files (*.*)|*.*||"): the dialog's type column shows it
+// instead of what the desktop's type database calls that extension. Empty when only an
+// every-file pattern matches.
+FW_UI_API std::string fileTypeOf(const std::string& filter, const std::string& fileName);
 
 // Colours are 0x00BBGGRR.
 FW_UI_API std::optional<uint32_t> chooseColor(uint32_t initial, QWidget* parent = nullptr);
 // The same with the dialog's 16 custom colours, which the user may change there (kept also when
 // the dialog is cancelled, as the user mixed them).
 using CustomColors = std::array<uint32_t, 16>;
-FW_UI_API std::optional<uint32_t> chooseColor(uint32_t initial, CustomColors& custom, QWidget* parent = nullptr);
+FW_UI_API std::optional<uint32_t> chooseColor(
+    uint32_t initial, CustomColors& custom, QWidget* parent = nullptr);
 using ColorDialogHook = std::function<std::optional<uint32_t>(uint32_t initial)>;
 FW_UI_API void setColorDialogHook(ColorDialogHook hook);
 

@@ -98,7 +98,9 @@ public:
 
     // Prints every row on A4 paper (the same pages on every printer and in every PDF) with the
     // page setup's margins and orientation: header text at the top and footer text at the
-    // bottom of each page ("&p" becomes the page number). Returns the page count.
+    // bottom of each page ("&p" becomes the page number). Columns keep their widths; those
+    // that do not fit beside the others go on further pages (all rows of the first columns,
+    // then of the next), each page with the title row. Returns the page count.
     int print(QPrinter& printer, const std::string& header, const std::string& footer);
     // The view's print: every row with the texts set here, else the page setup's (an empty
     // header prints the document title).
@@ -113,7 +115,8 @@ public:
     // Row drag and drop. Dragging selected rows out asks dragPayload for the bytes to carry;
     // a drop of a row payload that canAcceptRows accepts goes to onRowDrop.
     void setRowDragDrop(bool dragOut, bool dropIn);
-    virtual bool dragPayload(const std::vector<int>& /*rows*/, std::vector<uint8_t>& /*payload*/, std::string& /*text*/)
+    virtual bool dragPayload(
+        const std::vector<int>& /*rows*/, std::vector<uint8_t>& /*payload*/, std::string& /*text*/)
     {
         return false;
     }
@@ -121,7 +124,8 @@ public:
     // dropped or the drag is given up); an override may do its work around it.
     virtual Qt::DropAction runRowDrag(const std::function<Qt::DropAction()>& drag) { return drag(); }
     virtual bool canAcceptRows(const std::vector<uint8_t>& /*payload*/) { return false; }
-    virtual bool onRowDrop(const std::vector<uint8_t>& /*payload*/, Qt::DropAction /*action*/, GridCell /*at*/)
+    virtual bool onRowDrop(
+        const std::vector<uint8_t>& /*payload*/, Qt::DropAction /*action*/, GridCell /*at*/)
     {
         return false;
     }

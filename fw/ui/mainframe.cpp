@@ -8,13 +8,13 @@
 #include "fw/ui/view.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 namespace fw {
 
@@ -39,7 +39,10 @@ QAction* addCommand(QMenu* menu, const Menu& item)
 }
 } // namespace
 
-MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)), status_(new StatusBar(this))
+MainFrame::MainFrame(QWidget* parent)
+    : QMainWindow(parent)
+    , mdi_(new QMdiArea(this))
+    , status_(new StatusBar(this))
 {
     installApplicationIcon();
     setStatusBar(status_);
@@ -90,6 +93,7 @@ Menu MainFrame::preparePopup(const Menu& popup)
 {
     Menu shown = popup;
     updateMenuUI(shown, *this);
+    appendWindowList(shown);
     return shown;
 }
 
@@ -160,8 +164,8 @@ bool MainFrame::onMenuCommand(uint32_t id)
     return App::runCommandIfEnabled(this, id);
 }
 
-QToolBar* MainFrame::addCommandBar(const std::string& name, const std::vector<uint32_t>& ids,
-                                   std::function<std::string(uint32_t)> textOf)
+QToolBar* MainFrame::addCommandBar(
+    const std::string& name, const std::vector<uint32_t>& ids, std::function<std::string(uint32_t)> textOf)
 {
     QToolBar* bar = addToolBar(toQt(name));
     bar->setObjectName(toQt(name)); // saveState needs a name per bar

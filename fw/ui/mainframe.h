@@ -1,10 +1,10 @@
 #pragma once
 // The main window: an MDI area, a menu bar rebuilt from the menu model (update handlers run each
 // time a menu opens), command bars whose layout can be saved, and status bar panes.
-#include "fw/ui/fw_ui_api.h"
 #include "fw/core/command.h"
 #include "fw/core/menu.h"
 #include "fw/core/records.h"
+#include "fw/ui/fw_ui_api.h"
 #include "fw/ui/syscommand.h"
 
 #include <QMainWindow>
@@ -39,6 +39,10 @@ inline constexpr uint32_t WindowTileHorz = 57651;
 inline constexpr uint32_t WindowTileVert = 57652;
 inline constexpr uint32_t WindowNext = 57680;
 inline constexpr uint32_t WindowCloseAll = 35961;
+// The open windows listed under the window menu (the popup that holds WindowCascade), front-most
+// window's entry checked; choosing one brings that window to the front.
+inline constexpr uint32_t FirstWindowListItem = 0xFF00;
+inline constexpr uint32_t LastWindowListItem = 0xFFEF;
 // Shows or hides the status bar (checked while shown); always enabled.
 inline constexpr uint32_t ViewStatusBar = 59393;
 } // namespace cmd
@@ -73,7 +77,7 @@ public:
 
     // A command bar of buttons (0 = separator); texts are looked up with the text function.
     QToolBar* addCommandBar(const std::string& name, const std::vector<uint32_t>& ids,
-                            std::function<std::string(uint32_t)> textOf);
+        std::function<std::string(uint32_t)> textOf);
     // Removes every command bar (before building the bars of another interface).
     void clearCommandBars();
     // Runs the update handlers for every bar button (called when the application is idle).
@@ -131,6 +135,7 @@ protected:
 private:
     void fillMenu(QMenu* qmenu, std::shared_ptr<Menu> popup);
     void addWindowCommands();
+    void appendWindowList(Menu& popup) const;
     void applyPrompt(QAction* action, uint32_t id, bool toolTip) const;
 
     QMdiArea* mdi_;

@@ -4,6 +4,7 @@
 #include "fw/ui/childframe.h"
 #include "fw/ui/mainframe.h"
 #include "fw/ui/statusbar.h"
+#include "fw/ui/text.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QSessionManager>
+#include <algorithm>
 #include <optional>
 
 namespace fw {
@@ -33,9 +35,11 @@ void tile(QMdiArea& area, bool vertical)
         if (w->isMaximized())
             w->showNormal();
         if (vertical)
-            w->setGeometry(space.width() * i / n, 0, space.width() * (i + 1) / n - space.width() * i / n, space.height());
+            w->setGeometry(space.width() * i / n, 0, space.width() * (i + 1) / n - space.width() * i / n,
+                space.height());
         else
-            w->setGeometry(0, space.height() * i / n, space.width(), space.height() * (i + 1) / n - space.height() * i / n);
+            w->setGeometry(0, space.height() * i / n, space.width(),
+                space.height() * (i + 1) / n - space.height() * i / n);
     }
 }
 
@@ -65,6 +69,20 @@ void MainFrame::addWindowCommands()
         commands().onCommand(id, handler);
         commands().onUpdate(id, whileChildActive);
     }
+    // The window list: the n-th child in creation order, as the list showed it.
+    commands().onCommandRange(cmd::FirstWindowListItem, cmd::LastWindowListItem, [this](uint32_t id) {
+        const std::vector<ChildFrame*> children = childFrames(false);
+        const size_t index = id - cmd::FirstWindowListItem;
+        if (index >= children.size())
+            return;
+        ChildFrame* child = children[index];
+        if (child->isMinimized())
+            child->showNormal();
+        mdi_->setActiveSubWindow(child);
+        child->raise();
+    });
+    commands().onUpdateRange(cmd::FirstWindowListItem, cmd::LastWindowListItem,
+        [this](CmdUI& ui) { ui.enable(ui.id() - cmd::FirstWindowListItem < childFrames(false).size()); });
     commands().onCommand(cmd::ViewStatusBar, [this] { status_->setVisible(status_->isHidden()); });
     commands().onUpdate(cmd::ViewStatusBar, [this](CmdUI& ui) { ui.setCheck(status_->isHidden() ? 0 : 1); });
 
@@ -76,6 +94,33 @@ void MainFrame::addWindowCommands()
                 manager.cancel();
         });
 #endif
+}
+
+void MainFrame::appendWindowList(Menu& popup) const
+{
+    if (popup.positionOf(cmd::WindowCascade) < 0)
+        return;
+    const std::vector<ChildFrame*> children = childFrames(false);
+    if (children.empty())
+        return;
+    const ChildFrame* front = activeChild();
+    popup.add(Menu::separator());
+    const size_t listed
+        = std::min<size_t>(children.size(), cmd::LastWindowListItem - cmd::FirstWindowListItem + 1);
+    for (size_t i = 0; i < listed; ++i) {
+        // The first nine take their number as the mnemonic; an '&' of a title is not one.
+        std::string title = fromQt(children[i]->windowTitle());
+        std::string escaped;
+        for (char c : title) {
+            escaped += c;
+            if (c == '&')
+                escaped += '&';
+        }
+        const std::string number = std::to_string(i + 1);
+        const std::string text = (i < 9 ? "&" + number : number) + " " + escaped;
+        Menu& item = popup.add(Menu::command(cmd::FirstWindowListItem + static_cast<uint32_t>(i), text));
+        item.setCheck(children[i] == front ? 1 : 0);
+    }
 }
 
 bool MainFrame::onClose()
@@ -106,8 +151,8 @@ void MainFrame::changeEvent(QEvent* event)
         command = SysCommand::Minimize;
     else if ((newState & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized))
         command = SysCommand::Maximize;
-    else if ((oldState & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
-             !(newState & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    else if ((oldState & (Qt::WindowMinimized | Qt::WindowMaximized))
+        && !(newState & (Qt::WindowMinimized | Qt::WindowMaximized)))
         command = SysCommand::Restore;
     // The window system changed the state already: a refused change is undone.
     if (command && !onSysCommand(*command)) {

@@ -6,6 +6,8 @@
 #include "fw/ui/text.h"
 
 #include <QAction>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QToolBar>
 #include <algorithm>
 
@@ -16,7 +18,11 @@ constexpr uint32_t kStateMagic = 0x42415253; // "SRAB": our layout record, not Q
 constexpr uint16_t kStateVersion = 1;
 } // namespace
 
-CommandBars::CommandBars(MainFrame& frame) : QObject(&frame), frame_(frame) {}
+CommandBars::CommandBars(MainFrame& frame)
+    : QObject(&frame)
+    , frame_(frame)
+{
+}
 
 CommandBars::~CommandBars() = default;
 
@@ -32,12 +38,44 @@ QString CommandBars::objectNameOf(uint32_t barId)
     return QStringLiteral("bar%1").arg(barId);
 }
 
-void CommandBars::setTexts(std::function<std::string(uint32_t)> title, std::function<std::string(uint32_t)> buttonText,
-                           std::function<std::string(uint32_t)> prompt)
+void CommandBars::setTexts(std::function<std::string(uint32_t)> title,
+    std::function<std::string(uint32_t)> buttonText, std::function<std::string(uint32_t)> prompt)
 {
     title_ = std::move(title);
     text_ = std::move(buttonText);
     prompt_ = std::move(prompt);
+}
+
+void CommandBars::setThemeIconNames(std::function<std::string(uint32_t)> names)
+{
+    themeNames_ = std::move(names);
+}
+
+QIcon CommandBars::iconFor(uint32_t id) const
+{
+    QIcon own = iconOf(id);
+    if (!own.isNull() || !themeNames_)
+        return own;
+    const std::string name = themeNames_(id);
+    if (name.empty())
+        return {};
+    // Outside a desktop session no theme is chosen and the system's icon folders are not
+    // searched; the freedesktop default theme stands in.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& path : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                 QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!paths.contains(path))
+                paths << path;
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
+    // Current themes ship many actions only in their "-symbolic" form.
+    const QString qtName = QString::fromLatin1(name.c_str());
+    for (const QString& candidate : { qtName, qtName + QStringLiteral("-symbolic") })
+        if (QIcon::hasThemeIcon(candidate))
+            return QIcon::fromTheme(candidate);
+    return {};
 }
 
 void CommandBars::setRightsFilter(std::function<bool(uint32_t)> allowed)
@@ -91,7 +129,7 @@ void CommandBars::fill(Bar& b, const std::vector<uint32_t>& ids)
         }
         QAction* a = b.bar->addAction(toQt(text_ ? text_(id) : std::to_string(id)));
         a->setData(id);
-        a->setIcon(iconOf(id));
+        a->setIcon(iconFor(id));
         if (prompt_) {
             std::string p = prompt_(id);
             size_t nl = p.find('\n');
@@ -168,7 +206,8 @@ std::vector<uint8_t> CommandBars::saveState() const
     }
     QByteArray layout = frame_.saveState();
     ar.writeCount(static_cast<uint32_t>(layout.size()));
-    ar.writeBytes(std::span(reinterpret_cast<const uint8_t*>(layout.constData()), static_cast<size_t>(layout.size())));
+    ar.writeBytes(
+        std::span(reinterpret_cast<const uint8_t*>(layout.constData()), static_cast<size_t>(layout.size())));
     return ar.bytes();
 }
 
@@ -188,7 +227,8 @@ bool CommandBars::restoreState(const std::vector<uint8_t>& state)
         uint32_t size = ar.readCount(1);
         std::vector<uint8_t> bytes(size);
         ar.readBytes(bytes);
-        layout = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        layout
+            = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     } catch (const ArchiveError&) {
         return false;
     }

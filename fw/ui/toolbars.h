@@ -6,6 +6,7 @@
 // filter also applies to a saved layout after it is restored.
 #include "fw/ui/fw_ui_api.h"
 
+#include <QIcon>
 #include <QObject>
 #include <Qt>
 #include <cstdint>
@@ -38,9 +39,13 @@ public:
 
     // Texts in the current language (Windows-1250): a bar's title, a button's text and its
     // prompt ("status text\ntool tip"). Set before adding bars; retitle() applies new ones.
-    void setTexts(std::function<std::string(uint32_t barId)> title, std::function<std::string(uint32_t cmd)> buttonText,
-                  std::function<std::string(uint32_t cmd)> prompt = {});
+    void setTexts(std::function<std::string(uint32_t barId)> title,
+        std::function<std::string(uint32_t cmd)> buttonText,
+        std::function<std::string(uint32_t cmd)> prompt = {});
     void retitle();
+    // The desktop icon theme's name (freedesktop naming, e.g. "document-print") of a command's
+    // picture, empty for none; used where the icon table has no picture of the command.
+    void setThemeIconNames(std::function<std::string(uint32_t cmd)> names);
     // Which commands the user may use (all until set).
     void setRightsFilter(std::function<bool(uint32_t cmd)> allowed);
     void setButtonStyle(Qt::ToolButtonStyle style);
@@ -70,6 +75,7 @@ private:
         std::vector<uint32_t> shown;
     };
     void fill(Bar& b, const std::vector<uint32_t>& ids);
+    QIcon iconFor(uint32_t id) const;
     std::vector<uint32_t> permitted(const std::vector<uint32_t>& ids) const;
     Bar* find(uint32_t barId);
     const Bar* find(uint32_t barId) const;
@@ -80,6 +86,7 @@ private:
     std::function<std::string(uint32_t)> text_;
     std::function<std::string(uint32_t)> prompt_;
     std::function<bool(uint32_t)> allowed_;
+    std::function<std::string(uint32_t)> themeNames_;
     Qt::ToolButtonStyle style_ = Qt::ToolButtonIconOnly;
     bool loggedOn_ = false;
 };

@@ -9,9 +9,9 @@
 #include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/command_bindings.h"
 #include "kv32/ui/windows/view_openers.h"
+#include "kvcore/app/app_core_base.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/frame/app_core.h"
-#include "kvcore/app/app_core_base.h"
 #include "kvcore/res/grid_ids.h"
 #include "kvcore/res/table_ids.h"
 
@@ -139,6 +139,19 @@ constexpr MenuEntry kLoggedOnMenu[] = {
     { 1, C, ID_OPTIONS_POPUP, "Pop&Up...", "&Helyi menü..." },
     { 1, C, ID_OPTIONS_TITLE, "T&itle...", "&Cím..." },
     { 1, C, ID_OPTIONS_COLOR, "&Color...", "S&zínek..." },
+    // The active table's grid commands, as the title row's corner offers them.
+    { 1, P, 0, "&Grid", "&Táblázat" },
+    { 2, C, ID_GRID_ZOOMIN, "&Zoom In", "&Nagyítás" },
+    { 2, C, ID_GRID_ZOOMOUT, "Zoo&m Out", "&Kicsinyítés" },
+    { 2, C, ID_GRID_ZOOM100, "&No Zoom", "&Eredeti méret" },
+    { 2, S },
+    { 2, C, ID_SORT_DLG, "&Sort By...", "&Rendezés..." },
+    { 2, C, ID_GRID_NOSORT, "No &Sorting", "Rendezés &nélkül" },
+    { 2, S },
+    { 2, C, ID_GRID_SIZETOCONTENT, "Size To &Content", "Méretezés a &tartalomhoz" },
+    { 2, C, ID_GRID_SHRINKVIEW, "Shrink &Window", "Ablak &zsugorítása" },
+    { 2, S },
+    { 2, C, ID_GRID_EXCEL, "Link E&xcel", "E&xcel csatolása" },
     { 1, C, 57607, "&Print...", "&Nyomtatás..." },
     { 1, C, 57608, "Print Pre&view", "Nyomtatási &kép" },
     { 1, S },

@@ -14,6 +14,7 @@
 #include "fw/core/strings.h"
 #include "fw/ui/childframe.h"
 #include "fw/ui/commondlg.h"
+#include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
 #include "fw/ui/view.h"
 #include "kvcore/app/intl.h"
@@ -32,6 +33,7 @@
 #include "kvcore/frame/wait_cursor.h"
 #include "kvcore/res/app_ids.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/values/intl_info.h"
 
 namespace {
 
@@ -317,6 +319,9 @@ bool CKvAppCore::initInstance()
 {
     // Another instance, OLE and the desktop's shell settings have no counterpart here.
     GetIntlInfo();
+    // Date and time fields show the pictures the tables show, so a time reads the same (24 or
+    // 12 hours) in a dialog as in the window it came from.
+    fw::setDisplayLocale(KvIntl());
     LoadStdProfileSettings();
     std::vector<std::string> words = m_aCommandLine;
     if (words.empty()) {

@@ -7,6 +7,7 @@
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
+#include "fw/ui/datetimefield.h"
 #include "fw/ui/statusbar.h"
 #include "fw/ui/text.h"
 #include "kvcore/app/app_core_base.h"
@@ -18,6 +19,7 @@
 #include "kvcore/frame/menu_shortcuts.h"
 #include "kvcore/frame/toolbar_manager.h"
 #include "kvcore/values/cdatetime.h"
+#include "kvcore/values/intl_info.h"
 
 namespace {
 // Room around a pane's text (frame and margins).
@@ -148,8 +150,9 @@ void CMainFrameCore::ApplyInterface(unsigned nIDR, bool loggedOn)
         m_pToolBarManager->SetLogOffDockState();
     // The interface's own shortcuts; the user's stored ones replace them once restored.
     const fw::AccelTable* accels = fw::findAccel(nIDR);
-    SetShortcutTable(accels != nullptr ? std::vector<fw::AccelRecord>(accels->entries.begin(), accels->entries.end())
-                                       : std::vector<fw::AccelRecord> {});
+    SetShortcutTable(accels != nullptr
+            ? std::vector<fw::AccelRecord>(accels->entries.begin(), accels->entries.end())
+            : std::vector<fw::AccelRecord> {});
     fw::Menu menu;
     if (const fw::MenuTemplate* tmpl = fw::findMenu(nIDR))
         menu = fw::buildMenu(*tmpl, fw::language());
@@ -177,8 +180,10 @@ bool CMainFrameCore::onSysCommand(fw::SysCommand command)
 
 void CMainFrameCore::changeEvent(QEvent* event)
 {
-    if (event != nullptr && event->type() == QEvent::LocaleChange)
+    if (event != nullptr && event->type() == QEvent::LocaleChange) {
         OnSettingChange();
+        fw::setDisplayLocale(KvIntl());
+    }
     fw::MainFrame::changeEvent(event);
 }
 

@@ -9,9 +9,17 @@
 #include "fw/core/strings.h"
 #include "fw/ui/mainframe.h"
 #include "fw/ui/toolbars.h"
+#include "kvcore/app/app_core_base.h"
 #include "kvcore/app/app_core_logic.h"
+#include "kvcore/app/main_frame_logic.h"
+#include "kvcore/res/grid_ids.h"
+#include "kvcore/res/table_ids.h"
 
 namespace {
+// Commands of the program's windows that the core knows by number only.
+constexpr uint32_t kFilterCommand = 35946; // the active window's filter
+constexpr uint32_t kWithdrawCommand = 32789; // withdraw the selected orders
+
 // A command's string is "status text\ntool tip"; the button shows the tip.
 std::string TipOf(uint32_t cmd)
 {
@@ -19,6 +27,33 @@ std::string TipOf(uint32_t cmd)
     const size_t nl = prompt.find('\n');
     return nl == std::string::npos ? prompt : prompt.substr(nl + 1);
 }
+// The desktop theme's pictures (freedesktop names) of the commands that have a fitting one; the
+// others show their short name.
+std::string ThemeIconOf(uint32_t cmd)
+{
+    struct Named {
+        uint32_t cmd;
+        const char* name;
+    };
+    static constexpr Named kNames[] = {
+        { ID_KV_LOGOFF, "system-log-out" },
+        { ID_KV_REFRESH, "view-refresh" },
+        { ID_FILE_PRINT, "document-print" },
+        { ID_GRID_ZOOMIN, "zoom-in" },
+        { ID_GRID_ZOOMOUT, "zoom-out" },
+        { ID_GRID_ZOOM100, "zoom-original" },
+        { ID_GRID_SIZETOCONTENT, "zoom-fit-best" },
+        { ID_SORT_ASCENDING, "view-sort-ascending" },
+        { ID_SORT_DESCENDING, "view-sort-descending" },
+        { kFilterCommand, "edit-find" },
+        { kWithdrawCommand, "edit-delete" },
+    };
+    for (const Named& n : kNames)
+        if (n.cmd == cmd)
+            return n.name;
+    return {};
+}
+
 // Swallows the bars' tool tips or status-bar help when the user switched them off.
 // Watches the whole application, as the buttons of a bar come and go with every refill.
 class TipFilter : public QObject {
@@ -44,7 +79,8 @@ private:
     {
         const auto* widget = qobject_cast<QWidget*>(watched);
         const QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
-        return parent != nullptr && qobject_cast<const QToolBar*>(parent) != nullptr && parent->parentWidget() == &m_frame;
+        return parent != nullptr && qobject_cast<const QToolBar*>(parent) != nullptr
+            && parent->parentWidget() == &m_frame;
     }
 
     const int (&m_display)[3];
@@ -65,6 +101,7 @@ CKvToolBarManager::CKvToolBarManager(fw::MainFrame& frame)
             return std::string();
         },
         TipOf, [](uint32_t cmd) { return fw::loadString(cmd); });
+    m_pBars->setThemeIconNames(ThemeIconOf);
     m_pBars->setRightsFilter([](uint32_t cmd) { return CanAccess(cmd, 0) != 0; });
     m_pTipFilter = std::make_unique<TipFilter>(m_model.m_aDisplay, frame);
 }
@@ -90,7 +127,8 @@ KvToolBarCustomize CKvToolBarManager::Customize()
         const uint32_t id = CKvToolBarModel::BarId(i);
         const QToolBar* bar = m_pBars->bar(id);
         const std::vector<uint32_t>& permitted = m_model.PermittedGroups()[i];
-        bars.push_back({ id, m_model.Groups()[i].name, bar != nullptr && !bar->isHidden(), m_pBars->buttons(id), permitted });
+        bars.push_back({ id, m_model.Groups()[i].name, bar != nullptr && !bar->isHidden(),
+            m_pBars->buttons(id), permitted });
         groups.push_back({ m_model.PermittedNames()[i], permitted });
     }
     std::array<int, KvToolBarCustomize::DisplayCount> display {};
@@ -116,7 +154,8 @@ void CKvToolBarManager::ApplyDisplay()
         QToolBar* bar = m_pBars->bar(CKvToolBarModel::BarId(i));
         if (bar == nullptr)
             continue;
-        const int extent = bar->style()->pixelMetric(large ? QStyle::PM_LargeIconSize : QStyle::PM_ToolBarIconSize);
+        const int extent
+            = bar->style()->pixelMetric(large ? QStyle::PM_LargeIconSize : QStyle::PM_ToolBarIconSize);
         bar->setIconSize(QSize(extent, extent));
     }
 }

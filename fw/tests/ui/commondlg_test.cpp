@@ -11,16 +11,25 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <set>
-#include <tuple>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
+#include <tuple>
 
 namespace {
 
 // Control ids of the font and page setup templates.
-enum : uint32_t { kFace = 10, kSize = 11, kBold = 12, kLeft = 20, kLandscape = 25, kHeader = 26, kFooter = 27,
-                  kPrinter = 30, kPaper = 31 };
+enum : uint32_t {
+    kFace = 10,
+    kSize = 11,
+    kBold = 12,
+    kLeft = 20,
+    kLandscape = 25,
+    kHeader = 26,
+    kFooter = 27,
+    kPrinter = 30,
+    kPaper = 31
+};
 
 struct CommonDialogTest : ::testing::Test {
     fw::App app;
@@ -165,7 +174,7 @@ TEST_F(CommonDialogTest, ColourDialogCarriesSixteenCustomColours)
             if (auto* dlg = qobject_cast<QColorDialog*>(w); dlg && dlg->isVisible()) {
                 QColor first = QColorDialog::customColor(0);
                 seenFirst = static_cast<uint32_t>(first.red()) | static_cast<uint32_t>(first.green()) << 8
-                            | static_cast<uint32_t>(first.blue()) << 16;
+                    | static_cast<uint32_t>(first.blue()) << 16;
                 QColorDialog::setCustomColor(15, QColor(0x11, 0x22, 0x33));
                 dlg->setCurrentColor(QColor(0x40, 0x80, 0xC0));
                 dlg->accept();
@@ -182,7 +191,7 @@ TEST_F(CommonDialogTest, ColourDialogCarriesSixteenCustomColours)
 TEST_F(CommonDialogTest, MessageBoxButtonsSpeakTheProgramsLanguage)
 {
     for (auto [lang, yes, no] : { std::tuple { fw::Language::English, "&Yes", "&No" },
-                                  std::tuple { fw::Language::Hungarian, "&Igen", "&Nem" } }) {
+             std::tuple { fw::Language::Hungarian, "&Igen", "&Nem" } }) {
         fw::setLanguage(lang);
         QStringList texts;
         QTimer::singleShot(0, [&] {
@@ -199,3 +208,27 @@ TEST_F(CommonDialogTest, MessageBoxButtonsSpeakTheProgramsLanguage)
 }
 
 } // namespace
+
+// The dialog's type column names the program's own files by its filter, not by what the
+// desktop's type database calls the extension (".wks" is a Lotus spreadsheet there).
+TEST(FileTypeNames, AFileTakesTheNameOfTheFirstFilterThatMatchesIt)
+{
+    const std::string workspace = "Workspace Files (*.wks)|*.wks|All Files (*.*)|*.*||";
+    const std::string exports = "Excel Files|*.xlsx;*.xls|Text (*.txt)|*.txt|All Files (*.*)|*.*||";
+    struct {
+        const std::string& filter;
+        const char* file;
+        const char* type;
+    } const cases[] = {
+        { workspace, "Workspace1.wks", "Workspace Files" },
+        { workspace, "MY.WKS", "Workspace Files" },
+        { workspace, "notes.txt", "" }, // only "All Files" matches: the desktop's name stays
+        { workspace, "wks", "" },
+        { exports, "orders.xls", "Excel Files" },
+        { exports, "orders.xlsx", "Excel Files" },
+        { exports, "orders.txt", "Text" },
+        { std::string(), "orders.txt", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::fileTypeOf(c.filter, c.file), c.type) << c.filter << " " << c.file;
+}

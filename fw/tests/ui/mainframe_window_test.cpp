@@ -57,8 +57,8 @@ struct MainFrameWindowTest : ::testing::Test {
     }
 };
 
-constexpr uint32_t kWindowCommands[] = { fw::cmd::WindowArrange, fw::cmd::WindowCascade, fw::cmd::WindowTileHorz,
-    fw::cmd::WindowTileVert, fw::cmd::WindowNext, fw::cmd::WindowCloseAll };
+constexpr uint32_t kWindowCommands[] = { fw::cmd::WindowArrange, fw::cmd::WindowCascade,
+    fw::cmd::WindowTileHorz, fw::cmd::WindowTileVert, fw::cmd::WindowNext, fw::cmd::WindowCloseAll };
 
 TEST_F(MainFrameWindowTest, WindowCommandsWorkOnlyWhileAChildIsActive)
 {
@@ -156,3 +156,48 @@ TEST_F(MainFrameWindowTest, TheDesktopsSessionEndReachesTheFrame)
 }
 
 } // namespace
+
+// The window menu lists the open windows, so one hidden behind others is one click away.
+TEST_F(MainFrameWindowTest, WindowMenuListsTheOpenWindowsAndBringsTheChosenOneToTheFront)
+{
+    const fw::Menu windowMenu = fw::Menu::popup("&Window",
+        { fw::Menu::command(fw::cmd::WindowCascade, "&Cascade"),
+            fw::Menu::command(fw::cmd::WindowTileVert, "&Tile") });
+    const fw::Menu otherMenu = fw::Menu::popup("&Session", { fw::Menu::command(4711, "&Other") });
+    EXPECT_EQ(frame.preparePopup(windowMenu).itemCount(), 2u) << "no window, no list";
+
+    const char* titles[] = { "Orders", "Trades & Deals", "Securities" };
+    std::vector<fw::ChildFrame*> children;
+    for (const char* title : titles) {
+        fw::Document* doc = tmpl->openDocumentFile("");
+        doc->setTitle(title);
+        children.push_back(static_cast<fw::View*>(doc->firstView())->parentFrame());
+        children.back()->syncTitle();
+    }
+    EXPECT_EQ(frame.preparePopup(otherMenu).itemCount(), 1u) << "only the window menu lists them";
+
+    fw::Menu shown = frame.preparePopup(windowMenu);
+    ASSERT_EQ(shown.itemCount(), 6u);
+    EXPECT_TRUE(shown.itemAt(2)->isSeparator());
+    const std::string expected[] = { "&1 Orders", "&2 Trades && Deals", "&3 Securities" };
+    for (size_t i = 0; i < 3; ++i) {
+        const fw::Menu& item = *shown.itemAt(3 + i);
+        EXPECT_EQ(item.text(), expected[i]);
+        EXPECT_EQ(item.check(), children[i] == frame.activeChild() ? 1 : 0) << expected[i];
+    }
+
+    // The first window, now behind the others, comes to the front and is then the checked one.
+    ASSERT_NE(frame.activeChild(), children[0]);
+    EXPECT_TRUE(frame.onMenuCommand(shown.itemAt(3)->id()));
+    EXPECT_EQ(frame.activeChild(), children[0]);
+    shown = frame.preparePopup(windowMenu);
+    EXPECT_EQ(shown.itemAt(3)->check(), 1);
+    EXPECT_EQ(shown.itemAt(5)->check(), 0);
+
+    // A window closed meanwhile leaves no stale entry that could be run.
+    const uint32_t third = shown.itemAt(5)->id();
+    children[2]->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.preparePopup(windowMenu).itemCount(), 5u);
+    EXPECT_FALSE(enabled(third));
+}

@@ -25,7 +25,8 @@ struct Cells : fw::GridSource {
     int columnCount() const override { return 2; }
     bool cellStyle(int row, int col, fw::CellStyle& s) const override
     {
-        s.value = row == 0 ? (col == 1 ? "Security" : "Price") : "r" + std::to_string(row) + "c" + std::to_string(col);
+        s.value = row == 0 ? (col == 1 ? "Security" : "Price")
+                           : "r" + std::to_string(row) + "c" + std::to_string(col);
         return true;
     }
 };
@@ -34,8 +35,8 @@ struct Cells : fw::GridSource {
 // pdftotext cannot read the page.
 std::optional<std::vector<std::string>> pageLines(const std::string& pdf, int page)
 {
-    const std::string command = "pdftotext -q -layout -f " + std::to_string(page) + " -l " + std::to_string(page)
-        + " '" + pdf + "' - 2>/dev/null";
+    const std::string command = "pdftotext -q -layout -f " + std::to_string(page) + " -l "
+        + std::to_string(page) + " '" + pdf + "' - 2>/dev/null";
     const std::optional<std::string> text = fwtest::commandOutput(command);
     if (!text)
         return std::nullopt;
@@ -122,6 +123,73 @@ TEST(PrintedText, EveryPageCarriesItsHeaderTitlesRowsAndFooter)
             << "no page beyond the count";
         EXPECT_TRUE(script.allAnswersUsed());
     }
+}
+
+// A table wider than the page prints its columns at their widths on further pages, never
+// squeezed into the page's width where every cell would shrink to a few characters or "##".
+TEST(PrintedText, ColumnsWiderThanThePageGoOnFurtherPagesAtTheirWidths)
+{
+    constexpr int kColumns = 30;
+    constexpr int kWideRows = 60;
+    struct WideCells : fw::GridSource {
+        int rowCount() const override { return kWideRows + 1; }
+        int columnCount() const override { return kColumns; }
+        bool cellStyle(int row, int col, fw::CellStyle& s) const override
+        {
+            s.value = row == 0 ? "Title" + std::to_string(col)
+                               : std::to_string(2700 + row) + ".0" + std::to_string(col % 10);
+            s.align = row == 0 ? fw::Align::Left : fw::Align::Right;
+            s.fit = row != 0; // numbers that do not fit show as "##"
+            return true;
+        }
+    };
+    fw::App app;
+    fw::Document doc;
+    doc.setTitle("Orders");
+    WideCells cells;
+    fw::GridView grid;
+    grid.setDocument(&doc);
+    grid.setSource(&cells);
+    grid.onInitialUpdate();
+    for (int c = 1; c <= kColumns; ++c)
+        grid.setColWidth(c, 90);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pdf = dir.filePath("orders.pdf").toStdString();
+    fw::test::Script script;
+    script.answerPrint(pdf);
+    const int pages = fw::printView(grid, false);
+    ASSERT_GE(pages, 3) << "thirty columns of 90 pixels need several pages across";
+
+    std::vector<int> pagesOfTitle(kColumns + 1, 0);
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const auto lines = pageLines(pdf, page);
+        ASSERT_TRUE(lines.has_value()) << "pdftotext cannot read " << pdf;
+        EXPECT_EQ(withoutBlanks(lines->front()), "Orders");
+        bool anyTitle = false;
+        for (int c = 1; c <= kColumns; ++c) {
+            // "Title1" is also the start of "Title10": a title is found with the blank after it.
+            const std::string title = "Title" + std::to_string(c);
+            for (const std::string& line : *lines) {
+                const std::string spaced = line + " ";
+                if (spaced.find(title + " ") != std::string::npos) {
+                    ++pagesOfTitle[static_cast<size_t>(c)];
+                    anyTitle = true;
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(anyTitle) << "the title row heads every page";
+        for (const std::string& line : *lines)
+            EXPECT_EQ(line.find('#'), std::string::npos) << "a number cut to ##: " << line;
+    }
+    for (int c = 1; c <= kColumns; ++c)
+        EXPECT_GE(pagesOfTitle[static_cast<size_t>(c)], 1) << "column " << c << " printed nowhere";
+    const auto first = pageLines(pdf, 1);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(contains(*first, "2701.01")) << "a full number on the first page";
+    EXPECT_TRUE(contains(*first, "2701.02"));
 }
 
 } // namespace

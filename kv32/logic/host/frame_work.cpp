@@ -15,6 +15,7 @@
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/toolbar_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/logon_checks.h"
@@ -177,5 +178,6 @@ const CKvButtonGroup kButtonGroups[] = {
 
 std::span<const CKvButtonGroup> KvDefaultButtonGroups()
 {
+    Kv32RegisterToolbarStrings();
     return kButtonGroups;
 }

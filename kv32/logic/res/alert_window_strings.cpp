@@ -36,3 +36,8 @@ void Kv32RegisterAlertWindowResources()
     }();
     (void)registered;
 }
+
+std::span<const fw::StringEntry> Kv32AlertWindowStrings()
+{
+    return kStrings;
+}

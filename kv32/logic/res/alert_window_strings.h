@@ -2,6 +2,10 @@
 // and Hungarian under one id.
 #pragma once
 
+#include <span>
+
+#include "fw/core/strings.h"
+
 enum Kv32AlertWindowId : unsigned {
     IDS_FIRM_ALERTS_FIRST_COLUMN = 2600, // to 2605
     IDS_USER_ALERTS_FIRST_COLUMN = 2625, // to 2630
@@ -9,3 +13,5 @@ enum Kv32AlertWindowId : unsigned {
 };
 
 void Kv32RegisterAlertWindowResources();
+// The table itself (the string-id check reads it).
+std::span<const fw::StringEntry> Kv32AlertWindowStrings();

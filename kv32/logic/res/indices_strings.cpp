@@ -25,3 +25,8 @@ void Kv32RegisterIndicesStrings()
     }();
     (void)registered;
 }
+
+std::span<const fw::StringEntry> Kv32IndicesStrings()
+{
+    return kStrings;
+}

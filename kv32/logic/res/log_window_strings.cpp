@@ -26,3 +26,8 @@ void Kv32RegisterLogWindowResources()
     }();
     (void)registered;
 }
+
+std::span<const fw::StringEntry> Kv32LogWindowStrings()
+{
+    return kStrings;
+}

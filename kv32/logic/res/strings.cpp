@@ -10,7 +10,7 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_CMD_SENT, "Command sent.", "Parancs elküldve." },
     { IDS_LOW_MEMORY, "Low on memory.\n\nClose one or more windows.",
         "Kevés a memória.\n\nZárjon be egy vagy több ablakot." },
-    { IDS_LOGGED_OUT, "You have been logged out.", "Önt kiléptették a rendszerből." },
+    { IDS_LOGGED_OUT, "You have been logged out.", "Kijelentkeztették." },
     { IDS_REGIONAL_GROUPING_DIFFER,
         "The \"No. of digits in group\" value for currency and numbers in your Regional Settings differ.",
         "A Területi beállításokban a pénznem és a számok \"Csoportonkénti számjegyek száma\" értéke eltér." },

@@ -35,6 +35,7 @@
 #include "kv32/logic/tables/right_table.h"
 #include "kv32/ui/dialogs/alerts/alert_openers.h"
 #include "kvcore/app/main_frame_logic.h"
+#include "kvcore/app/session_core.h"
 #include "kvcore/res/grid_ids.h"
 #include "kvcore/res/table_ids.h"
 #include "started_app.h"
@@ -66,8 +67,10 @@ TEST_F(MainMenu, EveryItemReachesAHandlerOrLeavesWithNoWindowToHandleIt)
     std::vector<uint32_t> ids;
     Commands(menu, ids);
     ASSERT_GT(ids.size(), 60u);
-    // The commands of the active list window itself.
-    const std::set<uint32_t> viewCommands { ID_OPTIONS_DISPLAYORDER, ID_OPTIONS_POPUP, ID_OPTIONS_TITLE, ID_OPTIONS_COLOR };
+    // The commands of the active list window itself (Options > Grid holds its grid's).
+    const std::set<uint32_t> viewCommands { ID_OPTIONS_DISPLAYORDER, ID_OPTIONS_POPUP, ID_OPTIONS_TITLE,
+        ID_OPTIONS_COLOR, ID_GRID_ZOOMIN, ID_GRID_ZOOMOUT, ID_GRID_ZOOM100, ID_SORT_DLG, ID_GRID_NOSORT,
+        ID_GRID_SIZETOCONTENT, ID_GRID_SHRINKVIEW, ID_GRID_EXCEL };
     const std::span<const unsigned> windowOnly = KvWindowOnlyCommands();
     std::set<uint32_t> seen;
     for (const uint32_t id : ids) {
@@ -86,6 +89,35 @@ TEST_F(MainMenu, EveryItemReachesAHandlerOrLeavesWithNoWindowToHandleIt)
     // Every list window the program opens by a command is on the menu.
     for (const CKvOpenCommand& open : KvOpenCommands())
         EXPECT_EQ(seen.count(open.commandId), 1u) << open.commandId;
+}
+
+// Link Excel and the other commands of a table's grid are found from the main menu too, not only
+// from the title row's corner, and act on the window in front.
+TEST_F(MainMenu, OptionsGridOffersTheGridCommandsOfTheWindowInFront)
+{
+    CSessionCore session;
+    ps = &session;
+    frame->SetInterface(IDR_KV_LOGGED_ON);
+    fw::Menu* options = frame->menuModel().findPopup("Options");
+    ASSERT_NE(options, nullptr);
+    fw::Menu* grid = options->findPopup("Grid");
+    ASSERT_NE(grid, nullptr);
+    const fw::MenuTemplate* corner = fw::findMenu(IDM_GRID_POPUP);
+    ASSERT_NE(corner, nullptr);
+    std::vector<uint32_t> cornerIds;
+    Commands(fw::buildMenu(*corner, fw::language()), cornerIds);
+    for (const uint32_t id : cornerIds)
+        if (id != ID_OPTIONS_COLOR) { // Options > Color... itself
+            EXPECT_NE(grid->find(id), nullptr) << id << " is on the corner's popup but not on Options > Grid";
+        }
+
+    ASSERT_NE(app->OpenTable(8, true, true, nullptr), nullptr);
+    const fw::Menu shown = frame->preparePopup(*grid);
+    const fw::Menu* link = shown.find(ID_GRID_EXCEL);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->enabled());
+    EXPECT_EQ(link->plainText(), "Link Excel");
+    ps = nullptr;
 }
 
 TEST_F(MainMenu, TheEditMenuKeepsOnlyWhatNoWindowIsNeededForWhenShown)

@@ -87,6 +87,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "(A|B either; 0: has none)" },
         { "expect-in-file", 1, 10,
             "expect-in-file PATH [TEXT...] : the file exists and holds every TEXT (in Windows-1250)" },
+        { "expect-printed", 2, 10,
+            "expect-printed PATH MIN-PAGES [TEXT...] : the PDF printed there reads (pdftotext) every column "
+            "title of the window in front and every TEXT, on at least MIN-PAGES pages" },
         { "row", 1, 10, "row TEXT... : selects the first row of the window in front with these cell texts" },
         { "also-row", 1, 10, "also-row TEXT... : adds the first row with these cell texts to the selection" },
         { "double-click", 1, 10,

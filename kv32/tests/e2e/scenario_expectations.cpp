@@ -3,7 +3,10 @@
 // input.
 #include <QDateTime>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "fw/core/codepage.h"
@@ -24,7 +27,71 @@ std::optional<std::string> FileBytes(const std::string& path)
     return bytes.str();
 }
 
+// The text pdftotext reads from a PDF, pages parted by form feeds; nullopt when it cannot.
+std::optional<std::string> PdfText(const std::string& path)
+{
+    const std::string command = "pdftotext -q -layout '" + path + "' - 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (size_t n = 0; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    return pclose(pipe) == 0 ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// pdftotext places words by their glyphs and may add or drop blanks between them.
+std::string WithoutBlanks(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    return text;
+}
+
 } // namespace
+
+void CScenarioPlayer::ExpectPrinted(const ScenarioStep& step)
+{
+    const std::optional<long> pages = ScenarioNumber(step.args[1]);
+    if (!pages || *pages < 1)
+        return Fail(step, "\"" + step.args[1] + "\" is not a page count");
+    fw::GridView* grid = FrontGrid();
+    if (grid == nullptr)
+        return Fail(step, "no list window is in front");
+    // The titles as the window shows them, then the texts the step names (UTF-8 both, as
+    // pdftotext writes).
+    std::vector<std::string> wanted;
+    for (int c = 1; c <= grid->model().columnCount(); ++c)
+        wanted.push_back(fw::cp1250ToUtf8(grid->model().style(0, c).value));
+    wanted.insert(wanted.end(), step.args.begin() + 2, step.args.end());
+    std::optional<std::string> text;
+    WaitFor([&] { return (text = PdfText(step.args[0])).has_value(); });
+    if (!text)
+        return Fail(step, "pdftotext cannot read " + step.args[0]);
+    const long printed = static_cast<long>(std::count(text->begin(), text->end(), '\f'));
+    if (printed < *pages)
+        return Fail(step, std::to_string(printed) + " page(s) printed");
+    const std::string all = WithoutBlanks(*text);
+    const auto printedEither = [&all](const std::string& either) {
+        // "A|B": the English or the Hungarian text.
+        for (size_t start = 0; start <= either.size();) {
+            const size_t bar = std::min(either.find('|', start), either.size());
+            if (all.find(WithoutBlanks(either.substr(start, bar - start))) != std::string::npos)
+                return true;
+            start = bar + 1;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const bool title = i < static_cast<size_t>(grid->model().columnCount());
+        // A title is itself, even with a '|' in it.
+        const bool found
+            = title ? all.find(WithoutBlanks(wanted[i])) != std::string::npos : printedEither(wanted[i]);
+        if (!found)
+            return Fail(
+                step, "the printout has no \"" + wanted[i] + "\"; it reads:\n" + text->substr(0, 600));
+    }
+}
 
 void CScenarioPlayer::ExpectRowCount(const ScenarioStep& step)
 {

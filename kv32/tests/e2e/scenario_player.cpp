@@ -33,16 +33,16 @@
 #include "fw/ui/printing.h"
 #include "fw/ui/propertysheet.h"
 #include "kv32/app/kv_app.h"
-#include "kv32/ui/dialogs/messages/news_opener.h"
 #include "kv32/logic/host/tr_acc_local.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
 #include "kv32/ui/windows/child_bar_frame.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/logon.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/frame/main_frame_core.h"
 #include "kvcore/gridview/table_view.h"
-#include "kvcore/router/cvorl.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/router/cvorl.h"
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/session/session_files.h"
 #include "kvcore/ui/num_edit_widget.h"
@@ -439,16 +439,17 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
     else if (kind == "print")
         m_prints.push_back(step.args[0] == "cancel" ? std::string() : step.args[0]);
     else if (kind == "colour" || kind == "expect-colour") {
-        const std::optional<uint32_t> colour = step.args[0] == "cancel" ? std::nullopt : ColourOf(step.args[0]);
+        const std::optional<uint32_t> colour
+            = step.args[0] == "cancel" ? std::nullopt : ColourOf(step.args[0]);
         if (!colour && (kind == "expect-colour" || step.args[0] != "cancel"))
             return Fail(step, "a colour is six hexadecimal digits, red, green and blue");
         if (kind == "colour")
             m_colours.push_back(colour);
         else if (m_lastColourShown != colour)
             return Fail(step,
-                m_lastColourShown ? "the colour dialog opened on another colour" : "no colour dialog was opened");
-    }
-    else if (kind == "expect-box") {
+                m_lastColourShown ? "the colour dialog opened on another colour"
+                                  : "no colour dialog was opened");
+    } else if (kind == "expect-box") {
         size_t found = m_boxes.size();
         const bool seen = WaitFor([&] {
             for (size_t i = m_boxesSeen; i < m_boxes.size(); ++i)
@@ -474,6 +475,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         ExpectRow(step);
     else if (kind == "expect-in-file")
         ExpectInFile(step);
+    else if (kind == "expect-printed")
+        ExpectPrinted(step);
     else if (kind == "expect-title") {
         std::string title;
         const bool seen = WaitFor([&] {
@@ -870,7 +873,8 @@ void CScenarioPlayer::ExpectPane(const ScenarioStep& step)
     std::string text;
     const bool seen = WaitFor([&] {
         CMainFrameCore* frame = m_app.GetMainFrame();
-        const auto* child = frame != nullptr ? dynamic_cast<const CTChildBarFrame*>(frame->activeChild()) : nullptr;
+        const auto* child
+            = frame != nullptr ? dynamic_cast<const CTChildBarFrame*>(frame->activeChild()) : nullptr;
         text = child != nullptr ? Utf8(child->GetPaneText(static_cast<int>(*index))) : std::string();
         return child != nullptr && ContainsEither(text, step.args[1]);
     });

@@ -78,6 +78,7 @@ private:
     void ExpectOrder(const ScenarioStep& step);
     void ExpectFile(const ScenarioStep& step);
     void ExpectOpened(const ScenarioStep& step);
+    void ExpectPrinted(const ScenarioStep& step);
     void SetTime(const ScenarioStep& step, QWidget& control);
     // The steps of scenario_windows.cpp: a property sheet's page, a window that shows itself.
     void ShowPage(const ScenarioStep& step, fw::Dialog& dialog);

@@ -264,6 +264,7 @@ constexpr OtherPicture kOthers[] = {
     { "message-box", "tools/gallery/main.cpp", "the framework layer's message box" },
     { "table-grid", "tools/gallery/tables.cpp", "the core library's list window over a sample table" },
     { "main-frame", "kvcore/tests/ui/workstation_test.cpp", "the core library's main frame after log-on" },
+    { "toolbars", "kv32/tests/app/toolbar_texts_test.cpp", "the workstation's toolbars, every button shown" },
     { "shell-quote", "tools/gallery/shell_dialogs.cpp", "the workstation's quote window" },
 };
 

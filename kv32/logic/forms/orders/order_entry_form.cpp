@@ -155,6 +155,11 @@ bool COrderEntryForm::Perm(int pos) const
     return s != nullptr && KvFlagSet(s->szMethods, pos);
 }
 
+bool COrderEntryForm::HasYields() const
+{
+    return !m_bPrimary && Perm(kFlagYield);
+}
+
 uint32_t COrderEntryForm::TakeFocus()
 {
     return std::exchange(m_nFocus, 0u);
@@ -165,7 +170,11 @@ std::string COrderEntryForm::Caption() const
     const std::string side = Kv32OrderEntryString(m_nSide == 1 ? IDS_OE_BUY : IDS_OE_SELL);
     if (m_bPrimary)
         return Kv32OrderEntryString(IDS_OE_CAPTION_PD) + side;
-    return KvFillText(Kv32OrderEntryString(IDS_OE_CAPTION), { Kv32OrderEntryString(IDS_OE_REGULAR), side });
+    // The caption's text starts with a blank that a title bar would show as a gap.
+    const std::string caption
+        = KvFillText(Kv32OrderEntryString(IDS_OE_CAPTION), { Kv32OrderEntryString(IDS_OE_REGULAR), side });
+    const size_t first = caption.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : caption.substr(first);
 }
 
 // ---- Lists ----

@@ -92,6 +92,9 @@ public:
     bool Closes() const { return m_bClose; }
     // The security the quote window shows; -1: no quote window.
     int QuoteSecurity() const { return m_nQuote; }
+    // The selected security trades by yield as well: only then is a price converted and the
+    // counterpart (yield or price) shown.
+    bool HasYields() const;
     int Side() const { return m_nSide; }
     bool Primary() const { return m_bPrimary; }
     int SecurityRow() const { return m_nSecurity; }

@@ -344,6 +344,11 @@ void COrderEntryForm::Convert()
     }
     const SecurityRec* s = Security();
     const std::string& text = Control(IDC_OE_PRICE).text;
+    if (!HasYields()) {
+        // A share has no yield: asking the host would only show a number without meaning.
+        SetText(IDC_OE_COUNTER, "");
+        return;
+    }
     if (s == nullptr || text.empty() || !convert)
         return;
     const bool yield = On(IDC_OE_YIELD);

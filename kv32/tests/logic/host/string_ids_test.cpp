@@ -1,6 +1,6 @@
-// kv32's string tables share one process-wide table by id, where the table
-// registered last wins: two texts under one number would show whichever came
-// last (a window title once read "Orders The firm is not known:").
+// kvcore's and kv32's string tables share one process-wide table by id, where
+// the table registered last wins: two texts under one number would show
+// whichever came last (a window title once read "Orders The firm is not known:").
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,28 +10,40 @@
 #include <utility>
 #include <vector>
 
+#include "fw/core/resources.h"
 #include "kv32/logic/res/alert_dialog_ids.h"
+#include "kv32/logic/res/alert_window_strings.h"
 #include "kv32/logic/res/auction_ids.h"
+#include "kv32/logic/res/audit_window_strings.h"
+#include "kv32/logic/res/cash_positions_strings.h"
 #include "kv32/logic/res/criteria_strings.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kv32/logic/res/filter_dialog_ids.h"
+#include "kv32/logic/res/indices_strings.h"
 #include "kv32/logic/res/last_trades_strings.h"
 #include "kv32/logic/res/list_window_strings.h"
+#include "kv32/logic/res/log_window_strings.h"
 #include "kv32/logic/res/market_dialogs_ids.h"
 #include "kv32/logic/res/market_window_strings.h"
 #include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/logic/res/msg_news_window_strings.h"
 #include "kv32/logic/res/news_strings.h"
+#include "kv32/logic/res/ord_count_window_strings.h"
 #include "kv32/logic/res/order_dialogs_ids.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/res/order_list_strings.h"
 #include "kv32/logic/res/party_window_strings.h"
+#include "kv32/logic/res/schedule_strings.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/res/strings.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/logic/res/supervision_b_ids.h"
 #include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/res/ticker_strings.h"
+#include "kv32/logic/res/toolbar_strings.h"
 #include "kv32/logic/res/trading_strings.h"
+#include "kv32/logic/tables/alert_strings.h"
 
 namespace {
 
@@ -40,9 +52,34 @@ struct NamedTable {
     std::span<const fw::StringEntry> entries;
 };
 
+std::vector<NamedTable> ExposedTables();
+
+// Every table of kvcore and kv32: those a module exposes, and the resource sets, which kvcore
+// registers as it loads and kv32's windows when first used (registered here first).
 std::vector<NamedTable> ProgramTables()
 {
+    Kv32RegisterAuditWindowResources();
+    Kv32RegisterCashPositionResources();
+    Kv32RegisterMsgNewsWindowResources();
+    Kv32RegisterOrdCountWindowResources();
+    Kv32RegisterScheduleResources();
+    Kv32RegisterTickerResources();
+    Kv32RegisterToolbarStrings();
+    std::vector<NamedTable> tables;
+    for (const fw::ResourceSet& set : fw::resourceSets())
+        tables.push_back({ set.module, set.strings });
+    for (const NamedTable& table : ExposedTables())
+        tables.push_back(table);
+    return tables;
+}
+
+std::vector<NamedTable> ExposedTables()
+{
     return {
+        { "Kv32AlertStrings", Kv32AlertStrings() },
+        { "Kv32AlertWindowStrings", Kv32AlertWindowStrings() },
+        { "Kv32IndicesStrings", Kv32IndicesStrings() },
+        { "Kv32LogWindowStrings", Kv32LogWindowStrings() },
         { "Kv32AccountDialogStrings", Kv32AccountDialogStrings() },
         { "Kv32AlertDialogStrings", Kv32AlertDialogStrings() },
         { "Kv32AuctionDialogStrings", Kv32AuctionDialogStrings() },
@@ -77,7 +114,7 @@ bool SameText(const char* a, const char* b)
 
 } // namespace
 
-TEST(StringIds, OneNumberCarriesOneTextAcrossTheProgramsTables)
+TEST(StringIds, OneNumberCarriesOneTextAcrossKvcoreAndKv32)
 {
     std::map<std::uint32_t, std::pair<const char*, const fw::StringEntry*>> seen;
     std::vector<std::string> clashes;
@@ -88,8 +125,8 @@ TEST(StringIds, OneNumberCarriesOneTextAcrossTheProgramsTables)
                 continue;
             const fw::StringEntry& first = *it->second.second;
             if (!SameText(first.en, entry.en) || !SameText(first.hu, entry.hu))
-                clashes.push_back(std::to_string(entry.id) + ": " + it->second.first + " \"" + first.en + "\" / "
-                    + table.name + " \"" + entry.en + "\"");
+                clashes.push_back(std::to_string(entry.id) + ": " + it->second.first + " \"" + first.en
+                    + "\" / " + table.name + " \"" + entry.en + "\"");
         }
     }
     std::string shown;

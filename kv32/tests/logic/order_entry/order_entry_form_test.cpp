@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
-#include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/forms/orders/order_entry_form.h"
+#include "kv32/logic/res/order_entry_ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/values/intl_info.h"
-#include "support/trading_records.h"
 #include "logic/order_entry/order_entry_fixture.h"
+#include "support/trading_records.h"
 
 namespace {
 
@@ -262,7 +262,8 @@ TEST_F(OrderEntryForm, ChecksRunInOrderBeforeTheQuestionAndSendNothing)
         { "book without work area", [](COrderEntryForm& f) { f.Click(IDC_OE_SEND_POB); },
             "The work area identifier can not be blank.", IDC_OE_WAI },
         { "price with a comma out of place", [](COrderEntryForm& f) { f.Type(IDC_OE_PRICE, "2774,50"); },
-            "The number was not taken: \",\" is not the decimal separator here. The decimal separator is \".\"; "
+            "The number was not taken: \",\" is not the decimal separator here. The decimal separator is "
+            "\".\"; "
             "\",\" may only separate groups of three digits before it.",
             IDC_OE_PRICE },
     };
@@ -304,7 +305,8 @@ TEST_F(OrderEntryForm, AHungarianPriceWithAPointIsRefusedNotMultiplied)
     ui.boxes.clear();
     EXPECT_EQ(form.Ok(), KvOrderOkResult::Refused);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text.rfind("The number was not taken: \".\" is not the decimal separator here.", 0), 0u)
+    EXPECT_EQ(
+        ui.boxes[0].text.rfind("The number was not taken: \".\" is not the decimal separator here.", 0), 0u)
         << ui.boxes[0].text;
     EXPECT_EQ(form.TakeFocus(), IDC_OE_PRICE);
     EXPECT_TRUE(Orders().empty());
@@ -540,3 +542,38 @@ TEST_F(OrderEntryForm, PresetTextsAndAYieldPreset)
 }
 
 } // namespace
+
+// A yield means something only for a security that trades by yield: a share's price is never
+// sent for conversion and no counterpart shows.
+TEST_F(OrderEntryForm, OnlyASecurityWithYieldsConvertsThePriceAndShowsACounterpart)
+{
+    AddSecurity("SHARE", Methods({ kFlagLimit, kFlagFillAny, kFlagDay }));
+    AddSecurity("BOND", Methods({ kFlagLimit, kFlagFillAny, kFlagDay, kFlagYield }));
+    const struct {
+        const char* security;
+        bool yields;
+        const char* counterpart;
+    } cases[] = {
+        { "SHARE", false, "" },
+        { "BOND", true, "6.250" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.security);
+        COrderEntryForm form(1, false);
+        int asked = 0;
+        form.convert = [&asked](const PriceYieldInput& in, CDouble& out) {
+            ++asked;
+            out = CDouble(static_cast<double>(in.value) / 2, in.yieldDecimals);
+            return PriceYieldResult::Converted;
+        };
+        form.Init();
+        Choose(form, c.security);
+        if (form.Control(IDC_OE_YIELD).checked)
+            form.Click(IDC_OE_YIELD); // the price, not the yield, is typed
+        form.Type(IDC_OE_PRICE, "12.5");
+        form.Leave(IDC_OE_PRICE);
+        EXPECT_EQ(form.HasYields(), c.yields);
+        EXPECT_EQ(form.Control(IDC_OE_COUNTER).text, c.counterpart);
+        EXPECT_EQ(asked > 0, c.yields) << asked << " conversion(s) asked";
+    }
+}

@@ -4,12 +4,13 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/order_entry_ids.h"
 #include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/controls/num_exchange.h"
@@ -234,7 +235,21 @@ void COrderEntryDlg::After()
         gotoItem(focus);
         m_bSyncing = false;
     }
+    // The counterpart of the price is a yield (or the price of a yield): a security without
+    // yields has none to show.
+    const bool yields = m_form.HasYields();
+    for (const uint32_t id : { IDC_OE_COUNTER_LABEL, IDC_OE_COUNTER })
+        if (QWidget* w = item(id))
+            w->setVisible(yields);
     const int quote = m_form.QuoteSecurity();
+    // The quote's place is kept only while a quote shows; without one the dialog ends below its
+    // buttons instead of carrying an empty third.
+    if (QWidget* area = item(IDC_OE_QUOTE_AREA); area != nullptr && area->isVisibleTo(this) != (quote >= 0)) {
+        area->setVisible(quote >= 0);
+        if (layout() != nullptr)
+            layout()->activate();
+        adjustSize();
+    }
     if (quote < 0) {
         m_quote.reset();
     } else if (!m_quote || m_quote->Security() != quote) {

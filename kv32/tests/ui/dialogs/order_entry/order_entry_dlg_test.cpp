@@ -48,7 +48,7 @@ TEST_F(OrderEntryDialog, BuySendsTheGoldenRecordAndCloses)
     COrderEntryDlg dlg(1, 0);
     dlg.Form().convert = nullptr;
     const int result = fw::test::runModal(dlg, [](fw::Dialog& d) {
-        EXPECT_EQ(d.windowTitle().toStdString(), " Regular Order - Buy");
+        EXPECT_EQ(d.windowTitle().toStdString(), "Regular Order - Buy");
         EXPECT_TRUE(d.isButtonChecked(IDC_OE_BUY));
         Enter(d);
         EXPECT_TRUE(d.isButtonChecked(IDC_OE_DAY));
@@ -216,6 +216,48 @@ TEST_F(OrderEntryDialog, PrimaryLayoutShowsItsUnusedChoicesDisabled)
             { IDC_OE_CUSTODIAN, IDC_OE_PD_FILL_OR_KILL, IDC_OE_PD_ALL_OR_NONE, IDC_OE_PD_IMMEDIATE })
             EXPECT_FALSE(d.isItemEnabled(id)) << id;
         EXPECT_EQ(d.item(IDC_OE_YIELD), nullptr);
+        d.onCancel();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The dialog ends below its buttons until a quote has something to show, and only a security
+// that trades by yield shows the counterpart of its price.
+TEST_F(OrderEntryDialog, TheQuoteAndTheYieldTakeRoomOnlyWhenTheyShowSomething)
+{
+    AddSecurity("BOND1", kv32test::Methods({ kFlagLimit, kFlagFillAny, kFlagDay, kFlagYield }));
+    COrderEntryDlg dlg(1, 0);
+    dlg.Form().convert = nullptr;
+    fw::test::runModal(dlg, [](fw::Dialog& d) {
+        fw::test::processEvents();
+        const int bare = d.height();
+        EXPECT_FALSE(d.item(IDC_OE_QUOTE_AREA)->isVisibleTo(&d)) << "no security, no quote";
+        EXPECT_LT(d.item(fw::kIdOk)->geometry().bottom(), bare) << "the buttons are in the dialog";
+        EXPECT_GT(d.item(fw::kIdOk)->geometry().bottom() + d.item(fw::kIdOk)->height() * 3, bare)
+            << "and end it";
+
+        d.userSelect(IDC_OE_BOARD, d.findStringExact(IDC_OE_BOARD, -1, "Main board"));
+        d.userSelect(IDC_OE_SECURITY, d.findStringExact(IDC_OE_SECURITY, -1, "SEC1"));
+        d.gotoItem(IDC_OE_PRICE);
+        fw::test::processEvents();
+        EXPECT_TRUE(d.item(IDC_OE_QUOTE_AREA)->isVisibleTo(&d)) << "the quote while the price is typed";
+        EXPECT_GT(d.height(), bare);
+        const QPoint price = d.item(IDC_OE_PRICE)->pos();
+        d.gotoItem(IDC_OE_REFERENCE);
+        fw::test::processEvents();
+        EXPECT_FALSE(d.item(IDC_OE_QUOTE_AREA)->isVisibleTo(&d));
+        EXPECT_EQ(d.height(), bare) << "the room goes with the quote";
+        EXPECT_EQ(d.item(IDC_OE_PRICE)->pos(), price) << "the fields stay where they are";
+        EXPECT_FALSE(d.item(IDC_OE_COUNTER)->isVisibleTo(&d)) << "a share has no yield";
+        EXPECT_FALSE(d.item(IDC_OE_COUNTER_LABEL)->isVisibleTo(&d));
+
+        d.userSelect(IDC_OE_SECURITY, d.findStringExact(IDC_OE_SECURITY, -1, "BOND1"));
+        fw::test::processEvents();
+        EXPECT_TRUE(d.item(IDC_OE_COUNTER)->isVisibleTo(&d)) << "a bond's yield";
+        EXPECT_TRUE(d.item(IDC_OE_COUNTER_LABEL)->isVisibleTo(&d));
         d.onCancel();
     });
 }
