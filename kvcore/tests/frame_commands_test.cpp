@@ -64,7 +64,10 @@ public:
     }
     void RunPasswordDialog() override { log.push_back("password"); }
     bool HasActiveChild() const override { return activeChild; }
-    void SysCommandToActiveChild(fw::SysCommand c) override { log.push_back("sys " + std::to_string(int(c))); }
+    void SysCommandToActiveChild(fw::SysCommand c) override
+    {
+        log.push_back("sys " + std::to_string(int(c)));
+    }
     void InstallAccelerators(std::span<const fw::AccelRecord> t) override
     {
         installed.assign(t.begin(), t.end());
@@ -170,7 +173,8 @@ TEST_F(FrameCommands, TogglesFollowTheSessionAndShowTheirCheckMarks)
             [](CSessionCore& s) -> int& { return s.m_bMouse; } },
         { "windows", &CMainFrameCoreLogic::OnOptionsUi, &CMainFrameCoreLogic::OnUpdateOptionsUi,
             [](CSessionCore& s) -> int& { return s.m_bWindowsManipulation; } },
-        { "autosave", &CMainFrameCoreLogic::OnWorkspaceAutoSave, &CMainFrameCoreLogic::OnUpdateWorkspaceAutoSave,
+        { "autosave", &CMainFrameCoreLogic::OnWorkspaceAutoSave,
+            &CMainFrameCoreLogic::OnUpdateWorkspaceAutoSave,
             [](CSessionCore& s) -> int& { return s.m_settings.options.autosave; } },
     };
     for (const Case& c : cases) {
@@ -301,7 +305,8 @@ TEST_F(FrameCommands, OptionProgramsStartOnlyWhenConfigured)
     frame.OnOptionsSaverStart();
     frame.OnOptionsCalculator();
     EXPECT_FALSE(frame.IsScreenSaverRunning());
-    EXPECT_EQ(boxes, (std::vector<std::string> { "Screen saver not installed.", "The calculator could not be started." }));
+    EXPECT_EQ(boxes,
+        (std::vector<std::string> { "Screen saver not installed.", "The calculator could not be started." }));
 
     // The saver needs a session.
     ps = nullptr;
@@ -336,7 +341,8 @@ TEST_F(FrameCommands, WindowCommandsActOnlyOnAnActiveListWindow)
 
     // Commands this program does not offer leave menus, never toolbars.
     frame.log.clear();
-    fw::CmdUI bar = Update(ID_KV_LINK_TO, &CMainFrameCoreLogic::OnUpdateRemoveMenuItem, fw::CmdUI::Source::ToolBar);
+    fw::CmdUI bar
+        = Update(ID_KV_LINK_TO, &CMainFrameCoreLogic::OnUpdateRemoveMenuItem, fw::CmdUI::Source::ToolBar);
     EXPECT_FALSE(bar.removed());
     fw::CmdUI menu = Update(ID_KV_LINK_TO, &CMainFrameCoreLogic::OnUpdateRemoveMenuItem);
     EXPECT_TRUE(menu.removed());
@@ -418,7 +424,8 @@ TEST_F(FrameCommands, TheWorkspaceRecordAsksTheWindowsInItsOrder)
     anna.m_settings.layouts[3].zoom = 100;
     ASSERT_EQ(anna.RestoreWorkspace(nullptr), 1);
     EXPECT_EQ(frame.log,
-        (std::vector<std::string> { "hide", "destroy all", "documents load", "frame load", "show", "title" }));
+        (std::vector<std::string> {
+            "hide", "destroy all", "documents load", "frame load", "show", "title" }));
     EXPECT_EQ(colours.colour, 0x123456);
     EXPECT_EQ(anna.m_settings.layouts[3].zoom, 120);
 
@@ -475,8 +482,8 @@ void Le32(std::vector<std::uint8_t>& b, std::uint32_t v)
     Le16(b, static_cast<std::uint16_t>(v >> 16));
 }
 
-// Without a main window a workspace holds the targets' colours, the layout part of each entry
-// and a window count of 0; its bytes, written out by hand.
+// Without a main window a workspace holds the colours' mark, the targets' colours, the layout part of each
+// entry and a window count of 0; its bytes, written out by hand.
 TEST(WorkspaceFile, BytesWithoutWindowsMatchTheHandWrittenFixture)
 {
     kvtest::ScratchIniDir dir;
@@ -492,6 +499,8 @@ TEST(WorkspaceFile, BytesWithoutWindowsMatchTheHandWrittenFixture)
     ASSERT_EQ(anna.SaveWorkspace(nullptr), 1);
 
     std::vector<std::uint8_t> expected;
+    Le32(expected, 0x0253574B); // the mark of workspaces whose every target keeps its colours
+    Le32(expected, 2);
     Le32(expected, 0x00ABCDEF); // the target's colours
     Le16(expected, 1); // open
     Le16(expected, 0); // fixed columns

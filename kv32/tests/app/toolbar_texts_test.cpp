@@ -128,9 +128,8 @@ TEST_P(ToolbarTexts, TheBarsAreaMenuListsEveryBarByItsTitle)
 
 TEST_P(ToolbarTexts, Pictures)
 {
+    // The sheet is drawn in every run; only saving it waits for a folder to save it in.
     const char* out = std::getenv("KV32_SHOT_DIR");
-    if (out == nullptr)
-        GTEST_SKIP() << "KV32_SHOT_DIR not set";
     // Each bar on a line of its own, at its full length, so that no button hides in an overflow.
     std::vector<QImage> pictures;
     int width = 0;
@@ -147,6 +146,7 @@ TEST_P(ToolbarTexts, Pictures)
         for (QAction* action : whole.actions())
             if (const QWidget* button = whole.widgetForAction(action))
                 right = std::max(right, button->geometry().right());
+        EXPECT_GT(right, 0) << bar->windowTitle().toStdString() << ": no button shown";
         pictures.push_back(whole.grab(QRect(0, 0, right + 4, whole.height())).toImage());
         width = std::max(width, pictures.back().width());
         height += pictures.back().height() + 4;
@@ -160,7 +160,10 @@ TEST_P(ToolbarTexts, Pictures)
         y += picture.height() + 4;
     }
     painter.end();
-    EXPECT_TRUE(sheet.save(QString::fromUtf8(out) + QStringLiteral("/toolbars-%1.png").arg(GetParam().tag)));
+    EXPECT_FALSE(sheet.isNull());
+    if (out != nullptr) {
+        EXPECT_TRUE(sheet.save(QString::fromUtf8(out) + QStringLiteral("/toolbars-%1.png").arg(GetParam().tag)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ToolbarTexts,
