@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     setenv("PLINTH_NAMESPACE", ("kl" + std::to_string(getpid()) + "_").c_str(), 1);
     if (data.empty()) {
         data = dir + "/large";
-        Process gen("exchange_datagen", { data, "--securities", "50000", "--orders", "1000000" }, dir + "/datagen.out");
+        Process gen("exchange_datagen", { data, "--securities", "50000", "--orders", "1000000" },
+            dir + "/datagen.out");
         if (!gen.waitFor("wrote", 600)) {
             std::fprintf(stderr, "kv32_logon_bench: the generator failed\n");
             return 1;
@@ -92,16 +93,18 @@ int main(int argc, char** argv)
     }
     const std::string port = std::to_string(hostsim::freeLoopbackPort());
     const std::string config = dir + "/vorl.ini";
-    std::ofstream(config) << "[VORLRouter]\nService=" << port << "\nHostType=EXCH\nListenAddress=127.0.0.1\n"
-                          << "BroadcastAddress=127.255.255.255\nClients=16\n[VORLServer]\nService=" << port
-                          << "\nHostType=EXCH\n[VORLClient]\nService=" << port
-                          << "\nHostType=EXCH\nBroadcastAddress=127.255.255.255\nConnectTime=1\nPacketTimeout=60\n";
+    std::ofstream(config)
+        << "[VORLRouter]\nService=" << port << "\nHostType=EXCH\nListenAddress=127.0.0.1\n"
+        << "BroadcastAddress=127.255.255.255\nClients=16\n[VORLServer]\nService=" << port
+        << "\nHostType=EXCH\n[VORLClient]\nService=" << port
+        << "\nHostType=EXCH\nBroadcastAddress=127.255.255.255\nConnectTime=1\nPacketTimeout=60\n";
     std::ofstream(dir + "/kv32.ini") << "[general]\nLogoPeriod=0\n[VORLClient]\nService=" << port
                                      << "\nHostType=EXCH\nBroadcastAddress=127.255.255.255\nConnectTime=1\n"
                                      << "PacketTimeout=60\n";
     setenv("VORLCONFIG", config.c_str(), 1);
     // A session bus of the bench's own for the automation interface.
-    const std::string bus = output("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
+    const std::string bus
+        = output("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null");
     const auto newline = bus.find('\n');
     if (newline == std::string::npos) {
         std::fprintf(stderr, "kv32_logon_bench: no session bus\n");
@@ -119,7 +122,10 @@ int main(int argc, char** argv)
         Snapshot snap, rest;
         double standingSecs = 0;
         {
-            Process host("exchange", { config, "--data", data, "--wait", "60", "--clock", "100000" }, dir + "/exchange.out");
+            Process host("exchange",
+                { config, "--data", data, "--day", dir + "/day", "--fresh", "--wait", "60", "--clock",
+                    "100000" },
+                dir + "/exchange.out");
             if (!host.waitFor("serving", 900)) {
                 std::fprintf(stderr, "kv32_logon_bench: the exchange did not start\n");
                 return 1;
@@ -129,9 +135,11 @@ int main(int argc, char** argv)
                 setenv("kv3userpath", dir.c_str(), 1);
                 setenv("QT_QPA_PLATFORM", "offscreen", 1);
                 const auto t0 = Clock::now();
-                Process kv32("kv32", { "--unattended", "/NOCHECKVERSION", "/u" + user, "/pPass-" + user }, dir + "/kv32.out");
-                const std::string call = "timeout 60 gdbus call --session --dest org.vexa.Kv32 --object-path /Kv32 "
-                                         "--method org.vexa.Kv32.LoggedOn 2>/dev/null";
+                Process kv32("kv32", { "--unattended", "/NOCHECKVERSION", "/u" + user, "/pPass-" + user },
+                    dir + "/kv32.out");
+                const std::string call
+                    = "timeout 60 gdbus call --session --dest org.vexa.Kv32 --object-path /Kv32 "
+                      "--method org.vexa.Kv32.LoggedOn 2>/dev/null";
                 for (int i = 0; i < 9000 && ready < 0; ++i) {
                     if (output(call) == "(true,)")
                         ready = seconds(Clock::now() - t0);

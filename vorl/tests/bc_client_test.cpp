@@ -220,6 +220,10 @@ TEST_F(BCClientTest, ConnectWaitsForTheListenersAnswer) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
+      // No request seen: answer anyway, so that the connect ends and the test
+      // fails instead of waiting for ever.
+      bc::Store(client, bc::kClientResult, -99);
+      bc::Store(client, bc::kClientRequest, 0);
       return -99;
     });
     EXPECT_EQ(VORLBCConnect(c.h, -5), answer);
