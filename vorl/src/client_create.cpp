@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <unordered_set>
 
 #include "client.h"
@@ -19,9 +20,13 @@
 namespace vorl {
 
 namespace {
-std::mutex& registryLock()
+// Every call checks its handle here, so lookups share the lock and only creating
+// and destroying a handle takes it alone. (No thread-local cache: the library is
+// also loaded at run time, and thread-local data of such a library trips the leak
+// checker's thread scan.)
+std::shared_mutex& registryLock()
 {
-    static std::mutex m;
+    static std::shared_mutex m;
     return m;
 }
 std::unordered_set<const VORLClient*>& registry()
@@ -29,16 +34,6 @@ std::unordered_set<const VORLClient*>& registry()
     static std::unordered_set<const VORLClient*> live;
     return live;
 }
-// Counts destroyed handles. A handle a thread found live stays live until the
-// count moves, so the thread need not take the registry's lock again for it:
-// every call of a streaming client (each added message too) would otherwise
-// meet every other thread's calls on one lock.
-std::atomic<uint64_t> retiredHandles { 0 };
-struct LastChecked {
-    const VORLClient* handle = nullptr;
-    uint64_t retired = 0;
-};
-thread_local LastChecked lastChecked;
 
 // The largest logon message that fits a packet of the largest buffer.
 constexpr unsigned kLogonMax = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE;
@@ -46,29 +41,23 @@ constexpr unsigned kLogonMax = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE;
 
 void RegisterClient(VORLClient* c)
 {
-    std::lock_guard<std::mutex> guard(registryLock());
+    std::unique_lock guard(registryLock());
     registry().insert(c);
 }
 
 void UnregisterClient(VORLClient* c)
 {
-    std::lock_guard<std::mutex> guard(registryLock());
+    std::unique_lock guard(registryLock());
     registry().erase(c);
-    // Before the handle's memory is freed, and so before a new handle can take its address.
-    retiredHandles.fetch_add(1, std::memory_order_acq_rel);
 }
 
 VORLClient* CheckClient(VORLHANDLE h)
 {
     if (h == nullptr)
         return nullptr;
-    const uint64_t retired = retiredHandles.load(std::memory_order_acquire);
-    if (h == lastChecked.handle && retired == lastChecked.retired)
-        return h;
-    std::lock_guard<std::mutex> guard(registryLock());
+    std::shared_lock guard(registryLock());
     if (registry().count(h) == 0 || h->mark != kClientMark)
         return nullptr;
-    lastChecked = LastChecked { h, retired };
     return h;
 }
 
