@@ -72,7 +72,8 @@ bool Render(const QDir& out, const char* lang)
         dlg.userSelect(IDC_OE_BOARD, 0);
         dlg.userSelect(IDC_OE_SECURITY, 0);
         dlg.userSelect(IDC_OE_ACCOUNT, 0);
-        dlg.userType(IDC_OE_PRICE, "2774.50");
+        // Typed as the user of this language types it.
+        dlg.userType(IDC_OE_PRICE, std::string("2774") + KvDecimalChar() + "50");
         dlg.userType(IDC_OE_QUANTITY, "100");
         dlg.userType(IDC_OE_REFERENCE, "BR-2026-001");
         dlg.show();
@@ -87,7 +88,7 @@ bool Render(const QDir& out, const char* lang)
         dlg.userSelect(IDC_OE_SECURITY, 1);
         dlg.userClick(IDC_OE_LIMIT);
         dlg.userClick(IDC_OE_DAY);
-        dlg.userType(IDC_OE_PRICE, "98.75");
+        dlg.userType(IDC_OE_PRICE, std::string("98") + KvDecimalChar() + "75");
         dlg.userType(IDC_OE_QUANTITY, "5000");
         dlg.gotoItem(IDC_OE_REFERENCE_PD);
         ok &= Shot(dlg, out, "order-entry-primary", lang);
