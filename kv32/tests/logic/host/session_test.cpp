@@ -26,6 +26,7 @@
 #include "kvcore/grid/gx_doc.h"
 #include "logic/security_test_fixture.h"
 #include "support/clock_support.h"
+#include "support/earlier_workspace.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 #include "support/test_data.h"
@@ -340,23 +341,8 @@ TEST_F(SessionTest, AWorkspaceWrittenBeforeBoardsKeptTheirColoursStillRestores)
     ASSERT_FALSE(orderColours.empty());
     const std::string file = scratch.Path() + "/w.wks";
     ASSERT_EQ(s->SaveWorkspace(file.c_str()), 1);
-    const std::vector<std::uint8_t> saved = ReadBytes(file);
-
-    // The same workspace as the earlier program wrote it: no mark, and only the
-    // colours of the tables that kept them then.
-    std::vector<std::uint8_t> earlier(saved.begin(), saved.begin() + 2); // the session's version
-    std::size_t colourBytes = 8; // the mark
-    for (CVorlPermTarget* target : CVorlPermTarget::apPermTargets) {
-        fw::Archive one;
-        target->SerializeColors(one);
-        colourBytes += one.bytes().size();
-        if (target->ColorsInUnmarkedWorkspaces())
-            earlier.insert(earlier.end(), one.bytes().begin(), one.bytes().end());
-    }
-    ASSERT_GT(saved.size(), 2 + colourBytes);
-    earlier.insert(earlier.end(), saved.begin() + 2 + static_cast<std::ptrdiff_t>(colourBytes), saved.end());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(earlier.data()), static_cast<std::streamsize>(earlier.size()));
+    // The same workspace as the earlier program wrote it.
+    ASSERT_TRUE(kv32test::RewriteAsEarlierWorkspace(file));
 
     std::fill(BoardTable().m_aColors.begin(), BoardTable().m_aColors.end(), 7u);
     std::fill(OrderTable().m_aColors.begin(), OrderTable().m_aColors.end(), 7u);
