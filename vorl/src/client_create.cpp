@@ -6,10 +6,9 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <shared_mutex>
-#include <unordered_set>
 
 #include "client.h"
+#include "live_handles.h"
 #include "netutil.h"
 #include "plinth/config.h"
 #include "plinth/sockwait.h"
@@ -20,18 +19,9 @@
 namespace vorl {
 
 namespace {
-// Every call checks its handle here, so lookups share the lock and only creating
-// and destroying a handle takes it alone. (No thread-local cache: the library is
-// also loaded at run time, and thread-local data of such a library trips the leak
-// checker's thread scan.)
-std::shared_mutex& registryLock()
+LiveHandles& registry()
 {
-    static std::shared_mutex m;
-    return m;
-}
-std::unordered_set<const VORLClient*>& registry()
-{
-    static std::unordered_set<const VORLClient*> live;
+    static LiveHandles live;
     return live;
 }
 
@@ -41,22 +31,17 @@ constexpr unsigned kLogonMax = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE;
 
 void RegisterClient(VORLClient* c)
 {
-    std::unique_lock guard(registryLock());
-    registry().insert(c);
+    registry().add(c);
 }
 
 void UnregisterClient(VORLClient* c)
 {
-    std::unique_lock guard(registryLock());
-    registry().erase(c);
+    registry().remove(c);
 }
 
 VORLClient* CheckClient(VORLHANDLE h)
 {
-    if (h == nullptr)
-        return nullptr;
-    std::shared_lock guard(registryLock());
-    if (registry().count(h) == 0 || h->mark != kClientMark)
+    if (h == nullptr || !registry().contains(h) || h->mark != kClientMark)
         return nullptr;
     return h;
 }
@@ -215,7 +200,12 @@ VORL_API int VORLCreate(VORLHANDLE* handle, const char* config, const char* serv
         return rc;
     }
     c->mark = vorl::kClientMark;
-    vorl::RegisterClient(c);
+    try {
+        vorl::RegisterClient(c);
+    } catch (const std::bad_alloc&) {
+        destroy(c);
+        return VORL_ERR_NOMEM;
+    }
     *handle = c;
     return VORL_OK;
 }
