@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "live_handles.h"
 #include "packet.h"
 #include "vorl/client.h"
 #include "vorl/plugins.h"
@@ -123,10 +124,17 @@ namespace vorl {
 
 // Live client handles, so that a destroyed handle is refused by lookup and
 // never read.
+extern constinit LiveHandles liveClients;
 void RegisterClient(VORLClient* c);
 void UnregisterClient(VORLClient* c);
-// The handle when it is live and marked valid, else null.
-VORLClient* CheckClient(VORLHANDLE h);
+// The handle when it is live and marked valid, else null. Inline: every call
+// of the API makes it, message by message.
+inline VORLClient* CheckClient(VORLHANDLE h)
+{
+    if (h == nullptr || !liveClients.contains(h) || h->mark != kClientMark)
+        return nullptr;
+    return h;
+}
 
 bool Connected(const VORLClient* c);
 // 0, or the failing option's code. Used by VORLSetOption and at creation.

@@ -8,7 +8,6 @@
 #include <new>
 
 #include "client.h"
-#include "live_handles.h"
 #include "netutil.h"
 #include "plinth/config.h"
 #include "plinth/sockwait.h"
@@ -18,32 +17,21 @@
 
 namespace vorl {
 
-namespace {
-LiveHandles& registry()
-{
-    static LiveHandles live;
-    return live;
-}
+constinit LiveHandles liveClients;
 
+namespace {
 // The largest logon message that fits a packet of the largest buffer.
 constexpr unsigned kLogonMax = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE;
 } // namespace
 
 void RegisterClient(VORLClient* c)
 {
-    registry().add(c);
+    liveClients.add(c);
 }
 
 void UnregisterClient(VORLClient* c)
 {
-    registry().remove(c);
-}
-
-VORLClient* CheckClient(VORLHANDLE h)
-{
-    if (h == nullptr || !registry().contains(h) || h->mark != kClientMark)
-        return nullptr;
-    return h;
+    liveClients.remove(c);
 }
 
 } // namespace vorl

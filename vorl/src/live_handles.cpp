@@ -1,7 +1,5 @@
 #include "live_handles.h"
 
-#include <mutex>
-
 namespace vorl {
 
 void LiveHandles::add(const void* handle)
@@ -15,9 +13,11 @@ void LiveHandles::add(const void* handle)
             return;
         }
     }
-    std::unique_lock guard(overflowLock_);
-    overflow_.insert(handle);
-    overflowCount_.store(overflow_.size(), std::memory_order_release);
+    std::lock_guard guard(overflowLock_);
+    if (!overflow_)
+        overflow_ = std::make_unique<std::unordered_set<const void*>>();
+    overflow_->insert(handle);
+    overflowCount_.store(overflow_->size(), std::memory_order_release);
 }
 
 void LiveHandles::remove(const void* handle)
@@ -29,15 +29,17 @@ void LiveHandles::remove(const void* handle)
         if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
             return;
     }
-    std::unique_lock guard(overflowLock_);
-    overflow_.erase(handle);
-    overflowCount_.store(overflow_.size(), std::memory_order_release);
+    std::lock_guard guard(overflowLock_);
+    if (overflow_) {
+        overflow_->erase(handle);
+        overflowCount_.store(overflow_->size(), std::memory_order_release);
+    }
 }
 
 bool LiveHandles::inOverflow(const void* handle) const
 {
-    std::shared_lock guard(overflowLock_);
-    return overflow_.count(handle) != 0;
+    std::lock_guard guard(overflowLock_);
+    return overflow_ && overflow_->count(handle) != 0;
 }
 
 } // namespace vorl

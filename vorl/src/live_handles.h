@@ -8,11 +8,16 @@
 // consult only while it holds any. (No thread-local cache: the library is also
 // loaded at run time, and thread-local data of such a library trips the leak
 // checker's thread scan.)
+//
+// A table is constant-initialised: it works before any constructor of the
+// program has run and after the destructors, so a handle may be checked from
+// another library's start-up or exit code.
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <shared_mutex>
+#include <memory>
+#include <mutex>
 #include <unordered_set>
 
 namespace vorl {
@@ -21,6 +26,10 @@ class LiveHandles {
 public:
     static constexpr std::size_t kSlots = 1024; // a power of two
     static constexpr std::size_t kNeighbourhood = 16;
+
+    constexpr LiveHandles() = default;
+    LiveHandles(const LiveHandles&) = delete;
+    LiveHandles& operator=(const LiveHandles&) = delete;
 
     // May throw std::bad_alloc when the handle goes to the overflow set.
     void add(const void* handle);
@@ -42,15 +51,15 @@ private:
     {
         // Handles are heap addresses: the low bits say little, a multiplicative
         // hash spreads the rest over the table.
-        const auto bits = reinterpret_cast<std::uintptr_t>(handle) >> 4;
+        const auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(handle) >> 4);
         return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 54) & (kSlots - 1);
     }
     bool inOverflow(const void* handle) const;
 
     std::array<std::atomic<const void*>, kSlots> slots_ {};
     std::atomic<std::size_t> overflowCount_ { 0 };
-    mutable std::shared_mutex overflowLock_;
-    std::unordered_set<const void*> overflow_;
+    mutable std::mutex overflowLock_;
+    std::unique_ptr<std::unordered_set<const void*>> overflow_; // made when first needed
 };
 
 } // namespace vorl

@@ -5,18 +5,13 @@
 #include <cstring>
 #include <new>
 
-#include "live_handles.h"
 #include "server_handle.h"
 
 namespace vorl {
 
-namespace {
-LiveHandles& registry()
-{
-    static LiveHandles live;
-    return live;
-}
+constinit LiveHandles liveServers;
 
+namespace {
 void destroy(VORLServer* s)
 {
     if (s == nullptr)
@@ -60,13 +55,6 @@ int build(VORLServer* s, const char* config, const char* service, const char* ho
 
 } // namespace
 
-VORLServer* CheckServer(VORLSERVERHANDLE h)
-{
-    if (h == nullptr || !registry().contains(h) || h->mark != kServerMark)
-        return nullptr;
-    return h;
-}
-
 } // namespace vorl
 
 VORL_API int VORLServerCreate(
@@ -88,7 +76,7 @@ VORL_API int VORLServerCreate(
     }
     s->mark = vorl::kServerMark;
     try {
-        vorl::registry().add(s);
+        vorl::liveServers.add(s);
     } catch (const std::bad_alloc&) {
         vorl::destroy(s);
         return VORL_ERR_NOMEM;
@@ -122,7 +110,7 @@ VORL_API int VORLServerDisconnect(VORLSERVERHANDLE handle)
     VORLServer* s = vorl::CheckServer(handle);
     if (s == nullptr)
         return VORL_ERR_INVALID_HANDLE;
-    vorl::registry().remove(s);
+    vorl::liveServers.remove(s);
     PluginsCleanup(s->plugins);
     s->plugins = nullptr;
     s->block.view.setRunning(false);
