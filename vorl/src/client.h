@@ -105,7 +105,11 @@ struct VORLClient {
     int sendTryCount = 0;
 
     // Receiving.
-    std::vector<uint8_t> recvArea; // kRecvRawSize + kRecvTransformSize
+    // Bytes as read from the link, and the last reply. Both kRecvRawSize long:
+    // a reply that fills most of what was read stays where it was read and
+    // the two change roles, instead of the reply being copied out.
+    std::vector<uint8_t> recvRaw;
+    std::vector<uint8_t> recvReply;
     std::size_t readPos = 0;
     std::size_t unread = 0;
     int64_t recvSliceMs = -1; // the TCP socket's receive time-out as last set; -1 before any

@@ -175,7 +175,8 @@ VORL_API int VORLCreate(VORLHANDLE* handle, const char* config, const char* serv
         c = new VORLClient;
         c->configFile = file;
         c->section = section;
-        c->recvArea.resize(vorl::kRecvRawSize + vorl::kRecvTransformSize);
+        c->recvRaw.resize(vorl::kRecvRawSize);
+        c->recvReply.resize(vorl::kRecvRawSize);
         c->slots.resize(1); // WindowSize's default; the option sets the final count
         c->slots[0].buffer.resize(30000);
         rc = build(c, cfg, service, hostType);

@@ -84,7 +84,7 @@ int Logon(VORLClient* c)
 {
     if (const int rc = sendLogon(c); rc != VORL_OK)
         return rc;
-    uint8_t* raw = c->recvArea.data();
+    uint8_t* raw = c->recvRaw.data();
     std::size_t length = 0;
     if (const int rc = readReply(c, raw, length); rc != VORL_OK)
         return rc;

@@ -24,11 +24,11 @@ constexpr int kGoOn = -1; // a packet was consumed that was not a reply
 
 uint8_t* rawArea(VORLClient* c)
 {
-    return c->recvArea.data();
+    return c->recvRaw.data();
 }
 uint8_t* replyArea(VORLClient* c)
 {
-    return c->recvArea.data() + kRecvRawSize;
+    return c->recvReply.data();
 }
 
 void consume(VORLClient* c, std::size_t length)
@@ -37,6 +37,26 @@ void consume(VORLClient* c, std::size_t length)
     c->unread -= length;
     if (c->unread == 0)
         c->readPos = 0;
+}
+
+// Makes the whole packet at the read position the last reply and consumes it;
+// returns where the reply now lies. When fewer bytes follow the packet than it
+// holds, the packet stays where it was read: the two buffers change roles and
+// only the bytes that follow it move. Otherwise the packet is copied.
+const uint8_t* keepReply(VORLClient* c, std::size_t length)
+{
+    const uint8_t* packet = rawArea(c) + c->readPos;
+    const std::size_t following = c->unread - length;
+    if (following >= length) {
+        std::memcpy(replyArea(c), packet, length);
+        consume(c, length);
+        return replyArea(c);
+    }
+    std::memcpy(replyArea(c), packet + length, following);
+    c->recvRaw.swap(c->recvReply); // the heap blocks change owner, `packet` stays valid
+    c->readPos = 0;
+    c->unread = following;
+    return packet;
 }
 
 // A packet that breaks the protocol leaves the stream unreadable: the link
@@ -96,6 +116,7 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     PluginPktRecord rec { hdr.seq, 0, 0, raw, hdr.pktClass, hdr.count, 0, 0, static_cast<int32_t>(length),
         timeout, roundTrip, TimeTickDelta(now, start), nullptr };
     uint8_t* area = replyArea(c);
+    const uint8_t* reply = area;
     std::size_t total = length;
     const bool transform = PluginsHaveRecvFromNet(c->plugins) != 0;
     vorl::PacketView view;
@@ -121,8 +142,9 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         transformed.length = static_cast<uint16_t>(out + VORL_PKTHDR_SIZE);
         vorl::wire::encode(transformed, area);
         total = transformed.length;
+        consume(c, length);
     } else {
-        std::memcpy(area, raw, length);
+        reply = keepReply(c, length);
     }
     cursor.reset();
     if (transform) {
@@ -132,23 +154,22 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         if (view.hdr.count > 0 && vorl::PacketMessage(view, view.hdr.count - 1, cursor) != VORL_OK)
             return violation(c);
     } else {
-        view.base = area; // the very bytes checked where they lay
+        view.base = reply; // the very bytes checked where they lay
     }
 
     vorl::UnlinkSent(c, slot);
     c->slots[static_cast<std::size_t>(slot)].free = true;
-    consume(c, length);
     c->sendTryCount = 0;
     c->roundTrip = roundTrip;
     c->haveReply = true;
     c->lastReply = view.hdr;
-    c->lastPacket = area;
+    c->lastPacket = reply;
     c->replyView = view;
     c->replyCursor.reset();
     if (view.hdr.count > 0)
         vorl::PacketMessage(c->replyView, 0, c->replyCursor);
 
-    rec.packet = area;
+    rec.packet = const_cast<uint8_t*>(reply);
     rec.length = static_cast<int32_t>(total);
     if (PluginsOnRecvFromNet(c->plugins, &rec) != VORL_PLUGIN_OK)
         return VORL_ERR_PLUGIN;

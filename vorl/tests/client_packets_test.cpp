@@ -139,6 +139,93 @@ TEST_F(ClientPackets, TwoCoalescedRepliesAreTwoResults)
     EXPECT_EQ(client_.firstText(), "second");
 }
 
+// Replies read from the link in one piece are taken one by one: each is kept
+// either by copying it out or, when less follows it than it holds, where it was
+// read while what follows moves. Every message must come out as sent, and the
+// last reply must stay readable through a receive that finds nothing.
+class ClientPacketsWindowFive : public ClientPackets {
+protected:
+    ClientPacketsWindowFive()
+        : ClientPackets("5")
+    {
+    }
+};
+
+TEST_F(ClientPacketsWindowFive, RepliesReadTogetherKeepEveryByteWhereverTheyAreKept)
+{
+    struct Shape {
+        int messages;
+        int bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<Shape> replies;
+    } cases[] = {
+        { "three small", { { 3, 10 }, { 1, 0 }, { 2, 50 } } },
+        { "large then small", { { 10, 2000 }, { 2, 30 } } },
+        { "small then large", { { 2, 30 }, { 10, 2000 } } },
+        { "large, small, large", { { 5, 2500 }, { 1, 1 }, { 6, 2400 } } },
+    };
+    auto byteOf = [](int reply, int message, int i) {
+        return static_cast<uint8_t>(reply * 31 + message * 7 + i);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holdReplies();
+        const std::size_t answered = c.replies.size();
+        const std::size_t before = peer_.record().requests().size();
+        for (std::size_t r = 0; r <= answered; ++r) // the last one stays unanswered
+            ASSERT_EQ(client_.send("request"), 0);
+        ASSERT_TRUE(peer_.waitForRequests(before + answered + 1, 5s));
+        const hostsim::PeerRecord rec = peer_.record();
+        const auto requests = rec.requests();
+        std::vector<uint8_t> together;
+        for (std::size_t r = 0; r < answered; ++r) {
+            std::vector<ReplyMessage> messages;
+            for (int m = 0; m < c.replies[r].messages; ++m) {
+                ReplyMessage msg;
+                msg.type = static_cast<uint16_t>(100 + m);
+                for (int i = 0; i < c.replies[r].bytes; ++i)
+                    msg.data.push_back(byteOf(static_cast<int>(r), m, i));
+                msg.handle = static_cast<uint32_t>(1000 * r + static_cast<std::size_t>(m));
+                messages.push_back(msg);
+            }
+            const auto packet = ProtocolPeer::encodePacket(requests[before + r]->header.seq, messages);
+            together.insert(together.end(), packet.begin(), packet.end());
+        }
+        ASSERT_EQ(peer_.sendRaw(together), 1);
+        auto expectReply = [&](std::size_t r) {
+            SCOPED_TRACE(r);
+            int count = 0;
+            ASSERT_EQ(VORLNumMessages(h(), &count), 0);
+            ASSERT_EQ(count, c.replies[r].messages);
+            for (int m = 0; m < count; ++m) {
+                int type = 0, length = 0, value = 0;
+                void* data = nullptr;
+                ASSERT_EQ(VORLMessage(h(), m, &type, &data, &length, &value), 0);
+                EXPECT_EQ(type, 100 + m);
+                EXPECT_EQ(value, static_cast<int>(1000 * r) + m);
+                ASSERT_EQ(length, c.replies[r].bytes);
+                const auto* bytes = static_cast<const uint8_t*>(data);
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ(bytes[i], byteOf(static_cast<int>(r), m, i)) << "message " << m << " byte " << i;
+            }
+        };
+        for (std::size_t r = 0; r < answered; ++r) {
+            ASSERT_EQ(VORLRecv(h(), 5), 0);
+            expectReply(r);
+        }
+        EXPECT_EQ(VORLRecv(h(), 0), VORL_ERR_TIMEOUT);
+        expectReply(answered - 1);
+        // The unanswered request is answered now, so the next case starts clean.
+        ASSERT_EQ(peer_.sendRaw(ProtocolPeer::encodePacket(requests[before + answered]->header.seq,
+                      { ReplyMessage::echo(requests[before + answered]->messages[0]) })),
+            1);
+        ASSERT_EQ(VORLRecv(h(), 5), 0);
+        EXPECT_EQ(client_.firstText(), "request");
+    }
+}
+
 TEST_F(ClientPackets, MessagesOfAReplyWithTheirHandles)
 {
     EXPECT_EQ(VORLNumMessages(h(), nullptr), VORL_ERR_PROTOCOL);
