@@ -13,11 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/uio.h>
+
 #include "plinth/event.h"
 #include "plinth/mutex.h"
 #include "plinth/shmem.h"
 #include "vorl/plugins.h"
 #include "vorl/server_block.h"
+#include "vorl/wire.h"
 
 namespace vorlrouter {
 
@@ -91,6 +94,9 @@ private:
     bool queueRequest(const uint8_t* packet, std::size_t length);
     int takeWindowSlot();
     void sendReadyReplies();
+    bool sendReply(int window, const uint8_t* area, const VORLPktHdr& hdr);
+    bool flushBatch();
+    void finishReply(int window);
     bool sendBytes(const uint8_t* data, std::size_t length);
     void release();
 
@@ -106,6 +112,10 @@ private:
     std::condition_variable windowFree_;
     std::vector<bool> inUse_;
     std::vector<uint32_t> seqOf_;
+    // Replies waiting to go out together (the replier thread's own): where
+    // each lies in the block, and the window slot it answers.
+    std::vector<iovec> batch_;
+    std::vector<int> batchSlots_;
     std::thread reader_;
     std::thread replier_;
 };
