@@ -24,7 +24,7 @@ int OpenPacket(std::span<const uint8_t> bytes, PacketView& view)
     return view.hdr.kind == VORL_PKT_KIND ? VORL_OK : VORL_ERR_PROTOCOL;
 }
 
-int PacketMessage(const PacketView& view, int index, MsgCursor& cursor)
+int PacketMessageFar(const PacketView& view, int index, MsgCursor& cursor)
 {
     if (index < 0 || index >= view.hdr.count)
         return VORL_ERR_BAD_INDEX;
