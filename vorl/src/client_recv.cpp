@@ -208,13 +208,15 @@ bool setRecvSlice(VORLClient* c, int64_t ms)
     return true;
 }
 
-// Bytes already there are taken at once; otherwise waits up to `waitMs` for
-// some. As PlinthRecvWait: the byte count, or PLINTH_RECV_TIMEOUT, _CLOSED or _ERROR.
-int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs)
+// Bytes already there are taken at once; otherwise waits up to `waitMs` from
+// `start` (the caller's tick, just read) for some. As PlinthRecvWait: the byte
+// count, or PLINTH_RECV_TIMEOUT, _CLOSED or _ERROR.
+int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs, uint32_t start)
 {
-    const uint32_t start = TimeTickCount();
-    for (;;) {
-        const int64_t left = msLeft(waitMs, start, TimeTickCount());
+    // The clock is read again only when a slice ran out: the common read is
+    // one system call and no look at the clock.
+    for (bool first = true;; first = false) {
+        const int64_t left = first ? waitMs : msLeft(waitMs, start, TimeTickCount());
         int flags = 0;
         if (left == 0)
             flags = MSG_DONTWAIT;
@@ -306,7 +308,7 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         const bool callerBinds = callerMs < protocolMs;
         const int64_t waitMs = callerBinds ? callerMs : protocolMs;
         const std::size_t space = kRecvRawSize - c->readPos - c->unread;
-        const int n = readSome(c, rawArea(c) + c->readPos + c->unread, space, waitMs);
+        const int n = readSome(c, rawArea(c) + c->readPos + c->unread, space, waitMs, now);
         if (n > 0) {
             c->unread += static_cast<std::size_t>(n);
             continue;
