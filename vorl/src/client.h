@@ -116,6 +116,9 @@ struct VORLClient {
     bool haveReply = false;
     VORLPktHdr lastReply {};
     const uint8_t* lastPacket = nullptr;
+    // The last reply still lies in recvRaw, where it was read: it is copied
+    // out (EvictReply) before anything is written there again.
+    bool replyInRaw = false;
     vorl::PacketView replyView; // over the last reply while haveReply holds
     vorl::MsgCursor replyCursor;
     uint32_t roundTrip = 0;
@@ -141,6 +144,9 @@ inline VORLClient* CheckClient(VORLHANDLE h)
 }
 
 bool Connected(const VORLClient* c);
+// Copies the last reply out of the read buffer when it still lies there, so
+// that the buffer can be written from its start.
+void EvictReply(VORLClient* c);
 // 0, or the failing option's code. Used by VORLSetOption and at creation.
 int SetClientOption(VORLClient* c, int id, intptr_t value);
 // Candidates for discovery: the possible hosts, then the broadcast addresses,

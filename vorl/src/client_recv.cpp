@@ -40,17 +40,18 @@ void consume(VORLClient* c, std::size_t length)
 }
 
 // Makes the whole packet at the read position the last reply and consumes it;
-// returns where the reply now lies. When fewer bytes follow the packet than it
-// holds, the packet stays where it was read: the two buffers change roles and
-// only the bytes that follow it move. Otherwise the packet is copied.
+// returns where the reply now lies. The packet stays where it was read: when
+// more bytes follow it in the read buffer, it stays there until something is
+// written over it (then it is copied out); otherwise the two buffers change
+// roles and only the part of a next packet that follows it moves.
 const uint8_t* keepReply(VORLClient* c, std::size_t length)
 {
     const uint8_t* packet = rawArea(c) + c->readPos;
     const std::size_t following = c->unread - length;
     if (following >= length) {
-        std::memcpy(replyArea(c), packet, length);
         consume(c, length);
-        return replyArea(c);
+        c->replyInRaw = true;
+        return packet;
     }
     std::memcpy(replyArea(c), packet + length, following);
     c->recvRaw.swap(c->recvReply); // the heap blocks change owner, `packet` stays valid
@@ -129,6 +130,7 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     }
     // The previous reply's bytes are overwritten from here on.
     c->haveReply = false;
+    c->replyInRaw = false;
     if (transform) {
         int out = 0;
         if (PluginsRecvFromNet(c->plugins, &rec, raw + VORL_PKTHDR_SIZE,
@@ -256,6 +258,18 @@ PluginMsgRecord messageRecord(
 
 } // namespace
 
+void vorl::EvictReply(VORLClient* c)
+{
+    if (!c->replyInRaw)
+        return;
+    c->replyInRaw = false;
+    if (!c->haveReply || c->lastPacket == nullptr)
+        return;
+    std::memcpy(replyArea(c), c->lastPacket, c->lastReply.length);
+    c->lastPacket = replyArea(c);
+    c->replyView.base = replyArea(c);
+}
+
 VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
 {
     VORLClient* c = vorl::CheckClient(handle);
@@ -292,9 +306,14 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
             continue;
         }
         if (c->readPos + need > kRecvRawSize) {
+            vorl::EvictReply(c);
             std::memmove(rawArea(c), rawArea(c) + c->readPos, c->unread);
             c->readPos = 0;
         }
+        // A read goes after the unread bytes; the last reply may lie there
+        // once the buffer was emptied and reading starts from its beginning.
+        if (c->replyInRaw && c->lastPacket + c->lastReply.length > rawArea(c) + c->readPos + c->unread)
+            vorl::EvictReply(c);
 
         const uint32_t now = TimeTickCount();
         int64_t protocolMs = int64_t { c->unread > 0 ? o.characterTimeout : o.receiveTimeout } * 1000;
