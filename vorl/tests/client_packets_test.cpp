@@ -377,13 +377,21 @@ TEST(ClientPacketsLimits, AReplyLongerThanTheReceiveBufferIsRefused)
     EXPECT_EQ(VORLRecv(client.handle(), -1), VORL_ERR_SEND_TRIES); // no tries left to rebuild
 }
 
-TEST(ClientPacketsPlugins, APluginPacketAmongRepliesGoesToThePlugins)
-{
+// A client with the recording plug-in, connected to a peer that holds its replies back.
+class ClientPacketsRecorded : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(VORLConnect(client.handle()), 0);
+        peer.setRequestHandler([](const PeerPacket&) { return std::optional<std::vector<ReplyMessage>> {}; });
+    }
     vorl::test::Recorder recorder;
     ProtocolPeer peer;
-    PeerClient client(clientKeys(peer), vorl::test::entry("rec", "recorder.vpx", "RecorderInit"));
-    ASSERT_EQ(VORLConnect(client.handle()), 0);
-    peer.setRequestHandler([](const PeerPacket&) { return std::optional<std::vector<ReplyMessage>> {}; });
+    PeerClient client { clientKeys(peer), vorl::test::entry("rec", "recorder.vpx", "RecorderInit") };
+};
+
+TEST_F(ClientPacketsRecorded, APluginPacketAmongRepliesGoesToThePlugins)
+{
     ASSERT_EQ(client.send("request", 7, 5), 0);
     ASSERT_TRUE(peer.waitForRequests(1, 5s));
     recorder.reset();
@@ -415,13 +423,8 @@ TEST(ClientPacketsPlugins, APluginPacketAmongRepliesGoesToThePlugins)
 // packet is taken the read buffer is empty and the next read starts at its
 // beginning, where the reply lies. The reply is copied out first and stays
 // readable through a receive that finds only part of the next reply.
-TEST(ClientPacketsPlugins, AReplyOutlivesTheReadThatFollowsAPluginPacket)
+TEST_F(ClientPacketsRecorded, AReplyOutlivesTheReadThatFollowsAPluginPacket)
 {
-    vorl::test::Recorder recorder;
-    ProtocolPeer peer;
-    PeerClient client(clientKeys(peer), vorl::test::entry("rec", "recorder.vpx", "RecorderInit"));
-    ASSERT_EQ(VORLConnect(client.handle()), 0);
-    peer.setRequestHandler([](const PeerPacket&) { return std::optional<std::vector<ReplyMessage>> {}; });
     ASSERT_EQ(client.send("first"), 0);
     ASSERT_EQ(client.send("second"), 0);
     ASSERT_TRUE(peer.waitForRequests(2, 5s));
