@@ -333,11 +333,8 @@ void report()
 
 int registerReport()
 {
-    // The client library's handle table is made on its first use; made now,
-    // before the report is registered, it is destroyed only after the report
-    // has run. A lookup of a handle that was never made reads nothing.
-    int never = 0;
-    VORLNumMessages(reinterpret_cast<VORLHANDLE>(&never), nullptr);
+    // The client library's handle table needs no constructor, so the report
+    // may use it from an exit handler.
     return std::atexit(report);
 }
 
