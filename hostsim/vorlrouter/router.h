@@ -92,6 +92,7 @@ private:
     bool discard(uint8_t* seen, std::size_t length);
     bool takePluginPacket(bool handshaking, int& round);
     bool queueRequest(const uint8_t* packet, std::size_t length);
+    void wakeHosts();
     int takeWindowSlot();
     void sendReadyReplies();
     bool sendReply(int window, const uint8_t* area, const VORLPktHdr& hdr);
@@ -116,6 +117,7 @@ private:
     // each lies in the block, and the window slot it answers.
     std::vector<iovec> batch_;
     std::vector<int> batchSlots_;
+    bool wakePending_ = false; // the reader's own: requests queued since the hosts were woken
     std::thread reader_;
     std::thread replier_;
 };

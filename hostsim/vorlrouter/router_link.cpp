@@ -122,6 +122,7 @@ void Link::readerMain()
 {
     if (handshake())
         serve();
+    wakeHosts(); // requests queued before the link ended are still answered
     stopping_.store(true);
     shutdown(fd_, SHUT_RDWR);
     windowFree_.notify_all();
@@ -200,6 +201,7 @@ bool Link::serve()
     const timeval slice { 0, kStopCheckMs * 1000 };
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
     for (;;) {
+        wakeHosts();
         if (stopping_.load() || router_.stopping())
             return false;
         const ssize_t n = recv(fd_, seen.data(), seen.size(), MSG_PEEK);
@@ -302,6 +304,8 @@ int Link::takeWindowSlot()
         }
         if (stopping_.load() || router_.stopping())
             return -1;
+        // The replies that free a slot come from requests already queued.
+        wakeHosts();
         windowFree_.wait_for(lock, std::chrono::milliseconds(200));
     }
 }
@@ -359,11 +363,23 @@ bool Link::queueRequest(const uint8_t* packet, std::size_t length)
             break;
         if (stopping_.load() || router_.stopping())
             return false;
-        // Host applications free entries as fast as they take them.
+        // Host applications free entries as fast as they take them, once woken.
+        wakeHosts();
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    EventSetToUnblocked(b.wake());
+    wakePending_ = true;
     return true;
+}
+
+// The host applications are woken once for all requests queued since they
+// were last woken, and always before the reader waits for anything: a batch
+// read from the socket reaches them in one wake-up instead of one each.
+void Link::wakeHosts()
+{
+    if (!wakePending_)
+        return;
+    wakePending_ = false;
+    EventSetToUnblocked(router_.block().wake());
 }
 
 void Link::replierMain()
