@@ -104,13 +104,16 @@ int main(int argc, char** argv)
     long sent = 0;
     int burst = 0;
     while (!hostsim::stopRequested()) {
-        EventSetToBlocked(ring.event);
+        if (!reader.WaitForNew(ring.event, 1))
+            continue;
         for (;;) {
             int length = 0;
             bool broken = false;
-            ReslockGetRead(ring.lock);
-            const uint8_t* packet = reader.Next(&length, &broken);
-            ReslockReleaseRead(ring.lock);
+            const uint8_t* packet = nullptr;
+            if (!reader.Take(ring.lock, &packet, &length, &broken)) {
+                std::fprintf(stderr, "bcbroadcaster: cannot take the ring's lock, stopping\n");
+                return 1;
+            }
             if (broken) {
                 std::fprintf(stderr, "bcbroadcaster: inconsistent ring, stopping\n");
                 return 1;
@@ -130,7 +133,6 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::microseconds(paceMicros));
             }
         }
-        EventWait(ring.event, 1);
     }
     close(sock);
     std::fprintf(stderr, "bcbroadcaster: %ld packets sent\n", sent);

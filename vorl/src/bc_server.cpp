@@ -6,7 +6,6 @@
 #include <new>
 
 #include "bc_handles.h"
-#include "plinth/time.h"
 #include "plugin_set.h"
 #include "vorl/bc_block.h"
 #include "vorl/codec.h"
@@ -153,59 +152,62 @@ inline int copyData(uint8_t* to, const void* data, std::size_t n)
     return s != nullptr ? addMessage(s, type, data, length) : VORL_ERR_INVALID_HANDLE;
 }
 
-// Where a packet taking `need` ring bytes goes now, or -1 while the broadcasters
-// have not read that space yet. *wraps: the writers go back to 0.
-int placeFor(int need, int read, int write, int ringSize, bool* wraps)
-{
-    *wraps = write + need > ringSize;
-    if (!*wraps)
-        return read <= write || write + need < read ? write : -1;
-    // Going back to 0 needs the broadcasters past the previous wrap, and must stop
-    // short of their position, which would otherwise look like an empty ring.
-    return read <= write && need < read ? 0 : -1;
-}
-
-// Whether the ring has room for `need` bytes now, by a look without the lock; the
-// answer is checked again under the lock before anything is written.
-bool roomNow(const VORLBCServer* s, int need)
+// Whether the ring has room for `need` bytes with the broadcasters at `read`, by a
+// look without the lock; the answer is checked again under the lock before
+// anything is written.
+bool roomAt(const VORLBCServer* s, int need, int read)
 {
     bool wraps = false;
-    return placeFor(
-               need, Load(s->block, kServerReadPos), Load(s->block, kServerWritePos), s->ringSize, &wraps)
-        >= 0;
+    return RingPlace(need, read, Load(s->block, kServerWritePos), s->ringSize, &wraps) >= 0;
 }
 
-int writeToRing(VORLBCServer* s)
+// A full ring: looks again for a moment, then sleeps until a broadcaster reads on
+// (it wakes the writers) or the block's interval has passed, and lets the caller
+// look again.
+void waitForRoom(VORLBCServer* s, int need)
 {
-    const int need = Round4(s->length);
+    const auto free = [s, need] {
+        return roomAt(s, need, Load(s->block, kServerReadPos))
+            || Load(s->block, kServerState) == kStateStopped;
+    };
+    if (SpinUntil(free, kRingSpin))
+        return;
+    // The room is judged at the position the sleep is on, so a broadcaster that
+    // moves it after this look ends the sleep at once.
+    const int seen = Load(s->block, kServerReadPos);
+    if (roomAt(s, need, seen))
+        return;
+    const int interval = Load(s->block, kServerInterval);
+    WaitForReadPosition(s->block, seen, interval > 0 ? interval : 10);
+}
+
+// Writes a packet of `need` ring bytes: fill(place, sequence, time) writes all of
+// them while the block's write lock is held.
+template <class Fill> int writeToRing(VORLBCServer* s, int need, Fill fill)
+{
     if (2 * need > s->ringSize)
         return VORL_ERR_NO_ROOM;
-    const int interval = Load(s->block, kServerInterval);
-    const uint8_t* packet = s->packet.data();
     uint8_t* ring = s->block + s->ringAt;
     for (;;) {
         if (Load(s->block, kServerState) == kStateStopped)
             return VORL_ERR_BC_STOPPED;
-        if (!roomNow(s, need)) {
-            SysSleep(interval > 0 ? static_cast<unsigned>(interval) : 10u);
+        if (!roomAt(s, need, Load(s->block, kServerReadPos))) {
+            waitForRoom(s, need);
             continue;
         }
-        // Only the ring's own words wait for the lock, which the broadcasters wait for in turn.
-        vorl::wire::putU32(s->packet.data() + 8, static_cast<uint32_t>(std::time(nullptr)));
+        const auto now = static_cast<uint32_t>(std::time(nullptr));
         if (ReslockGetWrite(s->lock) == 0)
             return VORL_ERR_MUTEX_NOT_TAKEN;
         const int read = Load(s->block, kServerReadPos);
         const int write = Load(s->block, kServerWritePos);
         bool wraps = false;
-        const int at = placeFor(need, read, write, s->ringSize, &wraps);
+        const int at = RingPlace(need, read, write, s->ringSize, &wraps);
         if (at >= 0) {
             uint32_t seq = static_cast<uint32_t>(Load(s->block, kServerSeq));
             if (seq == VORL_PLUGIN_SEQ)
                 seq = 0; // that number marks plug-in packets
             Store(s->block, kServerSeq, static_cast<int32_t>(seq + 1));
-            std::memcpy(ring + at, packet, 4);
-            vorl::wire::putU32(ring + at + 4, seq);
-            std::memcpy(ring + at + 8, packet + 8, static_cast<std::size_t>(need - 8));
+            fill(ring + at, seq, now);
             if (wraps)
                 Store(s->block, kServerWrapMark, write);
             Store(s->block, kServerWritePos, at + need);
@@ -216,6 +218,37 @@ int writeToRing(VORLBCServer* s)
         }
         ReslockReleaseWrite(s->lock); // another server took the space first
     }
+}
+
+// The packet built in the handle, with its sequence number and time.
+int writeBuilt(VORLBCServer* s)
+{
+    const uint8_t* packet = s->packet.data();
+    const int need = Round4(s->length);
+    return writeToRing(s, need, [packet, need](uint8_t* to, uint32_t seq, uint32_t now) {
+        std::memcpy(to, packet, 4);
+        vorl::wire::putU32(to + 4, seq);
+        vorl::wire::putU32(to + 8, now);
+        std::memcpy(to + 12, packet + 12, static_cast<std::size_t>(need - 12));
+    });
+}
+
+// A packet of one message is whole at the call: it goes from the caller's buffer
+// straight into the ring, copied once. Gives what starting and ending it would.
+int sendWhole(VORLBCServer* s, int value, int type, const void* data, int length)
+{
+    if (length < 0 || length > kMaxPacket - VORL_BCPKTHDR_SIZE - VORL_BCMSG_SIZE)
+        return VORL_ERR_NO_ROOM;
+    const int total = VORL_BCPKTHDR_SIZE + VORL_BCMSG_SIZE + length;
+    const int need = Round4(total);
+    return writeToRing(s, need, [&](uint8_t* to, uint32_t seq, uint32_t now) {
+        vorl::wire::encode(
+            VORLBCPktHdr { static_cast<uint32_t>(value), seq, now, 1, static_cast<uint16_t>(total) }, to);
+        vorl::wire::encode(VORLBCMsg { static_cast<uint16_t>(type), static_cast<uint16_t>(length) },
+            to + VORL_BCPKTHDR_SIZE);
+        copyData(to + VORL_BCPKTHDR_SIZE + VORL_BCMSG_SIZE, data, static_cast<std::size_t>(length));
+        std::memset(to + total, 0, static_cast<std::size_t>(need - total));
+    });
 }
 
 } // namespace
@@ -322,7 +355,7 @@ VORL_API int VORLBCServerEndPacket(VORLBCSHANDLE handle)
     vorl::wire::encode(header, s->packet.data());
     // The ring takes whole words; the bytes after the packet go out as zeros.
     std::memset(s->packet.data() + s->length, 0, static_cast<std::size_t>(Round4(s->length) - s->length));
-    const int rc = writeToRing(s);
+    const int rc = writeBuilt(s);
     if (rc == VORL_OK)
         s->started = false;
     return rc;
@@ -341,6 +374,9 @@ VORL_API int VORLBCServerResetPacket(VORLBCSHANDLE handle)
 
 VORL_API int VORLBCServerSend(VORLBCSHANDLE handle, int value, int type, const void* data, int length)
 {
+    VORLBCServer* s = CheckServer(handle);
+    if (s != nullptr && s->plain && !s->started && data != nullptr)
+        return sendWhole(s, value, type, data, length);
     int rc = VORLBCServerStartPacket(handle, value, type, data, length);
     if (rc != VORL_OK)
         return rc;

@@ -101,6 +101,56 @@ TEST_F(BCServerTest, MessagesOfEveryLengthArriveWhole)
         EXPECT_EQ(packet[at], 0) << "ring rounding";
 }
 
+// A packet of one message goes from the caller's buffer straight into the ring:
+// its bytes must be those of the same packet started and ended, and its failures
+// must leave no packet started, as the two calls would.
+TEST_F(BCServerTest, SendWritesWhatStartAndEndWould)
+{
+    const std::string ini = makeServerBlock(65536);
+    ServerHandle s;
+    ASSERT_EQ(VORLBCServerCreate(&s.h, ini.c_str(), nullptr), 0);
+    std::vector<uint8_t> source(29980);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 13 + 5);
+    // Leaves bytes that are not 0 where the packets go, so that padding must be written.
+    const std::vector<uint8_t> filler(20000, 0xFF);
+    ASSERT_EQ(VORLBCServerSend(s.h, 0, 1, filler.data(), 20000), 0);
+    ASSERT_EQ(VORLBCServerSend(s.h, 0, 1, filler.data(), 20000), 0);
+    // As if the broadcaster had read both and the writers had gone back to 0.
+    bc::Store(server, bc::kServerReadPos, 40040);
+    bc::Store(server, bc::kServerWrapMark, 40040);
+    bc::Store(server, bc::kServerWritePos, 0);
+
+    const int lengths[] = { 0, 1, 3, 4, 5, 17, 100, 129, 1000 };
+    for (int length : lengths) {
+        const int sent = bc::Load(server, bc::kServerWritePos);
+        ASSERT_EQ(VORLBCServerSend(s.h, 0x01020304, 0x0A0B, source.data(), length), 0) << length;
+        const int built = bc::Load(server, bc::kServerWritePos);
+        ASSERT_EQ(VORLBCServerStartPacket(s.h, 0x01020304, 0x0A0B, source.data(), length), 0) << length;
+        ASSERT_EQ(VORLBCServerEndPacket(s.h), 0) << length;
+        const int end = bc::Load(server, bc::kServerWritePos);
+        ASSERT_EQ(built - sent, end - built) << length;
+        EXPECT_EQ(built - sent, bc::Round4(16 + 4 + length));
+        const uint8_t* a = server + ringAt + sent;
+        const uint8_t* b = server + ringAt + built;
+        EXPECT_EQ(wire::getU32(a + 4) + 1, wire::getU32(b + 4)) << "sequence, length " << length;
+        EXPECT_EQ(std::memcmp(a, b, 4), 0) << length;
+        EXPECT_EQ(std::memcmp(a + 12, b + 12, static_cast<std::size_t>(built - sent - 12)), 0) << length;
+    }
+
+    // Too long for a packet or a stopped block: nothing written, nothing left started.
+    const int before = bc::Load(server, bc::kServerWritePos);
+    EXPECT_EQ(VORLBCServerSend(s.h, 0, 1, source.data(), -1), VORL_ERR_NO_ROOM);
+    EXPECT_EQ(VORLBCServerSend(s.h, 0, 1, source.data(), 29981), VORL_ERR_NO_ROOM);
+    bc::Store(server, bc::kServerState, bc::kStateStopped);
+    EXPECT_EQ(VORLBCServerSend(s.h, 0, 1, source.data(), 10), VORL_ERR_BC_STOPPED);
+    bc::Store(server, bc::kServerState, bc::kStateActive);
+    EXPECT_EQ(VORLBCServerEndPacket(s.h), VORL_ERR_PKT_NOT_STARTED);
+    EXPECT_EQ(bc::Load(server, bc::kServerWritePos), before);
+    EXPECT_EQ(VORLBCServerSend(s.h, 0, 1, source.data(), 29980), 0); // the largest packet
+    EXPECT_EQ(bc::Load(server, bc::kServerWritePos), before + 30000);
+}
+
 TEST_F(BCServerTest, PacketStateErrors)
 {
     const std::string ini = makeServerBlock(4096);
@@ -116,6 +166,7 @@ TEST_F(BCServerTest, PacketStateErrors)
     EXPECT_EQ(VORLBCServerAddMessage(s.h, 1, "", 0), VORL_ERR_NO_ROOM);
     EXPECT_EQ(VORLBCServerEndPacket(s.h), VORL_ERR_NO_ROOM); // more than half the ring
     EXPECT_EQ(VORLBCServerResetPacket(s.h), 0);
+    EXPECT_EQ(VORLBCServerSend(s.h, 0, 1, big.data(), 29980), VORL_ERR_NO_ROOM); // nothing left started
     EXPECT_EQ(VORLBCServerStartPacket(s.h, 0, 1, "a", -1), VORL_ERR_NO_ROOM);
     EXPECT_EQ(VORLBCServerSend(s.h, 5, 1, "abc", 3), 0);
     EXPECT_EQ(bc::Load(server, bc::kServerWritePos), 24);

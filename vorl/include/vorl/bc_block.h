@@ -14,11 +14,21 @@
 // one region after the other; the client reads each region from its read position
 // and hands a region back (limit -1, position at its start) once it has read up to
 // the region's limit.
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
+#include "plinth/event.h"
+#include "plinth/reslock.h"
 #include "vorl/codec.h"
 #include "vorl/wire.h"
 
@@ -110,6 +120,70 @@ inline int PacketLength(const uint8_t* packet)
     return wire::getU16(packet + 14);
 }
 
+// Where a packet taking `need` ring bytes goes now, or -1 while the broadcasters
+// have not read that space yet. *wraps: the writers go back to 0.
+inline int RingPlace(int need, int read, int write, int ringSize, bool* wraps)
+{
+    *wraps = write + need > ringSize;
+    if (!*wraps)
+        return read <= write || write + need < read ? write : -1;
+    // Going back to 0 needs the broadcasters past the previous wrap, and must stop
+    // short of their position, which would otherwise look like an empty ring.
+    return read <= write && need < read ? 0 : -1;
+}
+
+// The most ring bytes one packet may take: writers refuse a packet of more than
+// half the ring. A packet that fits leaves room for any smaller one too, so a
+// broadcaster needs to wake the writers only while this much did not fit.
+inline int LargestRingNeed(int ringSize)
+{
+    return std::min(kMaxPacket, (ringSize / 2) & ~3);
+}
+
+// ---- waiting on the server ring
+// Both sides look again for a moment before they sleep: a ring refilled or
+// drained within that time costs neither side a system call.
+inline constexpr std::chrono::microseconds kRingSpin { 50 };
+
+inline void SpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// True as soon as ready() holds, false when it did not within `budget`.
+template <class Ready> bool SpinUntil(Ready ready, std::chrono::nanoseconds budget)
+{
+    const auto end = std::chrono::steady_clock::now() + budget;
+    for (unsigned turn = 1;; ++turn) {
+        if (ready())
+            return true;
+        SpinPause();
+        if (turn % 32 == 0 && std::chrono::steady_clock::now() >= end)
+            return ready();
+    }
+}
+
+// A writer that finds the ring full sleeps on the read position word until a
+// broadcaster moves it (and wakes it) or `milliseconds` pass. The word is in shared
+// memory, so the wait and the wake work between processes; a broadcaster that
+// never wakes writers leaves them to look again after the interval.
+inline void WaitForReadPosition(uint8_t* block, int32_t seen, int milliseconds)
+{
+    timespec limit { static_cast<time_t>(milliseconds / 1000),
+        static_cast<long>(milliseconds % 1000) * 1000000L };
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(block + kServerReadPos), FUTEX_WAIT,
+        static_cast<uint32_t>(seen), &limit, nullptr, 0);
+}
+inline void WakeRingWriters(uint8_t* block)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(block + kServerReadPos), FUTEX_WAKE, INT_MAX, nullptr,
+        nullptr, 0);
+}
+
 // What a broadcaster does with the server ring: takes the packets in order,
 // following the wrap mark, and publishes how far it has read so that the writers
 // may reuse the space. The caller holds the block's read lock around Next.
@@ -126,15 +200,28 @@ public:
     // the ring is inconsistent (*broken set).
     const uint8_t* Next(int* length, bool* broken)
     {
+        seenWrite_ = Load(block_, kServerWritePos);
+        seenMark_ = Load(block_, kServerWrapMark);
+        seen_ = true;
+        return NextSeen(length, broken);
+    }
+
+    // The next of the packets that were published when Next last looked, which
+    // needs no lock: the writers do not touch a packet before it is done with.
+    // Null when those are all taken.
+    const uint8_t* NextSeen(int* length, bool* broken)
+    {
         *broken = false;
+        if (!seen_)
+            return nullptr;
         for (int turn = 0; turn < 2; ++turn) {
             const int read = Load(block_, kServerReadPos);
-            const int write = Load(block_, kServerWritePos);
-            const int mark = Load(block_, kServerWrapMark);
+            const int write = seenWrite_;
+            const int mark = seenMark_;
             if (read == write)
                 return nullptr;
             if (read > write && read >= mark) { // the writers went back to 0 after this point
-                Store(block_, kServerReadPos, 0);
+                GiveBack(0);
                 continue;
             }
             const int end = read < write ? write : mark;
@@ -150,18 +237,63 @@ public:
         *broken = true;
         return nullptr;
     }
+
+    // The next packet, taking the read lock only once the packets seen published
+    // are all taken: a broadcaster that is behind then leaves the lock to the
+    // writers. False when the lock could not be taken.
+    bool Take(PlinthReslock* lock, const uint8_t** packet, int* length, bool* broken)
+    {
+        *packet = NextSeen(length, broken);
+        if (*packet != nullptr || *broken)
+            return true;
+        if (ReslockGetRead(lock) == 0)
+            return false;
+        *packet = Next(length, broken);
+        ReslockReleaseRead(lock);
+        return true;
+    }
+
     // A look without the lock: whether the writers have moved on since the last
     // packet. Lets an idle reader wait without taking the lock again and again.
     bool HasNew() const { return Load(block_, kServerReadPos) != Load(block_, kServerWritePos); }
 
     // Gives the space of the packet last returned back to the writers.
-    void Done() { Store(block_, kServerReadPos, pending_); }
+    void Done() { GiveBack(pending_); }
+
+    // Waits up to `seconds` for packets after the last look: briefly by looking,
+    // then on the broadcaster's event, which every writer sets after each packet.
+    // True when there is something to take.
+    bool WaitForNew(PlinthEvent* event, int seconds)
+    {
+        if (SpinUntil([this] { return HasNew(); }, kRingSpin))
+            return true;
+        // Blocked before the last look: a packet written after it sets the event again.
+        EventSetToBlocked(event);
+        if (HasNew())
+            return true;
+        EventWait(event, seconds);
+        return HasNew();
+    }
 
 private:
+    void GiveBack(int position)
+    {
+        const int before = Load(block_, kServerReadPos);
+        Store(block_, kServerReadPos, position);
+        // A writer sleeps on the read position only when its packet did not fit
+        // at `before`; a system call for every packet would cost the same again.
+        bool wraps = false;
+        if (RingPlace(LargestRingNeed(size_), before, Load(block_, kServerWritePos), size_, &wraps) < 0)
+            WakeRingWriters(block_);
+    }
+
     uint8_t* block_;
     uint8_t* ring_;
     int size_;
     int pending_ = 0;
+    bool seen_ = false; // the write position and wrap mark as Next last found them
+    int seenWrite_ = 0;
+    int seenMark_ = 0;
 };
 
 // What a listener does with a client block: places packets into the data regions
