@@ -244,6 +244,9 @@ int main()
     for (int i = 0; i < kMessageSize; ++i)
         message[static_cast<std::size_t>(i)] = static_cast<char>('A' + i % 26);
 
+    // A first pass that is not counted: the ring's pages are mapped at their first
+    // touch, while the baseline's area is written before its clock starts.
+    ringRate(block, lock, event, server, message, reader);
     std::vector<double> rings, copies, copiesOneThread, ratios, ratiosOneThread;
     for (int run = 0; run < kRuns; ++run) {
         rings.push_back(ringRate(block, lock, event, server, message, reader));
@@ -270,6 +273,10 @@ int main()
         ring.min / 1e6, ring.max / 1e6);
     std::printf("memcpy:         %.2f M messages/s (median; %.2f to %.2f)\n", copy.median / 1e6,
         copy.min / 1e6, copy.max / 1e6);
+    std::printf("ratio by run:  ");
+    for (double r : ratios)
+        std::printf(" %.3f", r);
+    std::printf("\n");
     std::printf("ratio:          worst %.3fx, median %.3fx, best %.3fx (goal %.2fx in every run: %s)\n",
         ratio.min, ratio.median, ratio.max, kGoal, ratio.min >= kGoal ? "met" : "NOT met");
     std::printf(
