@@ -122,6 +122,7 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     const bool transform = PluginsHaveRecvFromNet(c->plugins) != 0;
     vorl::PacketView view;
     vorl::MsgCursor cursor;
+    vorl::PrefetchPacket(raw, length);
     // Checked where it lies, so that a bad packet leaves the last reply intact.
     if (!transform
         && (vorl::OpenPacket({ raw, length }, view) != VORL_OK
@@ -246,7 +247,7 @@ int lastReplyMessage(VORLClient* c, int index)
 {
     if (!c->haveReply || c->lastPacket == nullptr)
         return VORL_ERR_PROTOCOL;
-    return vorl::PacketMessage(c->replyView, index, c->replyCursor);
+    return vorl::CheckedPacketMessage(c->replyView, index, c->replyCursor);
 }
 
 PluginMsgRecord messageRecord(
@@ -358,23 +359,41 @@ VORL_API int VORLNumMessages(VORLHANDLE handle, int* count)
     return VORL_OK;
 }
 
-VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
+namespace {
+
+// VORLMessage with plug-ins loaded: they may refuse to hand out data in place
+// and are told of every message read.
+[[gnu::noinline]] int pluginMessage(VORLClient* c, int index, int* type, void** data, int* length, int* value)
 {
-    VORLClient* c = vorl::CheckClient(handle);
-    if (c == nullptr)
-        return VORL_ERR_INVALID_HANDLE;
-    const bool plugins = vorl::HavePlugins(c);
-    if (plugins && PluginsHaveGetMsg(c->plugins))
+    if (PluginsHaveGetMsg(c->plugins))
         return VORL_ERR_MUST_COPY;
     if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
     const vorl::PacketView& view = c->replyView;
     const vorl::MsgCursor& cursor = c->replyCursor;
     PluginMsgRecord rec = messageRecord(c, index, view, cursor);
-    if (plugins && PluginsOnGetMsg(c->plugins, &rec) == VORL_PLUGIN_FAIL)
+    if (PluginsOnGetMsg(c->plugins, &rec) == VORL_PLUGIN_FAIL)
         return VORL_ERR_PLUGIN;
     if (data != nullptr)
         *data = const_cast<uint8_t*>(vorl::MessageData(view, cursor));
+    vorl::MessageOutputs(cursor.hdr, cursor.hdr.length, type, length, value);
+    return VORL_OK;
+}
+
+} // namespace
+
+VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    if (vorl::HavePlugins(c))
+        return pluginMessage(c, index, type, data, length, value);
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
+        return rc;
+    const vorl::MsgCursor& cursor = c->replyCursor;
+    if (data != nullptr)
+        *data = const_cast<uint8_t*>(vorl::MessageData(c->replyView, cursor));
     vorl::MessageOutputs(cursor.hdr, cursor.hdr.length, type, length, value);
     return VORL_OK;
 }

@@ -52,6 +52,31 @@ inline int PacketMessage(const PacketView& view, int index, MsgCursor& cursor)
     }
     return PacketMessageFar(view, index, cursor);
 }
+// The same over a packet that was walked to its last message when it arrived
+// and has not changed since: every message is known to lie within it, so the
+// step to the next one reads its header without a bounds check.
+inline int CheckedPacketMessage(const PacketView& view, int index, MsgCursor& cursor)
+{
+    if (cursor.index >= 0) {
+        if (index == cursor.index)
+            return VORL_OK;
+        if (index == cursor.index + 1 && index < view.hdr.count) {
+            cursor.offset += VORL_MSG_SIZE + cursor.hdr.length;
+            cursor.index = index;
+            wire::decode(view.base + cursor.offset, cursor.hdr);
+            return VORL_OK;
+        }
+    }
+    return PacketMessageFar(view, index, cursor);
+}
+// Brings a packet that has just been read into the cache before its messages
+// are walked: the walk reads one length after another, each at a place the
+// previous one gives, and would otherwise wait for memory at every message.
+inline void PrefetchPacket(const uint8_t* packet, std::size_t length)
+{
+    for (std::size_t line = 0; line < length; line += 64)
+        __builtin_prefetch(packet + line);
+}
 inline const uint8_t* MessageData(const PacketView& view, const MsgCursor& c)
 {
     return view.base + c.offset + VORL_MSG_SIZE;

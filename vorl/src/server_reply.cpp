@@ -4,6 +4,7 @@
 
 #include "plugin_set.h"
 #include "server_handle.h"
+#include "short_copy.h"
 #include "vorl/codec.h"
 
 namespace vorl {
@@ -133,7 +134,7 @@ VORL_API int VORLServerAddMessage(VORLSERVERHANDLE handle, int type, const void*
         if (length > room)
             return VORL_ERR_NO_ROOM;
         if (length > 0)
-            std::memcpy(header + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
+            vorl::CopyMessageData(header + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
         m.length = static_cast<uint16_t>(length);
         vorl::wire::encode(m, header);
         vorl::appended(s, length);

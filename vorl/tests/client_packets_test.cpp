@@ -334,6 +334,36 @@ TEST_F(ClientPackets, MessagesOfAReplyWithTheirHandles)
         EXPECT_EQ(VORLMessage(h(), bad, nullptr, nullptr, nullptr, nullptr), VORL_ERR_BAD_INDEX);
 }
 
+// Message data is copied into the packet in pieces whose size depends on the
+// length: every length class must arrive whole, with nothing after it.
+TEST_F(ClientPackets, RequestMessagesOfEveryLengthArriveWhole)
+{
+    const int lengths[]
+        = { 0, 1, 3, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 100, 127, 128, 129, 1000 };
+    std::vector<uint8_t> source(1100);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        const int type = static_cast<int>(k + 1);
+        const int rc = k == 0 ? VORLStartPacket(h(), type, source.data() + k, lengths[k], 1, type)
+                              : VORLAddMessage(h(), type, source.data() + k, lengths[k], type);
+        ASSERT_EQ(rc, 0) << "length " << lengths[k];
+    }
+    ASSERT_EQ(VORLEndPacket(h()), 0);
+    ASSERT_EQ(VORLRecv(h(), -1), 0);
+    const hostsim::PeerRecord rec = peer_.record();
+    const auto request = rec.requests().at(0);
+    ASSERT_EQ(request->messages.size(), std::size(lengths));
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        SCOPED_TRACE(lengths[k]);
+        const auto& message = request->messages[k];
+        EXPECT_EQ(message.header.type, k + 1);
+        EXPECT_EQ(message.data,
+            std::vector<uint8_t>(source.begin() + static_cast<std::ptrdiff_t>(k),
+                source.begin() + static_cast<std::ptrdiff_t>(k) + lengths[k]));
+    }
+}
+
 TEST_F(ClientPackets, BrokenRepliesGiveTenDropTheLinkAndTheResendIsAnswered)
 {
     struct Fault {

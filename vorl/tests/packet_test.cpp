@@ -2,6 +2,9 @@
 // bytes present.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "packet.h"
 #include "test_packets.h"
 #include "vorl/result.h"
@@ -34,6 +37,37 @@ TEST(PacketWalk, ThreeMessagesAreUnpaddedAndReadableInAnyOrder)
     }
     EXPECT_EQ(vorl::PacketMessage(v, 3, c), VORL_ERR_BAD_INDEX);
     EXPECT_EQ(vorl::PacketMessage(v, -1, c), VORL_ERR_BAD_INDEX);
+}
+
+// A reply walked whole when it arrived is read with steps that trust its
+// lengths: every order of reading must give what the checked walk gives.
+TEST(PacketWalk, AWalkedPacketIsReadAlikeByTheStepThatTrustsIt)
+{
+    const auto pkt
+        = buildPacket({ { 1, "0123456789" }, { 2, "" }, { 3, "abcdefg" }, { 4, std::string(300, 'x') } });
+    vorl::PacketView v;
+    ASSERT_EQ(vorl::OpenPacket(pkt, v), VORL_OK);
+    vorl::MsgCursor whole;
+    ASSERT_EQ(vorl::PacketMessage(v, v.hdr.count - 1, whole), VORL_OK);
+    const std::vector<std::vector<int>> orders
+        = { { 0, 1, 2, 3 }, { 0, 0, 1, 1, 3 }, { 3, 3, 2, 0 }, { 1, 2, 0, 1, 4, 3, -1, 0 }, { 2, 3, 4, 0 } };
+    for (const auto& order : orders) {
+        vorl::MsgCursor trusted;
+        vorl::MsgCursor checked;
+        for (int i : order) {
+            SCOPED_TRACE(i);
+            const int rc = vorl::CheckedPacketMessage(v, i, trusted);
+            ASSERT_EQ(rc, vorl::PacketMessage(v, i, checked));
+            if (rc != VORL_OK) {
+                EXPECT_EQ(rc, VORL_ERR_BAD_INDEX);
+                continue;
+            }
+            EXPECT_EQ(trusted.index, i);
+            EXPECT_EQ(trusted.offset, checked.offset);
+            EXPECT_EQ(trusted.hdr.type, i + 1);
+            EXPECT_EQ(dataOf(v, trusted), dataOf(v, checked));
+        }
+    }
 }
 
 TEST(PacketWalk, MalformedPacketsAreProtocolErrors)
