@@ -93,8 +93,9 @@ int notifyTimeout(VORLClient* c, int timeout, uint32_t start)
 
 // A whole packet lies at the read position: a plug-in packet is handed on
 // (kGoOn); a reply is checked, copied (or transformed) into the reply area and
-// becomes the last reply (0); else an error code.
-int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start)
+// becomes the last reply (0); else an error code. `now` is a tick read after
+// the packet's last bytes arrived.
+int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start, uint32_t now)
 {
     uint8_t* raw = rawArea(c) + c->readPos;
     const std::size_t length = hdr.length;
@@ -112,14 +113,14 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         return violation(c);
 
     uint32_t oldest = 0;
-    const uint32_t now = TimeTickCount();
     const uint32_t roundTrip = vorl::OldestSendTick(c, oldest) ? TimeTickDelta(now, oldest) : 0;
     PluginPktRecord rec { hdr.seq, 0, 0, raw, hdr.pktClass, hdr.count, 0, 0, static_cast<int32_t>(length),
         timeout, roundTrip, TimeTickDelta(now, start), nullptr };
     uint8_t* area = replyArea(c);
     const uint8_t* reply = area;
     std::size_t total = length;
-    const bool transform = PluginsHaveRecvFromNet(c->plugins) != 0;
+    const bool plugins = vorl::HavePlugins(c);
+    const bool transform = plugins && PluginsHaveRecvFromNet(c->plugins) != 0;
     vorl::PacketView view;
     vorl::MsgCursor cursor;
     vorl::PrefetchPacket(raw, length);
@@ -174,7 +175,7 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
 
     rec.packet = const_cast<uint8_t*>(reply);
     rec.length = static_cast<int32_t>(total);
-    if (PluginsOnRecvFromNet(c->plugins, &rec) != VORL_PLUGIN_OK)
+    if (plugins && PluginsOnRecvFromNet(c->plugins, &rec) != VORL_PLUGIN_OK)
         return VORL_ERR_PLUGIN;
     vorl::CheckLoadBalance(c);
     vorl::SwitchIfDue(c);
@@ -243,7 +244,7 @@ int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs, ui
 // it lies in the handle: copying it out and back for every message cost more
 // than the step itself. The reply was checked whole when it was taken, and
 // stays untouched while haveReply holds.
-int lastReplyMessage(VORLClient* c, int index)
+[[gnu::always_inline]] inline int lastReplyMessage(VORLClient* c, int index)
 {
     if (!c->haveReply || c->lastPacket == nullptr)
         return VORL_ERR_PROTOCOL;
@@ -281,6 +282,10 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
     vorl::SwitchIfDue(c);
     const vorl::ClientOptions& o = c->options;
     const uint32_t start = TimeTickCount();
+    // `start` stands for the present until something that may take time (a
+    // read, a plug-in, a new link) has happened: a reply that was already there
+    // when the call began is taken without another look at the clock.
+    bool startIsNow = true;
     // Every round reads bytes, takes a packet or ends a wait; the waits are
     // bounded by the time-outs and lost links by SendTries.
     for (;;) {
@@ -292,9 +297,12 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
                 return violation(c);
             }
             if (c->unread >= hdr.length) {
-                const int rc = takePacket(c, hdr, timeout, start);
-                if (rc == kGoOn)
+                const uint32_t now = startIsNow ? start : TimeTickCount();
+                const int rc = takePacket(c, hdr, timeout, start, now);
+                if (rc == kGoOn) {
+                    startIsNow = false;
                     continue;
+                }
                 return rc;
             }
             need = hdr.length;
@@ -304,6 +312,7 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         if (c->tcpSocket < 0) {
             if (const int rc = lostLink(c, timeout, start); rc != VORL_OK)
                 return rc;
+            startIsNow = false;
             continue;
         }
         if (c->readPos + need > kRecvRawSize) {
@@ -316,7 +325,8 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         if (c->replyInRaw && c->lastPacket + c->lastReply.length > rawArea(c) + c->readPos + c->unread)
             vorl::EvictReply(c);
 
-        const uint32_t now = TimeTickCount();
+        const uint32_t now = startIsNow ? start : TimeTickCount();
+        startIsNow = false; // the read below may wait
         int64_t protocolMs = int64_t { c->unread > 0 ? o.characterTimeout : o.receiveTimeout } * 1000;
         uint32_t oldest = 0;
         if (vorl::OldestSendTick(c, oldest)) {

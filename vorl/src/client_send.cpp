@@ -72,7 +72,7 @@ void giveBack(VORLClient* c)
 }
 
 // Called for every message a packet carries.
-inline int addMessage(VORLClient* c, int type, const void* data, int length, int value)
+[[gnu::always_inline]] inline int addMessage(VORLClient* c, int type, const void* data, int length, int value)
 {
     if (c->building < 0)
         return VORL_ERR_PKT_NOT_STARTED;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client_net.h"
+#include "data_lengths.h"
 #include "peer_client.h"
 #include "plugin_fixture.h"
 
@@ -21,6 +22,8 @@ using hostsim::PeerPacket;
 using hostsim::ProtocolPeer;
 using hostsim::ReplyMessage;
 using vorl::test::clientKeys;
+using vorl::test::kDataLengths;
+using vorl::test::NumberedBytes;
 using vorl::test::PeerClient;
 
 class ClientPackets : public ::testing::Test {
@@ -338,11 +341,8 @@ TEST_F(ClientPackets, MessagesOfAReplyWithTheirHandles)
 // length: every length class must arrive whole, with nothing after it.
 TEST_F(ClientPackets, RequestMessagesOfEveryLengthArriveWhole)
 {
-    const int lengths[]
-        = { 0, 1, 3, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 100, 127, 128, 129, 1000 };
-    std::vector<uint8_t> source(1100);
-    for (std::size_t i = 0; i < source.size(); ++i)
-        source[i] = static_cast<uint8_t>(i * 7 + 1);
+    const auto& lengths = kDataLengths;
+    const std::vector<uint8_t> source = NumberedBytes();
     for (std::size_t k = 0; k < std::size(lengths); ++k) {
         const int type = static_cast<int>(k + 1);
         const int rc = k == 0 ? VORLStartPacket(h(), type, source.data() + k, lengths[k], 1, type)

@@ -1,8 +1,11 @@
 // The server handle against a block made by the test: creation checks, a
 // request's round trip, reply limits and the one-reply rule.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "data_lengths.h"
 #include "server_fixture.h"
 
 namespace vorl::test {
@@ -32,7 +35,8 @@ TEST_F(ServerTest, CreationChecksBlockHostTypeAndConfiguration)
     makeRouter();
     // A section too long to keep whole is refused rather than cut to another name.
     const std::string longSection(200, 's');
-    EXPECT_EQ(VORLServerCreate(&h, config(longSection.c_str()).c_str(), nullptr, nullptr), VORL_ERR_NO_CONFIG);
+    EXPECT_EQ(
+        VORLServerCreate(&h, config(longSection.c_str()).c_str(), nullptr, nullptr), VORL_ERR_NO_CONFIG);
     EXPECT_EQ(VORLServerCreate(&h, config("Other").c_str(), nullptr, nullptr), VORL_ERR_HOST_TYPE);
     EXPECT_EQ(VORLServerCreate(&h, config().c_str(), nullptr, "ELSE"), VORL_ERR_HOST_TYPE);
     ASSERT_EQ(VORLServerCreate(&h, config().c_str(), nullptr, nullptr), VORL_OK);
@@ -118,6 +122,45 @@ TEST_F(ServerTest, RequestRoundTripCopiesSequenceRoutingAndHandles)
     uint16_t length16 = 0;
     std::memcpy(&length16, r.view().replyState(1, 1) + 14, 2);
     EXPECT_EQ(length16, hdr.length);
+    EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
+}
+
+// Reply data is copied in pieces whose size depends on the length: every
+// length class must arrive whole, with nothing after it.
+TEST_F(ServerTest, ReplyMessagesOfEveryLengthArriveWhole)
+{
+    FakeRouter& r = makeRouter();
+    r.connect(1);
+    VORLSERVERHANDLE h = server();
+    ASSERT_EQ(VORLServerConnect(h), VORL_OK);
+    ASSERT_TRUE(r.queue(1, 1, RequestPacket(7, 1, { { 10, "request", 1 } }, 0)));
+    ASSERT_EQ(VORLServerRecv(h, 5, 0), VORL_OK);
+    const auto& lengths = kDataLengths;
+    const std::vector<uint8_t> source = NumberedBytes();
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        const int type = static_cast<int>(k + 1);
+        const int rc = k == 0 ? VORLServerStartPacket(h, type, source.data() + k, lengths[k])
+                              : VORLServerAddMessage(h, type, source.data() + k, lengths[k]);
+        ASSERT_EQ(rc, VORL_OK) << "length " << lengths[k];
+    }
+    ASSERT_EQ(VORLServerEndPacket(h), VORL_OK);
+    const std::vector<uint8_t> reply = r.reply(1, 1);
+    VORLPktHdr hdr {};
+    wire::decode(reply.data(), hdr);
+    ASSERT_EQ(hdr.count, std::size(lengths));
+    std::size_t at = VORL_PKTHDR_SIZE;
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        SCOPED_TRACE(lengths[k]);
+        VORLMsg m {};
+        wire::decode(reply.data() + at, m);
+        EXPECT_EQ(m.type, k + 1);
+        ASSERT_EQ(m.length, lengths[k]);
+        EXPECT_TRUE(std::equal(reply.begin() + static_cast<std::ptrdiff_t>(at + VORL_MSG_SIZE),
+            reply.begin() + static_cast<std::ptrdiff_t>(at + VORL_MSG_SIZE + m.length),
+            source.begin() + static_cast<std::ptrdiff_t>(k)));
+        at += VORL_MSG_SIZE + m.length;
+    }
+    EXPECT_EQ(at, hdr.length);
     EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
 }
 
