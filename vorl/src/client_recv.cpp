@@ -371,6 +371,16 @@ VORL_API int VORLNumMessages(VORLHANDLE handle, int* count)
 
 namespace {
 
+// VORLMessage's outputs for the message at the last reply's cursor.
+inline int giveMessage(const VORLClient* c, int* type, void** data, int* length, int* value)
+{
+    const vorl::MsgCursor& cursor = c->replyCursor;
+    if (data != nullptr)
+        *data = const_cast<uint8_t*>(vorl::MessageData(c->replyView, cursor));
+    vorl::MessageOutputs(cursor.hdr, cursor.hdr.length, type, length, value);
+    return VORL_OK;
+}
+
 // VORLMessage with plug-ins loaded: they may refuse to hand out data in place
 // and are told of every message read.
 [[gnu::noinline]] int pluginMessage(VORLClient* c, int index, int* type, void** data, int* length, int* value)
@@ -384,15 +394,12 @@ namespace {
     PluginMsgRecord rec = messageRecord(c, index, view, cursor);
     if (PluginsOnGetMsg(c->plugins, &rec) == VORL_PLUGIN_FAIL)
         return VORL_ERR_PLUGIN;
-    if (data != nullptr)
-        *data = const_cast<uint8_t*>(vorl::MessageData(view, cursor));
-    vorl::MessageOutputs(cursor.hdr, cursor.hdr.length, type, length, value);
-    return VORL_OK;
+    return giveMessage(c, type, data, length, value);
 }
 
-} // namespace
-
-VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
+// VORLMessage for any handle, message and plug-in set.
+[[gnu::noinline]] int messageAnyWay(
+    VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
 {
     VORLClient* c = vorl::CheckClient(handle);
     if (c == nullptr)
@@ -401,11 +408,24 @@ VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, i
         return pluginMessage(c, index, type, data, length, value);
     if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
-    const vorl::MsgCursor& cursor = c->replyCursor;
-    if (data != nullptr)
-        *data = const_cast<uint8_t*>(vorl::MessageData(c->replyView, cursor));
-    vorl::MessageOutputs(cursor.hdr, cursor.hdr.length, type, length, value);
-    return VORL_OK;
+    return giveMessage(c, type, data, length, value);
+}
+
+} // namespace
+
+VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
+{
+    // The next message of the last reply with no plug-in loaded, the call an
+    // application makes for every message, is read here without any call;
+    // everything else goes the general way.
+    if (vorl::ClientAtHome(handle)) {
+        VORLClient* c = handle;
+        if (!vorl::HavePlugins(c) && c->haveReply && c->lastPacket != nullptr
+            && vorl::CheckedStepToNext(c->replyView, index, c->replyCursor)) {
+            return giveMessage(c, type, data, length, value);
+        }
+    }
+    return messageAnyWay(handle, index, type, data, length, value);
 }
 
 VORL_API int VORLGetMessage(

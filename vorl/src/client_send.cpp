@@ -149,12 +149,25 @@ VORL_API int VORLStartPacket(
     return rc;
 }
 
-VORL_API int VORLAddMessage(VORLHANDLE handle, int type, const void* data, int length, int value)
+namespace {
+
+[[gnu::noinline]] int addMessageAnyHandle(
+    VORLHANDLE handle, int type, const void* data, int length, int value)
 {
     VORLClient* c = vorl::CheckClient(handle);
     if (c == nullptr)
         return VORL_ERR_INVALID_HANDLE;
     return addMessage(c, type, data, length, value);
+}
+
+} // namespace
+
+VORL_API int VORLAddMessage(VORLHANDLE handle, int type, const void* data, int length, int value)
+{
+    // Called for every message: a handle in its home slot is taken without a call.
+    if (!vorl::ClientAtHome(handle))
+        return addMessageAnyHandle(handle, type, data, length, value);
+    return addMessage(handle, type, data, length, value);
 }
 
 VORL_API int VORLResetPacket(VORLHANDLE handle)

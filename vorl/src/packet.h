@@ -54,19 +54,24 @@ inline int PacketMessage(const PacketView& view, int index, MsgCursor& cursor)
 }
 // The same over a packet that was walked to its last message when it arrived
 // and has not changed since: every message is known to lie within it, so the
-// step to the next one reads its header without a bounds check.
+// step to the next one reads its header without a bounds check. The step
+// alone: false, with the cursor untouched, for anything but the next message.
+inline bool CheckedStepToNext(const PacketView& view, int index, MsgCursor& cursor)
+{
+    if (cursor.index < 0 || index != cursor.index + 1 || index >= view.hdr.count)
+        return false;
+    cursor.offset += VORL_MSG_SIZE + cursor.hdr.length;
+    cursor.index = index;
+    wire::decode(view.base + cursor.offset, cursor.hdr);
+    return true;
+}
+// Any message of such a packet.
 inline int CheckedPacketMessage(const PacketView& view, int index, MsgCursor& cursor)
 {
-    if (cursor.index >= 0) {
-        if (index == cursor.index)
-            return VORL_OK;
-        if (index == cursor.index + 1 && index < view.hdr.count) {
-            cursor.offset += VORL_MSG_SIZE + cursor.hdr.length;
-            cursor.index = index;
-            wire::decode(view.base + cursor.offset, cursor.hdr);
-            return VORL_OK;
-        }
-    }
+    if (index == cursor.index && index >= 0)
+        return VORL_OK;
+    if (CheckedStepToNext(view, index, cursor))
+        return VORL_OK;
     return PacketMessageFar(view, index, cursor);
 }
 // Brings a packet that has just been read into the cache before its messages
