@@ -36,21 +36,26 @@ int OpenPacketAnyKind(std::span<const uint8_t> bytes, PacketView& view);
 // Moves the cursor to message `index`: 0, 11 for an index outside 0..count-1,
 // 10 when a message header or its data runs past the packet length.
 int PacketMessageFar(const PacketView& view, int index, MsgCursor& cursor);
-// The same; the step to the next message, which reading a packet in order
-// takes for every message, is made here without a call.
+// The step to the next message, which reading a packet in order takes for
+// every message, made without a call: false, with the cursor untouched, for
+// anything but a next message that lies whole within the packet.
+inline bool StepToNext(const PacketView& view, int index, MsgCursor& cursor)
+{
+    if (cursor.index < 0 || index != cursor.index + 1 || index >= view.hdr.count)
+        return false;
+    const std::size_t next = cursor.offset + VORL_MSG_SIZE + cursor.hdr.length;
+    if (next + VORL_MSG_SIZE > view.length
+        || next + VORL_MSG_SIZE + wire::getU16(view.base + next + 2) > view.length)
+        return false;
+    cursor.offset = next;
+    cursor.index = index;
+    wire::decode(view.base + next, cursor.hdr);
+    return true;
+}
+// The same as PacketMessageFar, the step to the next message made here.
 inline int PacketMessage(const PacketView& view, int index, MsgCursor& cursor)
 {
-    if (cursor.index >= 0 && index == cursor.index + 1 && index < view.hdr.count) {
-        const std::size_t next = cursor.offset + VORL_MSG_SIZE + cursor.hdr.length;
-        if (next + VORL_MSG_SIZE <= view.length
-            && next + VORL_MSG_SIZE + wire::getU16(view.base + next + 2) <= view.length) {
-            cursor.offset = next;
-            cursor.index = index;
-            wire::decode(view.base + next, cursor.hdr);
-            return VORL_OK;
-        }
-    }
-    return PacketMessageFar(view, index, cursor);
+    return StepToNext(view, index, cursor) ? VORL_OK : PacketMessageFar(view, index, cursor);
 }
 // The same over a packet that was walked to its last message when it arrived
 // and has not changed since: every message is known to lie within it, so the

@@ -253,7 +253,36 @@ TEST_F(ServerTest, MalformedRequestsAreNeverReadPastTheirArea)
     int type = 0;
     EXPECT_EQ(VORLServerMessageType(h, 0, &type), VORL_OK);
     EXPECT_EQ(VORLServerMessageType(h, 1, &type), VORL_ERR_PROTOCOL);
+    // Read in order, as a host application reads, the same message is refused.
+    EXPECT_EQ(VORLServerMessage(h, 0, &type, nullptr, nullptr, nullptr), VORL_OK);
+    EXPECT_EQ(VORLServerMessage(h, 1, &type, nullptr, nullptr, nullptr), VORL_ERR_PROTOCOL);
     VORLServerDisconnect(h);
+}
+
+TEST_F(ServerTest, MessagesReadInOrderGiveTheirOwnFieldsAndThePacketsAddress)
+{
+    FakeRouter& r = makeRouter();
+    r.connect(1);
+    VORLSERVERHANDLE h = server();
+    ASSERT_EQ(VORLServerConnect(h), VORL_OK);
+    ASSERT_TRUE(r.queue(
+        1, 1, RequestPacket(5, 1, { { 1, "a", 11 }, { 2, "bb", 12 }, { 3, "ccc", 13 } }, 0x0A0B0C0D)));
+    ASSERT_EQ(VORLServerRecv(h, 5, 0), VORL_OK);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        int type = 0, length = 0, value = 0;
+        void* data = nullptr;
+        ASSERT_EQ(VORLServerMessage(h, i, &type, &data, &length, &value), VORL_OK);
+        EXPECT_EQ(type, i + 1);
+        EXPECT_EQ(std::string(static_cast<char*>(data), static_cast<std::size_t>(length)),
+            std::string(static_cast<std::size_t>(i + 1), static_cast<char>('a' + i)));
+        EXPECT_EQ(value, 11 + i);
+        // The message's own header in the request carries the packet's address.
+        EXPECT_EQ(wire::getRaw32(static_cast<const uint8_t*>(data) - VORL_MSG_SIZE + 4), 0x0A0B0C0Du);
+    }
+    int type = 0;
+    EXPECT_EQ(VORLServerMessage(h, 3, &type, nullptr, nullptr, nullptr), VORL_ERR_BAD_INDEX);
+    EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
 }
 
 TEST_F(ServerTest, ClientRecordsReturnToEarlierRequestsAndForwardChecksOrigin)
