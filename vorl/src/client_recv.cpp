@@ -123,7 +123,6 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     const bool transform = plugins && PluginsHaveRecvFromNet(c->plugins) != 0;
     vorl::PacketView view;
     vorl::MsgCursor cursor;
-    vorl::PrefetchPacket(raw, length);
     // Checked where it lies, so that a bad packet leaves the last reply intact.
     if (!transform
         && (vorl::OpenPacket({ raw, length }, view) != VORL_OK

@@ -79,14 +79,6 @@ inline int CheckedPacketMessage(const PacketView& view, int index, MsgCursor& cu
         return VORL_OK;
     return PacketMessageFar(view, index, cursor);
 }
-// Brings a packet that has just been read into the cache before its messages
-// are walked: the walk reads one length after another, each at a place the
-// previous one gives, and would otherwise wait for memory at every message.
-inline void PrefetchPacket(const uint8_t* packet, std::size_t length)
-{
-    for (std::size_t line = 0; line < length; line += 64)
-        __builtin_prefetch(packet + line);
-}
 inline const uint8_t* MessageData(const PacketView& view, const MsgCursor& c)
 {
     return view.base + c.offset + VORL_MSG_SIZE;
