@@ -7,6 +7,7 @@
 
 #include "bc_handles.h"
 #include "plugin_set.h"
+#include "short_copy.h"
 #include "vorl/bc_block.h"
 #include "vorl/codec.h"
 
@@ -66,34 +67,6 @@ int open(VORLBCServer* s, const Setup& setup)
     return VORL_OK;
 }
 
-[[gnu::noinline]] int copyAny(uint8_t* to, const void* data, std::size_t n)
-{
-    std::memcpy(to, data, n);
-    return VORL_OK;
-}
-
-// Message data goes into the packet one call at a time, so the copy of a short
-// message is done here in a few wide moves rather than through a library call.
-// Returns 0, so that callers may end with it.
-inline int copyData(uint8_t* to, const void* data, std::size_t n)
-{
-    const auto* from = static_cast<const uint8_t*>(data);
-    if (n >= 64 && n <= 128) {
-        std::memcpy(to, from, 64);
-        std::memcpy(to + n - 64, from + n - 64, 64);
-    } else if (n >= 16 && n < 64) {
-        std::memcpy(to, from, 16);
-        if (n > 32)
-            std::memcpy(to + 16, from + 16, 16);
-        if (n > 48)
-            std::memcpy(to + 32, from + 32, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else {
-        return copyAny(to, data, n);
-    }
-    return VORL_OK;
-}
-
 // A message through the plug-ins, which may transform its data; the header goes
 // at `at`.
 [[gnu::noinline]] int addTransformed(VORLBCServer* s, int type, const void* data, int length, int at)
@@ -143,7 +116,8 @@ inline int copyData(uint8_t* to, const void* data, std::size_t n)
     vorl::wire::encode(VORLBCMsg { static_cast<uint16_t>(type), static_cast<uint16_t>(length) }, packet + at);
     s->length = at + VORL_BCMSG_SIZE + length;
     s->count += 1;
-    return copyData(packet + at + VORL_BCMSG_SIZE, data, static_cast<std::size_t>(length));
+    vorl::CopyMessageData(packet + at + VORL_BCMSG_SIZE, data, static_cast<std::size_t>(length));
+    return VORL_OK;
 }
 
 [[gnu::noinline]] int addMessageChecked(VORLBCSHANDLE handle, int type, const void* data, int length)
@@ -246,7 +220,8 @@ int sendWhole(VORLBCServer* s, int value, int type, const void* data, int length
             VORLBCPktHdr { static_cast<uint32_t>(value), seq, now, 1, static_cast<uint16_t>(total) }, to);
         vorl::wire::encode(VORLBCMsg { static_cast<uint16_t>(type), static_cast<uint16_t>(length) },
             to + VORL_BCPKTHDR_SIZE);
-        copyData(to + VORL_BCPKTHDR_SIZE + VORL_BCMSG_SIZE, data, static_cast<std::size_t>(length));
+        vorl::CopyMessageData(
+            to + VORL_BCPKTHDR_SIZE + VORL_BCMSG_SIZE, data, static_cast<std::size_t>(length));
         std::memset(to + total, 0, static_cast<std::size_t>(need - total));
     });
 }

@@ -143,6 +143,14 @@ inline VORLClient* CheckClient(VORLHANDLE h)
     return h;
 }
 
+// The same check for a live handle in its home slot, without a call: the
+// calls made for every message take this way first and the general one
+// (CheckClient) when it says no.
+inline bool ClientAtHome(VORLHANDLE h)
+{
+    return h != nullptr && liveClients.atHome(h) && h->mark == kClientMark;
+}
+
 bool Connected(const VORLClient* c);
 // Copies the last reply out of the read buffer when it still lies there, so
 // that the buffer can be written from its start.

@@ -93,8 +93,9 @@ int notifyTimeout(VORLClient* c, int timeout, uint32_t start)
 
 // A whole packet lies at the read position: a plug-in packet is handed on
 // (kGoOn); a reply is checked, copied (or transformed) into the reply area and
-// becomes the last reply (0); else an error code.
-int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start)
+// becomes the last reply (0); else an error code. `now` is a tick read after
+// the packet's last bytes arrived.
+int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start, uint32_t now)
 {
     uint8_t* raw = rawArea(c) + c->readPos;
     const std::size_t length = hdr.length;
@@ -112,14 +113,14 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         return violation(c);
 
     uint32_t oldest = 0;
-    const uint32_t now = TimeTickCount();
     const uint32_t roundTrip = vorl::OldestSendTick(c, oldest) ? TimeTickDelta(now, oldest) : 0;
     PluginPktRecord rec { hdr.seq, 0, 0, raw, hdr.pktClass, hdr.count, 0, 0, static_cast<int32_t>(length),
         timeout, roundTrip, TimeTickDelta(now, start), nullptr };
     uint8_t* area = replyArea(c);
     const uint8_t* reply = area;
     std::size_t total = length;
-    const bool transform = PluginsHaveRecvFromNet(c->plugins) != 0;
+    const bool plugins = vorl::HavePlugins(c);
+    const bool transform = plugins && PluginsHaveRecvFromNet(c->plugins) != 0;
     vorl::PacketView view;
     vorl::MsgCursor cursor;
     // Checked where it lies, so that a bad packet leaves the last reply intact.
@@ -173,7 +174,7 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
 
     rec.packet = const_cast<uint8_t*>(reply);
     rec.length = static_cast<int32_t>(total);
-    if (PluginsOnRecvFromNet(c->plugins, &rec) != VORL_PLUGIN_OK)
+    if (plugins && PluginsOnRecvFromNet(c->plugins, &rec) != VORL_PLUGIN_OK)
         return VORL_ERR_PLUGIN;
     vorl::CheckLoadBalance(c);
     vorl::SwitchIfDue(c);
@@ -242,11 +243,11 @@ int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs, ui
 // it lies in the handle: copying it out and back for every message cost more
 // than the step itself. The reply was checked whole when it was taken, and
 // stays untouched while haveReply holds.
-int lastReplyMessage(VORLClient* c, int index)
+[[gnu::always_inline]] inline int lastReplyMessage(VORLClient* c, int index)
 {
     if (!c->haveReply || c->lastPacket == nullptr)
         return VORL_ERR_PROTOCOL;
-    return vorl::PacketMessage(c->replyView, index, c->replyCursor);
+    return vorl::CheckedPacketMessage(c->replyView, index, c->replyCursor);
 }
 
 PluginMsgRecord messageRecord(
@@ -280,6 +281,10 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
     vorl::SwitchIfDue(c);
     const vorl::ClientOptions& o = c->options;
     const uint32_t start = TimeTickCount();
+    // `start` stands for the present until something that may take time (a
+    // read, a plug-in, a new link) has happened: a reply that was already there
+    // when the call began is taken without another look at the clock.
+    bool startIsNow = true;
     // Every round reads bytes, takes a packet or ends a wait; the waits are
     // bounded by the time-outs and lost links by SendTries.
     for (;;) {
@@ -291,9 +296,12 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
                 return violation(c);
             }
             if (c->unread >= hdr.length) {
-                const int rc = takePacket(c, hdr, timeout, start);
-                if (rc == kGoOn)
+                const uint32_t now = startIsNow ? start : TimeTickCount();
+                const int rc = takePacket(c, hdr, timeout, start, now);
+                if (rc == kGoOn) {
+                    startIsNow = false;
                     continue;
+                }
                 return rc;
             }
             need = hdr.length;
@@ -303,6 +311,7 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         if (c->tcpSocket < 0) {
             if (const int rc = lostLink(c, timeout, start); rc != VORL_OK)
                 return rc;
+            startIsNow = false;
             continue;
         }
         if (c->readPos + need > kRecvRawSize) {
@@ -315,7 +324,8 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         if (c->replyInRaw && c->lastPacket + c->lastReply.length > rawArea(c) + c->readPos + c->unread)
             vorl::EvictReply(c);
 
-        const uint32_t now = TimeTickCount();
+        const uint32_t now = startIsNow ? start : TimeTickCount();
+        startIsNow = false; // the read below may wait
         int64_t protocolMs = int64_t { c->unread > 0 ? o.characterTimeout : o.receiveTimeout } * 1000;
         uint32_t oldest = 0;
         if (vorl::OldestSendTick(c, oldest)) {
@@ -358,25 +368,63 @@ VORL_API int VORLNumMessages(VORLHANDLE handle, int* count)
     return VORL_OK;
 }
 
-VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
+namespace {
+
+// VORLMessage's outputs for the message at the last reply's cursor.
+inline int giveMessage(const VORLClient* c, int* type, void** data, int* length, int* value)
 {
-    VORLClient* c = vorl::CheckClient(handle);
-    if (c == nullptr)
-        return VORL_ERR_INVALID_HANDLE;
-    const bool plugins = vorl::HavePlugins(c);
-    if (plugins && PluginsHaveGetMsg(c->plugins))
+    const vorl::MsgCursor& cursor = c->replyCursor;
+    if (data != nullptr)
+        *data = const_cast<uint8_t*>(vorl::MessageData(c->replyView, cursor));
+    vorl::MessageOutputs(cursor.hdr, cursor.hdr.length, type, length, value);
+    return VORL_OK;
+}
+
+// VORLMessage with plug-ins loaded: they may refuse to hand out data in place
+// and are told of every message read.
+[[gnu::noinline]] int pluginMessage(VORLClient* c, int index, int* type, void** data, int* length, int* value)
+{
+    if (PluginsHaveGetMsg(c->plugins))
         return VORL_ERR_MUST_COPY;
     if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
         return rc;
     const vorl::PacketView& view = c->replyView;
     const vorl::MsgCursor& cursor = c->replyCursor;
     PluginMsgRecord rec = messageRecord(c, index, view, cursor);
-    if (plugins && PluginsOnGetMsg(c->plugins, &rec) == VORL_PLUGIN_FAIL)
+    if (PluginsOnGetMsg(c->plugins, &rec) == VORL_PLUGIN_FAIL)
         return VORL_ERR_PLUGIN;
-    if (data != nullptr)
-        *data = const_cast<uint8_t*>(vorl::MessageData(view, cursor));
-    vorl::MessageOutputs(cursor.hdr, cursor.hdr.length, type, length, value);
-    return VORL_OK;
+    return giveMessage(c, type, data, length, value);
+}
+
+// VORLMessage for any handle, message and plug-in set.
+[[gnu::noinline]] int messageAnyWay(
+    VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    if (vorl::HavePlugins(c))
+        return pluginMessage(c, index, type, data, length, value);
+    if (const int rc = lastReplyMessage(c, index); rc != VORL_OK)
+        return rc;
+    return giveMessage(c, type, data, length, value);
+}
+
+} // namespace
+
+VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, int* length, int* value)
+{
+    // The next message of the last reply with no plug-in loaded, the call an
+    // application makes for every message, is read here without any call;
+    // everything else goes the general way.
+    if (vorl::ClientAtHome(handle)) {
+        VORLClient* c = handle;
+        if (!vorl::HavePlugins(c) && c->haveReply && c->lastPacket != nullptr
+            && vorl::CheckedStepToNext(c->replyView, index, c->replyCursor)) {
+            return giveMessage(c, type, data, length, value);
+        }
+    }
+    return messageAnyWay(handle, index, type, data, length, value);
 }
 
 VORL_API int VORLGetMessage(

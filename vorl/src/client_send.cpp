@@ -6,6 +6,7 @@
 #include "packet.h"
 #include "plinth/time.h"
 #include "plugin_set.h"
+#include "short_copy.h"
 #include "vorl/codec.h"
 #include "vorl/server.h"
 
@@ -44,7 +45,34 @@ void giveBack(VORLClient* c)
     c->building = -1;
 }
 
-int addMessage(VORLClient* c, int type, const void* data, int length, int value)
+// A message through the loaded plug-ins, which may change its data; kept out
+// of line so that the plain path below stays small enough to inline.
+[[gnu::noinline]] int addPluginMessage(
+    VORLClient* c, PacketSlot& s, int type, const void* data, int length, int value, int room)
+{
+    uint8_t* at = s.buffer.data() + s.hdr.length;
+    PluginMsgRecord rec { s.hdr.count, type, const_cast<void*>(data), length, static_cast<uint32_t>(value), 0,
+        0, 0, 0, nullptr };
+    int written = 0;
+    const int r = PluginsAddMsg(c->plugins, &rec, data, length, at + VORL_MSG_SIZE, room, &written);
+    if (r == VORL_PLUGIN_NOROOM)
+        return VORL_ERR_NO_ROOM;
+    if (r != VORL_PLUGIN_OK)
+        return VORL_ERR_PLUGIN;
+    const VORLMsg msg { static_cast<uint16_t>(type), static_cast<uint16_t>(written), 0, 0,
+        VORL_CLIENT_SLOT_NONE, s.hdr.seq, static_cast<uint32_t>(value) };
+    vorl::wire::encode(msg, at);
+    PluginMsgRecord added { s.hdr.count, type, at + VORL_MSG_SIZE, written, static_cast<uint32_t>(value), 0,
+        0, 0, 0, nullptr };
+    if (PluginsOnAddMsg(c->plugins, &added) == VORL_PLUGIN_FAIL)
+        return VORL_ERR_PLUGIN; // not counted: never sent
+    s.hdr.length = static_cast<uint16_t>(s.hdr.length + VORL_MSG_SIZE + written);
+    s.hdr.count = static_cast<uint16_t>(s.hdr.count + 1);
+    return VORL_OK;
+}
+
+// Called for every message a packet carries.
+[[gnu::always_inline]] inline int addMessage(VORLClient* c, int type, const void* data, int length, int value)
 {
     if (c->building < 0)
         return VORL_ERR_PKT_NOT_STARTED;
@@ -57,31 +85,16 @@ int addMessage(VORLClient* c, int type, const void* data, int length, int value)
     const int room = c->options.sendBufferSize - s.hdr.length - c->packetOverhead - VORL_MSG_SIZE;
     if (room < 0 || static_cast<std::size_t>(s.hdr.length) + VORL_MSG_SIZE > s.buffer.size())
         return VORL_ERR_NO_ROOM;
+    if (vorl::HavePlugins(c))
+        return addPluginMessage(c, s, type, data, length, value, room);
+    if (length > room)
+        return VORL_ERR_NO_ROOM;
     uint8_t* at = s.buffer.data() + s.hdr.length;
-    const bool plugins = vorl::HavePlugins(c);
-    int written = 0;
-    if (plugins) {
-        PluginMsgRecord rec { s.hdr.count, type, const_cast<void*>(data), length,
-            static_cast<uint32_t>(value), 0, 0, 0, 0, nullptr };
-        const int r = PluginsAddMsg(c->plugins, &rec, data, length, at + VORL_MSG_SIZE, room, &written);
-        if (r == VORL_PLUGIN_NOROOM)
-            return VORL_ERR_NO_ROOM;
-        if (r != VORL_PLUGIN_OK)
-            return VORL_ERR_PLUGIN;
-    } else {
-        if (length > room)
-            return VORL_ERR_NO_ROOM;
-        std::memcpy(at + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
-        written = length;
-    }
-    const VORLMsg msg { static_cast<uint16_t>(type), static_cast<uint16_t>(written), 0, 0,
+    vorl::CopyMessageData(at + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
+    const VORLMsg msg { static_cast<uint16_t>(type), static_cast<uint16_t>(length), 0, 0,
         VORL_CLIENT_SLOT_NONE, s.hdr.seq, static_cast<uint32_t>(value) };
     vorl::wire::encode(msg, at);
-    PluginMsgRecord added { s.hdr.count, type, at + VORL_MSG_SIZE, written, static_cast<uint32_t>(value), 0,
-        0, 0, 0, nullptr };
-    if (plugins && PluginsOnAddMsg(c->plugins, &added) == VORL_PLUGIN_FAIL)
-        return VORL_ERR_PLUGIN; // not counted: never sent
-    s.hdr.length = static_cast<uint16_t>(s.hdr.length + VORL_MSG_SIZE + written);
+    s.hdr.length = static_cast<uint16_t>(s.hdr.length + VORL_MSG_SIZE + length);
     s.hdr.count = static_cast<uint16_t>(s.hdr.count + 1);
     return VORL_OK;
 }
@@ -136,12 +149,25 @@ VORL_API int VORLStartPacket(
     return rc;
 }
 
-VORL_API int VORLAddMessage(VORLHANDLE handle, int type, const void* data, int length, int value)
+namespace {
+
+[[gnu::noinline]] int addMessageAnyHandle(
+    VORLHANDLE handle, int type, const void* data, int length, int value)
 {
     VORLClient* c = vorl::CheckClient(handle);
     if (c == nullptr)
         return VORL_ERR_INVALID_HANDLE;
     return addMessage(c, type, data, length, value);
+}
+
+} // namespace
+
+VORL_API int VORLAddMessage(VORLHANDLE handle, int type, const void* data, int length, int value)
+{
+    // Called for every message: a handle in its home slot is taken without a call.
+    if (!vorl::ClientAtHome(handle))
+        return addMessageAnyHandle(handle, type, data, length, value);
+    return addMessage(handle, type, data, length, value);
 }
 
 VORL_API int VORLResetPacket(VORLHANDLE handle)

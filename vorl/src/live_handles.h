@@ -43,6 +43,13 @@ public:
         }
         return overflowCount_.load(std::memory_order_acquire) != 0 && inOverflow(handle);
     }
+    // Whether the handle sits in the very slot its address picks, as nearly
+    // every handle does: the whole check of the calls made for every message.
+    // False means only that contains() must look further.
+    bool atHome(const void* handle) const
+    {
+        return slots_[home(handle)].load(std::memory_order_acquire) == handle;
+    }
     // How many handles found no slot of their own.
     std::size_t overflowCount() const { return overflowCount_.load(std::memory_order_acquire); }
 

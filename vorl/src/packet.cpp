@@ -48,6 +48,10 @@ int PacketMessageFar(const PacketView& view, int index, MsgCursor& cursor)
             rc = VORL_ERR_PROTOCOL;
             break;
         }
+        // Each length read gives the place of the next: the bytes a few
+        // messages on are asked for now, so that the walk of a packet that has
+        // just arrived does not wait for memory at every message.
+        __builtin_prefetch(base + next + 256);
         const std::size_t nextLength = wire::getU16(base + next + 2);
         if (next + VORL_MSG_SIZE + nextLength > end) {
             rc = VORL_ERR_PROTOCOL;

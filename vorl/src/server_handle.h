@@ -112,9 +112,33 @@ inline bool HavePlugins(const PluginSet* set)
 {
     return set != nullptr && set->count > 0;
 }
+// A request message without an address takes the packet's, in the request
+// too, once the cursor is on it.
+inline void GiveMessageAddress(VORLServer* s)
+{
+    if (s->cursor.hdr.address == 0 && s->view.hdr.address != 0) {
+        s->cursor.hdr.address = s->view.hdr.address;
+        wire::putRaw32(s->request + s->cursor.offset + 4, s->view.hdr.address);
+    }
+}
 // Places the cursor on message `index` of the current request, giving a
 // message without an address the packet's. 0, 10, 11.
-int SeekMessage(VORLServer* s, int index);
+inline int SeekMessage(VORLServer* s, int index)
+{
+    if (s->request == nullptr)
+        return VORL_ERR_PROTOCOL;
+    const int rc = PacketMessage(s->view, index, s->cursor);
+    if (rc != VORL_OK)
+        return rc;
+    GiveMessageAddress(s);
+    return VORL_OK;
+}
+// The same check as CheckServer for a live handle in its home slot, without a
+// call: the calls made for every message take this way first.
+inline bool ServerAtHome(VORLSERVERHANDLE h)
+{
+    return h != nullptr && liveServers.atHome(h) && h->mark == kServerMark;
+}
 // A message's data through the plug-ins (or copied) into `target`, which has
 // `room` bytes: 0 with the written length in `out`, 6 when it does not fit,
 // 52 when a plug-in fails or writes outside the target.

@@ -54,20 +54,6 @@ int MakeCurrent(VORLServer* s, int client, int window)
     return VORL_OK;
 }
 
-int SeekMessage(VORLServer* s, int index)
-{
-    if (s->request == nullptr)
-        return VORL_ERR_PROTOCOL;
-    const int rc = PacketMessage(s->view, index, s->cursor);
-    if (rc != VORL_OK)
-        return rc;
-    if (s->cursor.hdr.address == 0 && s->view.hdr.address != 0) {
-        s->cursor.hdr.address = s->view.hdr.address;
-        wire::putRaw32(s->request + s->cursor.offset + 4, s->view.hdr.address);
-    }
-    return VORL_OK;
-}
-
 namespace {
 
 void dropCurrent(VORLServer* s)
@@ -173,7 +159,10 @@ VORL_API int VORLServerNumMessages(VORLSERVERHANDLE handle, int* count)
     return VORL_OK;
 }
 
-VORL_API int VORLServerMessage(
+namespace {
+
+// VORLServerMessage for any handle, message and plug-in set.
+[[gnu::noinline]] int serverMessageAnyWay(
     VORLSERVERHANDLE handle, int index, int* type, void** data, int* length, int* value)
 {
     VORLServer* s = vorl::CheckServer(handle);
@@ -194,6 +183,28 @@ VORL_API int VORLServerMessage(
         *data = bytes;
     vorl::MessageOutputs(s->cursor.hdr, s->cursor.hdr.length, type, length, value);
     return VORL_OK;
+}
+
+} // namespace
+
+VORL_API int VORLServerMessage(
+    VORLSERVERHANDLE handle, int index, int* type, void** data, int* length, int* value)
+{
+    // The next message of the request with no plug-in loaded, the call a host
+    // application makes for every message, is read here without any call;
+    // everything else goes the general way.
+    if (vorl::ServerAtHome(handle)) {
+        VORLServer* s = handle;
+        if (!vorl::HavePlugins(s->plugins) && s->request != nullptr
+            && vorl::StepToNext(s->view, index, s->cursor)) {
+            vorl::GiveMessageAddress(s);
+            if (data != nullptr)
+                *data = const_cast<uint8_t*>(vorl::MessageData(s->view, s->cursor));
+            vorl::MessageOutputs(s->cursor.hdr, s->cursor.hdr.length, type, length, value);
+            return VORL_OK;
+        }
+    }
+    return serverMessageAnyWay(handle, index, type, data, length, value);
 }
 
 VORL_API int VORLServerGetMessage(

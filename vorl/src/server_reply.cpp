@@ -4,6 +4,7 @@
 
 #include "plugin_set.h"
 #include "server_handle.h"
+#include "short_copy.h"
 #include "vorl/codec.h"
 
 namespace vorl {
@@ -110,11 +111,38 @@ VORL_API int VORLServerStartPacket(VORLSERVERHANDLE handle, int type, const void
     return rc;
 }
 
-VORL_API int VORLServerAddMessage(VORLSERVERHANDLE handle, int type, const void* data, int length)
+namespace {
+
+// A reply message through the loaded plug-ins, which may change its data; kept
+// out of line so that the plain path stays small enough to inline.
+[[gnu::noinline]] int addPluginReplyMessage(
+    VORLServer* s, VORLMsg m, const void* data, int length, uint8_t* header, int room)
 {
-    VORLServer* s = vorl::CheckServer(handle);
-    if (s == nullptr)
-        return VORL_ERR_INVALID_HANDLE;
+    PluginMsgRecord rec {};
+    rec.index = s->replyHdr.count;
+    rec.type = m.type;
+    rec.data = const_cast<void*>(data);
+    rec.length = length;
+    int out = length;
+    if (const int rc
+        = vorl::AddThroughPlugins(s->plugins, &rec, data, length, header + VORL_MSG_SIZE, room, &out);
+        rc != VORL_OK) {
+        return rc;
+    }
+    m.length = static_cast<uint16_t>(out);
+    vorl::wire::encode(m, header);
+    rec.handle = m.handle;
+    rec.data = header + VORL_MSG_SIZE;
+    rec.length = out;
+    vorl::appended(s, out);
+    if (PluginsOnAddMsg(s->plugins, &rec) == VORL_PLUGIN_FAIL)
+        return VORL_ERR_PLUGIN;
+    return VORL_OK;
+}
+
+// Called for every message of a reply.
+[[gnu::always_inline]] inline int addReplyMessage(VORLServer* s, int type, const void* data, int length)
+{
     if (!s->building)
         return VORL_ERR_PKT_NOT_STARTED;
     if (length < 0 || (data == nullptr && length > 0))
@@ -133,32 +161,32 @@ VORL_API int VORLServerAddMessage(VORLSERVERHANDLE handle, int type, const void*
         if (length > room)
             return VORL_ERR_NO_ROOM;
         if (length > 0)
-            std::memcpy(header + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
+            vorl::CopyMessageData(header + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
         m.length = static_cast<uint16_t>(length);
         vorl::wire::encode(m, header);
         vorl::appended(s, length);
         return VORL_OK;
     }
-    PluginMsgRecord rec {};
-    rec.index = s->replyHdr.count;
-    rec.type = type;
-    rec.data = const_cast<void*>(data);
-    rec.length = length;
-    int out = length;
-    if (const int rc
-        = vorl::AddThroughPlugins(s->plugins, &rec, data, length, header + VORL_MSG_SIZE, room, &out);
-        rc != VORL_OK) {
-        return rc;
-    }
-    m.length = static_cast<uint16_t>(out);
-    vorl::wire::encode(m, header);
-    rec.handle = m.handle;
-    rec.data = header + VORL_MSG_SIZE;
-    rec.length = out;
-    vorl::appended(s, out);
-    if (PluginsOnAddMsg(s->plugins, &rec) == VORL_PLUGIN_FAIL)
-        return VORL_ERR_PLUGIN;
-    return VORL_OK;
+    return addPluginReplyMessage(s, m, data, length, header, room);
+}
+
+[[gnu::noinline]] int addReplyMessageAnyHandle(
+    VORLSERVERHANDLE handle, int type, const void* data, int length)
+{
+    VORLServer* s = vorl::CheckServer(handle);
+    if (s == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    return addReplyMessage(s, type, data, length);
+}
+
+} // namespace
+
+VORL_API int VORLServerAddMessage(VORLSERVERHANDLE handle, int type, const void* data, int length)
+{
+    // A handle in its home slot is taken without a call.
+    if (!vorl::ServerAtHome(handle))
+        return addReplyMessageAnyHandle(handle, type, data, length);
+    return addReplyMessage(handle, type, data, length);
 }
 
 VORL_API int VORLServerSpaceLeft(VORLSERVERHANDLE handle, int* room)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "bc_fixture.h"
+#include "data_lengths.h"
 #include "vorl/codec.h"
 
 namespace vorl::test {
@@ -64,11 +65,8 @@ TEST_F(BCServerTest, MessagesOfEveryLengthArriveWhole)
     const std::string ini = makeServerBlock(16384);
     ServerHandle s;
     ASSERT_EQ(VORLBCServerCreate(&s.h, ini.c_str(), nullptr), 0);
-    const int lengths[]
-        = { 0, 1, 3, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 100, 127, 128, 129, 1000 };
-    std::vector<uint8_t> source(1100);
-    for (std::size_t i = 0; i < source.size(); ++i)
-        source[i] = static_cast<uint8_t>(i * 7 + 1); // never 0
+    const auto& lengths = kDataLengths;
+    const std::vector<uint8_t> source = NumberedBytes();
     // A first packet leaves the server's buffer full of bytes that are not 0.
     const std::vector<uint8_t> filler(2000, 0xFF);
     ASSERT_EQ(VORLBCServerSend(s.h, 0, 1, filler.data(), 2000), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client_net.h"
+#include "data_lengths.h"
 #include "peer_client.h"
 #include "plugin_fixture.h"
 
@@ -21,6 +22,8 @@ using hostsim::PeerPacket;
 using hostsim::ProtocolPeer;
 using hostsim::ReplyMessage;
 using vorl::test::clientKeys;
+using vorl::test::kDataLengths;
+using vorl::test::NumberedBytes;
 using vorl::test::PeerClient;
 
 class ClientPackets : public ::testing::Test {
@@ -332,6 +335,33 @@ TEST_F(ClientPackets, MessagesOfAReplyWithTheirHandles)
     EXPECT_EQ(length, 0);
     for (int bad : { 3, -1 })
         EXPECT_EQ(VORLMessage(h(), bad, nullptr, nullptr, nullptr, nullptr), VORL_ERR_BAD_INDEX);
+}
+
+// Message data is copied into the packet in pieces whose size depends on the
+// length: every length class must arrive whole, with nothing after it.
+TEST_F(ClientPackets, RequestMessagesOfEveryLengthArriveWhole)
+{
+    const auto& lengths = kDataLengths;
+    const std::vector<uint8_t> source = NumberedBytes();
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        const int type = static_cast<int>(k + 1);
+        const int rc = k == 0 ? VORLStartPacket(h(), type, source.data() + k, lengths[k], 1, type)
+                              : VORLAddMessage(h(), type, source.data() + k, lengths[k], type);
+        ASSERT_EQ(rc, 0) << "length " << lengths[k];
+    }
+    ASSERT_EQ(VORLEndPacket(h()), 0);
+    ASSERT_EQ(VORLRecv(h(), -1), 0);
+    const hostsim::PeerRecord rec = peer_.record();
+    const auto request = rec.requests().at(0);
+    ASSERT_EQ(request->messages.size(), std::size(lengths));
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        SCOPED_TRACE(lengths[k]);
+        const auto& message = request->messages[k];
+        EXPECT_EQ(message.header.type, k + 1);
+        EXPECT_EQ(message.data,
+            std::vector<uint8_t>(source.begin() + static_cast<std::ptrdiff_t>(k),
+                source.begin() + static_cast<std::ptrdiff_t>(k) + lengths[k]));
+    }
 }
 
 TEST_F(ClientPackets, BrokenRepliesGiveTenDropTheLinkAndTheResendIsAnswered)

@@ -34,6 +34,14 @@ TEST(LiveHandles, HeldUntilRemovedWhetherInATableSlotOrInTheOverflow)
         for (const void* h : all)
             ASSERT_TRUE(live.contains(h));
         EXPECT_FALSE(live.contains(storage.data() + 1)); // between two handles
+        // The quick look at the home slot alone finds many, never all in a
+        // crowded table, and never one that is not held.
+        std::size_t atHome = 0;
+        for (const void* h : all)
+            atHome += live.atHome(h) ? 1 : 0;
+        EXPECT_GT(atHome, 0u);
+        EXPECT_LT(atHome, all.size());
+        EXPECT_FALSE(live.atHome(storage.data() + 1));
         // Every other one goes, from the slots and from the overflow alike.
         for (std::size_t i = 0; i < all.size(); i += 2)
             live.remove(all[i]);
@@ -43,7 +51,7 @@ TEST(LiveHandles, HeldUntilRemovedWhetherInATableSlotOrInTheOverflow)
             live.remove(all[i]);
         EXPECT_EQ(live.overflowCount(), 0u);
         for (const void* h : all)
-            ASSERT_FALSE(live.contains(h));
+            ASSERT_FALSE(live.contains(h) || live.atHome(h));
     }
 }
 

@@ -1,8 +1,11 @@
 // The server handle against a block made by the test: creation checks, a
 // request's round trip, reply limits and the one-reply rule.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "data_lengths.h"
 #include "server_fixture.h"
 
 namespace vorl::test {
@@ -32,7 +35,8 @@ TEST_F(ServerTest, CreationChecksBlockHostTypeAndConfiguration)
     makeRouter();
     // A section too long to keep whole is refused rather than cut to another name.
     const std::string longSection(200, 's');
-    EXPECT_EQ(VORLServerCreate(&h, config(longSection.c_str()).c_str(), nullptr, nullptr), VORL_ERR_NO_CONFIG);
+    EXPECT_EQ(
+        VORLServerCreate(&h, config(longSection.c_str()).c_str(), nullptr, nullptr), VORL_ERR_NO_CONFIG);
     EXPECT_EQ(VORLServerCreate(&h, config("Other").c_str(), nullptr, nullptr), VORL_ERR_HOST_TYPE);
     EXPECT_EQ(VORLServerCreate(&h, config().c_str(), nullptr, "ELSE"), VORL_ERR_HOST_TYPE);
     ASSERT_EQ(VORLServerCreate(&h, config().c_str(), nullptr, nullptr), VORL_OK);
@@ -118,6 +122,45 @@ TEST_F(ServerTest, RequestRoundTripCopiesSequenceRoutingAndHandles)
     uint16_t length16 = 0;
     std::memcpy(&length16, r.view().replyState(1, 1) + 14, 2);
     EXPECT_EQ(length16, hdr.length);
+    EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
+}
+
+// Reply data is copied in pieces whose size depends on the length: every
+// length class must arrive whole, with nothing after it.
+TEST_F(ServerTest, ReplyMessagesOfEveryLengthArriveWhole)
+{
+    FakeRouter& r = makeRouter();
+    r.connect(1);
+    VORLSERVERHANDLE h = server();
+    ASSERT_EQ(VORLServerConnect(h), VORL_OK);
+    ASSERT_TRUE(r.queue(1, 1, RequestPacket(7, 1, { { 10, "request", 1 } }, 0)));
+    ASSERT_EQ(VORLServerRecv(h, 5, 0), VORL_OK);
+    const auto& lengths = kDataLengths;
+    const std::vector<uint8_t> source = NumberedBytes();
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        const int type = static_cast<int>(k + 1);
+        const int rc = k == 0 ? VORLServerStartPacket(h, type, source.data() + k, lengths[k])
+                              : VORLServerAddMessage(h, type, source.data() + k, lengths[k]);
+        ASSERT_EQ(rc, VORL_OK) << "length " << lengths[k];
+    }
+    ASSERT_EQ(VORLServerEndPacket(h), VORL_OK);
+    const std::vector<uint8_t> reply = r.reply(1, 1);
+    VORLPktHdr hdr {};
+    wire::decode(reply.data(), hdr);
+    ASSERT_EQ(hdr.count, std::size(lengths));
+    std::size_t at = VORL_PKTHDR_SIZE;
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        SCOPED_TRACE(lengths[k]);
+        VORLMsg m {};
+        wire::decode(reply.data() + at, m);
+        EXPECT_EQ(m.type, k + 1);
+        ASSERT_EQ(m.length, lengths[k]);
+        EXPECT_TRUE(std::equal(reply.begin() + static_cast<std::ptrdiff_t>(at + VORL_MSG_SIZE),
+            reply.begin() + static_cast<std::ptrdiff_t>(at + VORL_MSG_SIZE + m.length),
+            source.begin() + static_cast<std::ptrdiff_t>(k)));
+        at += VORL_MSG_SIZE + m.length;
+    }
+    EXPECT_EQ(at, hdr.length);
     EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
 }
 
@@ -210,7 +253,36 @@ TEST_F(ServerTest, MalformedRequestsAreNeverReadPastTheirArea)
     int type = 0;
     EXPECT_EQ(VORLServerMessageType(h, 0, &type), VORL_OK);
     EXPECT_EQ(VORLServerMessageType(h, 1, &type), VORL_ERR_PROTOCOL);
+    // Read in order, as a host application reads, the same message is refused.
+    EXPECT_EQ(VORLServerMessage(h, 0, &type, nullptr, nullptr, nullptr), VORL_OK);
+    EXPECT_EQ(VORLServerMessage(h, 1, &type, nullptr, nullptr, nullptr), VORL_ERR_PROTOCOL);
     VORLServerDisconnect(h);
+}
+
+TEST_F(ServerTest, MessagesReadInOrderGiveTheirOwnFieldsAndThePacketsAddress)
+{
+    FakeRouter& r = makeRouter();
+    r.connect(1);
+    VORLSERVERHANDLE h = server();
+    ASSERT_EQ(VORLServerConnect(h), VORL_OK);
+    ASSERT_TRUE(r.queue(
+        1, 1, RequestPacket(5, 1, { { 1, "a", 11 }, { 2, "bb", 12 }, { 3, "ccc", 13 } }, 0x0A0B0C0D)));
+    ASSERT_EQ(VORLServerRecv(h, 5, 0), VORL_OK);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        int type = 0, length = 0, value = 0;
+        void* data = nullptr;
+        ASSERT_EQ(VORLServerMessage(h, i, &type, &data, &length, &value), VORL_OK);
+        EXPECT_EQ(type, i + 1);
+        EXPECT_EQ(std::string(static_cast<char*>(data), static_cast<std::size_t>(length)),
+            std::string(static_cast<std::size_t>(i + 1), static_cast<char>('a' + i)));
+        EXPECT_EQ(value, 11 + i);
+        // The message's own header in the request carries the packet's address.
+        EXPECT_EQ(wire::getRaw32(static_cast<const uint8_t*>(data) - VORL_MSG_SIZE + 4), 0x0A0B0C0Du);
+    }
+    int type = 0;
+    EXPECT_EQ(VORLServerMessage(h, 3, &type, nullptr, nullptr, nullptr), VORL_ERR_BAD_INDEX);
+    EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
 }
 
 TEST_F(ServerTest, ClientRecordsReturnToEarlierRequestsAndForwardChecksOrigin)
