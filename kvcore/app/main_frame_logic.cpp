@@ -15,10 +15,18 @@
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/values/cdatetime.h"
 
+#include <chrono>
+
 namespace {
 bool RouterCritical()
 {
     return pvorl != nullptr && pvorl->IsCriticalError();
+}
+
+long long MillisecondsSince(std::chrono::steady_clock::time_point began)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+        .count();
 }
 } // namespace
 
@@ -170,6 +178,8 @@ void CMainFrameCoreLogic::OnSessionBegin()
     int resetLogPrinting = 0;
     if (!pvorl->IsConnect() && !RunLogonDialog(resetLogPrinting))
         return;
+    // Timed from here: the user's typing in the logon dialog is not the program's time.
+    const auto began = std::chrono::steady_clock::now();
     // The first load already reads the user's own files (alerts, selections, names).
     CSessionCore::FindSettingsFolder(pvorl->User());
     ResetTables();
@@ -179,6 +189,7 @@ void CMainFrameCoreLogic::OnSessionBegin()
         AbandonLogon();
         return;
     }
+    const long long loadedMs = MillisecondsSince(began);
     m_pSession = CreateSession();
     if (!m_pSession) {
         AbandonLogon();
@@ -199,6 +210,10 @@ void CMainFrameCoreLogic::OnSessionBegin()
     ps->BCMessagesSwitch();
     ps->RestoreSettings(nullptr);
     LockUpdates(false);
+    // On the trace, so that a run nobody watches (a benchmark, a support case) sees what the
+    // logon cost the program itself, apart from its start and the router connection.
+    KvTrace("logged on as " + ps->m_sUser + " in " + std::to_string(MillisecondsSince(began))
+        + " ms, the tables' snapshots loaded in " + std::to_string(loadedMs) + " ms");
 }
 
 void CMainFrameCoreLogic::EndSession(int bLogoff)

@@ -1,6 +1,11 @@
 // The dump of the security table written after each snapshot: the list
 // stamp, the record count, then every record's fields in a fixed order.
 // Nothing in the system reads it; it is there for looking at a session's data.
+// A large day makes it tens of megabytes, so the logon does not wait for the disk:
+// the bytes are taken at once, as the snapshot left the table, and a thread of its
+// own writes them.
+#include <memory>
+#include <system_error>
 #include <type_traits>
 
 #include "fw/core/archive.h"
@@ -63,7 +68,7 @@ void PutRecord(fw::Archive& ar, const SecurityRec& r)
 
 } // namespace
 
-void CSecurityTable::WriteDump() const
+void CSecurityTable::WriteDump()
 {
     const std::filesystem::path folder = KvUserFolder();
     if (folder.empty())
@@ -71,9 +76,25 @@ void CSecurityTable::WriteDump() const
     fw::Archive ar;
     ar.writeString(m_szListStamp);
     ar.writeCount(static_cast<uint32_t>(GetCount()));
-    auto* self = const_cast<CSecurityTable*>(this);
     for (int i = 0; i < GetCount(); ++i)
-        PutRecord(ar, *self->GetRec(i));
+        PutRecord(ar, *GetRec(i));
+    // One write at a time: the file of an earlier snapshot is finished before this one starts.
+    WaitForDump();
     // A dump that cannot be written is no loss: nothing reads it.
-    (void)ar.saveFile(folder / kDumpFile);
+    auto dump = std::make_shared<const fw::Archive>(std::move(ar));
+    std::filesystem::path path = folder / kDumpFile;
+    try {
+        m_dumpWrite = std::async(std::launch::async, [dump, path] { (void)dump->saveFile(path); });
+    } catch (const std::system_error&) {
+        // No thread to be had: written here and now.
+        (void)dump->saveFile(path);
+    }
+}
+
+void CSecurityTable::WaitForDump()
+{
+    if (m_dumpWrite.valid()) {
+        m_dumpWrite.wait();
+        m_dumpWrite = std::future<void>();
+    }
 }

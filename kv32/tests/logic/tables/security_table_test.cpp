@@ -269,6 +269,7 @@ TEST_F(SecurityTableTest, DumpFileHoldsTheStampAndTheRecords)
     router.Reply({ { 25, stamp }, End() });
     router.Reply({ { 17, SecuritySnapshot(a) }, End() });
     ASSERT_EQ(table.Load(), 1);
+    table.WaitForDump();
     auto dump = fw::Archive::loadFile(folder / "secsdump.te");
     ASSERT_TRUE(dump.has_value());
     EXPECT_EQ(dump->readString(), "STAMP00001");
