@@ -5,7 +5,8 @@
 //      says it took, from the logon's start to logged on (every table's snapshot loaded), without
 //      the process start and the router connection, which are printed apart; it is caught up
 //      with the day when its trace says the host's replies to the standing requests have room
-//      left again (the day's orders are all in). Its peak memory is read at both points;
+//      left again (the day's orders are all in), and the same trace line gives the longest
+//      turn of its event loop meanwhile (no paint in it). Its peak memory is read at both points;
 //  (2) the same user's logon snapshot taken with the scripted client, and the standing requests
 //      after it pulled back to back;
 //  (3) the baseline in the same run: the reply bytes of that logon snapshot carried one way
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
         if (!router.waitFor("ready on", 30))
             return 1;
         double ready = -1, logon = -1, caughtUp = -1;
+        long long longestTurnMs = -1;
         long peakReady = 0, peakCaughtUp = 0;
         Snapshot snap, rest;
         double standingSecs = 0;
@@ -133,6 +135,8 @@ int main(int argc, char** argv)
                 if (ready >= 0 && kv32.waitFor("caught up with the host after", kCatchUpLimitSeconds)) {
                     caughtUp = seconds(Clock::now() - t0);
                     peakCaughtUp = peakResidentKb(kv32.pid());
+                    longestTurnMs = numberAfter(
+                        readFile(dir + "/kv32.out"), "the longest turn of the event loop meanwhile: ");
                 }
             }
             if (ready < 0 || caughtUp < 0) {
@@ -159,6 +163,9 @@ int main(int argc, char** argv)
         std::printf("kv32 process start and router connection before it: %.2f s\n", ready - logon);
         std::printf(
             "kv32 logged on to caught up with the day (%ld orders): %.2f s\n", orders, caughtUp - ready);
+        std::printf("kv32 longest turn of its event loop while catching up (no paint meanwhile): %lld ms "
+                    "(goal <= 100)\n",
+            longestTurnMs);
         std::printf("kv32 peak memory: %.1f MB logged on (%.2f KB a security of %ld), %.1f MB caught up "
                     "(%.2f KB an order more)\n",
             peakReady / 1024.0, static_cast<double>(peakReady) / static_cast<double>(securities), securities,

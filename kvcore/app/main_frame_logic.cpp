@@ -1,5 +1,6 @@
 #include "kvcore/app/main_frame_logic.h"
 
+#include "fw/core/clock.h"
 #include "fw/core/strings.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/intl.h"
@@ -15,6 +16,7 @@
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/values/cdatetime.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -86,8 +88,13 @@ void CMainFrameCoreLogic::OnTimer(unsigned timerId)
 {
     if (timerId == kCatchUpTimer) {
         // Not a clock tick: it only brings the next poll forward.
-        if (m_bCatchingUp)
+        if (m_bCatchingUp) {
+            const int64_t now = fw::clock().steadyMs();
+            if (m_nLastCatchUpTickMs >= 0)
+                m_nLongestCatchUpGapMs = std::max(m_nLongestCatchUpGapMs, now - m_nLastCatchUpTickMs);
+            m_nLastCatchUpTickMs = now;
             OnTableRefresh();
+        }
         return;
     }
     if (timerId == kDateTimer && ps != nullptr) {
@@ -138,8 +145,12 @@ void CMainFrameCoreLogic::SetCatchingUp(bool on)
     if (on)
         KvTrace("catching up: the host's replies come back full");
     else
-        KvTrace("caught up with the host after " + std::to_string(m_nFullReplies) + " full replies");
+        KvTrace("caught up with the host after " + std::to_string(m_nFullReplies)
+            + " full replies; the longest turn of the event loop meanwhile: "
+            + std::to_string(m_nLongestCatchUpGapMs) + " ms");
     m_nFullReplies = 0;
+    m_nLastCatchUpTickMs = -1;
+    m_nLongestCatchUpGapMs = 0;
 }
 
 void CMainFrameCoreLogic::NoteReplyFill(bool full)
@@ -251,6 +262,8 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
         // Not caught up: the session ended first.
         m_bCatchingUp = false;
         m_nFullReplies = 0;
+        m_nLastCatchUpTickMs = -1;
+        m_nLongestCatchUpGapMs = 0;
         ArmCatchUpTimer(false);
         SetPaneText(PaneMessage, std::string());
         KvTrace("catching up ended with the session");
