@@ -1,18 +1,21 @@
 // Messages per second through the broadcast ring: a host application builds
 // packets of 100-byte messages with the library's broadcast server and writes them
-// into the ring; a reader thread (standing in for the broadcaster, and waiting on
-// the broadcaster's event as it does) takes each packet and copies every message
-// out. The baseline moves the same messages with memcpy: each is copied from the
-// application's buffer into an area as large as the ring and then out again by
-// the same reader code. Both arms check that the reader saw every message.
-// The ring's figure used to depend on which two processors its threads got, so
-// every arm runs on fixed ones: the application's thread and the baseline on
-// the first, the ring's reader on the second. Runs alternate; each run's ratio
-// is the ring's rate over the baseline's in the same run, and the goal holds
-// for every run: the worst is what counts.
+// into the ring; a reader thread (standing in for the broadcaster, and waiting as
+// the broadcaster does) takes each packet and copies every message out.
+// The baseline moves the same messages between the same two processors with
+// nothing but memcpy: a writer thread copies each message into an area as large
+// as the ring, a reader thread copies each out again with the same code, and the
+// two hand over every 250 messages (a packet's worth) through one published
+// position, each spinning while it has to wait. Both arms check that the reader
+// saw every message. Each arm gets the same fixed processors: its writer the
+// first, its reader the second. Runs alternate; each run's ratio is the ring's
+// rate over the baseline's in the same run, and the goal holds for every run:
+// the worst is what counts. A one-thread memcpy (both copies on the first
+// processor) is shown beside it for comparison with earlier figures.
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,39 +78,39 @@ void checkSink(const Sink& sink, const std::vector<char>& message, const char* a
     }
 }
 
-// Takes packets until `messages` messages were copied out. The sink is the reader
-// thread's own, so that what it writes for each message shares no cache line with
-// the writer's stack.
+// Copies out every message of a packet in wire form.
+void takeMessages(const uint8_t* packet, int length, Sink& sink)
+{
+    const int count = vorl::wire::getU16(packet + 12);
+    int at = VORL_BCPKTHDR_SIZE;
+    for (int i = 0; i < count; ++i) {
+        at = Round4(at);
+        const int n = vorl::wire::getU16(packet + at + 2);
+        if (n < 1 || at + VORL_BCMSG_SIZE + n > length)
+            std::abort();
+        sink.Take(packet + at + VORL_BCMSG_SIZE, static_cast<std::size_t>(n));
+        at += VORL_BCMSG_SIZE + n;
+    }
+}
+
+// Takes packets until `messages` messages were copied out, as the broadcaster
+// does. The sink is the reader thread's own, so that what it writes for each
+// message shares no cache line with the writer's stack.
 Sink readAll(uint8_t* block, PlinthReslock* lock, PlinthEvent* event, long messages)
 {
     ServerRingReader reader(block, ServerRingAt(1, 1), kRingSize);
     Sink sink;
     while (sink.count < messages) {
-        // Blocked before the look: a packet written after it signals again.
-        EventSetToBlocked(event);
-        if (!reader.HasNew()) {
-            EventWait(event, 1);
-            continue;
-        }
         int length = 0;
         bool broken = false;
-        ReslockGetRead(lock);
-        const uint8_t* packet = reader.Next(&length, &broken);
-        ReslockReleaseRead(lock);
-        if (broken)
+        const uint8_t* packet = nullptr;
+        if (!reader.Take(lock, &packet, &length, &broken) || broken)
             std::abort();
-        if (packet == nullptr)
+        if (packet == nullptr) {
+            reader.WaitForNew(event, 1);
             continue;
-        const int count = vorl::wire::getU16(packet + 12);
-        int at = VORL_BCPKTHDR_SIZE;
-        for (int i = 0; i < count; ++i) {
-            at = Round4(at);
-            const int n = vorl::wire::getU16(packet + at + 2);
-            if (n < 1 || at + VORL_BCMSG_SIZE + n > length)
-                std::abort();
-            sink.Take(packet + at + VORL_BCMSG_SIZE, static_cast<std::size_t>(n));
-            at += VORL_BCMSG_SIZE + n;
         }
+        takeMessages(packet, length, sink);
         reader.Done();
     }
     return sink;
@@ -138,9 +141,57 @@ double ringRate(uint8_t* block, PlinthReslock* lock, PlinthEvent* event, VORLBCS
     return static_cast<double>(kMessages) / seconds;
 }
 
-// The same messages copied one by one into an area as large as the ring and
-// read out of it again.
-double memcpyRate(const std::vector<char>& message)
+// A position one thread publishes and the other waits for, on a line of its own.
+struct alignas(64) Published {
+    std::atomic<long> value { 0 };
+};
+
+void spinUntilAtLeast(const Published& position, long wanted)
+{
+    while (position.value.load(std::memory_order_acquire) < wanted)
+        SpinPause();
+}
+
+// The same messages copied one by one into an area as large as the ring by a
+// writer on `writerProcessor` and out again by a reader on `readerProcessor`.
+double memcpyRate(const std::vector<char>& message, int writerProcessor, int readerProcessor)
+{
+    constexpr std::size_t kChunk = static_cast<std::size_t>(kPerPacket) * kMessageSize;
+    std::vector<uint8_t> area(kRingSize);
+    const long slots = static_cast<long>(area.size() / kChunk);
+    constexpr long kChunks = kMessages / kPerPacket;
+    static_assert(kMessages % kPerPacket == 0);
+    Published written, read;
+    Sink sink;
+    vorlbench::pinTo({ writerProcessor });
+    const auto start = Clock::now();
+    std::thread reader([&] {
+        vorlbench::pinTo({ readerProcessor });
+        for (long chunk = 0; chunk < kChunks; ++chunk) {
+            spinUntilAtLeast(written, chunk + 1);
+            const uint8_t* from = area.data() + static_cast<std::size_t>(chunk % slots) * kChunk;
+            for (int i = 0; i < kPerPacket; ++i)
+                sink.Take(from + static_cast<std::size_t>(i) * kMessageSize, kMessageSize);
+            read.value.store(chunk + 1, std::memory_order_release);
+        }
+    });
+    for (long chunk = 0; chunk < kChunks; ++chunk) {
+        spinUntilAtLeast(read, chunk + 1 - slots);
+        uint8_t* to = area.data() + static_cast<std::size_t>(chunk % slots) * kChunk;
+        for (int i = 0; i < kPerPacket; ++i) {
+            opaque(message.data()); // the message is read anew each time, as the library must
+            std::memcpy(to + static_cast<std::size_t>(i) * kMessageSize, message.data(), kMessageSize);
+        }
+        written.value.store(chunk + 1, std::memory_order_release);
+    }
+    reader.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    checkSink(sink, message, "memcpy");
+    return static_cast<double>(kMessages) / seconds;
+}
+
+// The same messages copied into the area and out again by one thread.
+double memcpyOneThreadRate(const std::vector<char>& message)
 {
     std::vector<uint8_t> target(kRingSize);
     const std::size_t slots = target.size() / kMessageSize;
@@ -148,29 +199,12 @@ double memcpyRate(const std::vector<char>& message)
     const auto start = Clock::now();
     for (long i = 0; i < kMessages; ++i) {
         uint8_t* at = target.data() + static_cast<std::size_t>(i) % slots * kMessageSize;
-        opaque(message.data()); // the message is read anew each time, as the library must
+        opaque(message.data());
         std::memcpy(at, message.data(), kMessageSize);
         sink.Take(at, kMessageSize);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    checkSink(sink, message, "memcpy");
-    return static_cast<double>(kMessages) / seconds;
-}
-
-// Only the first half of the baseline: the copy in, with no reader. Shown for
-// comparison with earlier figures.
-double copyInRate(const std::vector<char>& message)
-{
-    std::vector<uint8_t> target(kRingSize);
-    const std::size_t slots = target.size() / kMessageSize;
-    const auto start = Clock::now();
-    for (long i = 0; i < kMessages; ++i) {
-        uint8_t* at = target.data() + static_cast<std::size_t>(i) % slots * kMessageSize;
-        opaque(message.data());
-        std::memcpy(at, message.data(), kMessageSize);
-        opaque(at);
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    checkSink(sink, message, "one-thread memcpy");
     return static_cast<double>(kMessages) / seconds;
 }
 
@@ -210,27 +244,45 @@ int main()
     for (int i = 0; i < kMessageSize; ++i)
         message[static_cast<std::size_t>(i)] = static_cast<char>('A' + i % 26);
 
-    std::vector<double> rings, copies, copiesIn, ratios;
+    // A first pass that is not counted: the ring's pages are mapped at their first
+    // touch, while the baseline's area is written before its clock starts.
+    ringRate(block, lock, event, server, message, reader);
+    std::vector<double> rings, copies, copiesOneThread, ratios, ratiosOneThread;
     for (int run = 0; run < kRuns; ++run) {
         rings.push_back(ringRate(block, lock, event, server, message, reader));
-        copies.push_back(memcpyRate(message));
-        copiesIn.push_back(copyInRate(message));
+        copies.push_back(memcpyRate(message, writer, reader));
+        copiesOneThread.push_back(memcpyOneThreadRate(message));
         ratios.push_back(rings.back() / copies.back());
+        ratiosOneThread.push_back(rings.back() / copiesOneThread.back());
     }
     const vorlbench::Spread ring = vorlbench::spreadOf(rings), copy = vorlbench::spreadOf(copies);
+    const vorlbench::Spread oneThread = vorlbench::spreadOf(copiesOneThread);
     const vorlbench::Spread ratio = vorlbench::spreadOf(ratios);
-    std::printf("processor %s for the application and the baseline, %d for the ring's reader, load %s\n",
-        processor.c_str(), reader, vorlbench::loadAverage().c_str());
-    std::printf("broadcast ring: %.2f M messages/s of %d bytes (%d per packet; median of %d, %.2f to %.2f)\n",
-        ring.median / 1e6, kMessageSize, kPerPacket, kRuns, ring.min / 1e6, ring.max / 1e6);
-    std::printf("memcpy:         %.2f M messages/s (median of %d, %.2f to %.2f)\n", copy.median / 1e6, kRuns,
-        copy.min / 1e6, copy.max / 1e6);
+    const vorlbench::Spread ratioOneThread = vorlbench::spreadOf(ratiosOneThread);
+    std::printf("load %s; %d runs of %ld messages of %d bytes, %d per packet\n",
+        vorlbench::loadAverage().c_str(), kRuns, kMessages, kMessageSize, kPerPacket);
     std::printf(
-        "ratio:          worst %.3fx, median %.3fx, best %.3fx of %d runs (goal %.2fx in every run: %s)\n",
-        ratio.min, ratio.median, ratio.max, kRuns, kGoal, ratio.min >= kGoal ? "met" : "NOT met");
-    const double copyIn = vorlbench::spreadOf(copiesIn).median;
-    std::printf("memcpy in only: %.2f M messages/s, no reader (ring at %.3fx of it)\n", copyIn / 1e6,
-        ring.median / copyIn);
+        "ring:   the application's thread (start, add, end packet) on processor %s, the broadcaster's\n"
+        "        reader thread (lock, next packet, copy out) on processor %d\n",
+        processor.c_str(), reader);
+    std::printf(
+        "memcpy: a writer thread copying the messages in on processor %s, a reader thread copying them\n"
+        "        out on processor %d, handing over every %d messages\n",
+        processor.c_str(), reader, kPerPacket);
+    std::printf("broadcast ring: %.2f M messages/s (median; %.2f to %.2f)\n", ring.median / 1e6,
+        ring.min / 1e6, ring.max / 1e6);
+    std::printf("memcpy:         %.2f M messages/s (median; %.2f to %.2f)\n", copy.median / 1e6,
+        copy.min / 1e6, copy.max / 1e6);
+    std::printf("ratio by run:  ");
+    for (double r : ratios)
+        std::printf(" %.3f", r);
+    std::printf("\n");
+    std::printf("ratio:          worst %.3fx, median %.3fx, best %.3fx (goal %.2fx in every run: %s)\n",
+        ratio.min, ratio.median, ratio.max, kGoal, ratio.min >= kGoal ? "met" : "NOT met");
+    std::printf(
+        "one-thread memcpy, both copies on processor %s: %.2f M messages/s (median); ring at worst %.3fx,\n"
+        "                  median %.3fx of it\n",
+        processor.c_str(), oneThread.median / 1e6, ratioOneThread.min, ratioOneThread.median);
 
     VORLBCServerDisconnect(server);
     EventClose(EventCondemn(event));

@@ -38,17 +38,27 @@ using vorlbench::setNoDelay;
 using vorlbench::writeAll;
 
 constexpr int kPingMessageBytes = 100;
-constexpr int kPings = 20000;
+// A round lasts some tens of milliseconds on either side: long enough that a
+// single preemption moves its figure little, short enough for many rounds.
+constexpr int kPings = 8000;
+constexpr int kWarmUpPings = 2000;
 constexpr int kStreamMessages = 100;
 constexpr int kStreamMessageBytes = 100;
-constexpr int kStreamPackets = 4000;
+constexpr int kStreamPackets = 3000;
+constexpr int kWarmUpPackets = 500;
 constexpr int kWindow = 8;
-constexpr int kRounds = 5;
-constexpr double kPingGoal = 1.10; // vorl's round trip at most this many times raw TCP's
+constexpr int kRounds = 15;
+constexpr double kPingGoal = 1.1; // vorl's round trip at most this many times raw TCP's
+constexpr const char* kPingGoalText = "1.1";
 constexpr double kStreamGoal = 0.75; // vorl's message rate at least this share of raw TCP's
-// Client and echo threads here, router and host processes on the router path:
-// four processors let each run without waiting for another.
-constexpr int kProcessors = 4;
+constexpr const char* kStreamGoalText = "0.75";
+// Every thread of both sides, and the router and host processes of the router
+// path, on one processor. Waking a thread on another processor costs tens of
+// microseconds on a virtual machine, and how often that happens depends on
+// where the scheduler put each thread in that round: the figures swung by a
+// factor of ten between rounds. On one processor each side pays exactly for
+// its own system calls, copies and switches.
+constexpr int kProcessors = 1;
 
 // The server of both sides: on loopback, answers discovery and the connect
 // information when asked to speak the router protocol, then echoes every byte
@@ -223,40 +233,42 @@ void check(int rc, const char* what)
         throw std::runtime_error(std::string(what) + " failed with " + std::to_string(rc));
 }
 
+// Both sides' links stay open for the whole run, so that a round measures
+// only the traffic and never the connecting.
+struct Links {
+    EchoServer rawServer { false };
+    EchoServer vorlServer { true };
+    int raw = connectRaw(rawServer.port());
+    Client vorl { vorlServer.port() };
+    ~Links() { close(raw); }
+};
+
 // (a): microseconds per round trip.
-double vorlRoundTrip()
+double vorlRoundTrip(VORLHANDLE h, int pings)
 {
-    EchoServer server(true);
-    Client client(server.port());
     const std::string message(kPingMessageBytes, 'p');
     const auto start = Clock::now();
-    for (int i = 0; i < kPings; ++i) {
-        check(VORLSend(client.handle(), 7, message.data(), kPingMessageBytes, 1, i), "VORLSend");
-        check(VORLRecv(client.handle(), -1), "VORLRecv");
+    for (int i = 0; i < pings; ++i) {
+        check(VORLSend(h, 7, message.data(), kPingMessageBytes, 1, i), "VORLSend");
+        check(VORLRecv(h, -1), "VORLRecv");
         int length = 0;
         void* data = nullptr;
-        check(VORLMessage(client.handle(), 0, nullptr, &data, &length, nullptr), "VORLMessage");
+        check(VORLMessage(h, 0, nullptr, &data, &length, nullptr), "VORLMessage");
     }
-    return seconds(start) * 1e6 / kPings;
+    return seconds(start) * 1e6 / pings;
 }
 
-double rawRoundTrip()
+double rawRoundTrip(int fd, int pings)
 {
-    EchoServer server(false);
-    const int fd = connectRaw(server.port());
-    const double us = vorlbench::rawPingUs(fd, VORL_PKTHDR_SIZE + VORL_MSG_SIZE + kPingMessageBytes, kPings);
-    close(fd);
+    const double us = vorlbench::rawPingUs(fd, VORL_PKTHDR_SIZE + VORL_MSG_SIZE + kPingMessageBytes, pings);
     if (us < 0)
         throw std::runtime_error("raw ping-pong failed");
     return us;
 }
 
 // (b): messages per second.
-double vorlStream()
+double vorlStream(VORLHANDLE h, int packets)
 {
-    EchoServer server(true);
-    Client client(server.port());
-    const VORLHANDLE h = client.handle();
     const std::string message(kStreamMessageBytes, 's');
     auto sendPacket = [&](int n) {
         check(VORLStartPacket(h, 7, message.data(), kStreamMessageBytes, 1, n), "VORLStartPacket");
@@ -267,9 +279,9 @@ double vorlStream()
     const auto start = Clock::now();
     int sent = 0;
     long received = 0;
-    for (; sent < kWindow; ++sent)
+    for (; sent < kWindow && sent < packets; ++sent)
         sendPacket(sent);
-    for (int done = 0; done < kStreamPackets; ++done) {
+    for (int done = 0; done < packets; ++done) {
         check(VORLRecv(h, -1), "VORLRecv");
         int count = 0;
         check(VORLNumMessages(h, &count), "VORLNumMessages");
@@ -279,26 +291,44 @@ double vorlStream()
             check(VORLMessage(h, m, nullptr, &data, &length, nullptr), "VORLMessage");
             received += length > 0 ? 1 : 0;
         }
-        if (sent < kStreamPackets)
+        if (sent < packets)
             sendPacket(sent++);
     }
     const double rate = static_cast<double>(received) / seconds(start);
-    if (received != static_cast<long>(kStreamPackets) * kStreamMessages)
+    if (received != static_cast<long>(packets) * kStreamMessages)
         throw std::runtime_error("messages lost");
     return rate;
 }
 
-double rawStream()
+double rawStream(int fd, int packets)
 {
-    EchoServer server(false);
-    const int fd = connectRaw(server.port());
     const std::size_t packet = VORL_PKTHDR_SIZE
         + static_cast<std::size_t>(kStreamMessages) * (VORL_MSG_SIZE + kStreamMessageBytes);
-    const double rate = vorlbench::rawStreamRate(fd, packet, kWindow, kStreamPackets, kStreamMessages);
-    close(fd);
+    const double rate = vorlbench::rawStreamRate(fd, packet, kWindow, packets, kStreamMessages);
     if (rate < 0)
         throw std::runtime_error("raw stream failed");
     return rate;
+}
+
+// One ratio a round, vorl's figure over raw TCP's; the side that goes first
+// changes every round, so that a drift in the machine's load falls on both.
+template <typename Raw, typename Vorl>
+std::vector<double> interleavedRatios(Raw raw, Vorl vorl, double& lastRaw, double& lastVorl)
+{
+    raw(true);
+    vorl(true);
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            lastRaw = raw(false);
+            lastVorl = vorl(false);
+        } else {
+            lastVorl = vorl(false);
+            lastRaw = raw(false);
+        }
+        ratios.push_back(lastVorl / lastRaw);
+    }
+    return ratios;
 }
 
 } // namespace
@@ -307,34 +337,27 @@ int main()
 {
     try {
         const std::string processors = vorlbench::pinToProcessors(kProcessors);
-        std::printf(
-            "processors %s for every side, load %s\n", processors.c_str(), vorlbench::loadAverage().c_str());
-        // The machine is shared: each round measures both sides in turn and
-        // gives one ratio; the rounds' smallest, middle and largest are shown,
-        // and the goal is held to the middle one.
-        std::vector<double> pingRatios, streamRatios;
+        std::printf("processor %s for every thread and process of both sides, load %s\n", processors.c_str(),
+            vorlbench::loadAverage().c_str());
+        Links links;
+        const VORLHANDLE h = links.vorl.handle();
         double rawUs = 0, vorlUs = 0, rawRate = 0, vorlRate = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            rawUs = rawRoundTrip();
-            vorlUs = vorlRoundTrip();
-            pingRatios.push_back(vorlUs / rawUs);
-        }
-        const vorlbench::Spread ping = vorlbench::spreadOf(pingRatios);
-        std::printf("(a) round trip, one %d-byte message: vorl %.1f us, raw TCP %.1f us (last round); ratio "
-                    "min %.2f median %.2f max %.2f over %d rounds (goal <= %.2f: %s)\n",
-            kPingMessageBytes, vorlUs, rawUs, ping.min, ping.median, ping.max, kRounds, kPingGoal,
+        const vorlbench::Spread ping = vorlbench::spreadOf(interleavedRatios(
+            [&](bool warmUp) { return rawRoundTrip(links.raw, warmUp ? kWarmUpPings : kPings); },
+            [&](bool warmUp) { return vorlRoundTrip(h, warmUp ? kWarmUpPings : kPings); }, rawUs, vorlUs));
+        std::printf("(a) round trip, one %d-byte message: vorl %.2f us, raw TCP %.2f us (last round); ratio "
+                    "min %.2f median %.2f max %.2f over %d rounds (goal: median <= %s x raw TCP: %s)\n",
+            kPingMessageBytes, vorlUs, rawUs, ping.min, ping.median, ping.max, kRounds, kPingGoalText,
             ping.median <= kPingGoal ? "met" : "NOT met");
-        for (int round = 0; round < kRounds; ++round) {
-            rawRate = rawStream();
-            vorlRate = vorlStream();
-            streamRatios.push_back(vorlRate / rawRate);
-        }
-        const vorlbench::Spread stream = vorlbench::spreadOf(streamRatios);
+        const vorlbench::Spread stream = vorlbench::spreadOf(interleavedRatios(
+            [&](bool warmUp) { return rawStream(links.raw, warmUp ? kWarmUpPackets : kStreamPackets); },
+            [&](bool warmUp) { return vorlStream(h, warmUp ? kWarmUpPackets : kStreamPackets); }, rawRate,
+            vorlRate));
         std::printf(
             "(b) %d-message packets of %d bytes, window %d: vorl %.0f msg/s, raw TCP %.0f msg/s (last "
-            "round); ratio min %.2f median %.2f max %.2f over %d rounds (goal >= %.2f: %s)\n",
+            "round); ratio min %.2f median %.2f max %.2f over %d rounds (goal: median >= %s x raw TCP: %s)\n",
             kStreamMessages, kStreamMessageBytes, kWindow, vorlRate, rawRate, stream.min, stream.median,
-            stream.max, kRounds, kStreamGoal, stream.median >= kStreamGoal ? "met" : "NOT met");
+            stream.max, kRounds, kStreamGoalText, stream.median >= kStreamGoal ? "met" : "NOT met");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorl_bench: %s\n", e.what());
         return 1;

@@ -47,14 +47,17 @@ using vorlbench::setNoDelay;
 using vorlbench::writeAll;
 
 constexpr int kPingBytes = 100;
-constexpr int kPings = 20000;
+// Rounds of some tens of milliseconds a side, after one round of warming up;
+// vorl_bench's main has put every thread and process on the same processor.
+constexpr int kPings = 4000;
 constexpr int kStreamMessages = 100;
 constexpr int kStreamBytes = 100;
-constexpr int kStreamPackets = 4000;
+constexpr int kStreamPackets = 2000;
 constexpr int kWindow = 8;
-constexpr int kEventHops = 20000;
-constexpr int kRounds = 5; // the machine is shared: each round gives both sides' figures
+constexpr int kEventHops = 4000;
+constexpr int kRounds = 15; // the machine is shared: each round gives both sides' figures
 constexpr double kStreamGoal = 0.5; // the router path's message rate at least this share of raw TCP's
+constexpr const char* kStreamGoalText = "0.5";
 
 // Raw TCP: an echo thread on loopback and a connected client socket.
 struct RawPair {
@@ -95,17 +98,15 @@ struct RawPair {
     }
 };
 
-double rawPingUs()
+double rawPingUs(const RawPair& raw, int pings)
 {
-    RawPair raw;
-    return vorlbench::rawPingUs(raw.client, 16 + 20 + kPingBytes, kPings);
+    return vorlbench::rawPingUs(raw.client, 16 + 20 + kPingBytes, pings);
 }
 
-double rawStreamMessagesPerSecond()
+double rawStreamMessagesPerSecond(const RawPair& raw, int packets)
 {
-    RawPair raw;
     return vorlbench::rawStreamRate(
-        raw.client, 16 + kStreamMessages * (20 + kStreamBytes), kWindow, kStreamPackets, kStreamMessages);
+        raw.client, 16 + kStreamMessages * (20 + kStreamBytes), kWindow, packets, kStreamMessages);
 }
 
 // One hop to another thread and back through two named events.
@@ -212,16 +213,29 @@ std::vector<RoundFigures> routerPath(const std::string& config)
     }
     const std::string ping(kPingBytes, 'p');
     const std::string body(kStreamBytes, 's');
-    for (int round = 0; round < kRounds; ++round) {
+    RawPair raw;
+    // Warming up: the first round's figures are dropped.
+    for (int round = -1; round < kRounds; ++round) {
         RoundFigures r;
-        r.tcpPingUs = rawPingUs();
-        r.hopUs = eventHopUs();
-        r.tcpMessagesPerSecond = rawStreamMessagesPerSecond();
+        // The side that goes first changes every round, so that a drift in the
+        // machine's load falls on both.
+        const bool rawFirst = round % 2 == 0;
+        if (rawFirst) {
+            r.tcpPingUs = rawPingUs(raw, kPings);
+            r.hopUs = eventHopUs();
+            r.tcpMessagesPerSecond = rawStreamMessagesPerSecond(raw, kStreamPackets);
+        }
         if (!routerRound(h, ping, body, r.router)) {
             VORLDisconnect(h);
             return {};
         }
-        rounds.push_back(r);
+        if (!rawFirst) {
+            r.tcpPingUs = rawPingUs(raw, kPings);
+            r.hopUs = eventHopUs();
+            r.tcpMessagesPerSecond = rawStreamMessagesPerSecond(raw, kStreamPackets);
+        }
+        if (round >= 0)
+            rounds.push_back(r);
     }
     VORLDisconnect(h);
     return rounds;
@@ -310,18 +324,17 @@ void report()
         kStreamMessages, kStreamBytes, kWindow);
     std::printf("  raw TCP                  %10.0f messages/s\n", last.tcpMessagesPerSecond);
     std::printf("  client-router-host       %10.0f messages/s\n", last.router.messagesPerSecond);
-    std::printf("  against raw TCP: min %.2fx median %.2fx max %.2fx over %zu rounds (goal >= %.2f: %s)\n",
-        stream.min, stream.median, stream.max, rounds.size(), kStreamGoal,
+    std::printf(
+        "  against raw TCP: min %.2fx median %.2fx max %.2fx over %zu rounds (goal: median >= %s x raw "
+        "TCP: %s)\n",
+        stream.min, stream.median, stream.max, rounds.size(), kStreamGoalText,
         stream.median >= kStreamGoal ? "met" : "NOT met");
 }
 
 int registerReport()
 {
-    // The client library's handle table is made on its first use; made now,
-    // before the report is registered, it is destroyed only after the report
-    // has run. A lookup of a handle that was never made reads nothing.
-    int never = 0;
-    VORLNumMessages(reinterpret_cast<VORLHANDLE>(&never), nullptr);
+    // The client library's handle table needs no constructor, so the report
+    // may use it from an exit handler.
     return std::atexit(report);
 }
 

@@ -25,6 +25,14 @@ constexpr std::uintmax_t kMaxFileBytes = 256 * 1024 * 1024;
 
 using Cause = ArchiveError::Cause;
 
+std::uint32_t dwordAt(const std::uint8_t* at)
+{
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k)
+        v = (v << 8) | at[k];
+    return v;
+}
+
 } // namespace
 
 ArchiveError::ArchiveError(Cause cause, const std::string& what)
@@ -54,7 +62,8 @@ std::optional<Archive> Archive::loadFile(const std::filesystem::path& path, cons
 {
     // Only a regular file of a sane size: a pipe or a device could block or never end.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxFileBytes || ec)
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxFileBytes
+        || ec)
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -167,11 +176,17 @@ std::uint16_t Archive::readWord()
 std::uint32_t Archive::readDWord()
 {
     need(4);
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k)
-        v = (v << 8) | bytes_[pos_ + static_cast<std::size_t>(k)];
+    const std::uint32_t v = dwordAt(bytes_.data() + pos_);
     pos_ += 4;
     return v;
+}
+
+std::optional<std::uint32_t> Archive::peekDWord(std::size_t offset) const
+{
+    requireLoading();
+    if (offset > remaining() || remaining() - offset < 4)
+        return std::nullopt;
+    return dwordAt(bytes_.data() + pos_ + offset);
 }
 
 double Archive::readDouble()

@@ -82,6 +82,9 @@ public:
     std::int32_t readLong() { return static_cast<std::int32_t>(readDWord()); }
     double readDouble();
     void readBytes(std::span<std::uint8_t> out);
+    // The double word `offset` bytes past the position, left unread (a record's mark decides how
+    // the record is read); nothing when the bytes left do not reach that far.
+    std::optional<std::uint32_t> peekDWord(std::size_t offset = 0) const;
 
     // Element counts: a word, or 0xFFFF followed by a double word.
     void writeCount(std::uint32_t count);

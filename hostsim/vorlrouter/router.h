@@ -13,11 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/uio.h>
+
 #include "plinth/event.h"
 #include "plinth/mutex.h"
 #include "plinth/shmem.h"
 #include "vorl/plugins.h"
 #include "vorl/server_block.h"
+#include "vorl/wire.h"
 
 namespace vorlrouter {
 
@@ -89,8 +92,12 @@ private:
     bool discard(uint8_t* seen, std::size_t length);
     bool takePluginPacket(bool handshaking, int& round);
     bool queueRequest(const uint8_t* packet, std::size_t length);
+    void wakeHosts();
     int takeWindowSlot();
     void sendReadyReplies();
+    bool sendReply(int window, const uint8_t* area, const VORLPktHdr& hdr);
+    bool flushBatch();
+    void finishReply(int window);
     bool sendBytes(const uint8_t* data, std::size_t length);
     void release();
 
@@ -106,6 +113,11 @@ private:
     std::condition_variable windowFree_;
     std::vector<bool> inUse_;
     std::vector<uint32_t> seqOf_;
+    // Replies waiting to go out together (the replier thread's own): where
+    // each lies in the block, and the window slot it answers.
+    std::vector<iovec> batch_;
+    std::vector<int> batchSlots_;
+    bool wakePending_ = false; // the reader's own: requests queued since the hosts were woken
     std::thread reader_;
     std::thread replier_;
 };

@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +63,8 @@ Link::Link(Router& router, int fd, uint32_t address)
     const int w = router.config().window;
     inUse_.assign(static_cast<std::size_t>(w), false);
     seqOf_.assign(static_cast<std::size_t>(w), 0);
+    batch_.reserve(static_cast<std::size_t>(w));
+    batchSlots_.reserve(static_cast<std::size_t>(w));
 }
 
 Link::~Link()
@@ -118,6 +122,7 @@ void Link::readerMain()
 {
     if (handshake())
         serve();
+    wakeHosts(); // requests queued before the link ended are still answered
     stopping_.store(true);
     shutdown(fd_, SHUT_RDWR);
     windowFree_.notify_all();
@@ -196,6 +201,7 @@ bool Link::serve()
     const timeval slice { 0, kStopCheckMs * 1000 };
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
     for (;;) {
+        wakeHosts();
         if (stopping_.load() || router_.stopping())
             return false;
         const ssize_t n = recv(fd_, seen.data(), seen.size(), MSG_PEEK);
@@ -298,6 +304,8 @@ int Link::takeWindowSlot()
         }
         if (stopping_.load() || router_.stopping())
             return -1;
+        // The replies that free a slot come from requests already queued.
+        wakeHosts();
         windowFree_.wait_for(lock, std::chrono::milliseconds(200));
     }
 }
@@ -355,11 +363,23 @@ bool Link::queueRequest(const uint8_t* packet, std::size_t length)
             break;
         if (stopping_.load() || router_.stopping())
             return false;
-        // Host applications free entries as fast as they take them.
+        // Host applications free entries as fast as they take them, once woken.
+        wakeHosts();
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    EventSetToUnblocked(b.wake());
+    wakePending_ = true;
     return true;
+}
+
+// The host applications are woken once for all requests queued since they
+// were last woken, and always before the reader waits for anything: a batch
+// read from the socket reaches them in one wake-up instead of one each.
+void Link::wakeHosts()
+{
+    if (!wakePending_)
+        return;
+    wakePending_ = false;
+    EventSetToUnblocked(router_.block().wake());
 }
 
 void Link::replierMain()
@@ -384,6 +404,10 @@ void Link::replierMain()
     }
 }
 
+// Every ready reply of this client's window goes out. Replies that travel as
+// they lie in the block are sent together, in one call for all that are ready,
+// instead of one call each; a reply's window slot is given back only once its
+// bytes are out, so that no new reply is written over one still waiting.
 void Link::sendReadyReplies()
 {
     const blk::View& v = router_.block().view();
@@ -404,27 +428,111 @@ void Link::sendReadyReplies()
         const bool valid
             = hdr.kind == VORL_PKT_KIND && hdr.length >= VORL_PKTHDR_SIZE && hdr.length <= v.geometry().b;
         if (inUse && valid && hdr.seq == seq) {
-            std::lock_guard<std::mutex> sending(sendLock_);
-            std::lock_guard<std::mutex> guard(router_.pluginLock());
-            PluginSet* set = router_.plugins();
-            int rc = 0;
-            if (PluginsHasPluginPktStarted(set))
-                rc = PluginsSendPluginPkt(set, fd_);
-            if (rc == 0)
-                rc = PluginsSendPacket(set, fd_, slot_, s, area, v.geometry().b, 0);
-            if (rc != 0)
+            if (!sendReply(s, area, hdr))
                 stopping_.store(true);
-        } else if (inUse) {
+            continue; // finished when it has gone out
+        }
+        if (inUse) {
             std::fprintf(
                 stderr, "vorlrouter: dropped a reply that answers no request of client slot %d\n", slot_);
         }
         blk::storeI32(state, blk::kStateNone);
-        if (inUse && (!valid || hdr.seq == seq)) {
+        if (inUse && !valid) {
             std::lock_guard<std::mutex> guard(windowLock_);
             inUse_[static_cast<std::size_t>(s)] = false;
             windowFree_.notify_all();
         }
     }
+    if (!flushBatch())
+        stopping_.store(true);
+}
+
+// Sends one reply, or adds it to the batch when the plug-ins leave its bytes as
+// they are. Whatever the plug-ins send of their own goes out in its place in
+// the order: the batch before it is sent first.
+bool Link::sendReply(int window, const uint8_t* area, const VORLPktHdr& hdr)
+{
+    std::lock_guard<std::mutex> guard(router_.pluginLock());
+    PluginSet* set = router_.plugins();
+    const bool transforms = PluginsHaveSendToNet(set) != 0;
+    if (PluginsHasPluginPktStarted(set) || transforms) {
+        bool sent = flushBatch();
+        if (sent && PluginsHasPluginPktStarted(set)) {
+            std::lock_guard<std::mutex> sending(sendLock_);
+            sent = PluginsSendPluginPkt(set, fd_) == 0;
+        }
+        if (!sent) {
+            finishReply(window);
+            return false;
+        }
+    }
+    if (transforms) {
+        int rc = 0;
+        {
+            std::lock_guard<std::mutex> sending(sendLock_);
+            rc = PluginsSendPacket(set, fd_, slot_, window, area, router_.block().view().geometry().b, 0);
+        }
+        finishReply(window);
+        return rc == 0;
+    }
+    // As the library's own send does for a packet that goes out unchanged.
+    PluginPktRecord rec { hdr.seq, slot_, window, const_cast<uint8_t*>(area), hdr.pktClass, hdr.count, 0, 0,
+        hdr.length, -1, 0, 0, PluginsDefaultContext(set) };
+    if (PluginsOnSendToNet(set, &rec) != VORL_PLUGIN_OK) {
+        finishReply(window);
+        return false;
+    }
+    batch_.push_back(iovec { const_cast<uint8_t*>(area), hdr.length });
+    batchSlots_.push_back(window);
+    return true;
+}
+
+// Sends the batched replies in one call (more only when the socket takes
+// part of them) and gives their window slots back.
+bool Link::flushBatch()
+{
+    if (batch_.empty())
+        return true;
+    bool sent = true;
+    {
+        std::lock_guard<std::mutex> sending(sendLock_);
+        std::size_t first = 0;
+        while (first < batch_.size()) {
+            msghdr msg {};
+            msg.msg_iov = batch_.data() + first;
+            msg.msg_iovlen = std::min<std::size_t>(batch_.size() - first, IOV_MAX);
+            const ssize_t n = sendmsg(fd_, &msg, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                sent = false;
+                break;
+            }
+            // Steps over what went out; a reply sent in part is resumed where it stopped.
+            std::size_t left = static_cast<std::size_t>(n);
+            while (first < batch_.size() && left >= batch_[first].iov_len)
+                left -= batch_[first++].iov_len;
+            if (left > 0) {
+                batch_[first].iov_base = static_cast<uint8_t*>(batch_[first].iov_base) + left;
+                batch_[first].iov_len -= left;
+            }
+        }
+    }
+    for (int window : batchSlots_)
+        finishReply(window);
+    batch_.clear();
+    batchSlots_.clear();
+    return sent;
+}
+
+// The reply of `window` has gone out, or could not (the caller then stops the
+// link): its state is cleared and the slot is free for the client's next request.
+void Link::finishReply(int window)
+{
+    blk::storeI32(router_.block().view().replyState(slot_, window) + blk::kRsState, blk::kStateNone);
+    std::lock_guard<std::mutex> guard(windowLock_);
+    inUse_[static_cast<std::size_t>(window)] = false;
+    windowFree_.notify_all();
 }
 
 void Link::release()

@@ -30,19 +30,11 @@ namespace {
 constexpr uint32_t kColorsMark = 0x0253574B; // "KWS" 2
 constexpr uint32_t kColorsVersion = 2;
 
-uint32_t PeekDWord(const fw::Archive& ar, std::size_t offset)
-{
-    const auto& bytes = ar.bytes();
-    const std::size_t at = ar.position() + offset;
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8
-        | static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
 // Reads the mark if the workspace carries one; a workspace without it was written
 // before every target kept its colours, and stays readable.
 bool ReadColorsMark(fw::Archive& ar)
 {
-    if (ar.remaining() < 8 || PeekDWord(ar, 0) != kColorsMark || PeekDWord(ar, 4) != kColorsVersion)
+    if (ar.peekDWord(0) != kColorsMark || ar.peekDWord(4) != kColorsVersion)
         return false;
     ar.readDWord();
     ar.readDWord();

@@ -28,6 +28,32 @@ void futex_wake(std::atomic<std::uint32_t>& word, int count)
     syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE, count, nullptr, nullptr, 0);
 }
 
+// The reader/writer locks built on the semaphores are held for moments (a look at
+// a ring's positions, a packet's copy): a taker that finds too few units looks
+// again for a short while before it sleeps, which spares it and the giver a
+// system call each. Bounded by count, so a holder that stays away costs little.
+constexpr int kSpinTurns = 256;
+
+void spin_pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// True when `units` units became free while looking.
+bool spin_for_units(const SemaphoreCell& cell, std::uint32_t units)
+{
+    for (int turn = 0; turn < kSpinTurns; ++turn) {
+        if (cell.count.load(std::memory_order_relaxed) >= units)
+            return true;
+        spin_pause();
+    }
+    return false;
+}
+
 void write_header(void* base, CellKind kind)
 {
     auto* header = static_cast<CellHeader*>(base);
@@ -124,6 +150,8 @@ bool semaphore_take(SemaphoreCell& cell)
             if (cell.count.compare_exchange_weak(count, count - 1))
                 return true;
         }
+        if (spin_for_units(cell, 1))
+            continue;
         // The giver adds to the count before it reads the waiter count; the futex
         // re-checks the count, so a unit given in between is never slept through.
         cell.waiters.fetch_add(1);
@@ -142,6 +170,8 @@ bool semaphore_take_units(SemaphoreCell& cell, std::uint32_t units)
             if (cell.count.compare_exchange_weak(count, count - units))
                 return true;
         }
+        if (spin_for_units(cell, units))
+            continue;
         // Sleeps until the count moves from what was seen; each give wakes us to look again.
         cell.waiters.fetch_add(1);
         bool failed = futex_wait(cell.count, count, nullptr) != 0 && errno != EAGAIN && errno != EINTR;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "live_handles.h"
 #include "packet.h"
 #include "vorl/client.h"
 #include "vorl/plugins.h"
@@ -104,13 +105,20 @@ struct VORLClient {
     int sendTryCount = 0;
 
     // Receiving.
-    std::vector<uint8_t> recvArea; // kRecvRawSize + kRecvTransformSize
+    // Bytes as read from the link, and the last reply. Both kRecvRawSize long:
+    // a reply that fills most of what was read stays where it was read and
+    // the two change roles, instead of the reply being copied out.
+    std::vector<uint8_t> recvRaw;
+    std::vector<uint8_t> recvReply;
     std::size_t readPos = 0;
     std::size_t unread = 0;
     int64_t recvSliceMs = -1; // the TCP socket's receive time-out as last set; -1 before any
     bool haveReply = false;
     VORLPktHdr lastReply {};
     const uint8_t* lastPacket = nullptr;
+    // The last reply still lies in recvRaw, where it was read: it is copied
+    // out (EvictReply) before anything is written there again.
+    bool replyInRaw = false;
     vorl::PacketView replyView; // over the last reply while haveReply holds
     vorl::MsgCursor replyCursor;
     uint32_t roundTrip = 0;
@@ -123,12 +131,22 @@ namespace vorl {
 
 // Live client handles, so that a destroyed handle is refused by lookup and
 // never read.
+extern constinit LiveHandles liveClients;
 void RegisterClient(VORLClient* c);
 void UnregisterClient(VORLClient* c);
-// The handle when it is live and marked valid, else null.
-VORLClient* CheckClient(VORLHANDLE h);
+// The handle when it is live and marked valid, else null. Inline: every call
+// of the API makes it, message by message.
+inline VORLClient* CheckClient(VORLHANDLE h)
+{
+    if (h == nullptr || !liveClients.contains(h) || h->mark != kClientMark)
+        return nullptr;
+    return h;
+}
 
 bool Connected(const VORLClient* c);
+// Copies the last reply out of the read buffer when it still lies there, so
+// that the buffer can be written from its start.
+void EvictReply(VORLClient* c);
 // 0, or the failing option's code. Used by VORLSetOption and at creation.
 int SetClientOption(VORLClient* c, int id, intptr_t value);
 // Candidates for discovery: the possible hosts, then the broadcast addresses,

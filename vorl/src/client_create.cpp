@@ -6,8 +6,6 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <shared_mutex>
-#include <unordered_set>
 
 #include "client.h"
 #include "netutil.h"
@@ -19,46 +17,21 @@
 
 namespace vorl {
 
-namespace {
-// Every call checks its handle here, so lookups share the lock and only creating
-// and destroying a handle takes it alone. (No thread-local cache: the library is
-// also loaded at run time, and thread-local data of such a library trips the leak
-// checker's thread scan.)
-std::shared_mutex& registryLock()
-{
-    static std::shared_mutex m;
-    return m;
-}
-std::unordered_set<const VORLClient*>& registry()
-{
-    static std::unordered_set<const VORLClient*> live;
-    return live;
-}
+constinit LiveHandles liveClients;
 
+namespace {
 // The largest logon message that fits a packet of the largest buffer.
 constexpr unsigned kLogonMax = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE;
 } // namespace
 
 void RegisterClient(VORLClient* c)
 {
-    std::unique_lock guard(registryLock());
-    registry().insert(c);
+    liveClients.add(c);
 }
 
 void UnregisterClient(VORLClient* c)
 {
-    std::unique_lock guard(registryLock());
-    registry().erase(c);
-}
-
-VORLClient* CheckClient(VORLHANDLE h)
-{
-    if (h == nullptr)
-        return nullptr;
-    std::shared_lock guard(registryLock());
-    if (registry().count(h) == 0 || h->mark != kClientMark)
-        return nullptr;
-    return h;
+    liveClients.remove(c);
 }
 
 } // namespace vorl
@@ -202,7 +175,8 @@ VORL_API int VORLCreate(VORLHANDLE* handle, const char* config, const char* serv
         c = new VORLClient;
         c->configFile = file;
         c->section = section;
-        c->recvArea.resize(vorl::kRecvRawSize + vorl::kRecvTransformSize);
+        c->recvRaw.resize(vorl::kRecvRawSize);
+        c->recvReply.resize(vorl::kRecvRawSize);
         c->slots.resize(1); // WindowSize's default; the option sets the final count
         c->slots[0].buffer.resize(30000);
         rc = build(c, cfg, service, hostType);
@@ -215,7 +189,12 @@ VORL_API int VORLCreate(VORLHANDLE* handle, const char* config, const char* serv
         return rc;
     }
     c->mark = vorl::kClientMark;
-    vorl::RegisterClient(c);
+    try {
+        vorl::RegisterClient(c);
+    } catch (const std::bad_alloc&) {
+        destroy(c);
+        return VORL_ERR_NOMEM;
+    }
     *handle = c;
     return VORL_OK;
 }

@@ -84,7 +84,10 @@ int Logon(VORLClient* c)
 {
     if (const int rc = sendLogon(c); rc != VORL_OK)
         return rc;
-    uint8_t* raw = c->recvArea.data();
+    // The last reply, which the caller may go on reading after a reconnect,
+    // leaves the read buffer first.
+    EvictReply(c);
+    uint8_t* raw = c->recvRaw.data();
     std::size_t length = 0;
     if (const int rc = readReply(c, raw, length); rc != VORL_OK)
         return rc;

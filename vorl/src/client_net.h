@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "client.h"
+#include "plugin_set.h"
 
 namespace vorl {
 
@@ -61,7 +62,10 @@ void SwitchIfDue(VORLClient* c);
 
 // Whether any plug-in is loaded: without one, message data is copied as it is
 // and no plug-in is called.
-bool HavePlugins(const VORLClient* c);
+inline bool HavePlugins(const VORLClient* c)
+{
+    return c->plugins != nullptr && c->plugins->count > 0;
+}
 
 // Sent-packet list.
 void AppendSent(VORLClient* c, int slot);

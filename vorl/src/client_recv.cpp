@@ -24,11 +24,11 @@ constexpr int kGoOn = -1; // a packet was consumed that was not a reply
 
 uint8_t* rawArea(VORLClient* c)
 {
-    return c->recvArea.data();
+    return c->recvRaw.data();
 }
 uint8_t* replyArea(VORLClient* c)
 {
-    return c->recvArea.data() + kRecvRawSize;
+    return c->recvReply.data();
 }
 
 void consume(VORLClient* c, std::size_t length)
@@ -37,6 +37,27 @@ void consume(VORLClient* c, std::size_t length)
     c->unread -= length;
     if (c->unread == 0)
         c->readPos = 0;
+}
+
+// Makes the whole packet at the read position the last reply and consumes it;
+// returns where the reply now lies. The packet stays where it was read: when
+// more bytes follow it in the read buffer, it stays there until something is
+// written over it (then it is copied out); otherwise the two buffers change
+// roles and only the part of a next packet that follows it moves.
+const uint8_t* keepReply(VORLClient* c, std::size_t length)
+{
+    const uint8_t* packet = rawArea(c) + c->readPos;
+    const std::size_t following = c->unread - length;
+    if (following >= length) {
+        consume(c, length);
+        c->replyInRaw = true;
+        return packet;
+    }
+    std::memcpy(replyArea(c), packet + length, following);
+    c->recvRaw.swap(c->recvReply); // the heap blocks change owner, `packet` stays valid
+    c->readPos = 0;
+    c->unread = following;
+    return packet;
 }
 
 // A packet that breaks the protocol leaves the stream unreadable: the link
@@ -96,6 +117,7 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     PluginPktRecord rec { hdr.seq, 0, 0, raw, hdr.pktClass, hdr.count, 0, 0, static_cast<int32_t>(length),
         timeout, roundTrip, TimeTickDelta(now, start), nullptr };
     uint8_t* area = replyArea(c);
+    const uint8_t* reply = area;
     std::size_t total = length;
     const bool transform = PluginsHaveRecvFromNet(c->plugins) != 0;
     vorl::PacketView view;
@@ -108,6 +130,7 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
     }
     // The previous reply's bytes are overwritten from here on.
     c->haveReply = false;
+    c->replyInRaw = false;
     if (transform) {
         int out = 0;
         if (PluginsRecvFromNet(c->plugins, &rec, raw + VORL_PKTHDR_SIZE,
@@ -121,8 +144,9 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         transformed.length = static_cast<uint16_t>(out + VORL_PKTHDR_SIZE);
         vorl::wire::encode(transformed, area);
         total = transformed.length;
+        consume(c, length);
     } else {
-        std::memcpy(area, raw, length);
+        reply = keepReply(c, length);
     }
     cursor.reset();
     if (transform) {
@@ -132,23 +156,22 @@ int takePacket(VORLClient* c, const VORLPktHdr& hdr, int timeout, uint32_t start
         if (view.hdr.count > 0 && vorl::PacketMessage(view, view.hdr.count - 1, cursor) != VORL_OK)
             return violation(c);
     } else {
-        view.base = area; // the very bytes checked where they lay
+        view.base = reply; // the very bytes checked where they lay
     }
 
     vorl::UnlinkSent(c, slot);
     c->slots[static_cast<std::size_t>(slot)].free = true;
-    consume(c, length);
     c->sendTryCount = 0;
     c->roundTrip = roundTrip;
     c->haveReply = true;
     c->lastReply = view.hdr;
-    c->lastPacket = area;
+    c->lastPacket = reply;
     c->replyView = view;
     c->replyCursor.reset();
     if (view.hdr.count > 0)
         vorl::PacketMessage(c->replyView, 0, c->replyCursor);
 
-    rec.packet = area;
+    rec.packet = const_cast<uint8_t*>(reply);
     rec.length = static_cast<int32_t>(total);
     if (PluginsOnRecvFromNet(c->plugins, &rec) != VORL_PLUGIN_OK)
         return VORL_ERR_PLUGIN;
@@ -187,13 +210,15 @@ bool setRecvSlice(VORLClient* c, int64_t ms)
     return true;
 }
 
-// Bytes already there are taken at once; otherwise waits up to `waitMs` for
-// some. As PlinthRecvWait: the byte count, or PLINTH_RECV_TIMEOUT, _CLOSED or _ERROR.
-int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs)
+// Bytes already there are taken at once; otherwise waits up to `waitMs` from
+// `start` (the caller's tick, just read) for some. As PlinthRecvWait: the byte
+// count, or PLINTH_RECV_TIMEOUT, _CLOSED or _ERROR.
+int readSome(VORLClient* c, uint8_t* into, std::size_t space, int64_t waitMs, uint32_t start)
 {
-    const uint32_t start = TimeTickCount();
-    for (;;) {
-        const int64_t left = msLeft(waitMs, start, TimeTickCount());
+    // The clock is read again only when a slice ran out: the common read is
+    // one system call and no look at the clock.
+    for (bool first = true;; first = false) {
+        const int64_t left = first ? waitMs : msLeft(waitMs, start, TimeTickCount());
         int flags = 0;
         if (left == 0)
             flags = MSG_DONTWAIT;
@@ -233,6 +258,18 @@ PluginMsgRecord messageRecord(
 
 } // namespace
 
+void vorl::EvictReply(VORLClient* c)
+{
+    if (!c->replyInRaw)
+        return;
+    c->replyInRaw = false;
+    if (!c->haveReply || c->lastPacket == nullptr)
+        return;
+    std::memcpy(replyArea(c), c->lastPacket, c->lastReply.length);
+    c->lastPacket = replyArea(c);
+    c->replyView.base = replyArea(c);
+}
+
 VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
 {
     VORLClient* c = vorl::CheckClient(handle);
@@ -269,9 +306,14 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
             continue;
         }
         if (c->readPos + need > kRecvRawSize) {
+            vorl::EvictReply(c);
             std::memmove(rawArea(c), rawArea(c) + c->readPos, c->unread);
             c->readPos = 0;
         }
+        // A read goes after the unread bytes; the last reply may lie there
+        // once the buffer was emptied and reading starts from its beginning.
+        if (c->replyInRaw && c->lastPacket + c->lastReply.length > rawArea(c) + c->readPos + c->unread)
+            vorl::EvictReply(c);
 
         const uint32_t now = TimeTickCount();
         int64_t protocolMs = int64_t { c->unread > 0 ? o.characterTimeout : o.receiveTimeout } * 1000;
@@ -285,7 +327,7 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         const bool callerBinds = callerMs < protocolMs;
         const int64_t waitMs = callerBinds ? callerMs : protocolMs;
         const std::size_t space = kRecvRawSize - c->readPos - c->unread;
-        const int n = readSome(c, rawArea(c) + c->readPos + c->unread, space, waitMs);
+        const int n = readSome(c, rawArea(c) + c->readPos + c->unread, space, waitMs, now);
         if (n > 0) {
             c->unread += static_cast<std::size_t>(n);
             continue;

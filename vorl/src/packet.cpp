@@ -24,7 +24,7 @@ int OpenPacket(std::span<const uint8_t> bytes, PacketView& view)
     return view.hdr.kind == VORL_PKT_KIND ? VORL_OK : VORL_ERR_PROTOCOL;
 }
 
-int PacketMessage(const PacketView& view, int index, MsgCursor& cursor)
+int PacketMessageFar(const PacketView& view, int index, MsgCursor& cursor)
 {
     if (index < 0 || index >= view.hdr.count)
         return VORL_ERR_BAD_INDEX;
@@ -34,23 +34,34 @@ int PacketMessage(const PacketView& view, int index, MsgCursor& cursor)
     }
     // Only the lengths of the messages passed over are read; the header of the
     // one the cursor stops at, there or at the last good one, is read whole.
+    // The walk runs in locals: a packet is walked whole when it arrives.
     const int from = cursor.index;
+    int at = cursor.index;
+    std::size_t offset = cursor.offset;
+    std::size_t length = cursor.hdr.length;
+    const uint8_t* const base = view.base;
+    const std::size_t end = view.length;
     int rc = VORL_OK;
-    while (cursor.index < index) {
-        std::size_t next = cursor.offset;
-        if (cursor.index >= 0)
-            next += VORL_MSG_SIZE + cursor.hdr.length;
-        const uint16_t length = next + VORL_MSG_SIZE <= view.length ? wire::getU16(view.base + next + 2) : 0;
-        if (next + VORL_MSG_SIZE > view.length || next + VORL_MSG_SIZE + length > view.length) {
+    while (at < index) {
+        const std::size_t next = at >= 0 ? offset + VORL_MSG_SIZE + length : offset;
+        if (next + VORL_MSG_SIZE > end) {
             rc = VORL_ERR_PROTOCOL;
             break;
         }
-        cursor.offset = next;
-        cursor.hdr.length = length;
-        ++cursor.index;
+        const std::size_t nextLength = wire::getU16(base + next + 2);
+        if (next + VORL_MSG_SIZE + nextLength > end) {
+            rc = VORL_ERR_PROTOCOL;
+            break;
+        }
+        offset = next;
+        length = nextLength;
+        ++at;
     }
-    if (cursor.index != from)
-        wire::decode(view.base + cursor.offset, cursor.hdr);
+    if (at != from) {
+        cursor.index = at;
+        cursor.offset = offset;
+        wire::decode(base + offset, cursor.hdr);
+    }
     return rc;
 }
 

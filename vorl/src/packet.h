@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "vorl/codec.h"
+#include "vorl/result.h"
 #include "vorl/wire.h"
 
 namespace vorl {
@@ -33,7 +35,22 @@ int OpenPacketAnyKind(std::span<const uint8_t> bytes, PacketView& view);
 
 // Moves the cursor to message `index`: 0, 11 for an index outside 0..count-1,
 // 10 when a message header or its data runs past the packet length.
-int PacketMessage(const PacketView& view, int index, MsgCursor& cursor);
+int PacketMessageFar(const PacketView& view, int index, MsgCursor& cursor);
+// The same; the step to the next message, which reading a packet in order
+// takes for every message, is made here without a call.
+inline int PacketMessage(const PacketView& view, int index, MsgCursor& cursor) {
+  if (cursor.index >= 0 && index == cursor.index + 1 && index < view.hdr.count) {
+    const std::size_t next = cursor.offset + VORL_MSG_SIZE + cursor.hdr.length;
+    if (next + VORL_MSG_SIZE <= view.length &&
+        next + VORL_MSG_SIZE + wire::getU16(view.base + next + 2) <= view.length) {
+      cursor.offset = next;
+      cursor.index = index;
+      wire::decode(view.base + next, cursor.hdr);
+      return VORL_OK;
+    }
+  }
+  return PacketMessageFar(view, index, cursor);
+}
 inline const uint8_t* MessageData(const PacketView& view, const MsgCursor& c) {
   return view.base + c.offset + VORL_MSG_SIZE;
 }

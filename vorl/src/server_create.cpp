@@ -1,35 +1,17 @@
 // Server handles: creation, the option, attaching, detaching and the reset of
 // the router's state.
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <unordered_set>
 
 #include "server_handle.h"
 
 namespace vorl {
 
-namespace {
-std::mutex& registryLock()
-{
-    static std::mutex m;
-    return m;
-}
-// Counts destroyed handles, so that a thread's remembered handle is checked again.
-std::atomic<uint64_t>& generation()
-{
-    static std::atomic<uint64_t> g { 1 };
-    return g;
-}
-std::unordered_set<const VORLServer*>& registry()
-{
-    static std::unordered_set<const VORLServer*> live;
-    return live;
-}
+constinit LiveHandles liveServers;
 
+namespace {
 void destroy(VORLServer* s)
 {
     if (s == nullptr)
@@ -73,25 +55,6 @@ int build(VORLServer* s, const char* config, const char* service, const char* ho
 
 } // namespace
 
-VORLServer* CheckServer(VORLSERVERHANDLE h)
-{
-    if (h == nullptr)
-        return nullptr;
-    // A handle serves one thread at a time and is checked on every call: the
-    // thread remembers the last handle it found live, until any handle goes.
-    thread_local const VORLServer* lastLive = nullptr;
-    thread_local uint64_t lastGeneration = 0;
-    const uint64_t now = generation().load(std::memory_order_acquire);
-    if (h == lastLive && now == lastGeneration)
-        return h;
-    std::lock_guard<std::mutex> guard(registryLock());
-    if (registry().count(h) == 0 || h->mark != kServerMark)
-        return nullptr;
-    lastLive = h;
-    lastGeneration = now;
-    return h;
-}
-
 } // namespace vorl
 
 VORL_API int VORLServerCreate(
@@ -112,9 +75,11 @@ VORL_API int VORLServerCreate(
         return rc;
     }
     s->mark = vorl::kServerMark;
-    {
-        std::lock_guard<std::mutex> guard(vorl::registryLock());
-        vorl::registry().insert(s);
+    try {
+        vorl::liveServers.add(s);
+    } catch (const std::bad_alloc&) {
+        vorl::destroy(s);
+        return VORL_ERR_NOMEM;
     }
     *handle = s;
     return VORL_OK;
@@ -145,11 +110,7 @@ VORL_API int VORLServerDisconnect(VORLSERVERHANDLE handle)
     VORLServer* s = vorl::CheckServer(handle);
     if (s == nullptr)
         return VORL_ERR_INVALID_HANDLE;
-    {
-        std::lock_guard<std::mutex> guard(vorl::registryLock());
-        vorl::registry().erase(s);
-        vorl::generation().fetch_add(1, std::memory_order_acq_rel);
-    }
+    vorl::liveServers.remove(s);
     PluginsCleanup(s->plugins);
     s->plugins = nullptr;
     s->block.view.setRunning(false);

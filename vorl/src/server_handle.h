@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "live_handles.h"
 #include "packet.h"
 #include "plinth/event.h"
 #include "plinth/mutex.h"
@@ -88,7 +89,17 @@ struct VORLServer {
 };
 
 namespace vorl {
-VORLServer* CheckServer(VORLSERVERHANDLE h);
+// Live server handles, so that a destroyed handle is refused by lookup and
+// never read.
+extern constinit LiveHandles liveServers;
+// The handle when it is live and marked valid, else null. Inline: every call
+// of the API makes it, message by message.
+inline VORLServer* CheckServer(VORLSERVERHANDLE h)
+{
+    if (h == nullptr || !liveServers.contains(h) || h->mark != kServerMark)
+        return nullptr;
+    return h;
+}
 // Makes (client, window) the current request: reads and checks its header,
 // computes the largest reply, places the cursor on message 0. 0 or 10.
 int MakeCurrent(VORLServer* s, int client, int window);

@@ -91,6 +91,13 @@ int lookup(VORLSERVERHANDLE handle, int index, VORLServer*& s)
         return VORL_ERR_PROTOCOL;
     return SeekMessage(s, index);
 }
+// The same for a handle already checked.
+int seekCurrent(VORLServer* s, int index)
+{
+    if (s->request == nullptr)
+        return VORL_ERR_PROTOCOL;
+    return SeekMessage(s, index);
+}
 
 PluginMsgRecord record(const VORLServer* s, int index, const uint8_t* data)
 {
@@ -172,12 +179,13 @@ VORL_API int VORLServerMessage(
     VORLServer* s = vorl::CheckServer(handle);
     if (s == nullptr)
         return VORL_ERR_INVALID_HANDLE;
-    if (PluginsHaveGetMsg(s->plugins))
+    const bool plugins = vorl::HavePlugins(s->plugins);
+    if (plugins && PluginsHaveGetMsg(s->plugins))
         return VORL_ERR_MUST_COPY;
-    if (const int rc = vorl::lookup(handle, index, s); rc != VORL_OK)
+    if (const int rc = vorl::seekCurrent(s, index); rc != VORL_OK)
         return rc;
     uint8_t* bytes = const_cast<uint8_t*>(vorl::MessageData(s->view, s->cursor));
-    if (vorl::HavePlugins(s->plugins)) {
+    if (plugins) {
         PluginMsgRecord rec = vorl::record(s, index, bytes);
         if (PluginsOnGetMsg(s->plugins, &rec) == VORL_PLUGIN_FAIL)
             return VORL_ERR_PLUGIN;

@@ -125,33 +125,38 @@ VORL_API int VORLServerAddMessage(VORLSERVERHANDLE handle, int type, const void*
     if (room < 0)
         return VORL_ERR_NO_ROOM;
     uint8_t* header = s->reply + s->replyHdr.length;
+    VORLMsg m {};
+    m.type = static_cast<uint16_t>(type);
+    vorl::answerWords(s, m);
+    if (!vorl::HavePlugins(s->plugins)) {
+        // Every message of a reply comes this way when no plug-in is loaded.
+        if (length > room)
+            return VORL_ERR_NO_ROOM;
+        if (length > 0)
+            std::memcpy(header + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
+        m.length = static_cast<uint16_t>(length);
+        vorl::wire::encode(m, header);
+        vorl::appended(s, length);
+        return VORL_OK;
+    }
     PluginMsgRecord rec {};
     rec.index = s->replyHdr.count;
     rec.type = type;
     rec.data = const_cast<void*>(data);
     rec.length = length;
     int out = length;
-    const bool plugins = vorl::HavePlugins(s->plugins);
-    if (!plugins) {
-        if (length > room)
-            return VORL_ERR_NO_ROOM;
-        if (length > 0)
-            std::memcpy(header + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
-    } else if (const int rc
-               = vorl::AddThroughPlugins(s->plugins, &rec, data, length, header + VORL_MSG_SIZE, room, &out);
-               rc != VORL_OK) {
+    if (const int rc
+        = vorl::AddThroughPlugins(s->plugins, &rec, data, length, header + VORL_MSG_SIZE, room, &out);
+        rc != VORL_OK) {
         return rc;
     }
-    VORLMsg m {};
-    m.type = static_cast<uint16_t>(type);
     m.length = static_cast<uint16_t>(out);
-    vorl::answerWords(s, m);
     vorl::wire::encode(m, header);
     rec.handle = m.handle;
     rec.data = header + VORL_MSG_SIZE;
     rec.length = out;
     vorl::appended(s, out);
-    if (plugins && PluginsOnAddMsg(s->plugins, &rec) == VORL_PLUGIN_FAIL)
+    if (PluginsOnAddMsg(s->plugins, &rec) == VORL_PLUGIN_FAIL)
         return VORL_ERR_PLUGIN;
     return VORL_OK;
 }

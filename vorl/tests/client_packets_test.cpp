@@ -2,6 +2,7 @@
 // reading the messages of a reply, against the protocol peer.
 #if VORL_TEST_HAVE_PEER
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <optional>
@@ -139,6 +140,158 @@ TEST_F(ClientPackets, TwoCoalescedRepliesAreTwoResults)
     EXPECT_EQ(client_.firstText(), "second");
 }
 
+// Replies read from the link in one piece are taken one by one: each is kept
+// either by copying it out or, when less follows it than it holds, where it was
+// read while what follows moves. Every message must come out as sent, and the
+// last reply must stay readable through a receive that finds nothing.
+class ClientPacketsWindowFive : public ClientPackets {
+protected:
+    ClientPacketsWindowFive()
+        : ClientPackets("5")
+    {
+    }
+};
+
+TEST_F(ClientPacketsWindowFive, RepliesReadTogetherKeepEveryByteWhereverTheyAreKept)
+{
+    struct Shape {
+        int messages;
+        int bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<Shape> replies;
+    } cases[] = {
+        { "three small", { { 3, 10 }, { 1, 0 }, { 2, 50 } } },
+        { "large then small", { { 10, 2000 }, { 2, 30 } } },
+        { "small then large", { { 2, 30 }, { 10, 2000 } } },
+        { "large, small, large", { { 5, 2500 }, { 1, 1 }, { 6, 2400 } } },
+    };
+    auto byteOf
+        = [](int reply, int message, int i) { return static_cast<uint8_t>(reply * 31 + message * 7 + i); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holdReplies();
+        const std::size_t answered = c.replies.size();
+        const std::size_t before = peer_.record().requests().size();
+        for (std::size_t r = 0; r <= answered; ++r) // the last one stays unanswered
+            ASSERT_EQ(client_.send("request"), 0);
+        ASSERT_TRUE(peer_.waitForRequests(before + answered + 1, 5s));
+        const hostsim::PeerRecord rec = peer_.record();
+        const auto requests = rec.requests();
+        std::vector<uint8_t> together;
+        for (std::size_t r = 0; r < answered; ++r) {
+            std::vector<ReplyMessage> messages;
+            for (int m = 0; m < c.replies[r].messages; ++m) {
+                ReplyMessage msg;
+                msg.type = static_cast<uint16_t>(100 + m);
+                for (int i = 0; i < c.replies[r].bytes; ++i)
+                    msg.data.push_back(byteOf(static_cast<int>(r), m, i));
+                msg.handle = static_cast<uint32_t>(1000 * r + static_cast<std::size_t>(m));
+                messages.push_back(msg);
+            }
+            const auto packet = ProtocolPeer::encodePacket(requests[before + r]->header.seq, messages);
+            together.insert(together.end(), packet.begin(), packet.end());
+        }
+        ASSERT_EQ(peer_.sendRaw(together), 1);
+        auto expectReply = [&](std::size_t r) {
+            SCOPED_TRACE(r);
+            int count = 0;
+            ASSERT_EQ(VORLNumMessages(h(), &count), 0);
+            ASSERT_EQ(count, c.replies[r].messages);
+            for (int m = 0; m < count; ++m) {
+                int type = 0, length = 0, value = 0;
+                void* data = nullptr;
+                ASSERT_EQ(VORLMessage(h(), m, &type, &data, &length, &value), 0);
+                EXPECT_EQ(type, 100 + m);
+                EXPECT_EQ(value, static_cast<int>(1000 * r) + m);
+                ASSERT_EQ(length, c.replies[r].bytes);
+                const auto* bytes = static_cast<const uint8_t*>(data);
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ(bytes[i], byteOf(static_cast<int>(r), m, i))
+                        << "message " << m << " byte " << i;
+            }
+        };
+        for (std::size_t r = 0; r < answered; ++r) {
+            ASSERT_EQ(VORLRecv(h(), 5), 0);
+            expectReply(r);
+        }
+        EXPECT_EQ(VORLRecv(h(), 0), VORL_ERR_TIMEOUT);
+        expectReply(answered - 1);
+        // The unanswered request is answered now, so the next case starts clean.
+        ASSERT_EQ(peer_.sendRaw(ProtocolPeer::encodePacket(requests[before + answered]->header.seq,
+                      { ReplyMessage::echo(requests[before + answered]->messages[0]) })),
+            1);
+        ASSERT_EQ(VORLRecv(h(), 5), 0);
+        EXPECT_EQ(client_.firstText(), "request");
+    }
+}
+
+class ClientPacketsWindowEight : public ClientPackets {
+protected:
+    ClientPacketsWindowEight()
+        : ClientPackets("8")
+    {
+    }
+};
+
+// A reply kept where it was read while more bytes follow it: the read buffer
+// fills, the part of a packet at its end moves to its start, and the reply is
+// copied out before that. It stays readable through a receive that finds only
+// part of the next packet, and that packet arrives whole once the rest comes.
+TEST_F(ClientPacketsWindowEight, AReplyKeptWhereItWasReadSurvivesTheReadBufferBeingReused)
+{
+    // Message sizes of the replies, read together; the last one comes in two
+    // parts. Packets are 36 bytes longer.
+    const struct {
+        const char* name;
+        std::vector<int> sizes;
+        std::size_t lastPartBytes;
+    } cases[] = {
+        // The part at the buffer's end moves to its start, clear of the reply.
+        { "part moves clear of the reply", { 9980, 9980, 9980, 9980, 4964, 14980 }, 6000 },
+        // The part moves over the place where the reply lies.
+        { "part moves over the reply", { 16964, 14964, 28964 }, 9000 },
+    };
+    auto textOf = [](std::size_t r, int bytes) {
+        std::string text(static_cast<std::size_t>(bytes), ' ');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char>('a' + (r * 7 + i) % 26);
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holdReplies();
+        const std::size_t before = peer_.record().requests().size();
+        for (std::size_t r = 0; r < c.sizes.size(); ++r)
+            ASSERT_EQ(client_.send("request"), 0);
+        ASSERT_TRUE(peer_.waitForRequests(before + c.sizes.size(), 5s));
+        const hostsim::PeerRecord rec = peer_.record();
+        const auto requests = rec.requests();
+        std::vector<uint8_t> bytes;
+        for (std::size_t r = 0; r < c.sizes.size(); ++r) {
+            const std::string text = textOf(r, c.sizes[r]);
+            ReplyMessage msg;
+            msg.type = 9;
+            msg.data.assign(text.begin(), text.end());
+            const auto packet = ProtocolPeer::encodePacket(requests[before + r]->header.seq, { msg });
+            bytes.insert(bytes.end(), packet.begin(), packet.end());
+        }
+        const auto cut = static_cast<long>(bytes.size() - c.lastPartBytes);
+        ASSERT_EQ(peer_.sendRaw(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut)), 1);
+        for (std::size_t r = 0; r + 1 < c.sizes.size(); ++r) {
+            ASSERT_EQ(VORLRecv(h(), 5), 0) << r;
+            EXPECT_EQ(client_.firstText(), textOf(r, c.sizes[r])) << r;
+        }
+        EXPECT_EQ(VORLRecv(h(), 0), VORL_ERR_TIMEOUT);
+        const std::size_t last = c.sizes.size() - 1;
+        EXPECT_EQ(client_.firstText(), textOf(last - 1, c.sizes[last - 1]));
+        ASSERT_EQ(peer_.sendRaw(std::vector<uint8_t>(bytes.begin() + cut, bytes.end())), 1);
+        ASSERT_EQ(VORLRecv(h(), 5), 0);
+        EXPECT_EQ(client_.firstText(), textOf(last, c.sizes[last]));
+    }
+}
+
 TEST_F(ClientPackets, MessagesOfAReplyWithTheirHandles)
 {
     EXPECT_EQ(VORLNumMessages(h(), nullptr), VORL_ERR_PROTOCOL);
@@ -224,13 +377,21 @@ TEST(ClientPacketsLimits, AReplyLongerThanTheReceiveBufferIsRefused)
     EXPECT_EQ(VORLRecv(client.handle(), -1), VORL_ERR_SEND_TRIES); // no tries left to rebuild
 }
 
-TEST(ClientPacketsPlugins, APluginPacketAmongRepliesGoesToThePlugins)
-{
+// A client with the recording plug-in, connected to a peer that holds its replies back.
+class ClientPacketsRecorded : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(VORLConnect(client.handle()), 0);
+        peer.setRequestHandler([](const PeerPacket&) { return std::optional<std::vector<ReplyMessage>> {}; });
+    }
     vorl::test::Recorder recorder;
     ProtocolPeer peer;
-    PeerClient client(clientKeys(peer), vorl::test::entry("rec", "recorder.vpx", "RecorderInit"));
-    ASSERT_EQ(VORLConnect(client.handle()), 0);
-    peer.setRequestHandler([](const PeerPacket&) { return std::optional<std::vector<ReplyMessage>> {}; });
+    PeerClient client { clientKeys(peer), vorl::test::entry("rec", "recorder.vpx", "RecorderInit") };
+};
+
+TEST_F(ClientPacketsRecorded, APluginPacketAmongRepliesGoesToThePlugins)
+{
     ASSERT_EQ(client.send("request", 7, 5), 0);
     ASSERT_TRUE(peer.waitForRequests(1, 5s));
     recorder.reset();
@@ -256,6 +417,42 @@ TEST(ClientPacketsPlugins, APluginPacketAmongRepliesGoesToThePlugins)
     ASSERT_TRUE(peer.waitForRequests(2, 5s));
     ASSERT_EQ(peer.sendRaw(ProtocolPeer::encodePacket(VORL_PLUGIN_SEQ, { key })), 1);
     EXPECT_EQ(VORLRecv(client.handle(), -1), VORL_ERR_PLUGIN);
+}
+
+// A reply kept where it was read, with a plug-in packet behind it: once that
+// packet is taken the read buffer is empty and the next read starts at its
+// beginning, where the reply lies. The reply is copied out first and stays
+// readable through a receive that finds only part of the next reply.
+TEST_F(ClientPacketsRecorded, AReplyOutlivesTheReadThatFollowsAPluginPacket)
+{
+    ASSERT_EQ(client.send("first"), 0);
+    ASSERT_EQ(client.send("second"), 0);
+    ASSERT_TRUE(peer.waitForRequests(2, 5s));
+    const hostsim::PeerRecord rec = peer.record();
+    const PeerPacket& first = *rec.requests().at(0);
+    const PeerPacket& second = *rec.requests().at(1);
+    ReplyMessage key;
+    key.type = 300;
+    key.data.assign(40, 'k'); // longer than the reply, which then stays where it was read
+    auto bytes = ProtocolPeer::encodePacket(first.header.seq, { ReplyMessage::echo(first.messages[0]) });
+    const auto plugin = ProtocolPeer::encodePacket(VORL_PLUGIN_SEQ, { key });
+    bytes.insert(bytes.end(), plugin.begin(), plugin.end());
+    ASSERT_EQ(peer.sendRaw(bytes), 1);
+    ASSERT_EQ(VORLRecv(client.handle(), 5), 0);
+    EXPECT_EQ(client.firstText(), "first");
+
+    const auto next
+        = ProtocolPeer::encodePacket(second.header.seq, { ReplyMessage::echo(second.messages[0]) });
+    // All but the last byte: over the reply's place, its data included.
+    const auto part = static_cast<long>(next.size() - 1);
+    ASSERT_EQ(peer.sendRaw(std::vector<uint8_t>(next.begin(), next.begin() + part)), 1);
+    pollfd arrived { client.client()->tcpSocket, POLLIN, 0 };
+    ASSERT_EQ(poll(&arrived, 1, 5000), 1);
+    EXPECT_EQ(VORLRecv(client.handle(), 0), VORL_ERR_TIMEOUT);
+    EXPECT_EQ(client.firstText(), "first");
+    ASSERT_EQ(peer.sendRaw(std::vector<uint8_t>(next.begin() + part, next.end())), 1);
+    ASSERT_EQ(VORLRecv(client.handle(), 5), 0);
+    EXPECT_EQ(client.firstText(), "second");
 }
 
 // A new link's logon reply passes through the transforming plug-in too; the

@@ -68,6 +68,14 @@ TEST(PacketWalk, MalformedPacketsAreProtocolErrors) {
     vorl::MsgCursor cur;
     EXPECT_EQ(vorl::PacketMessage(v, v.hdr.count - 1, cur), c.lastMsgRc) << c.what;
     if (c.lastMsgRc == VORL_OK) continue;
+    // Read in order, one step at a time, the walk meets the same fault and
+    // stops on the same message.
+    vorl::MsgCursor stepped;
+    int rc = VORL_OK;
+    for (int i = 0; i < v.hdr.count && rc == VORL_OK; ++i) rc = vorl::PacketMessage(v, i, stepped);
+    EXPECT_EQ(rc, c.lastMsgRc) << c.what;
+    EXPECT_EQ(stepped.index, cur.index) << c.what;
+    EXPECT_EQ(stepped.offset, cur.offset) << c.what;
     // The cursor stays on the last good message, and that one reads whole.
     const int at = cur.index;
     ASSERT_GE(at, 0) << c.what;

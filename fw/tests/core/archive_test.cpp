@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +152,27 @@ TEST(ArchiveGolden, IntegersAreLittleEndian)
     EXPECT_EQ(in.readDWord(), 0x89ABCDEFu);
     EXPECT_EQ(in.readLong(), -2);
     EXPECT_EQ(in.readDouble(), 1.5);
+}
+
+TEST(ArchiveLoad, APeekReadsAheadWithinTheBytesLeftAndMovesNothing)
+{
+    auto in = loader({ 0x01, 0x4B, 0x57, 0x53, 0x02, 0x02, 0x00, 0x00, 0x00 });
+    in.readByte();
+    const struct {
+        std::size_t offset;
+        std::optional<std::uint32_t> seen;
+    } peeks[] = {
+        { 0, 0x0253574Bu }, { 4, 0x00000002u }, { 5, std::nullopt }, // three bytes left there
+        { 8, std::nullopt }, { SIZE_MAX, std::nullopt }, // no wrap-around past the end
+    };
+    for (const auto& p : peeks)
+        EXPECT_EQ(in.peekDWord(p.offset), p.seen) << p.offset;
+    EXPECT_EQ(in.position(), 1u);
+    EXPECT_EQ(in.readDWord(), 0x0253574Bu) << "a read sees what the peek saw";
+    EXPECT_EQ(in.peekDWord(), 2u);
+    fw::Archive store;
+    store.writeDWord(1);
+    EXPECT_THROW(store.peekDWord(), fw::ArchiveError) << "a storing archive has nothing to read";
 }
 
 TEST(ArchiveGolden, WordAndDWordArrays)

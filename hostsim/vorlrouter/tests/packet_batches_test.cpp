@@ -16,6 +16,7 @@
 
 #include "router_test_support.h"
 #include "vorl/codec.h"
+#include "vorl/server.h"
 
 namespace routertest {
 namespace {
@@ -158,6 +159,66 @@ TEST_F(RouterTest, RequestsTogetherInPiecesAndBrokenAreEachReadAsSent)
     EXPECT_TRUE(link.closedByPeer());
     EXPECT_NE(readFile(path("router.out")).find("bad packet"), std::string::npos);
     EXPECT_EQ(echo->stop(), 0);
+    EXPECT_EQ(router->stop(), 0);
+}
+
+// A host application that takes a whole window of requests before it answers
+// any, then answers them all at once: the router finds several replies ready
+// together and sends them together. Each still reaches the client whole and
+// once, large ones included, and the window's slots serve the next round.
+TEST_F(RouterTest, RepliesReadyTogetherLeaveWholeAndEachOnce)
+{
+    constexpr int kWindow = 8;
+    writeConfig("Clients=2\nWindowSize=8\n");
+    auto router = startRouter();
+    VORLSERVERHANDLE host = nullptr;
+    ASSERT_EQ(VORLServerCreate(&host, config_.c_str(), nullptr, nullptr), VORL_OK);
+    ASSERT_EQ(VORLServerConnect(host), VORL_OK);
+    RawLink link(port_);
+    ASSERT_TRUE(link.connected());
+    Bytes info(VORL_CONNECTINFO_SIZE);
+    vorl::wire::encode(ConnectInfo { "", 0, 30000, 30000, kWindow, 0 }, info.data());
+    ASSERT_TRUE(link.send(info));
+    ASSERT_EQ(link.read(VORL_CONNECTINFO_SIZE).size(), std::size_t { VORL_CONNECTINFO_SIZE });
+
+    // Replies of a few bytes and of many, so that some of one send's parts are large.
+    auto replyText = [](uint32_t seq) {
+        return seq % 3 == 0 ? std::string(20000 + seq, static_cast<char>('a' + seq % 26))
+                            : "reply " + std::to_string(seq);
+    };
+    uint32_t seq = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::map<uint32_t, std::string> expected;
+        for (int i = 0; i < kWindow; ++i) {
+            ++seq;
+            ASSERT_TRUE(link.send(request(seq, "request " + std::to_string(seq))));
+            expected[seq] = replyText(seq);
+        }
+        std::vector<VORLServerClient> taken;
+        for (int i = 0; i < kWindow; ++i) {
+            ASSERT_EQ(VORLServerRecv(host, 10, 0), VORL_OK) << "request " << i;
+            VORLServerClient client {};
+            ASSERT_EQ(VORLServerGetClient(host, 0, &client), VORL_OK);
+            taken.push_back(client);
+        }
+        for (const VORLServerClient& client : taken) {
+            ASSERT_EQ(VORLServerSetClient(host, &client), VORL_OK);
+            uint32_t requestSeq = 0;
+            ASSERT_EQ(VORLServerMessageSeqnum(host, 0, &requestSeq), VORL_OK);
+            const std::string text = replyText(requestSeq);
+            ASSERT_EQ(VORLServerSend(host, 100, text.data(), static_cast<int>(text.size())), VORL_OK);
+        }
+        std::map<uint32_t, std::string> replies;
+        for (int i = 0; i < kWindow; ++i) {
+            uint32_t got = 0;
+            std::string data;
+            ASSERT_TRUE(link.reply(got, data)) << "reply " << i;
+            EXPECT_TRUE(replies.emplace(got, data).second) << "a second reply to " << got;
+        }
+        EXPECT_EQ(replies, expected);
+    }
+    EXPECT_EQ(VORLServerDisconnect(host), VORL_OK);
     EXPECT_EQ(router->stop(), 0);
 }
 

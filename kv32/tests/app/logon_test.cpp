@@ -19,7 +19,9 @@
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
+#include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/view.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/logic/host/app_settings.h"
@@ -30,6 +32,7 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/res/app_ids.h"
+#include "support/earlier_workspace.h"
 #include "support/exchange_app.h"
 #include "support/exchange_link.h"
 #include "support/scoped_env.h"
@@ -43,7 +46,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUser = "BRK1T1";
 constexpr unsigned kOrdersWindow = 8;
+constexpr unsigned kTradesWindow = 9;
 constexpr unsigned kOpenOrders = 32797;
+constexpr unsigned kOpenTrades = 32798;
 constexpr unsigned kSaveAlertsAtLogoff = 33015;
 constexpr unsigned kBuy = 32994; // message type 132: every trader's
 constexpr unsigned kReferencePrice = 33187; // operator code 55: a supervisor's
@@ -166,6 +171,41 @@ protected:
         EXPECT_EQ(text, "Clients");
     }
 
+    // Logs on again the way the user does after a logoff: the logon dialog, typed.
+    void LogOnThroughTheDialog()
+    {
+        link = std::make_unique<kv32test::ExchangeLink>(*router, kUser);
+        ASSERT_FALSE(pvorl->IsConnect());
+        int logonDialogs = 0;
+        fw::Dialog::setModalHook([&](fw::Dialog& d) {
+            if (d.templateId() != IDD_LOGON) {
+                d.userClick(fw::kIdCancel);
+                return;
+            }
+            ++logonDialogs;
+            auto* user = d.itemAs<QLineEdit>(IDC_LOGON_USER);
+            auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
+            user->setFocus();
+            user->selectAll();
+            QTest::keyClicks(user, kUser);
+            password->setFocus();
+            QTest::keyClicks(password, QString("Pass-") + kUser);
+            QTest::keyClick(password, Qt::Key_Return);
+        });
+        ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+        fw::Dialog::setModalHook({});
+        EXPECT_EQ(logonDialogs, 1);
+        ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    }
+
+    // The frame of the window open on a table, if any.
+    fw::ChildFrame* WindowOf(unsigned tableId) const
+    {
+        const CTDoc* doc = app->GetFirstDoc(tableId);
+        const auto* view = doc == nullptr ? nullptr : dynamic_cast<const fw::View*>(doc->firstView());
+        return view == nullptr ? nullptr : view->parentFrame();
+    }
+
     // Nothing of the user's lands in the folder the program runs in.
     std::vector<std::string> FilesInWorkingFolder() const
     {
@@ -220,28 +260,7 @@ TEST_P(RealLogon, PutsTheUsersFilesAndRightsInForceAndTheNextLogonFindsWhatLogof
     EXPECT_EQ(FirmAlertTable().GetCount(), 0) << "logoff empties the tables";
 
     // The next logon through the logon dialog, as typed.
-    link = std::make_unique<kv32test::ExchangeLink>(*router, kUser);
-    ASSERT_FALSE(pvorl->IsConnect());
-    int logonDialogs = 0;
-    fw::Dialog::setModalHook([&](fw::Dialog& d) {
-        if (d.templateId() != IDD_LOGON) {
-            d.userClick(fw::kIdCancel);
-            return;
-        }
-        ++logonDialogs;
-        auto* user = d.itemAs<QLineEdit>(IDC_LOGON_USER);
-        auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
-        user->setFocus();
-        user->selectAll();
-        QTest::keyClicks(user, kUser);
-        password->setFocus();
-        QTest::keyClicks(password, QString("Pass-") + kUser);
-        QTest::keyClick(password, Qt::Key_Return);
-    });
-    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
-    fw::Dialog::setModalHook({});
-    EXPECT_EQ(logonDialogs, 1);
-    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    ASSERT_NO_FATAL_FAILURE(LogOnThroughTheDialog());
     EXPECT_EQ(pvorl->User(), kUser);
     EXPECT_EQ(boxes, std::vector<std::string> {}) << "a host that accepts the client version says nothing";
     ExpectTheUsersFilesInForce();
@@ -252,6 +271,52 @@ TEST_P(RealLogon, PutsTheUsersFilesAndRightsInForceAndTheNextLogonFindsWhatLogof
     EXPECT_EQ(Update(kSaveAlertsAtLogoff).check(), 0);
     EXPECT_NE(app->GetFirstDoc(kOrdersWindow), nullptr);
     EXPECT_EQ(ps->m_settings.workspaceFile, (settings.Path() / (std::string(kUser) + ".wks")).string());
+    EXPECT_EQ(FilesInWorkingFolder(), std::vector<std::string> {});
+}
+
+// A workspace that an earlier program wrote (no colours' mark, only the colours of the
+// tables that kept them then) still brings back the user's windows where the user left
+// them, at the logon that follows.
+TEST_P(RealLogon, AWorkspaceOfTheEarlierKindBringsBackTheWindowsWhereTheUserLeftThem)
+{
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, kOpenOrders));
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, kOpenTrades));
+    const struct {
+        unsigned table;
+        QRect where; // where the user puts the window
+    } windows[] = {
+        { kOrdersWindow, QRect(10, 20, 420, 230) },
+        { kTradesWindow, QRect(150, 90, 380, 260) },
+    };
+    for (const auto& w : windows) {
+        fw::ChildFrame* window = WindowOf(w.table);
+        ASSERT_NE(window, nullptr) << w.table;
+        window->setGeometry(w.where);
+    }
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGOFF));
+    ASSERT_EQ(ps, nullptr);
+    boxes.clear();
+    EXPECT_EQ(app->GetNumberOfDocuments(), 0);
+
+    const fs::path workspace = settings.Path() / (std::string(kUser) + ".wks");
+    const auto sizeOf = [&workspace] {
+        std::error_code ec;
+        return fs::file_size(workspace, ec);
+    };
+    const auto marked = sizeOf();
+    ASSERT_TRUE(kv32test::RewriteAsEarlierWorkspace(workspace));
+    ASSERT_LT(sizeOf(), marked) << "the mark and the later tables' colours are gone";
+
+    ASSERT_NO_FATAL_FAILURE(LogOnThroughTheDialog());
+    EXPECT_EQ(boxes, std::vector<std::string> {}) << "the earlier workspace restores without a word";
+    EXPECT_EQ(app->GetNumberOfDocuments(), 2);
+    for (const auto& w : windows) {
+        const fw::ChildFrame* window = WindowOf(w.table);
+        ASSERT_NE(window, nullptr) << w.table;
+        EXPECT_EQ(window->geometry(), w.where) << w.table;
+    }
     EXPECT_EQ(FilesInWorkingFolder(), std::vector<std::string> {});
 }
 

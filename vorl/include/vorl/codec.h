@@ -3,6 +3,7 @@
 // that peers such as the host stand-ins encode exactly what the library does).
 // Each codec walks fixed offsets; the static_asserts tie the last field's end
 // to the record's wire size (VORL_PKTHDR_SIZE and the like).
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,21 +13,34 @@
 
 namespace vorl::wire {
 
+// Whole-word loads and stores with one byte swap: the compiler does not merge
+// the byte-by-byte form, and message headers are written and read for every
+// message of a packet.
+inline uint16_t toBig16(uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap16(v);
+  return v;
+}
+inline uint32_t toBig32(uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(v);
+  return v;
+}
 inline void putU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v >> 8);
-  p[1] = static_cast<uint8_t>(v);
+  v = toBig16(v);
+  std::memcpy(p, &v, 2);
 }
 inline void putU32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 24);
-  p[1] = static_cast<uint8_t>(v >> 16);
-  p[2] = static_cast<uint8_t>(v >> 8);
-  p[3] = static_cast<uint8_t>(v);
+  v = toBig32(v);
+  std::memcpy(p, &v, 4);
 }
 inline uint16_t getU16(const uint8_t* p) {
-  return static_cast<uint16_t>((p[0] << 8) | p[1]);
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return toBig16(v);
 }
 inline uint32_t getU32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return toBig32(v);
 }
 // Address words travel unconverted: the in-memory value is the network-order
 // value, so its bytes are copied as they are.

@@ -19,8 +19,13 @@ std::vector<std::string> DecodeTransitions(std::string_view message);
 
 // Seconds of the day of HHMMSS; -1 when the text is not a time.
 int SecondsOfDay(std::string_view hhmmss);
-// The event's time lies before now (both times of day): the user is asked first.
+// The event's time lies before now (both times of day).
 bool ScheduleTimeIsPast(std::string_view eventTime, std::string_view now);
+// The user is asked before an event of a time already past is sent, but only of a time
+// the user chose: the time shown at opening was "now" then, and the seconds that pass
+// while the dialog stays open do not make it a mistake worth a question.
+bool ScheduleTimeNeedsQuestion(
+    std::string_view eventTime, std::string_view shownAtOpen, std::string_view now);
 
 struct CScheduleEntry {
     std::string time; // HHMMSS

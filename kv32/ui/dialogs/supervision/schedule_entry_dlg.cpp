@@ -5,10 +5,10 @@
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
+#include "kv32/logic/forms/orders/active_row.h"
 #include "kv32/logic/forms/supervision/supervisor_requests.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"
@@ -32,8 +32,10 @@ CScheduleEntryDlg::CScheduleEntryDlg(QWidget* parent)
     : CTDialogVorl(Kv32SupervisionADialog(IDD_SCHEDULE_ENTRY), parent)
 {
     commands().onNotify(IDC_SUP_BOARD, fw::Notify::SelChange, [this] { BoardChanged(); });
-    commands().onNotify(IDC_SE_INSTRUMENT, fw::Notify::SelChange, [this] { setCurSel(IDC_SUP_SECURITY, -1); });
-    commands().onNotify(IDC_SUP_SECURITY, fw::Notify::SelChange, [this] { setCurSel(IDC_SE_INSTRUMENT, -1); });
+    commands().onNotify(
+        IDC_SE_INSTRUMENT, fw::Notify::SelChange, [this] { setCurSel(IDC_SUP_SECURITY, -1); });
+    commands().onNotify(
+        IDC_SUP_SECURITY, fw::Notify::SelChange, [this] { setCurSel(IDC_SE_INSTRUMENT, -1); });
     commands().onNotify(IDC_SE_TRANSITION, fw::Notify::SelChange, [this] { UpdateOk(); });
 }
 
@@ -48,6 +50,7 @@ bool CScheduleEntryDlg::onInitDialog()
     m_time.Logic().SetDateTime(now);
     m_time.AttachTimeCtrl(IDC_SE_TIME, *this);
     SetTimeOfDay(m_time, now.GetHour(), now.GetMinute(), now.GetSecond());
+    m_sTimeAtOpen = m_time.FormatTimeVORL();
     enableItem(fw::kIdOk, false);
     const std::string key = TransitionRequestKey(KvRequestUser());
     VORLInfoReq(kTransitionRequest, key.c_str(), static_cast<int>(key.size()), this);
@@ -62,8 +65,8 @@ bool CScheduleEntryDlg::onInitDialog()
         if (m_nScheduleRow < schedule.GetCount())
             ShowEvent(*schedule.GetRec(m_nScheduleRow));
         // No contract exists for changing an event: the variant only shows it.
-        for (uint32_t id : { IDC_SE_TIME, IDC_SE_PRIORITY, IDC_SE_TRANSITION, IDC_SUP_BOARD, IDC_SE_INSTRUMENT,
-                 IDC_SUP_SECURITY })
+        for (uint32_t id : { IDC_SE_TIME, IDC_SE_PRIORITY, IDC_SE_TRANSITION, IDC_SUP_BOARD,
+                 IDC_SE_INSTRUMENT, IDC_SUP_SECURITY })
             enableItem(id, false);
         showItem(fw::kIdOk, false);
     }
@@ -138,11 +141,13 @@ void CScheduleEntryDlg::onOK()
     e.transition = itemText(IDC_SE_TRANSITION);
     if (const int board = curSel(IDC_SUP_BOARD); board >= 0 && board < BoardTable().GetCount())
         e.board = BoardTable().GetRec(board)->szCode;
-    if (const int instrument = curSel(IDC_SE_INSTRUMENT); instrument >= 0 && instrument < InstrumentTable().GetCount())
+    if (const int instrument = curSel(IDC_SE_INSTRUMENT);
+        instrument >= 0 && instrument < InstrumentTable().GetCount())
         e.instrument = InstrumentTable().GetRec(instrument)->szCode;
-    if (const int security = curSel(IDC_SUP_SECURITY); security >= 0 && security < static_cast<int>(m_securities.size()))
+    if (const int security = curSel(IDC_SUP_SECURITY);
+        security >= 0 && security < static_cast<int>(m_securities.size()))
         e.security = SecurityTable().GetRec(m_securities[static_cast<size_t>(security)].row)->szCode;
-    if (ScheduleTimeIsPast(e.time, CDateTime::GetTickCount().FormatTimeVORL())
+    if (ScheduleTimeNeedsQuestion(e.time, m_sTimeAtOpen, CDateTime::GetTickCount().FormatTimeVORL())
         && KvMessageBox(Kv32SupervisionAString(IDS_SE_EARLIER_TIME),
                fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2)
             != fw::IDYES)

@@ -4,11 +4,14 @@
 // variant that only shows an event.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFocusEvent>
+#include <QTest>
 
 #include "fw/ui/datetimefield.h"
-#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
 #include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/ui/dialogs/supervision/schedule_entry_dlg.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
@@ -62,7 +65,8 @@ TEST_F(ScheduleEntryDialog, AnAddedEventCarriesTheChosenTransitionAndSubject)
     EXPECT_EQ(result, fw::IDOK);
     EXPECT_EQ(Sent(91), std::vector<std::string> { kUser + "0000000000" });
     EXPECT_EQ(Sent(142),
-        std::vector<std::string> { kUser + '*' + "143000" + "05" + "HALT        " + "MAIN" + "    " + "ALFA00000001" });
+        std::vector<std::string> {
+            kUser + '*' + "143000" + "05" + "HALT        " + "MAIN" + "    " + "ALFA00000001" });
 }
 
 TEST_F(ScheduleEntryDialog, ATimeAlreadyPastAsksAndNoKeepsTheDialog)
@@ -83,7 +87,75 @@ TEST_F(ScheduleEntryDialog, ATimeAlreadyPastAsksAndNoKeepsTheDialog)
     EXPECT_EQ(script.messageBoxes()[0],
         "The given Trade Event time is earlier than the System time! Do you want to continue?");
     // Nothing chosen but the transition: blanks for board, instrument and security.
-    EXPECT_EQ(Sent(142), std::vector<std::string> { kUser + '*' + "090000" + "00" + "OPEN        " + std::string(20, ' ') });
+    EXPECT_EQ(Sent(142),
+        std::vector<std::string> { kUser + '*' + "090000" + "00" + "OPEN        " + std::string(20, ' ') });
+}
+
+// The user's path: the time typed or left as the dialog showed it, time passing while
+// the dialog is open, and OK pressed with the Enter key. Only a time the user typed
+// that lies before the trading-system time is questioned.
+TEST_F(ScheduleEntryDialog, OnlyATypedTimeAlreadyPastIsQuestioned)
+{
+    const struct {
+        const char* name;
+        const char* typed; // keys into the time control, none: left as shown
+        int64_t openMs; // how long the dialog stays open before Enter
+        const char* sent; // the event's time sent, none: asked and answered No
+    } cases[] = {
+        { "left as shown, a second later", nullptr, 1200, "101500" },
+        { "left as shown, a minute later", nullptr, 61000, "101500" },
+        { "typed later", "102000", 1200, "102000" },
+        { "typed earlier", "090000", 0, nullptr },
+        { "typed a second before the opening", "101459", 1200, nullptr },
+    };
+    const std::string asked
+        = "The given Trade Event time is earlier than the System time! Do you want to continue?";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.ClearRecord();
+        ListTransitions();
+        if (c.sent != nullptr) {
+            router.Reply({ { 193, Accepted() } });
+            script.answerMessageBox(fw::IDOK);
+        } else {
+            script.answerMessageBox(fw::IDNO);
+        }
+        const size_t boxesBefore = script.messageBoxes().size();
+        CScheduleEntryDlg dlg;
+        bool stayedOpen = false;
+        const int result = fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            auto* time = d.itemAs<fw::DateTimeField>(IDC_SE_TIME);
+            ASSERT_NE(time, nullptr);
+            EXPECT_EQ(time->value()->time(), QTime(10, 15, 0)) << "the trading-system time at opening";
+            time->setFocus();
+            if (c.typed != nullptr) {
+                // Tabbing into the control selects its first part; the digits then fill
+                // hours, minutes and seconds in turn.
+                QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(time, &tabbedIn);
+                QTest::keyClicks(time, QString::fromLatin1(c.typed));
+            }
+            clock.advance(c.openMs);
+            QTest::keyClick(time, Qt::Key_Return);
+            stayedOpen = d.isVisible();
+            if (stayedOpen)
+                d.onCancel();
+        });
+        const std::vector<std::string> boxes(
+            script.messageBoxes().begin() + boxesBefore, script.messageBoxes().end());
+        if (c.sent != nullptr) {
+            EXPECT_EQ(result, fw::IDOK);
+            EXPECT_EQ(boxes, std::vector<std::string> { "Accepted." }) << "no question";
+            EXPECT_EQ(Sent(142),
+                std::vector<std::string> {
+                    kUser + '*' + c.sent + "00" + "OPEN        " + std::string(20, ' ') });
+        } else {
+            EXPECT_TRUE(stayedOpen) << "No keeps the dialog";
+            EXPECT_EQ(boxes, std::vector<std::string> { asked });
+            EXPECT_TRUE(Sent(142).empty());
+        }
+        clock.setWallTime(kvtest::LocalMoment(2026, 12, 10, 10, 15, 0));
+    }
 }
 
 TEST_F(ScheduleEntryDialog, WithoutTransitionsNothingCanBeAdded)
@@ -116,7 +188,8 @@ TEST_F(ScheduleEntryDialog, TheModifyVariantShowsTheEventOfTheTradingEventsWindo
         EXPECT_EQ(d.itemText(IDC_SUP_SECURITY), "BETA");
         EXPECT_EQ(d.itemText(IDC_SE_PRIORITY), "7");
         EXPECT_EQ(d.itemAs<fw::DateTimeField>(IDC_SE_TIME)->value()->time(), QTime(16, 45, 30));
-        for (uint32_t id : { IDC_SE_TIME, IDC_SE_PRIORITY, IDC_SE_TRANSITION, IDC_SUP_BOARD, IDC_SUP_SECURITY })
+        for (uint32_t id :
+            { IDC_SE_TIME, IDC_SE_PRIORITY, IDC_SE_TRANSITION, IDC_SUP_BOARD, IDC_SUP_SECURITY })
             EXPECT_FALSE(d.isItemEnabled(id)) << id;
         EXPECT_TRUE(d.item(fw::kIdOk)->isHidden());
         EXPECT_EQ(d.itemText(fw::kIdCancel), "&Close");

@@ -25,7 +25,8 @@ std::string Padded(const std::string& text, size_t width)
 
 TEST(SupervisionResources, TemplatesAndTextsAreWholeInBothLanguages)
 {
-    const fw::ResourceSet set { "kv32-supervision-a", Kv32SupervisionAStrings(), Kv32SupervisionADialogTemplates() };
+    const fw::ResourceSet set { "kv32-supervision-a", Kv32SupervisionAStrings(),
+        Kv32SupervisionADialogTemplates() };
     const fw::ResourceReport report = fw::checkResources(std::span(&set, 1));
     EXPECT_TRUE(report.ok()) << report.text();
 }
@@ -50,8 +51,10 @@ TEST(SuspendRecord, EachKindSendsItsGoldenRecord)
             kUser + '\x09' + "ALFA00000001" + "101500" + message + 'S' + 'S' },
         { kUnsuspendSecurity, "ALFA00000001", "070000", 'N', ' ',
             kUser + '\x0a' + "ALFA00000001" + "070000" + message + 'N' },
-        { kSuspendIssuer, "ISS1", "070000", ' ', ' ', kUser + '\x0c' + "ISS1        " + "070000" + message + ' ' },
-        { kUnsuspendIssuer, "ISS2", "120000", ' ', ' ', kUser + '\x0d' + "ISS2        " + "120000" + message + ' ' },
+        { kSuspendIssuer, "ISS1", "070000", ' ', ' ',
+            kUser + '\x0c' + "ISS1        " + "070000" + message + ' ' },
+        { kUnsuspendIssuer, "ISS2", "120000", ' ', ' ',
+            kUser + '\x0d' + "ISS2        " + "120000" + message + ' ' },
     };
     const size_t lengths[] = { 660, 660, 673, 672, 672, 672 };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -117,8 +120,9 @@ TEST(SuspendRules, OkFollowsKindModeSubjectMessageAndState)
     };
     for (const Case& c : cases) {
         CSuspendScreen s { c.kind, c.mode, c.found, c.empty, c.stateEnabled, c.chosen };
-        EXPECT_EQ(SuspendOkEnabled(s), c.ok) << "kind " << c.kind << " mode " << c.mode << " found " << c.found
-                                             << " empty " << c.empty << " state " << c.stateEnabled << c.chosen;
+        EXPECT_EQ(SuspendOkEnabled(s), c.ok)
+            << "kind " << c.kind << " mode " << c.mode << " found " << c.found << " empty " << c.empty
+            << " state " << c.stateEnabled << c.chosen;
     }
 }
 
@@ -133,7 +137,8 @@ TEST(SuspendRules, KindsModesAndDisplayLetters)
     const int kinds[] = { 3, 4, 1, 2, 5, 6, 0, 0 };
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(SuspendKindOfEvent(static_cast<char>('A' + i)), kinds[i]) << static_cast<char>('A' + i);
-    for (const auto& [letter, index] : { std::pair { ' ', 0 }, { 'P', 1 }, { 'S', 2 }, { 'N', 3 }, { 'x', 3 } })
+    for (const auto& [letter, index] :
+        { std::pair { ' ', 0 }, { 'P', 1 }, { 'S', 2 }, { 'N', 3 }, { 'x', 3 } })
         EXPECT_EQ(SuspendDisplayIndex(letter), index) << letter;
     EXPECT_EQ(std::string({ SuspendDisplayLetter(0), SuspendDisplayLetter(1), SuspendDisplayLetter(2),
                   SuspendDisplayLetter(3) }),
@@ -276,12 +281,9 @@ TEST(RefPriceRules, OkNeedsANewValidPriceAndAboveZeroInTheLimitModes)
         bool ok;
     };
     const Case cases[] = {
-        { kRefPriceTyped, "12.50", "", true },
-        { kRefPriceTyped, "12.50", "12.50", false },
-        { kRefPriceTyped, "0", "", true },
-        { kRefPriceUpper, "0.00", "", false },
-        { kRefPriceLower, "0", "", false },
-        { kRefPriceUpper, "14.00", "", true },
+        { kRefPriceTyped, "12.50", "", true }, { kRefPriceTyped, "12.50", "12.50", false },
+        { kRefPriceTyped, "0", "", true }, { kRefPriceUpper, "0.00", "", false },
+        { kRefPriceLower, "0", "", false }, { kRefPriceUpper, "14.00", "", true },
         { kRefPriceTyped, "", "12.50", false },
         { kRefPriceUpper, "abc", "", true }, // refused by OK with its reason
     };
@@ -299,8 +301,8 @@ TEST(SetLimits, EachKindSendsItsTransactionWithTheLimitsBlock)
     s.warn = "-1000";
     s.hard = "";
     s.order = "250000";
-    const std::string block = "CP01  " + std::string("Y-") + "0000000000001000" + "Y" + "N+" + std::string(16, '0')
-        + "N" + "Y" + "0000000000250000";
+    const std::string block = "CP01  " + std::string("Y-") + "0000000000001000" + "Y" + "N+"
+        + std::string(16, '0') + "N" + "Y" + "0000000000250000";
     ASSERT_EQ(block.size(), 61u);
     EXPECT_EQ(BuildLimitsBlock(s), block);
     struct Case {
@@ -339,7 +341,8 @@ TEST(SetLimits, TypedLimitsAreCheckedBeforeAnythingIsBuilt)
         { { "CP", "-1234567890123456", "", "1234567890123456" }, KvLimitsField::None },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CheckLimits(c.s), c.bad) << c.s.cashPool << "|" << c.s.warn << "|" << c.s.hard << "|" << c.s.order;
+        EXPECT_EQ(CheckLimits(c.s), c.bad)
+            << c.s.cashPool << "|" << c.s.warn << "|" << c.s.hard << "|" << c.s.order;
         EXPECT_EQ(BuildLimitsBlock(c.s).empty(), c.bad != KvLimitsField::None);
     }
 }
@@ -368,7 +371,8 @@ TEST(ScheduleEntry, RequestRecordAndReply)
 {
     EXPECT_EQ(TransitionRequestKey("TRADER01"), kUser + "0000000000");
     CScheduleEntry e { "143000", 5, "OPEN", "MAIN", "", "0MAINALFA00000001" };
-    const std::string full = kUser + '*' + "143000" + "05" + "OPEN        " + "MAIN" + "    " + "ALFA00000001";
+    const std::string full
+        = kUser + '*' + "143000" + "05" + "OPEN        " + "MAIN" + "    " + "ALFA00000001";
     EXPECT_EQ(BuildScheduleRecord("TRADER01", e), full);
     EXPECT_EQ(full.size(), 53u);
     CScheduleEntry bare { "070000", 0, "CLOSE", "", "EQTY", "" };
@@ -376,11 +380,13 @@ TEST(ScheduleEntry, RequestRecordAndReply)
         kUser + '*' + "070000" + "00" + "CLOSE       " + "    " + "EQTY" + std::string(12, ' '));
     CScheduleEntry none { "070000", 1, "PRE", "", "", "" };
     EXPECT_EQ(BuildScheduleRecord("TRADER01", none).substr(33), std::string(20, ' '));
-    for (CScheduleEntry bad : { CScheduleEntry { "250000", 1, "X", "", "", "" }, CScheduleEntry { "070000", 100, "X", "", "", "" },
-             CScheduleEntry { "070000", 1, "THIRTEENCHARS", "", "", "" } })
+    for (CScheduleEntry bad :
+        { CScheduleEntry { "250000", 1, "X", "", "", "" }, CScheduleEntry { "070000", 100, "X", "", "", "" },
+            CScheduleEntry { "070000", 1, "THIRTEENCHARS", "", "", "" } })
         EXPECT_EQ(BuildScheduleRecord("TRADER01", bad), "") << bad.time << " " << bad.priority;
 
-    const std::string reply = "0000000001" + std::string("003") + "OPEN        " + "CLOSE       " + "HALT        ";
+    const std::string reply
+        = "0000000001" + std::string("003") + "OPEN        " + "CLOSE       " + "HALT        ";
     EXPECT_EQ(DecodeTransitions(reply), (std::vector<std::string> { "OPEN", "CLOSE", "HALT" }));
     // A count beyond the message lists what the message holds.
     EXPECT_EQ(DecodeTransitions("0000000001" + std::string("999") + "OPEN        " + "CLO"),
@@ -390,6 +396,22 @@ TEST(ScheduleEntry, RequestRecordAndReply)
     EXPECT_TRUE(ScheduleTimeIsPast("101459", "101500"));
     EXPECT_FALSE(ScheduleTimeIsPast("101500", "101500"));
     EXPECT_FALSE(ScheduleTimeIsPast("bad", "101500"));
+    // Only a time the user chose is questioned: the one shown at opening is not, however
+    // long the dialog stays open.
+    const struct {
+        const char* event;
+        const char* atOpen;
+        const char* now;
+        bool asked;
+    } questions[] = {
+        { "101500", "101500", "101501", false }, { "101500", "101500", "235959", false },
+        { "090000", "101500", "101501", true }, { "101459", "101500", "101500", true },
+        { "101502", "101500", "101501", false },
+        { "101500", "101459", "101501", true }, // typed, though close to the opening time
+    };
+    for (const auto& q : questions)
+        EXPECT_EQ(ScheduleTimeNeedsQuestion(q.event, q.atOpen, q.now), q.asked)
+            << q.event << " " << q.atOpen << " " << q.now;
 }
 
 } // namespace
