@@ -3,11 +3,14 @@
 // baseline given the same record bytes: the records parsed into plain structs found through a
 // hash map, shown by a bare QTableView behind a QSortFilterProxyModel with dynamic sorting on
 // the same column, one change signal per changed row. Both figures include their decode; the
-// decode alone is compared as well (the table's decode against parse + hash map).
+// decode alone is compared as well (the table's decode against parse + hash map). The two sides run
+// in interleaved rounds on one core after uncounted warm-up rounds, and the decode alone once more
+// with each side right after the other's decode, so that both meet the same machine.
 #include "grid_bench_support.h"
 #include "window_bench_cases.h"
 
 #include <QSortFilterProxyModel>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -15,6 +18,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <sched.h>
 
 #include "kv32/logic/lists/orders_list.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -26,6 +31,7 @@ namespace {
 
 constexpr int kOrders = 100000;
 constexpr int kBatches = 100;
+constexpr int kWarmUpBatches = 5;
 constexpr int kBareColumns = 20;
 
 // An order as a plain program would keep it: the same fields, texts stripped, numbers scaled.
@@ -185,92 +191,131 @@ struct Figures {
     double total = 0; // per batch: decode, window or model, layout and repaint
 };
 
-Figures RunWindow(const std::vector<std::vector<std::string>>& batches)
-{
-    auto doc = std::make_unique<COrdersDoc>();
-    COrdersView view;
-    view.setDocument(doc.get());
-    doc->onNewDocument();
-    view.resize(1200, 800);
-    view.onInitialUpdate();
-    view.show();
-    // Sorted by the status column, as a user sorts it from the column's menu.
-    const COrderRec* first = OrderTable().GetRec(0);
-    const auto statusOffset = static_cast<std::uint16_t>(
-        reinterpret_cast<const char*>(&first->szStatus) - reinterpret_cast<const char*>(first));
-    for (int v = 1; v <= doc->GetColumnNumber(); ++v) {
-        const int id = doc->MapColView2Doc(v);
-        if (id >= 0 && static_cast<std::size_t>(id) < doc->m_offset.size()
-            && doc->m_offset[id] == statusOffset) {
-            doc->SetSortColumn(v, 1);
-            break;
+// The orders window sorted by status, fed through its table one batch at a time.
+class WindowRun {
+public:
+    WindowRun()
+        : m_doc(std::make_unique<COrdersDoc>())
+    {
+        m_view.setDocument(m_doc.get());
+        m_doc->onNewDocument();
+        m_view.resize(1200, 800);
+        m_view.onInitialUpdate();
+        m_view.show();
+        // Sorted by the status column, as a user sorts it from the column's menu.
+        const COrderRec* first = OrderTable().GetRec(0);
+        const auto statusOffset = static_cast<std::uint16_t>(
+            reinterpret_cast<const char*>(&first->szStatus) - reinterpret_cast<const char*>(first));
+        for (int v = 1; v <= m_doc->GetColumnNumber(); ++v) {
+            const int id = m_doc->MapColView2Doc(v);
+            if (id >= 0 && static_cast<std::size_t>(id) < m_doc->m_offset.size()
+                && m_doc->m_offset[id] == statusOffset) {
+                m_doc->SetSortColumn(v, 1);
+                break;
+            }
         }
+        gridbench::settle();
+        std::printf("  window lists %d rows, %s\n", m_doc->GetRowCount(),
+            m_doc->m_sortKeys.empty() ? "NOT SORTED (no status column)" : "sorted by status");
+        m_forward.doc = m_doc.get();
+        KvAddTableListener(&m_forward);
     }
-    gridbench::settle();
-    std::printf("  window lists %d rows, %s\n", doc->GetRowCount(),
-        doc->m_sortKeys.empty() ? "NOT SORTED (no status column)" : "sorted by status");
-    struct Forward : CTableUpdateListener {
-        CTDoc& doc;
-        explicit Forward(CTDoc& d)
-            : doc(d)
-        {
-            KvAddTableListener(this);
-        }
-        ~Forward() override { KvRemoveTableListener(this); }
-        void OnTableUpdate(std::uint16_t id, const fw::RowHint* hint) override
-        {
-            if (id == COrderTable::kTableId)
-                doc.UpdateDocument(0, const_cast<fw::RowHint*>(hint));
-        }
-    } forward(*doc);
-    Figures f;
-    for (std::vector<std::string> batch : batches) {
+    ~WindowRun()
+    {
+        KvRemoveTableListener(&m_forward);
+        m_view.setDocument(nullptr);
+    }
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    Figures Batch(std::vector<std::string> batch)
+    {
+        Figures f;
         const double start = gridbench::cpuSeconds();
         for (std::string& r : batch)
             Feed(r);
         const double decoded = gridbench::cpuSeconds();
         OrderTable().OnPostReceive();
         gridbench::settle();
-        f.total += gridbench::cpuSeconds() - start;
-        f.decode += decoded - start;
+        f.total = gridbench::cpuSeconds() - start;
+        f.decode = decoded - start;
+        return f;
     }
-    view.setDocument(nullptr);
-    f.decode /= kBatches;
-    f.total /= kBatches;
-    return f;
+
+private:
+    struct Forward : CTableUpdateListener {
+        CTDoc* doc = nullptr;
+        void OnTableUpdate(std::uint16_t id, const fw::RowHint* hint) override
+        {
+            if (id == COrderTable::kTableId)
+                doc->UpdateDocument(0, const_cast<fw::RowHint*>(hint));
+        }
+    };
+    std::unique_ptr<COrdersDoc> m_doc;
+    COrdersView m_view;
+    Forward m_forward;
+};
+
+// The baseline: parse + hash map, a bare QTableView behind a dynamically sorting proxy.
+class BareRun {
+public:
+    explicit BareRun(BareBook& book)
+        : m_book(book)
+        , m_model(book)
+    {
+        m_proxy.setSourceModel(&m_model);
+        m_proxy.setDynamicSortFilter(true);
+        m_proxy.sort(1);
+        m_view.setModel(&m_proxy);
+        m_view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_view.resize(1200, 800);
+        m_view.show();
+        gridbench::settle();
+        m_changed.reserve(gridbench::kBatch);
+    }
+
+    Figures Batch(const std::vector<std::string>& batch)
+    {
+        Figures f;
+        const double start = gridbench::cpuSeconds();
+        m_changed.clear();
+        for (const std::string& r : batch)
+            m_changed.push_back(m_book.Decode(r));
+        const double decoded = gridbench::cpuSeconds();
+        for (const int row : m_changed)
+            m_model.rowChanged(row);
+        gridbench::settle();
+        f.total = gridbench::cpuSeconds() - start;
+        f.decode = decoded - start;
+        return f;
+    }
+
+private:
+    BareBook& m_book;
+    BareOrdersModel m_model;
+    QSortFilterProxyModel m_proxy;
+    QTableView m_view;
+    std::vector<int> m_changed;
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-Figures RunBare(BareBook& book, const std::vector<std::vector<std::string>>& batches)
+// The bench on one core, so that the rounds of both sides meet the same caches and clock.
+void StayOnThisCore()
 {
-    BareOrdersModel model(book);
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.setDynamicSortFilter(true);
-    proxy.sort(1);
-    QTableView view;
-    view.setModel(&proxy);
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view.resize(1200, 800);
-    view.show();
-    gridbench::settle();
-    Figures f;
-    std::vector<int> changed;
-    changed.reserve(gridbench::kBatch);
-    for (const std::vector<std::string>& batch : batches) {
-        const double start = gridbench::cpuSeconds();
-        changed.clear();
-        for (const std::string& r : batch)
-            changed.push_back(book.Decode(r));
-        const double decoded = gridbench::cpuSeconds();
-        for (const int row : changed)
-            model.rowChanged(row);
-        gridbench::settle();
-        f.total += gridbench::cpuSeconds() - start;
-        f.decode += decoded - start;
-    }
-    f.decode /= kBatches;
-    f.total /= kBatches;
-    return f;
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    (void)sched_setaffinity(0, sizeof one, &one);
 }
 
 } // namespace
@@ -297,19 +342,85 @@ void RunSortedOrdersWindow()
     }
     std::mt19937 rng(7);
     std::vector<std::vector<std::string>> batches;
-    for (int b = 0; b < kBatches; ++b)
+    for (int b = 0; b < kBatches + kWarmUpBatches; ++b)
         batches.push_back(MakeChanges(rng, seq));
-    const Figures window = RunWindow(batches);
-    const Figures bare = RunBare(book, batches);
+    // Interleaved rounds on one core, each side first in every other round, after warm-up rounds
+    // that are not counted: both sides meet the same machine, whatever else it does meanwhile.
+    StayOnThisCore();
+    Figures window, bare;
+    std::vector<double> decodeRatios;
+    {
+        WindowRun windowRun;
+        BareRun bareRun(book);
+        for (int b = 0; b < kBatches + kWarmUpBatches; ++b) {
+            const std::vector<std::string>& batch = batches[static_cast<std::size_t>(b)];
+            Figures w, r;
+            if (b % 2 == 0) {
+                w = windowRun.Batch(batch);
+                r = bareRun.Batch(batch);
+            } else {
+                r = bareRun.Batch(batch);
+                w = windowRun.Batch(batch);
+            }
+            if (b < kWarmUpBatches)
+                continue;
+            window.total += w.total / kBatches;
+            window.decode += w.decode / kBatches;
+            bare.total += r.total / kBatches;
+            bare.decode += r.decode / kBatches;
+            if (r.decode > 0)
+                decodeRatios.push_back(w.decode / r.decode);
+        }
+    }
+    // The decode alone, each side right after the other's decode rather than after the other's
+    // window work (a view's sorting leaves the caches cold for whoever comes next).
+    std::vector<double> decodeOnlyRatios;
+    double tableDecode = 0, bareDecode = 0;
+    for (int b = 0; b < kBatches + kWarmUpBatches; ++b) {
+        std::vector<std::string> batch = MakeChanges(rng, seq);
+        const std::vector<std::string> copy = batch;
+        double table = 0, parse = 0;
+        const auto timeTable = [&] {
+            const double start = gridbench::cpuSeconds();
+            for (std::string& r : batch)
+                Feed(r);
+            table = gridbench::cpuSeconds() - start;
+        };
+        const auto timeParse = [&] {
+            const double start = gridbench::cpuSeconds();
+            for (const std::string& r : copy)
+                book.Decode(r);
+            parse = gridbench::cpuSeconds() - start;
+        };
+        if (b % 2 == 0) {
+            timeTable();
+            timeParse();
+        } else {
+            timeParse();
+            timeTable();
+        }
+        OrderTable().OnPostReceive();
+        if (b < kWarmUpBatches || parse <= 0)
+            continue;
+        tableDecode += table;
+        bareDecode += parse;
+        decodeOnlyRatios.push_back(table / parse);
+    }
     std::printf("  sorted window, with its table's decode %8.1f us CPU per 1,000 changes (decode %.1f)\n",
         window.total * 1e6, window.decode * 1e6);
     std::printf(
         "  bare QTableView + QSortFilterProxyModel, with parse + hash map %8.1f us CPU per 1,000 changes "
         "(parse + hash map %.1f)\n",
         bare.total * 1e6, bare.decode * 1e6);
-    std::printf("  ratio window / bare %.2fx (goal <= 1.5x); order changes: decode / parse + hash map %.2fx "
-                "(goal <= 1.3x)\n",
-        bare.total > 0 ? window.total / bare.total : 0.0,
-        bare.decode > 0 ? window.decode / bare.decode : 0.0);
+    std::printf(
+        "  ratio window / bare %.2fx (goal <= 1.5x); decode / parse + hash map beside the views %.2fx "
+        "over all rounds, %.2fx the median round\n",
+        bare.total > 0 ? window.total / bare.total : 0.0, bare.decode > 0 ? window.decode / bare.decode : 0.0,
+        Median(decodeRatios));
+    std::printf(
+        "  order changes alone: the table's decode %.1f us, parse + hash map %.1f us per 1,000 changes: "
+        "%.2fx over all rounds, %.2fx the median round (goal <= 1.3x)\n",
+        tableDecode / kBatches * 1e6, bareDecode / kBatches * 1e6,
+        bareDecode > 0 ? tableDecode / bareDecode : 0.0, Median(decodeOnlyRatios));
     OrderTable().Free();
 }

@@ -1,5 +1,6 @@
 #include "kvcore/app/main_frame_logic.h"
 
+#include "fw/core/clock.h"
 #include "fw/core/strings.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/intl.h"
@@ -15,10 +16,19 @@
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/values/cdatetime.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 bool RouterCritical()
 {
     return pvorl != nullptr && pvorl->IsCriticalError();
+}
+
+long long MillisecondsSince(std::chrono::steady_clock::time_point began)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+        .count();
 }
 } // namespace
 
@@ -78,8 +88,13 @@ void CMainFrameCoreLogic::OnTimer(unsigned timerId)
 {
     if (timerId == kCatchUpTimer) {
         // Not a clock tick: it only brings the next poll forward.
-        if (m_bCatchingUp)
+        if (m_bCatchingUp) {
+            const int64_t now = fw::clock().steadyMs();
+            if (m_nLastCatchUpTickMs >= 0)
+                m_nLongestCatchUpGapMs = std::max(m_nLongestCatchUpGapMs, now - m_nLastCatchUpTickMs);
+            m_nLastCatchUpTickMs = now;
             OnTableRefresh();
+        }
         return;
     }
     if (timerId == kDateTimer && ps != nullptr) {
@@ -130,8 +145,12 @@ void CMainFrameCoreLogic::SetCatchingUp(bool on)
     if (on)
         KvTrace("catching up: the host's replies come back full");
     else
-        KvTrace("caught up with the host after " + std::to_string(m_nFullReplies) + " full replies");
+        KvTrace("caught up with the host after " + std::to_string(m_nFullReplies)
+            + " full replies; the longest turn of the event loop meanwhile: "
+            + std::to_string(m_nLongestCatchUpGapMs) + " ms");
     m_nFullReplies = 0;
+    m_nLastCatchUpTickMs = -1;
+    m_nLongestCatchUpGapMs = 0;
 }
 
 void CMainFrameCoreLogic::NoteReplyFill(bool full)
@@ -170,6 +189,8 @@ void CMainFrameCoreLogic::OnSessionBegin()
     int resetLogPrinting = 0;
     if (!pvorl->IsConnect() && !RunLogonDialog(resetLogPrinting))
         return;
+    // Timed from here: the user's typing in the logon dialog is not the program's time.
+    const auto began = std::chrono::steady_clock::now();
     // The first load already reads the user's own files (alerts, selections, names).
     CSessionCore::FindSettingsFolder(pvorl->User());
     ResetTables();
@@ -179,6 +200,7 @@ void CMainFrameCoreLogic::OnSessionBegin()
         AbandonLogon();
         return;
     }
+    const long long loadedMs = MillisecondsSince(began);
     m_pSession = CreateSession();
     if (!m_pSession) {
         AbandonLogon();
@@ -199,6 +221,10 @@ void CMainFrameCoreLogic::OnSessionBegin()
     ps->BCMessagesSwitch();
     ps->RestoreSettings(nullptr);
     LockUpdates(false);
+    // On the trace, so that a run nobody watches (a benchmark, a support case) sees what the
+    // logon cost the program itself, apart from its start and the router connection.
+    KvTrace("logged on as " + ps->m_sUser + " in " + std::to_string(MillisecondsSince(began))
+        + " ms, the tables' snapshots loaded in " + std::to_string(loadedMs) + " ms");
 }
 
 void CMainFrameCoreLogic::EndSession(int bLogoff)
@@ -236,6 +262,8 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
         // Not caught up: the session ended first.
         m_bCatchingUp = false;
         m_nFullReplies = 0;
+        m_nLastCatchUpTickMs = -1;
+        m_nLongestCatchUpGapMs = 0;
         ArmCatchUpTimer(false);
         SetPaneText(PaneMessage, std::string());
         KvTrace("catching up ended with the session");

@@ -5,6 +5,7 @@
 // tests drive it with a call log.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,7 +78,16 @@ public:
     static constexpr int kClockPeriodMs = 1000;
     static constexpr int kDatePeriodMs = 300000;
     // Status bar panes, in creation order.
-    enum Pane { PaneMessage, PaneNumLock, PaneCapsLock, PaneScrollLock, PaneOrders, PaneDate, PaneTime, PaneCount };
+    enum Pane {
+        PaneMessage,
+        PaneNumLock,
+        PaneCapsLock,
+        PaneScrollLock,
+        PaneOrders,
+        PaneDate,
+        PaneTime,
+        PaneCount
+    };
 
     CMainFrameCoreLogic();
     virtual ~CMainFrameCoreLogic();
@@ -252,6 +262,10 @@ private:
     bool m_bRefreshDate = true;
     bool m_bCatchingUp = false;
     int m_nFullReplies = 0; // taken since catching up began
+    // The catch-up timer's ticks are the event loop's turns: the longest time between two of
+    // them is the longest the windows went without painting while the day came in.
+    int64_t m_nLastCatchUpTickMs = -1;
+    int64_t m_nLongestCatchUpGapMs = 0;
     unsigned m_nCurrentIDR = 0;
     std::string m_sShownDate; // the date the pane shows, as yyyymmdd
     std::vector<fw::AccelRecord> m_aShortcuts;

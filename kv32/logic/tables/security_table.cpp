@@ -69,12 +69,18 @@ CSecurityTable::CSecurityTable()
     std::memset(m_szListStamp, 0, sizeof m_szListStamp);
 }
 
+CSecurityTable::~CSecurityTable()
+{
+    WaitForDump();
+}
+
 void CSecurityTable::DefaultColors()
 {
     if (!m_aColors.empty())
         return;
     m_aColors = { Rgb(255, 0, 1), Rgb(1, 255, 0), Rgb(1, 0, 255), kSystemWindowColor };
-    m_aColorNames = { IDS_NEGATIVE_PRICE_CHANGE, IDS_POSITIVE_PRICE_CHANGE, IDS_ANY_CHANGE, IDS_SUSPENDED_SECURITY };
+    m_aColorNames
+        = { IDS_NEGATIVE_PRICE_CHANGE, IDS_POSITIVE_PRICE_CHANGE, IDS_ANY_CHANGE, IDS_SUSPENDED_SECURITY };
 }
 
 void CSecurityTable::SerializeColors(fw::Archive& ar)
@@ -94,10 +100,11 @@ int CSecurityTable::Load()
     // The list stamp: one request answered by one record.
     const int stamped = RunSnapshotLoop(kListStampRequest, this, nullptr);
     ResetNextKey();
-    int result = stamped != 0 ? RunSnapshotLoop(kSnapshotRequest, this, [this](KvFieldWriter& w) {
-        AppendNextKey(w);
-        w.Text("", 4).Text("", 4);
-    })
+    int result = stamped != 0 ? RunSnapshotLoop(kSnapshotRequest, this,
+                     [this](KvFieldWriter& w) {
+                         AppendNextKey(w);
+                         w.Text("", 4).Text("", 4);
+                     })
                               : 0;
     if (SessionUsable())
         WriteDump();
@@ -303,8 +310,8 @@ int CSecurityTable::FindByCode(std::string_view code) const
 
 int CSecurityTable::FindByName(std::string_view shortName) const
 {
-    return FindFirstRow(
-        *const_cast<CSecurityTable*>(this), [&](const SecurityRec& r) { return SameStripped(r.szShortName, shortName, 20); });
+    return FindFirstRow(*const_cast<CSecurityTable*>(this),
+        [&](const SecurityRec& r) { return SameStripped(r.szShortName, shortName, 20); });
 }
 
 int CSecurityTable::FindByInstrument(std::string_view instrumentId) const
@@ -317,8 +324,9 @@ int CSecurityTable::FindByInstrument(std::string_view instrumentId) const
         return id;
     };
     instrumentId = unpadded(instrumentId);
-    return FindFirstRow(*const_cast<CSecurityTable*>(this),
-        [&](const SecurityRec& r) { return unpadded(std::string_view(r.szCode + 5, strnlen(r.szCode + 5, 12))) == instrumentId; });
+    return FindFirstRow(*const_cast<CSecurityTable*>(this), [&](const SecurityRec& r) {
+        return unpadded(std::string_view(r.szCode + 5, strnlen(r.szCode + 5, 12))) == instrumentId;
+    });
 }
 
 namespace {
@@ -408,7 +416,6 @@ const std::vector<int>& CSecurityTable::GetDistinctList()
     return m_distinct;
 }
 
-
 // The status table is loaded before the securities and does not change while
 // they are held, so each record keeps the kind of its status.
 bool CSecurityTable::IsActive(const SecurityRec& rec) const
@@ -442,8 +449,8 @@ CSecurityTable& SecurityTable()
     return KvTables().securities;
 }
 
-void CSecurityTable::LinkAlerts(
-    const std::function<int(std::string_view code)>& find, const std::function<void(int definition, int row)>& link)
+void CSecurityTable::LinkAlerts(const std::function<int(std::string_view code)>& find,
+    const std::function<void(int definition, int row)>& link)
 {
     // Security codes are compared whole, blanks included.
     LinkRowsToAlerts(*this, kCodeWidth, find, link);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,7 @@ public:
     static constexpr int32_t kIdleTicks = 32767;
 
     CSecurityTable();
+    ~CSecurityTable() override;
 
     int Load() override;
     int UpdateReq() override;
@@ -50,6 +52,9 @@ public:
     void TakeListStamp(std::string_view reply);
     // The permission string (tag 'U') and the one-letter flags taken from it.
     static void TakeMethods(SecurityRec& rec, std::string_view methods);
+    // Returns once the dump file of the last snapshot is on disk (it is written on a thread
+    // of its own, the logon not waiting for it).
+    void WaitForDump();
 
     int FindByCode(std::string_view code) const;
     int FindByName(std::string_view shortName) const;
@@ -78,7 +83,8 @@ public:
     // Links each row to its alert definition: find(code) gives the
     // definition's index or -1; link(definition, row) tells the definition
     // its row. Rows without a definition get -1.
-    void LinkAlerts(const std::function<int(std::string_view code)>& find, const std::function<void(int definition, int row)>& link);
+    void LinkAlerts(const std::function<int(std::string_view code)>& find,
+        const std::function<void(int definition, int row)>& link);
 
     // One tick of the change indication.
     void ApplyPendingChanges();
@@ -104,7 +110,7 @@ private:
     void RunAlerts(const SecurityRec& rec, char tag, const CDouble& previousLast);
     // One row's tick: sets repaint, returns true when the row's indication is over.
     bool RowStep(SecurityRec& rec, const CKvTableSettings& settings, bool& repaint) const;
-    void WriteDump() const;
+    void WriteDump();
 
     // Found by a view of the code, so that a look-up copies nothing.
     struct CCodeHash {
@@ -116,6 +122,7 @@ private:
     std::vector<int> m_pending;
     // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.
     fw::RowHint m_tickHint;
+    std::future<void> m_dumpWrite;
 };
 
 // The program's security table.

@@ -33,6 +33,7 @@
 #include "kvcore/app/session_core.h"
 #include "kvcore/res/app_ids.h"
 #include "support/earlier_workspace.h"
+#include "support/exchange_app.h"
 #include "support/exchange_link.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -123,33 +124,11 @@ protected:
             boxes.push_back(fw::cp1250ToUtf8(text));
             return fw::IDOK;
         });
-        app = std::make_unique<CKvApp>();
-        app->m_aCommandLine = { "kv32", "/NOCHECKVERSION" };
-        ASSERT_TRUE(app->start());
-        frame = dynamic_cast<CMainFrame*>(app->GetMainFrame());
-        ASSERT_NE(frame, nullptr);
-        router = std::make_unique<kv32test::ScriptedRouter>(kUser);
-        link = std::make_unique<kv32test::ExchangeLink>(*router, kUser);
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
     }
     void TearDown() override
     {
-        if (ps != nullptr && frame != nullptr)
-            fw::App::runCommandIfEnabled(frame, ID_KV_LOGOFF);
-        fw::Dialog::setModalHook({});
-        if (router)
-            router->AnswerWith(nullptr);
-        if (app) {
-            app->CloseAllDocuments();
-            for (CVorlPermTarget* t : CVorlPermTarget::apPermTargets)
-                t->Free();
-        }
-        link.reset();
-        router.reset();
-        if (app)
-            app->finish();
-        app.reset();
-        fw::setMessageBoxHook({});
-        KvAppSettings() = CKvAppSettings();
+        exchange.End();
         working.reset();
     }
 
@@ -242,10 +221,11 @@ protected:
     std::unique_ptr<WorkingFolder> working;
     std::unique_ptr<kvtest::ScopedEnv> userPath;
     fw::test::ManualClock clock;
-    std::unique_ptr<CKvApp> app;
-    CMainFrame* frame = nullptr;
-    std::unique_ptr<kv32test::ScriptedRouter> router;
-    std::unique_ptr<kv32test::ExchangeLink> link;
+    kv32test::ExchangeApp exchange;
+    std::unique_ptr<CKvApp>& app = exchange.app;
+    CMainFrame*& frame = exchange.frame;
+    std::unique_ptr<kv32test::ScriptedRouter>& router = exchange.router;
+    std::unique_ptr<kv32test::ExchangeLink>& link = exchange.link;
     std::vector<std::string> boxes;
 };
 

@@ -148,8 +148,11 @@ TEST_F(Kv32EndToEnd, LogsOnThroughTheRouterAndAnswersOnTheBus)
     const auto ready = std::chrono::steady_clock::now() - started;
     std::printf("kv32: start to logged on with the seed data in %lld ms\n",
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(ready).count()));
-    // The first logon of a fresh settings folder leaves the security table's dump there.
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir_) / "secsdump.te"))
+    // The first logon of a fresh settings folder leaves the security table's dump there (written
+    // beside the session, so it may come a moment after the logon).
+    EXPECT_TRUE(
+        waitUntil([&] { return std::filesystem::exists(std::filesystem::path(dir_) / "secsdump.te"); },
+            std::chrono::seconds(30)))
         << readFile(path("kv32.out"));
     // An order through the automation interface reaches the exchange, and is withdrawn by its number.
     EXPECT_EQ(Call("SendOrder", "BRK1A1 100 2774.5 0 0 B S000001 'Fő tábla'"), "(true,)")

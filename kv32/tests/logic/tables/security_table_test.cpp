@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "kvcore/app/session_core.h"
 #include "kvcore/router/info_req.h"
 #include "logic/security_test_fixture.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -264,19 +266,33 @@ TEST_F(SecurityTableTest, DumpFileHoldsTheStampAndTheRecords)
     sSettingsPath = (folder).string() + "/";
     std::string stamp(130, ' ');
     Place(stamp, 120, "STAMP00001");
-    SecuritySpec a;
-    a.last = true;
+    const SecuritySpec a;
+    const SecuritySpec b { .key = 2,
+        .instrument = "INSTR0000002",
+        .shortName = "SEC2",
+        .name = "Security Two",
+        .status = 'S',
+        .priceDec = 4,
+        .yieldDec = 1,
+        .valueDec = 0,
+        .lot = "0000000000012500",
+        .last = true };
     router.Reply({ { 25, stamp }, End() });
-    router.Reply({ { 17, SecuritySnapshot(a) }, End() });
+    router.Reply({ { 17, SecuritySnapshot(a) }, { 17, SecuritySnapshot(b) }, End() });
     ASSERT_EQ(table.Load(), 1);
+    table.WaitForDump();
     auto dump = fw::Archive::loadFile(folder / "secsdump.te");
     ASSERT_TRUE(dump.has_value());
     EXPECT_EQ(dump->readString(), "STAMP00001");
-    EXPECT_EQ(dump->readCount(1), 1u);
+    EXPECT_EQ(dump->readCount(2), 2u);
     EXPECT_EQ(dump->readLong(), -1); // alert link
     std::vector<uint8_t> code(18);
     dump->readBytes(code);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(code.data())), "0BRD1INSTR0000001");
+    // Every field of both records in its stored bytes, as the archive writes them.
+    std::ifstream written(folder / "secsdump.te", std::ios::binary);
+    const std::string bytes { std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>() };
+    EXPECT_EQ(bytes, ReadFixture("secsdump_two.te"));
     std::filesystem::remove_all(folder);
 }
 
