@@ -208,6 +208,10 @@ TEST_F(BCClientTest, InconsistentEntriesGive38) {
 TEST_F(BCClientTest, ConnectWaitsForTheListenersAnswer) {
   const std::string ini = makeClientBlock(4, 1024);
   for (const int answer : {0, 25}) {
+    // The handle before this one left its disconnect request in the block, for a
+    // listener to take; this stand-in starts afresh, or it could answer that
+    // request before the connect is made and leave the connect waiting for ever.
+    bc::Store(client, bc::kClientRequest, 0);
     ClientHandle c;
     ASSERT_EQ(VORLBCCreate(&c.h, ini.c_str(), nullptr), 0);
     auto listener = std::async(std::launch::async, [&] {
