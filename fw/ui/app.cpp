@@ -296,7 +296,7 @@ void App::fire(CmdTarget* target, uint32_t id)
 void App::startRealTimer(Timer& t)
 {
     t.qt = std::make_unique<QTimer>();
-    t.qt->setInterval(std::max(t.period, 1));
+    t.qt->setInterval(t.eachTurn ? 0 : t.period);
     // Timers are never swallowed by modal loops: QDialog::exec runs the same event dispatcher.
     connect(t.qt.get(), &QTimer::timeout, this, [this, life = t.life, target = t.target, id = t.id] {
         if (!life.expired())
@@ -315,6 +315,7 @@ void App::setTimer(CmdTarget* target, uint32_t id, int periodMs)
     t->target = target;
     t->id = id;
     t->period = std::max(periodMs, 1);
+    t->eachTurn = periodMs <= 0;
     t->due = clock().steadyMs() + t->period;
     if (!clock().isManual())
         startRealTimer(*t);

@@ -90,7 +90,9 @@ public:
 
     // Timers call target->onTimer(id) every period, also while a modal dialog runs. Setting an
     // existing (target, id) restarts it with the new period. They follow fw::clock(): with a
-    // manual clock installed they fire only as it advances.
+    // manual clock installed they fire only as it advances. A period of 0 fires each time the
+    // event loop has handled what was waiting (input and paint go first); a manual clock steps
+    // it by 1 ms.
     void setTimer(CmdTarget* target, uint32_t id, int periodMs);
     void killTimer(CmdTarget* target, uint32_t id);
     bool hasTimer(CmdTarget* target, uint32_t id) const;
@@ -117,7 +119,8 @@ private:
         std::weak_ptr<void> life;
         CmdTarget* target;
         uint32_t id;
-        int period;
+        int period; // at least 1: the manual clock's step
+        bool eachTurn; // the real timer runs at every turn of the event loop
         int64_t due;
         std::unique_ptr<QTimer> qt;
     };

@@ -72,9 +72,11 @@ public:
     // Timer 1 ticks every second, timer 2 every five minutes; both count as poll ticks.
     static constexpr unsigned kClockTimer = 1;
     static constexpr unsigned kDateTimer = 2;
-    // While catching up with the day the polls run this far apart (timer 3), a dialog open or not.
+    // While catching up with the day the polls run this far apart (timer 3), a dialog open or not:
+    // 0, at every turn of the event loop once input and paint are handled, as the high-speed mode
+    // polls from idle time.
     static constexpr unsigned kCatchUpTimer = 3;
-    static constexpr int kCatchUpPauseMs = 1;
+    static constexpr int kCatchUpPauseMs = 0;
     static constexpr int kClockPeriodMs = 1000;
     static constexpr int kDatePeriodMs = 300000;
     // Status bar panes, in creation order.

@@ -99,6 +99,29 @@ TEST(App, ManualTimersFireInOrderAndKeepRunningUnderModalDialogs)
     EXPECT_TRUE(t.timers.empty());
 }
 
+TEST(App, AZeroPeriodTimerRunsAtEachTurnAndLetsPostedWorkThrough)
+{
+    fw::App app;
+    Target t;
+    int posted = 0;
+    t.commands().onCommand(35968, [&] { ++posted; });
+    app.setTimer(&t, 3, 0);
+    // A posted command between ticks is still delivered: the timer does not starve the loop.
+    app.postCommand(&t, 35968);
+    for (int turn = 0; turn < 200 && (t.timers.size() < 5 || posted == 0); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_GE(t.timers.size(), 5u) << "a zero period must not wait a millisecond a tick";
+    EXPECT_EQ(posted, 1);
+    app.killTimer(&t, 3);
+
+    // Under a manual clock it steps by a millisecond, so advancing ends.
+    fw::test::ManualClock clock;
+    Target manual;
+    app.setTimer(&manual, 3, 0);
+    clock.advance(10);
+    EXPECT_EQ(manual.timers.size(), 10u);
+}
+
 struct FilteringApp : fw::App {
     int keys = 0;
     bool swallow = true;
