@@ -1,12 +1,8 @@
 // The shared blocks of broadcasting, their configuration and the live handles.
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <mutex>
-#include <unordered_set>
 
 #include "bc_handles.h"
 #include "plinth/config.h"
@@ -16,37 +12,7 @@
 
 namespace vorl::bc {
 
-std::array<std::atomic<const void*>, kRecentSlots> recentHandles{};
-
-namespace {
-std::mutex& liveLock() {
-  static std::mutex m;
-  return m;
-}
-std::unordered_set<const void*>& live() {
-  static std::unordered_set<const void*> handles;
-  return handles;
-}
-} // namespace
-
-void Register(const void* handle) {
-  std::lock_guard<std::mutex> guard(liveLock());
-  live().insert(handle);
-}
-
-void Release(const void* handle) {
-  std::lock_guard<std::mutex> guard(liveLock());
-  live().erase(handle);
-  const void* expected = handle;
-  recentHandles[RecentSlot(handle)].compare_exchange_strong(expected, nullptr);
-}
-
-bool IsLiveSlow(const void* handle) {
-  std::lock_guard<std::mutex> guard(liveLock());
-  if (live().count(handle) == 0) return false;
-  recentHandles[RecentSlot(handle)].store(handle);
-  return true;
-}
+constinit vorl::LiveHandles liveHandles;
 
 int ReadSetup(const char* config, const char* service, const char* defaultSection, Setup* setup) {
   if (config == nullptr) config = std::getenv("VORLCONFIG");

@@ -147,6 +147,10 @@ VORL_API int VORLBCCreate(VORLBCHANDLE* handle, const char* config, const char* 
     c->pluginSection = setup.pluginSection;
     c->packet.assign(kMaxPacket, 0);
     rc = open(c, setup);
+    if (rc == VORL_OK) {
+      c->mark = kClientMark;
+      Register(c);
+    }
   } catch (const std::bad_alloc&) {
     rc = VORL_ERR_NOMEM;
   }
@@ -154,8 +158,6 @@ VORL_API int VORLBCCreate(VORLBCHANDLE* handle, const char* config, const char* 
     destroy(c);
     return rc;
   }
-  c->mark = kClientMark;
-  Register(c);
   *handle = c;
   return VORL_OK;
 }

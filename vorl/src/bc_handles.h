@@ -1,12 +1,11 @@
 #pragma once
 // Inside of the broadcast handles, shared by the files of the broadcast side.
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "live_handles.h"
 #include "plinth/event.h"
 #include "plinth/reslock.h"
 #include "plinth/shmem.h"
@@ -66,23 +65,17 @@ struct Setup {
 // Reads the configuration: 0, 40 (no configuration) or 12 (no service or key).
 int ReadSetup(const char* config, const char* service, const char* defaultSection, Setup* setup);
 
-// Live handles: a handle is usable only between its registration and release.
-void Register(const void* handle);
-void Release(const void* handle);
-
-// Handles found live lately, so that the calls made for every message need no lock;
-// a release takes its handle out before the handle is freed.
-inline constexpr std::size_t kRecentSlots = 16;
-extern std::array<std::atomic<const void*>, kRecentSlots> recentHandles;
-inline std::size_t RecentSlot(const void* handle) {
-  return (reinterpret_cast<std::uintptr_t>(handle) >> 4) % kRecentSlots;
-}
-// The look in the registry, under its lock.
-bool IsLiveSlow(const void* handle);
-inline bool IsRecent(const void* handle) {
-  return handle != nullptr && recentHandles[RecentSlot(handle)].load() == handle;
-}
-inline bool IsLive(const void* handle) { return IsRecent(handle) || (handle != nullptr && IsLiveSlow(handle)); }
+// Live handles: a handle is usable only between its registration and release. Both
+// kinds share one table (the mark tells them apart), the one the router's client and
+// server handles use, so the calls made for every message take no lock.
+extern constinit vorl::LiveHandles liveHandles;
+// May throw std::bad_alloc, as the table's add does.
+inline void Register(const void* handle) { liveHandles.add(handle); }
+inline void Release(const void* handle) { liveHandles.remove(handle); }
+// The whole check of the calls made for every message, as nearly every handle sits in
+// the slot its address picks; false means only that IsLive must look further.
+inline bool IsAtHome(const void* handle) { return handle != nullptr && liveHandles.atHome(handle); }
+inline bool IsLive(const void* handle) { return handle != nullptr && liveHandles.contains(handle); }
 // The mark is read only once the address is known to be a live handle.
 inline VORLBCClient* CheckClient(VORLBCHANDLE handle) {
   return IsLive(handle) && handle->mark == kClientMark ? handle : nullptr;

@@ -245,6 +245,10 @@ VORL_API int VORLBCServerCreate(VORLBCSHANDLE* handle, const char* config, const
         s->pluginSection = setup.pluginSection;
         s->packet.assign(kMaxPacket, 0);
         rc = open(s, setup);
+        if (rc == VORL_OK) {
+            s->mark = kServerMark;
+            Register(s);
+        }
     } catch (const std::bad_alloc&) {
         rc = VORL_ERR_NOMEM;
     }
@@ -252,8 +256,6 @@ VORL_API int VORLBCServerCreate(VORLBCSHANDLE* handle, const char* config, const
         destroy(s);
         return rc;
     }
-    s->mark = kServerMark;
-    Register(s);
     *handle = s;
     return VORL_OK;
 }
@@ -311,7 +313,7 @@ VORL_API int VORLBCServerAddMessage(VORLBCSHANDLE handle, int type, const void* 
 {
     // Split so that the call made for every message saves no registers unless it
     // has to look the handle up.
-    if (!IsRecent(handle))
+    if (!IsAtHome(handle))
         return addMessageChecked(handle, type, data, length);
     if (handle->mark != kServerMark)
         return VORL_ERR_INVALID_HANDLE;
