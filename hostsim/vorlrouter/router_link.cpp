@@ -2,6 +2,8 @@
 // handshake, request packets into the shared block and replies back out.
 #include <arpa/inet.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/uio.h>
@@ -32,6 +34,20 @@ std::atomic<int32_t> nextConnectionId { 1 };
 constexpr std::size_t kLookAheadBytes = 64 * 1024;
 // How often a blocked reader looks whether its link or the router stops.
 constexpr int kStopCheckMs = 200;
+
+// The link's reader and reply sender only move bytes between the client's
+// socket and the shared block. Woken by a client's send or a host
+// application's reply, they need not take the processor from the one that
+// woke them, which goes on to send or answer more: where processors are few,
+// a window of requests is then read, and the replies ready together are sent,
+// in one call each instead of the processor changing hands at every packet.
+// Their share of the processor is unchanged; where the policy cannot be set
+// the thread runs as before.
+void letWakersRunOn()
+{
+    const sched_param none {};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+}
 
 enum class Wait { Ready, Stopped, Closed };
 
@@ -120,6 +136,7 @@ static bool readExact(int fd, uint8_t* out, std::size_t length, const std::atomi
 
 void Link::readerMain()
 {
+    letWakersRunOn();
     if (handshake())
         serve();
     wakeHosts(); // requests queued before the link ended are still answered
@@ -384,6 +401,7 @@ void Link::wakeHosts()
 
 void Link::replierMain()
 {
+    letWakersRunOn();
     PlinthEvent* ev = router_.block().slotEvent(slot_);
     const uint8_t* connected = router_.block().view().client(slot_) + blk::kCliConnected;
     while (!stopping_.load() && !router_.stopping()) {

@@ -315,8 +315,16 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
             continue;
         }
         if (c->readPos + need > kRecvRawSize) {
-            vorl::EvictReply(c);
-            std::memmove(rawArea(c), rawArea(c) + c->readPos, c->unread);
+            if (c->replyInRaw) {
+                // The last reply lies in the read buffer, and the reply area
+                // is free: the unread bytes go to its start and the two change
+                // roles, so the reply stays where it is instead of being copied.
+                std::memcpy(replyArea(c), rawArea(c) + c->readPos, c->unread);
+                c->recvRaw.swap(c->recvReply);
+                c->replyInRaw = false;
+            } else {
+                std::memmove(rawArea(c), rawArea(c) + c->readPos, c->unread);
+            }
             c->readPos = 0;
         }
         // A read goes after the unread bytes; the last reply may lie there

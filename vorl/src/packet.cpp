@@ -42,16 +42,35 @@ int PacketMessageFar(const PacketView& view, int index, MsgCursor& cursor)
     const uint8_t* const base = view.base;
     const std::size_t end = view.length;
     int rc = VORL_OK;
+    if (at < 0) {
+        if (offset + VORL_MSG_SIZE > end)
+            return VORL_ERR_PROTOCOL;
+        length = wire::getU16(base + offset + 2);
+        if (offset + VORL_MSG_SIZE + length > end)
+            return VORL_ERR_PROTOCOL;
+        at = 0;
+    }
     while (at < index) {
-        const std::size_t next = at >= 0 ? offset + VORL_MSG_SIZE + length : offset;
+        // A run of messages as long as the current one, as a stream of like
+        // messages makes: each step is known before the length it passes is
+        // read, which only confirms it, so the reads do not wait on each other.
+        const std::size_t step = VORL_MSG_SIZE + length;
+        std::size_t next = offset + step;
+        while (at < index && next + step <= end && wire::getU16(base + next + 2) == length) {
+            // The bytes a few messages on are asked for now, so that the walk
+            // of a packet that has just arrived does not wait for memory.
+            __builtin_prefetch(base + next + 512);
+            offset = next;
+            next += step;
+            ++at;
+        }
+        if (at == index)
+            break;
+        // A message of another length, or one that may not fit.
         if (next + VORL_MSG_SIZE > end) {
             rc = VORL_ERR_PROTOCOL;
             break;
         }
-        // Each length read gives the place of the next: the bytes a few
-        // messages on are asked for now, so that the walk of a packet that has
-        // just arrived does not wait for memory at every message.
-        __builtin_prefetch(base + next + 256);
         const std::size_t nextLength = wire::getU16(base + next + 2);
         if (next + VORL_MSG_SIZE + nextLength > end) {
             rc = VORL_ERR_PROTOCOL;

@@ -54,6 +54,36 @@ PlinthEvent* replyEvent(VORLServer* s)
     return ev;
 }
 
+// The header of a reply message answering no request message: a request
+// without messages.
+[[gnu::noinline]] void putUnansweredHeader(const VORLServer* s, uint8_t* header, int type, int length)
+{
+    VORLMsg m {};
+    m.type = static_cast<uint16_t>(type);
+    m.length = static_cast<uint16_t>(length);
+    answerWords(s, m);
+    vorl::wire::encode(m, header);
+}
+
+// The same as answerWords and the encoding, written for every message of a
+// reply: the words +8 to +19 are copied as they lie in the request message
+// last read, which is where the cursor's fields were decoded from, and the
+// address is the cursor's (a message without one was given the packet's, in
+// the request too). Reading the cursor's 16-bit fields back as the wider
+// words of the header, or the address word just written as part of a wider
+// load, stalled every message.
+[[gnu::always_inline]] inline void putAnswerHeader(const VORLServer* s, uint8_t* header, int type, int length)
+{
+    if (s->cursor.index < 0) {
+        putUnansweredHeader(s, header, type, length);
+        return;
+    }
+    vorl::wire::putU16(header, static_cast<uint16_t>(type));
+    vorl::wire::putU16(header + 2, static_cast<uint16_t>(length));
+    vorl::wire::putRaw32(header + 4, s->cursor.hdr.address);
+    std::memcpy(header + 8, s->view.base + s->cursor.offset + 8, VORL_MSG_SIZE - 8);
+}
+
 void appended(VORLServer* s, int dataLength)
 {
     s->replyHdr.length = static_cast<uint16_t>(s->replyHdr.length + VORL_MSG_SIZE + dataLength);
@@ -153,20 +183,19 @@ namespace {
     if (room < 0)
         return VORL_ERR_NO_ROOM;
     uint8_t* header = s->reply + s->replyHdr.length;
-    VORLMsg m {};
-    m.type = static_cast<uint16_t>(type);
-    vorl::answerWords(s, m);
     if (!vorl::HavePlugins(s->plugins)) {
         // Every message of a reply comes this way when no plug-in is loaded.
         if (length > room)
             return VORL_ERR_NO_ROOM;
         if (length > 0)
             vorl::CopyMessageData(header + VORL_MSG_SIZE, data, static_cast<std::size_t>(length));
-        m.length = static_cast<uint16_t>(length);
-        vorl::wire::encode(m, header);
+        vorl::putAnswerHeader(s, header, type, length);
         vorl::appended(s, length);
         return VORL_OK;
     }
+    VORLMsg m {};
+    m.type = static_cast<uint16_t>(type);
+    vorl::answerWords(s, m);
     return addPluginReplyMessage(s, m, data, length, header, room);
 }
 

@@ -239,8 +239,8 @@ protected:
 };
 
 // A reply kept where it was read while more bytes follow it: the read buffer
-// fills, the part of a packet at its end moves to its start, and the reply is
-// copied out before that. It stays readable through a receive that finds only
+// fills and the part of a packet at its end moves to the start of a buffer,
+// never over the reply. It stays readable through a receive that finds only
 // part of the next packet, and that packet arrives whole once the rest comes.
 TEST_F(ClientPacketsWindowEight, AReplyKeptWhereItWasReadSurvivesTheReadBufferBeingReused)
 {
@@ -253,7 +253,7 @@ TEST_F(ClientPacketsWindowEight, AReplyKeptWhereItWasReadSurvivesTheReadBufferBe
     } cases[] = {
         // The part at the buffer's end moves to its start, clear of the reply.
         { "part moves clear of the reply", { 9980, 9980, 9980, 9980, 4964, 14980 }, 6000 },
-        // The part moves over the place where the reply lies.
+        // The part's new place is where the reply lies in the read buffer.
         { "part moves over the reply", { 16964, 14964, 28964 }, 9000 },
     };
     auto textOf = [](std::size_t r, int bytes) {

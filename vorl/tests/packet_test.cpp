@@ -7,6 +7,7 @@
 
 #include "packet.h"
 #include "test_packets.h"
+#include "vorl/codec.h"
 #include "vorl/result.h"
 
 namespace {
@@ -122,6 +123,94 @@ TEST(PacketWalk, MalformedPacketsAreProtocolErrors)
         ASSERT_EQ(vorl::PacketMessage(v, at, cur), VORL_OK) << c.what;
         EXPECT_EQ(cur.hdr.type, at + 1) << c.what;
         EXPECT_EQ(dataOf(v, cur), at == 0 ? "abc" : "defg") << c.what;
+    }
+}
+
+// Where a walk over a packet's messages ends: the message it stops on and
+// whether it met a fault there. Written apart from the library's walk, one
+// message at a time.
+struct WalkEnd {
+    int rc = VORL_OK;
+    int index = -1;
+    std::size_t offset = 0;
+};
+
+WalkEnd walkOneByOne(const std::vector<uint8_t>& bytes, int count)
+{
+    const std::size_t end = vorl::wire::getU16(bytes.data() + 14);
+    WalkEnd w;
+    std::size_t next = VORL_PKTHDR_SIZE;
+    for (int i = 0; i < count; ++i) {
+        if (next + VORL_MSG_SIZE > end)
+            return { VORL_ERR_PROTOCOL, w.index, w.offset };
+        const std::size_t length = vorl::wire::getU16(bytes.data() + next + 2);
+        if (next + VORL_MSG_SIZE + length > end)
+            return { VORL_ERR_PROTOCOL, w.index, w.offset };
+        w = { VORL_OK, i, next };
+        next += VORL_MSG_SIZE + length;
+    }
+    return w;
+}
+
+// Messages of one length are walked in runs whose steps are confirmed as they
+// go: a fault anywhere in or after a run, a message of another length, or a
+// packet cut inside a message must end the walk where a walk of one message at
+// a time ends, whether it jumps to the last message or reads them in order.
+TEST(PacketWalk, RunsOfLikeMessagesEndWhereAWalkOfOneAtATimeEnds)
+{
+    const std::vector<std::vector<std::size_t>> shapes = {
+        { 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7 },
+        { 7, 7, 7, 7, 7, 3, 7, 7, 7, 7, 7, 7 },
+        { 0, 0, 0, 0, 5, 0, 0, 0 },
+        { 100, 100, 100, 300, 300, 1, 1, 1 },
+    };
+    for (const auto& shape : shapes) {
+        std::vector<vorl::test::TestMsg> msgs;
+        for (std::size_t i = 0; i < shape.size(); ++i)
+            msgs.push_back(
+                { static_cast<uint16_t>(i + 1), std::string(shape[i], static_cast<char>('a' + i)) });
+        const auto good = buildPacket(msgs);
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> variants = { { "whole", good } };
+        std::size_t at = VORL_PKTHDR_SIZE;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            const std::string n = " of message " + std::to_string(i);
+            auto longer = good;
+            vorl::wire::putU16(longer.data() + at + 2, static_cast<uint16_t>(shape[i] + 1));
+            auto huge = good;
+            vorl::wire::putU16(huge.data() + at + 2, 0xFFFF);
+            auto cutData = good;
+            vorl::wire::putU16(cutData.data() + 14, static_cast<uint16_t>(at + VORL_MSG_SIZE + shape[i] - 1));
+            auto cutHeader = good;
+            vorl::wire::putU16(cutHeader.data() + 14, static_cast<uint16_t>(at + VORL_MSG_SIZE - 1));
+            variants.insert(variants.end(),
+                { { "length one more" + n, longer }, { "length past any end" + n, huge },
+                    { "packet cut in the data" + n, cutData },
+                    { "packet cut in the header" + n, cutHeader } });
+            at += VORL_MSG_SIZE + shape[i];
+        }
+        for (const auto& [what, bytes] : variants) {
+            SCOPED_TRACE(what + ", " + std::to_string(shape.size()) + " messages");
+            vorl::PacketView v;
+            ASSERT_EQ(vorl::OpenPacket(bytes, v), VORL_OK);
+            const WalkEnd want = walkOneByOne(bytes, v.hdr.count);
+            vorl::MsgCursor jumped;
+            const int rc = vorl::PacketMessage(v, v.hdr.count - 1, jumped);
+            EXPECT_EQ(rc, want.rc);
+            EXPECT_EQ(jumped.index, want.index);
+            if (want.index >= 0) {
+                EXPECT_EQ(jumped.offset, want.offset);
+            }
+            vorl::MsgCursor stepped;
+            int steppedRc = VORL_OK;
+            for (int i = 0; i < v.hdr.count && steppedRc == VORL_OK; ++i)
+                steppedRc = vorl::PacketMessage(v, i, stepped);
+            EXPECT_EQ(steppedRc, want.rc);
+            EXPECT_EQ(stepped.index, want.index);
+            if (want.index >= 0) {
+                EXPECT_EQ(stepped.offset, want.offset);
+                EXPECT_EQ(jumped.hdr.type, vorl::wire::getU16(bytes.data() + want.offset));
+            }
+        }
     }
 }
 

@@ -164,6 +164,73 @@ TEST_F(ServerTest, ReplyMessagesOfEveryLengthArriveWhole)
     EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
 }
 
+// A reply message carries the words +4 to +19 of the request message last read
+// (the packet's address where the message had none); a request without
+// messages is answered with the packet's address and sequence.
+TEST_F(ServerTest, ReplyMessagesCarryTheWordsOfTheRequestMessageLastRead)
+{
+    FakeRouter& r = makeRouter();
+    r.connect(1);
+    VORLSERVERHANDLE h = server();
+    ASSERT_EQ(VORLServerConnect(h), VORL_OK);
+    constexpr uint32_t kPacketAddress = 0x0A0B0C0D;
+    const VORLMsg own[] = {
+        { 1, 1, 0x44332211, 3, 0x0102, 0xA1B2C3D4, 0xDEADBEEF },
+        { 2, 2, 0, 0xFFFE, 7, 9, 1 },
+        { 3, 3, 0x01000080, 0, VORL_CLIENT_SLOT_NONE, 0xFFFFFFFE, 0x80000000 },
+    };
+    std::vector<uint8_t> request
+        = RequestPacket(5, 1, { { 1, "a" }, { 2, "bb" }, { 3, "ccc" } }, kPacketAddress);
+    std::size_t at = VORL_PKTHDR_SIZE;
+    for (const VORLMsg& m : own) {
+        wire::encode(m, request.data() + at);
+        at += VORL_MSG_SIZE + m.length;
+    }
+    ASSERT_TRUE(r.queue(1, 1, request));
+    ASSERT_EQ(VORLServerRecv(h, 5, 0), VORL_OK);
+    // Two replies to each message: one right after it was read, one more after.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(VORLServerMessage(h, i, nullptr, nullptr, nullptr, nullptr), VORL_OK);
+        const int rc
+            = i == 0 ? VORLServerStartPacket(h, 10 + i, "x", 1) : VORLServerAddMessage(h, 10 + i, "x", 1);
+        ASSERT_EQ(rc, VORL_OK);
+        ASSERT_EQ(VORLServerAddMessage(h, 20 + i, "", 0), VORL_OK);
+    }
+    ASSERT_EQ(VORLServerEndPacket(h), VORL_OK);
+    const std::vector<uint8_t> reply = r.reply(1, 1);
+    at = VORL_PKTHDR_SIZE;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        VORLMsg want = own[k / 2];
+        want.type = static_cast<uint16_t>((k % 2 == 0 ? 10 : 20) + k / 2);
+        want.length = k % 2 == 0 ? 1 : 0;
+        if (want.address == 0)
+            want.address = kPacketAddress;
+        uint8_t wantBytes[VORL_MSG_SIZE];
+        wire::encode(want, wantBytes);
+        ASSERT_LE(at + VORL_MSG_SIZE, reply.size());
+        EXPECT_TRUE(std::equal(
+            wantBytes, wantBytes + VORL_MSG_SIZE, reply.begin() + static_cast<std::ptrdiff_t>(at)));
+        at += VORL_MSG_SIZE + want.length;
+    }
+
+    r.connect(2);
+    ASSERT_TRUE(r.queue(2, 1, RequestPacket(6, 1, {}, kPacketAddress)));
+    ASSERT_EQ(VORLServerRecv(h, 5, 0), VORL_OK);
+    ASSERT_EQ(VORLServerSend(h, 30, "y", 1), VORL_OK);
+    const std::vector<uint8_t> empty = r.reply(2, 1);
+    VORLMsg got {};
+    ASSERT_GE(empty.size(), std::size_t { VORL_PKTHDR_SIZE + VORL_MSG_SIZE });
+    wire::decode(empty.data() + VORL_PKTHDR_SIZE, got);
+    EXPECT_EQ(got.type, 30);
+    EXPECT_EQ(got.address, kPacketAddress);
+    EXPECT_EQ(got.windowSlot, 0);
+    EXPECT_EQ(got.clientSlot, VORL_CLIENT_SLOT_NONE);
+    EXPECT_EQ(got.seq, 6u);
+    EXPECT_EQ(got.handle, 0u);
+    EXPECT_EQ(VORLServerDisconnect(h), VORL_OK);
+}
+
 TEST_F(ServerTest, OneReplyPerRequest)
 {
     FakeRouter& r = makeRouter();
