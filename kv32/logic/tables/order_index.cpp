@@ -13,13 +13,39 @@ int COrderIndex::Find(uint32_t key) const
 {
     if (m_nCount == 0)
         return -1;
-    const Entry* begin = m_entries.get();
-    const Entry* end = begin + m_nCount;
+    const Entry* entries = m_entries.get();
+    int low = 0;
+    int high = m_nCount - 1; // the key, when held, stands in [low, high]
     // Most look-ups are of recent numbers: the last entry first.
-    if (end[-1].key == key)
-        return m_nCount - 1;
-    const Entry* it = std::lower_bound(begin, end, key, [](const Entry& e, uint32_t k) { return e.key < k; });
-    return it != end && it->key == key ? static_cast<int>(it - begin) : -1;
+    if (entries[high].key == key)
+        return high;
+    // The host hands numbers out in increasing order over the day, so a number
+    // stands about where its value falls between the ends of the range: a few
+    // guesses from the values (keys are unique and ascending, so a guess never
+    // leaves the range) narrow it before the binary search, which still bounds
+    // the cost whatever the numbers are.
+    constexpr int kGuesses = 3;
+    constexpr int kSmallRange = 16;
+    for (int guess = 0; guess < kGuesses && high - low > kSmallRange; ++guess) {
+        const uint32_t first = entries[low].key;
+        const uint32_t last = entries[high].key;
+        if (key < first || key > last)
+            return -1;
+        const uint64_t span = static_cast<uint64_t>(high - low);
+        const int at = low + static_cast<int>(static_cast<uint64_t>(key - first) * span / (last - first));
+        if (entries[at].key == key)
+            return at;
+        if (entries[at].key < key)
+            low = at + 1;
+        else
+            high = at - 1;
+    }
+    if (low > high)
+        return -1;
+    const Entry* end = entries + high + 1;
+    const Entry* it
+        = std::lower_bound(entries + low, end, key, [](const Entry& e, uint32_t k) { return e.key < k; });
+    return it != end && it->key == key ? static_cast<int>(it - entries) : -1;
 }
 
 void COrderIndex::Reserve(int needed)

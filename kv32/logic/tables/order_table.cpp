@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kv32/logic/res/trading_strings.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/print_log.h"
+#include "kv32/logic/res/trading_strings.h"
 #include "kv32/logic/tables/record_text.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/main_frame_logic.h"
@@ -31,15 +31,45 @@ std::string_view UpToZero(std::string_view field)
 }
 
 // The date (and time) texts of a record as a CDateTime; invalid when the date is not one.
-CDateTime DateAndTime(const std::string& date, const std::string* time)
+CDateTime DateAndTime(const char* date, const char* time)
 {
     CDateTime when;
-    if (when.SetDateVORL(date.c_str()) && time != nullptr)
-        when.SetTimeVORL(time->c_str());
+    if (when.SetDateVORL(date) && time != nullptr)
+        when.SetTimeVORL(time);
     return when;
 }
 
+// A text field up to its trailing blanks, as the reader's text fields give it.
+std::string_view StripBlanks(std::string_view field)
+{
+    while (!field.empty() && field.back() == ' ')
+        field.remove_suffix(1);
+    return field;
+}
+
+// Copies at most N-1 bytes and zero-fills the rest of the field, so that a row
+// overwritten by a change holds the same bytes as a fresh record would.
+template <size_t N> void PutText(char (&dst)[N], std::string_view text)
+{
+    const size_t n = std::min(text.size(), N - 1);
+    if (n > 0) // an empty view may have no data at all
+        std::memcpy(dst, text.data(), n);
+    std::memset(dst + n, 0, N - n);
+}
+
 } // namespace
+
+struct COrderTable::CWire {
+    char print = '\0';
+    char status = '\0';
+    char side = '\0';
+    std::string_view date, time, flags, reference, user, firm, account, accountName, code;
+    std::string_view settleDate, expiryDate, expiryTime;
+    CSecurityNames security;
+    CDouble price, yield, quantity, hidden, balance, value, accrued, trigger, average, fillMinimum;
+    uint32_t previous = 0;
+    uint32_t next = 0;
+};
 
 COrderTable::COrderTable()
     : CNumberedTable<COrderRec>(kTableId, 1024, kRequest, COrderIndex::kDefaultCapacity)
@@ -62,6 +92,11 @@ void COrderTable::OnSessionStart()
 }
 
 std::string COrderTable::GetStatusText(char letter, uint32_t* code) const
+{
+    return StatusText(letter, code);
+}
+
+const std::string& COrderTable::StatusText(char letter, uint32_t* code) const
 {
     static constexpr struct {
         char letter;
@@ -90,6 +125,11 @@ char COrderTable::GetStatusLetter(std::string_view text) const
 
 std::string COrderTable::GetSideText(char letter) const
 {
+    return SideText(letter);
+}
+
+const std::string& COrderTable::SideText(char letter) const
+{
     return m_sideTexts[letter == 'B' ? 0 : 1];
 }
 
@@ -103,7 +143,7 @@ std::string COrderTable::GetValidityText(std::string_view flags, std::string_vie
         return m_validityTexts[2];
     if (TestFlag(flags, kUntilDateFlag2) || TestFlag(flags, kUntilDateFlag)) {
         const std::string date(expiryDate.substr(0, 8));
-        return PrintDate(DateAndTime(date, nullptr));
+        return PrintDate(DateAndTime(date.c_str(), nullptr));
     }
     return {};
 }
@@ -147,9 +187,47 @@ void COrderTable::ShowNewOrders() const
         frame->SetOrderNumOnStatusBar(m_index.m_nNewOrders);
 }
 
+bool COrderTable::ReadWire(CRecordReader& reader, CWire& wire)
+{
+    // Widths the record fields hold whole, as the reader's text fields require.
+    static_assert(sizeof COrderRec::szReference > 40 && sizeof COrderRec::szUser > 12
+        && sizeof COrderRec::szFirm > 12 && sizeof COrderRec::szTrdAcc > 12
+        && sizeof COrderRec::szTrdAccName > 30);
+    wire.print = reader.Char();
+    wire.date = UpToZero(reader.Raw(8));
+    wire.time = UpToZero(reader.Raw(6));
+    wire.status = reader.Char();
+    wire.side = reader.Char();
+    wire.flags = UpToZero(reader.Raw(kFlagCount));
+    wire.reference = StripBlanks(reader.Raw(40));
+    wire.user = StripBlanks(reader.Raw(12));
+    wire.firm = StripBlanks(reader.Raw(12));
+    wire.account = StripBlanks(reader.Raw(12));
+    wire.accountName = StripBlanks(reader.Raw(30));
+    wire.code = UpToZero(reader.Raw(17));
+    wire.security = LookUpSecurity(wire.code);
+    const int p = wire.security.priceDec, y = wire.security.yieldDec, v = wire.security.valueDec;
+    wire.price = reader.Decimal(9, p);
+    wire.yield = reader.Decimal(9, y);
+    wire.quantity = reader.Decimal(16, 0);
+    wire.hidden = reader.Decimal(16, 0);
+    wire.balance = reader.Decimal(16, 0);
+    wire.value = reader.Decimal(16, v);
+    wire.settleDate = UpToZero(reader.Raw(8));
+    wire.previous = reader.ULong(12);
+    wire.accrued = reader.Decimal(16, v);
+    wire.expiryDate = UpToZero(reader.Raw(8));
+    wire.expiryTime = UpToZero(reader.Raw(6));
+    wire.trigger = reader.Decimal(9, p);
+    wire.next = reader.ULong(12);
+    wire.average = reader.Decimal(11, p + 2);
+    wire.fillMinimum = reader.Decimal(16, 0);
+    return reader.Ok();
+}
+
 int COrderTable::Decode(CRecordReader& reader)
 {
-    const std::string seq = reader.TextNoStrip(kSeqNumWidth);
+    const std::string_view seq = UpToZero(reader.Raw(kSeqNumWidth));
     const char carries = reader.Char();
     const uint32_t orderNo = reader.ULong(12);
     if (!reader.Ok())
@@ -169,105 +247,133 @@ int COrderTable::Decode(CRecordReader& reader)
     }
     const bool isNew = orderNo > m_nMaxOrderNo;
 
-    // Texts that the record keeps go straight into it; the rest are read in place.
-    COrderRec rec {};
-    const char print = reader.Char();
-    const std::string date = reader.TextNoStrip(8);
-    const std::string time = reader.TextNoStrip(6);
-    const char status = reader.Char();
-    const char side = reader.Char();
-    const std::string_view flags = UpToZero(reader.Raw(kFlagCount));
-    reader.TextInto(rec.szReference, sizeof rec.szReference, 40);
-    reader.TextInto(rec.szUser, sizeof rec.szUser, 12);
-    reader.TextInto(rec.szFirm, sizeof rec.szFirm, 12);
-    reader.TextInto(rec.szTrdAcc, sizeof rec.szTrdAcc, 12);
-    reader.TextInto(rec.szTrdAccName, sizeof rec.szTrdAccName, 30);
-    const std::string_view code = UpToZero(reader.Raw(17));
-    const CSecurityNames security = LookUpSecurity(code);
-    const int p = security.priceDec, y = security.yieldDec, v = security.valueDec;
+    // The one search for the order: a held order's row is asked for at once, so
+    // that its bytes arrive while the fields are read.
+    const CLocated at = GetCount() > 0 ? Locate(orderNo) : CLocated {};
+    if (at.row >= 0)
+        PrefetchRow(at.row);
 
-    rec.dPrice = reader.Decimal(9, p);
-    rec.dYield = reader.Decimal(9, y);
-    rec.dQty = reader.Decimal(16, 0);
-    rec.dHidden = reader.Decimal(16, 0);
-    rec.dBalance = reader.Decimal(16, 0);
-    rec.dValue = reader.Decimal(16, v);
-    const std::string settleDate = reader.TextNoStrip(8);
-    rec.nPrevLinkOrderNo = reader.ULong(12);
-    rec.dAccruedInt = reader.Decimal(16, v);
-    const std::string expiryDate = reader.TextNoStrip(8);
-    const std::string expiryTime = reader.TextNoStrip(6);
-    rec.dTriggerPrice = reader.Decimal(9, p);
-    rec.nNextLinkOrderNo = reader.ULong(12);
-    rec.dAvgPrice = reader.Decimal(11, p + 2);
-    rec.dFillMinQty = reader.Decimal(16, 0);
-    if (!reader.Ok())
+    CWire wire;
+    if (!ReadWire(reader, wire))
         return 0;
     takeKeys();
 
     // A change of an order the table does not hold is dropped; an order held
     // already is changed in its row whatever its number.
-    const CLocated at = GetCount() > 0 ? Locate(orderNo) : CLocated {};
     if (at.row < 0 && GetCount() > 0 && !isNew)
         return 1;
-    const bool counted = at.row < 0;
-    if (counted) {
-        ++m_index.m_nNewOrders;
-        ShowNewOrders();
-    }
-
-    rec.nOrderNo = orderNo;
-    rec.dtEntry = DateAndTime(date, &time);
-    CopyText(rec.szDate, date);
-    CopyText(rec.szTime, time);
-    rec.dtExpiry = DateAndTime(expiryDate, expiryTime == "000000" ? nullptr : &expiryTime);
-    CopyText(rec.szExpiryDate, expiryDate);
-    CopyText(rec.szExpiryTime, expiryTime);
-    rec.dtSettle = DateAndTime(settleDate, nullptr);
-    CopyText(rec.szSettleDate, settleDate);
-    CopyText(rec.szSecurity, security.shortName);
-    CopyText(rec.szSecurityCode, code);
-    CopyText(rec.szBoardCode, security.boardCode);
-    CopyText(rec.szBoardName, security.boardName);
-    CopyText(rec.szBuySell, GetSideText(side));
-    CopyText(rec.szType, flags);
-    const bool marketMaker = FormatFlags(flags, rec.szTypeLetters, sizeof rec.szTypeLetters);
-    CopyText(rec.szStatus, GetStatusText(status, &rec.nStatusCode));
-    rec.nChainOrderNo = orderNo;
-    if (rec.nPrevLinkOrderNo != 0) {
-        if (const COrderRec* previous = FindSlot(rec.nPrevLinkOrderNo))
-            rec.nChainOrderNo = previous->nChainOrderNo;
-    }
-    CopyText(rec.szValidity, GetValidityText(flags, expiryDate));
-
-    // A market-maker order withdrawn or expired with nothing traded is dead:
-    // in overwrite mode its row may serve the next market-maker order.
-    const bool recyclable = OverwriteMode() && marketMaker && (status == 'W' || status == 'E')
-        && static_cast<double>(rec.dQty) == static_cast<double>(rec.dBalance);
-    if (counted && m_countOrder)
-        m_countOrder(rec, side, status);
-    if (recyclable && counted)
+    if (at.row >= 0) {
+        // The whole record was read, so the row is overwritten only with a complete order.
+        COrderRec& row = *GetRec(at.row);
+        const bool marketMaker = Fill(row, orderNo, wire);
+        row.nRowIndex = static_cast<uint32_t>(at.row);
+        if (wire.print == 'Y' && KvAppSettings().bPrintLog != 0)
+            PrintRecord(row);
+        NoteChangedRow(at, IsDeadMarketMaker(row, marketMaker, wire.status));
         return 1;
-    if (print == 'Y' && KvAppSettings().bPrintLog != 0)
+    }
+
+    ++m_index.m_nNewOrders;
+    ShowNewOrders();
+    COrderRec rec {};
+    const bool marketMaker = Fill(rec, orderNo, wire);
+    const bool recyclable = IsDeadMarketMaker(rec, marketMaker, wire.status);
+    if (m_countOrder)
+        m_countOrder(rec, wire.side, wire.status);
+    if (recyclable)
+        return 1;
+    if (wire.print == 'Y' && KvAppSettings().bPrintLog != 0)
         PrintRecord(rec);
-    Store(rec, at, recyclable, marketMaker);
+    StoreNew(rec, marketMaker);
     return 1;
 }
 
-void COrderTable::Store(COrderRec& rec, CLocated at, bool recyclable, bool marketMaker)
+bool COrderTable::Fill(COrderRec& rec, uint32_t orderNo, const CWire& wire)
 {
-    int row = at.row;
-    if (row >= 0) {
-        rec.nRowIndex = static_cast<uint32_t>(row);
-        SetRec(row, rec);
-        m_bChanged = 1;
-        m_pendingRows.Add(row);
-        if (recyclable)
-            m_index.PushFree(at.entry);
-        else
-            m_index.RemoveFree(at.entry); // alive again: its row must not be taken
-        return;
+    // Whatever may fail (texts that take memory) or reads another row (the
+    // previous order may be this very row) comes before the first write, so that
+    // a row is never left half changed.
+    uint32_t chain = orderNo;
+    if (wire.previous != 0) {
+        if (const COrderRec* previous = FindSlot(wire.previous))
+            chain = previous->nChainOrderNo;
     }
+    uint32_t statusCode = 0;
+    const std::string& status = StatusText(wire.status, &statusCode);
+    const std::string& side = SideText(wire.side);
+    const std::string validity = GetValidityText(wire.flags, wire.expiryDate);
+    const CSecurityNames& security = wire.security;
+    rec.nOrderNo = orderNo;
+    PutText(rec.szDate, wire.date);
+    PutText(rec.szTime, wire.time);
+    rec.dtEntry = DateAndTime(rec.szDate, rec.szTime);
+    PutText(rec.szExpiryDate, wire.expiryDate);
+    PutText(rec.szExpiryTime, wire.expiryTime);
+    rec.dtExpiry = DateAndTime(rec.szExpiryDate, wire.expiryTime == "000000" ? nullptr : rec.szExpiryTime);
+    PutText(rec.szSettleDate, wire.settleDate);
+    rec.dtSettle = DateAndTime(rec.szSettleDate, nullptr);
+    PutText(rec.szSecurity, security.shortName);
+    PutText(rec.szSecurityCode, wire.code);
+    PutText(rec.szBoardCode, security.boardCode);
+    PutText(rec.szBoardName, security.boardName);
+    PutText(rec.szTrdAcc, wire.account);
+    PutText(rec.szTrdAcc2, {});
+    PutText(rec.szTrdAccName, wire.accountName);
+    PutText(rec.szReference, wire.reference);
+    PutText(rec.szUser, wire.user);
+    PutText(rec.szFirm, wire.firm);
+    PutText(rec.szBuySell, side);
+    PutText(rec.szType, wire.flags);
+    const bool marketMaker = FormatFlags(wire.flags, rec.szTypeLetters, sizeof rec.szTypeLetters);
+    PutText(rec.szStatus, status);
+    rec.nStatusCode = statusCode;
+    PutText(rec.szValidity, validity);
+    rec.dPrice = wire.price;
+    rec.dYield = wire.yield;
+    rec.dQty = wire.quantity;
+    rec.dHidden = wire.hidden;
+    rec.dBalance = wire.balance;
+    rec.dValue = wire.value;
+    rec.dAccruedInt = wire.accrued;
+    rec.dTriggerPrice = wire.trigger;
+    rec.dAvgPrice = wire.average;
+    rec.dFillMinQty = wire.fillMinimum;
+    rec.nPrevLinkOrderNo = wire.previous;
+    rec.nNextLinkOrderNo = wire.next;
+    rec.nChainOrderNo = chain;
+    return marketMaker;
+}
+
+void COrderTable::PrefetchRow(int row)
+{
+    const char* bytes = reinterpret_cast<const char*>(GetRec(row));
+    constexpr size_t kLine = 64;
+    for (size_t offset = 0; offset < sizeof(COrderRec); offset += kLine)
+        __builtin_prefetch(bytes + offset, 1);
+    __builtin_prefetch(bytes + sizeof(COrderRec) - 1, 1); // the last line of a row that starts mid-line
+}
+
+bool COrderTable::IsDeadMarketMaker(const COrderRec& rec, bool marketMaker, char status)
+{
+    // A market-maker order withdrawn or expired with nothing traded is dead:
+    // in overwrite mode its row may serve the next market-maker order.
+    return OverwriteMode() && marketMaker && (status == 'W' || status == 'E')
+        && static_cast<double>(rec.dQty) == static_cast<double>(rec.dBalance);
+}
+
+void COrderTable::NoteChangedRow(CLocated at, bool recyclable)
+{
+    m_bChanged = 1;
+    m_pendingRows.Add(at.row);
+    if (recyclable)
+        m_index.PushFree(at.entry);
+    else
+        m_index.RemoveFree(at.entry); // alive again: its row must not be taken
+}
+
+void COrderTable::StoreNew(COrderRec& rec, bool marketMaker)
+{
+    int row = -1;
     m_index.Reserve(m_index.GetCount() + 1);
     if (OverwriteMode() && marketMaker && m_index.HasFree()) {
         row = m_index.TakeFree();

@@ -65,10 +65,25 @@ public:
     uint32_t m_nMaxOrderNo = 0; // the greatest order number received
 
 private:
+    // The fields of one order record as the host sends them; its texts point into the message.
+    struct CWire;
+
     void OnSessionStart() override;
     void ShowNewOrders() const;
-    // Stores the built record at the place the decoder located (row -1: a new order).
-    void Store(COrderRec& rec, CLocated at, bool recyclable, bool marketMaker);
+    const std::string& StatusText(char letter, uint32_t* code) const;
+    const std::string& SideText(char letter) const;
+    // Reads every field; false (and nothing kept) when the record is not whole.
+    static bool ReadWire(CRecordReader& reader, CWire& wire);
+    // Writes every field of the record but its row from a record read whole; true
+    // for a market-maker order.
+    bool Fill(COrderRec& rec, uint32_t orderNo, const CWire& wire);
+    void PrefetchRow(int row);
+    static bool IsDeadMarketMaker(const COrderRec& rec, bool marketMaker, char status);
+    // A held order's row was overwritten: the windows hear of it, and its row goes
+    // onto the free list or off it.
+    void NoteChangedRow(CLocated at, bool recyclable);
+    // Appends a new order, or puts a market-maker order into a dead one's row.
+    void StoreNew(COrderRec& rec, bool marketMaker);
 
     CountOrderHook m_countOrder;
     CTextSet m_statusTexts;

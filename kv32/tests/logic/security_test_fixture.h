@@ -2,6 +2,7 @@
 // boards, markets) filled from wire records, emptied again afterwards.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,27 @@ protected:
     }
     static void FreeAll()
     {
-        for (CVorlPermTarget* t : { static_cast<CVorlPermTarget*>(&StatusTable()), static_cast<CVorlPermTarget*>(&SectorTable()),
-                 static_cast<CVorlPermTarget*>(&BoardTable()), static_cast<CVorlPermTarget*>(&MarketTable()),
-                 static_cast<CVorlPermTarget*>(&InstrumentTable()), static_cast<CVorlPermTarget*>(&SecurityTable()) })
+        for (CVorlPermTarget* t :
+            { static_cast<CVorlPermTarget*>(&StatusTable()), static_cast<CVorlPermTarget*>(&SectorTable()),
+                static_cast<CVorlPermTarget*>(&BoardTable()), static_cast<CVorlPermTarget*>(&MarketTable()),
+                static_cast<CVorlPermTarget*>(&InstrumentTable()),
+                static_cast<CVorlPermTarget*>(&SecurityTable()) })
             t->Free();
         BoardTable().m_nCurrent = MarketTable().m_nCurrent = -1;
         BoardTable().ForgetEnglishNames();
         SecurityTable().m_alertTest = nullptr;
+    }
+    // Every table but the reference tables the fixture filled, so that only
+    // the tables of a test send standing requests.
+    static void FreeAllButReferenceTables()
+    {
+        const CKvTables& t = KvTables();
+        const std::set<const CVorlPermTarget*> kept
+            = { &t.statuses, &t.sectors, &t.boards, &t.markets, &t.instruments, &t.securities };
+        for (CVorlPermTarget* table : CVorlPermTarget::apPermTargets) {
+            if (kept.count(table) == 0)
+                table->Free();
+        }
     }
     // Adds a security through its snapshot record; its row.
     static int AddSecurity(const SecuritySpec& spec)

@@ -18,14 +18,13 @@
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/router/info_req.h"
 #include "logic/security_test_fixture.h"
-#include "support/test_data.h"
-#include "support/recording_printer.h"
 #include "support/log_recorder.h"
+#include "support/recording_printer.h"
+#include "support/test_data.h"
 #include "support/trading_records.h"
 
 namespace kv32test {
 namespace {
-
 
 class TradeDealTest : public SecurityFixture {
 protected:
@@ -47,13 +46,7 @@ protected:
     }
     static void FreeTradingTables()
     {
-        const CKvTables& t = KvTables();
-        const std::set<const CVorlPermTarget*> kept
-            = { &t.statuses, &t.sectors, &t.boards, &t.markets, &t.instruments, &t.securities };
-        for (CVorlPermTarget* table : CVorlPermTarget::apPermTargets) {
-            if (kept.count(table) == 0)
-                table->Free();
-        }
+        FreeAllButReferenceTables();
         // What only a new session's first request clears.
         for (char* last : { TradeTable().m_szLastOrderNo, NegDealTable().m_szLastOrderNo })
             std::memcpy(last, "000000000000", 13);
