@@ -6,17 +6,20 @@
 //      the process start and the router connection, which are printed apart; it is caught up
 //      with the day when its trace says the host's replies to the standing requests have room
 //      left again (the day's orders are all in), and the same trace line gives the longest
-//      turn of its event loop meanwhile (no paint in it). Its peak memory is read at both points;
+//      turn of its event loop meanwhile (no paint in it). Its peak memory is read at both points,
+//      and its trace's line on the securities' snapshot (its time and the host's share) printed;
 //  (2) the same user's logon snapshot taken with the scripted client, and the standing requests
 //      after it pulled back to back;
 //  (3) the baseline in the same run: the reply bytes of that logon snapshot carried one way
-//      through the router's request-reply loop with echohost.
+//      through the router's request-reply loop with echohost, the median of a few passes.
 // The goals: logged on / baseline <= 3; catching up / the scripted client's standing requests <= 3.
 // A plain program printing figures.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "exchange_bench_support.h"
 #include "exchange_snapshot.h"
@@ -29,12 +32,24 @@ using namespace exbench;
 
 // How long the program may take to catch up with the day after the logon.
 constexpr int kCatchUpLimitSeconds = 3600;
+// Passes of the baseline, of which the median counts.
+constexpr int kBaselinePasses = 3;
 
 // The number after `mark` in text, -1 when the mark is not there.
 long long numberAfter(const std::string& text, const std::string& mark)
 {
     const auto at = text.find(mark);
     return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + mark.size());
+}
+
+// The rest of the line after `mark` in text, empty when the mark is not there.
+std::string lineAfter(const std::string& text, const std::string& mark)
+{
+    const auto at = text.find(mark);
+    if (at == std::string::npos)
+        return {};
+    const auto from = at + mark.size();
+    return text.substr(from, text.find('\n', from) - from);
 }
 
 // Peak resident memory of a process in kB, 0 when it is gone.
@@ -100,6 +115,7 @@ int main(int argc, char** argv)
             return 1;
         double ready = -1, logon = -1, caughtUp = -1;
         long long longestTurnMs = -1;
+        std::string securitiesLine;
         long peakReady = 0, peakCaughtUp = 0;
         Snapshot snap, rest;
         double standingSecs = 0;
@@ -130,6 +146,7 @@ int main(int argc, char** argv)
                     }
                 }
                 peakReady = peakResidentKb(kv32.pid());
+                securitiesLine = lineAfter(readFile(dir + "/kv32.out"), "snapshot of table 6: ");
                 // After the logon the standing requests bring the day's orders, back to back
                 // while the host's replies come back full.
                 if (ready >= 0 && kv32.waitFor("caught up with the host after", kCatchUpLimitSeconds)) {
@@ -161,6 +178,7 @@ int main(int argc, char** argv)
                     "(its own trace): %.2f s\n",
             user.c_str(), logon);
         std::printf("kv32 process start and router connection before it: %.2f s\n", ready - logon);
+        std::printf("kv32 securities' snapshot in it: %s\n", securitiesLine.c_str());
         std::printf(
             "kv32 logged on to caught up with the day (%ld orders): %.2f s\n", orders, caughtUp - ready);
         std::printf("kv32 longest turn of its event loop while catching up (no paint meanwhile): %lld ms "
@@ -183,13 +201,19 @@ int main(int argc, char** argv)
         if (!echo.waitFor("serving", 30))
             return 1;
         ScriptedClient c(config, "bench", "bench");
-        const double base = echoSameBytes(c, snap.replySizes);
-        if (base <= 0 || !snap.ok)
+        // The median of a few passes: one pass that met a busy moment of the machine would make
+        // the ratio flatter or harsher than the program deserves.
+        std::vector<double> passes;
+        for (int i = 0; i < kBaselinePasses; ++i)
+            passes.push_back(echoSameBytes(c, snap.replySizes));
+        std::sort(passes.begin(), passes.end());
+        const double base = passes[passes.size() / 2];
+        if (passes.front() <= 0 || !snap.ok)
             rc = 1;
         std::printf(
             "baseline, the same reply bytes one way through vorlrouter's request-reply loop with echohost: "
-            "%.2f s\n",
-            base);
+            "%.2f s (the median of %d passes, %.2f to %.2f s)\n",
+            base, kBaselinePasses, passes.front(), passes.back());
         std::printf("kv32 logon / baseline = %.2f (goal <= 3)\n", logon / base);
         std::printf("kv32 catching up / the scripted client's standing requests = %.2f (goal <= 3)\n",
             (caughtUp - ready) / standingSecs);

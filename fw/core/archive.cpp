@@ -81,13 +81,21 @@ std::optional<Archive> Archive::loadFile(const std::filesystem::path& path, cons
 
 bool Archive::saveFile(const std::filesystem::path& path) const
 {
+    const std::span<const std::uint8_t> whole(bytes_);
+    return saveFilePieces(path, std::span(&whole, 1));
+}
+
+bool saveFilePieces(const std::filesystem::path& path, std::span<const std::span<const std::uint8_t>> pieces)
+{
     std::filesystem::path tmp = path;
     tmp += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
-        out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+        for (const std::span<const std::uint8_t> piece : pieces)
+            out.write(
+                reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
         out.flush();
         if (!out) {
             out.close();

@@ -149,4 +149,9 @@ private:
     int depth_ = 0;
 };
 
+// Writes the pieces one after another through a temporary file and a rename, as
+// Archive::saveFile does with its bytes: a file laid out in pieces needs no copy of them in one.
+FW_CORE_API bool saveFilePieces(
+    const std::filesystem::path& path, std::span<const std::span<const std::uint8_t>> pieces);
+
 } // namespace fw

@@ -3,6 +3,7 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/reply_fill.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -285,6 +286,7 @@ int CKvAppCoreBase::WaitForReply()
 {
     if (pvorl == nullptr)
         return 0;
+    const auto began = std::chrono::steady_clock::now();
     const KvWaitRound result = WaitWhileRouterTries([] {
         if (pvorl == nullptr)
             return KvWaitRound::Failed;
@@ -292,8 +294,13 @@ int CKvAppCoreBase::WaitForReply()
             return KvWaitRound::Done;
         return RouterStillTrying() ? KvWaitRound::Again : KvWaitRound::Failed;
     });
-    if (result == KvWaitRound::Done)
+    m_replyWaits.waitedUs
+        += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began)
+               .count();
+    if (result == KvWaitRound::Done) {
+        ++m_replyWaits.replies;
         return 1;
+    }
     // A failure that leaves the link standing (a plug-in's, say) may still be
     // followed by the reply; nobody waits for it any more.
     if (pvorl != nullptr && !pvorl->IsCriticalError())

@@ -106,6 +106,14 @@ public:
 
     int IsForceLogoffRequested() const { return m_bForceLogoff; }
 
+    // What the blocking waits for a reply have cost since the program started: the replies
+    // taken and the time spent waiting for them (the host's and the router's share of a load).
+    struct ReplyWaits {
+        int64_t replies = 0;
+        int64_t waitedUs = 0;
+    };
+    const ReplyWaits& ReplyWaitsSoFar() const { return m_replyWaits; }
+
     // Per wait in the router: the window repaints between waits.
     static constexpr int kWaitSeconds = 1;
 
@@ -125,6 +133,7 @@ protected:
 
 private:
     int m_nBusyDepth = 0;
+    ReplyWaits m_replyWaits;
     friend class KvRecvWaitScope;
     CKvAppCoreBase* m_pPrevious = nullptr;
 };

@@ -2,10 +2,16 @@
 // current application object, so that the application program can replace
 // any step.
 #include "kvcore/app/app_core_base.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
+#include "kvcore/router/kv_trace.h"
 #include "kvcore/router/vorl_target.h"
 
 namespace {
@@ -18,18 +24,43 @@ CKvAppCoreBase* App()
     return app == nullptr || app->IsRoadBusy() ? nullptr : app;
 }
 
+// Runs one target's step and tells whoever watches what it cost.
+using StepRunner = std::function<int(CVorlPermTarget&, int (CVorlPermTarget::*)())>;
+
 // One step on every permanent target in turn, the long operation's display kept alive between
 // them; stops at the first that fails. 1 when all succeeded.
-int EveryPermTarget(CKvAppCoreBase* app, int (CVorlPermTarget::*step)())
+int EveryPermTarget(CKvAppCoreBase* app, int (CVorlPermTarget::*step)(), const StepRunner& run = {})
 {
     // By index: a step may add targets to the list.
     auto& targets = CVorlPermTarget::apPermTargets;
     int result = 1;
     for (size_t i = 0; i < targets.size() && result; ++i) {
         app->RunOutsideTheRoad([app] { app->PumpLongOperation(); });
-        result = (targets[i]->*step)();
+        result = run ? run(*targets[i], step) : (targets[i]->*step)();
     }
     return result;
+}
+
+// A trace line for every table whose snapshot needed the host: its time, the part of it spent
+// waiting for the host's replies and their number, so that a slow logon shows where it went.
+StepRunner TraceSnapshotCost(const CKvAppCoreBase* app)
+{
+    return [app](CVorlPermTarget& target, int (CVorlPermTarget::*step)()) {
+        const CKvAppCoreBase::ReplyWaits before = app->ReplyWaitsSoFar();
+        const auto began = std::chrono::steady_clock::now();
+        const int result = (target.*step)();
+        const auto tookUs
+            = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began)
+                  .count();
+        const CKvAppCoreBase::ReplyWaits& after = app->ReplyWaitsSoFar();
+        if (after.replies != before.replies)
+            KvTrace("snapshot of table " + std::to_string(target.GetID()) + ": "
+                + std::to_string(tookUs / 1000) + " ms, "
+                + std::to_string((after.waitedUs - before.waitedUs) / 1000)
+                + " ms of it waiting for the host's " + std::to_string(after.replies - before.replies)
+                + " replies");
+        return result;
+    };
 }
 } // namespace
 
@@ -92,7 +123,7 @@ int CollectAllInfoRequestsBlocking()
         return 0;
     app->BeginLongOperation(IDS_DOWNLOADING);
     auto& targets = CVorlPermTarget::apPermTargets;
-    const int result = EveryPermTarget(app, &CVorlPermTarget::Load);
+    const int result = EveryPermTarget(app, &CVorlPermTarget::Load, TraceSnapshotCost(app));
     if (result) {
         for (size_t i = 0; i < targets.size(); ++i) {
             if (targets[i]->UpdateReq())

@@ -40,6 +40,13 @@ void* CTArray::HandOut()
     m_blocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[perBlock * m_nElementSize]));
     m_nBlockRecords = static_cast<int>(perBlock);
     m_nLastIndex = 0;
+    if (perBlock * m_nElementSize >= kKvWarmMinBytes) {
+        try {
+            m_warming.emplace_back(m_blocks.back().get(), perBlock * m_nElementSize);
+        } catch (const std::bad_alloc&) {
+            // Unwarmed, the block's first writes fault its pages in.
+        }
+    }
     return m_blocks.back().get();
 }
 
@@ -70,6 +77,7 @@ void CTArray::SetSize(int n)
     if (n < 0)
         throw std::invalid_argument("CTArray::SetSize: negative size");
     if (n == 0) {
+        m_warming.clear();
         m_blocks.clear();
         m_blocks.shrink_to_fit();
         m_records.clear();

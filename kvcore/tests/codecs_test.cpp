@@ -96,6 +96,18 @@ TEST(FieldCodecs, TextFieldsStripOnlyTrailingBlanks)
     char out[8];
     Vorl2Str0(out, "AB CDEF", 3);
     EXPECT_STREQ(out, "AB");
+    // Long fields: the text's last byte at every place of the field, blanks after it.
+    for (const int width : { 7, 8, 9, 16, 17, 255 }) {
+        for (int last = -1; last < width; ++last) {
+            std::string field(static_cast<size_t>(width), ' ');
+            for (int i = 0; i <= last; ++i)
+                field[static_cast<size_t>(i)] = i == last || i % 3 == 0 ? 'x' : ' ';
+            std::string wide(static_cast<size_t>(width) + 1, 'Z');
+            Vorl2Str0(wide.data(), field.c_str(), width);
+            EXPECT_EQ(std::string(wide.c_str()), field.substr(0, static_cast<size_t>(last + 1)))
+                << width << " " << last;
+        }
+    }
 }
 
 TEST(FieldCodecs, DecodeFieldReadsImpliedDecimalsAndSkipsTheSeparator)

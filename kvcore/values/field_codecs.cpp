@@ -1,6 +1,7 @@
 #include "kvcore/values/field_codecs.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -74,6 +75,15 @@ void Vorl2Str0(char* dst, const char* src, int len)
         return;
     }
     int n = len;
+    // Empty texts of 255 blanks are common in host records: eight blanks at a time first.
+    constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
+    while (n >= 8) {
+        uint64_t tail;
+        std::memcpy(&tail, src + n - 8, sizeof tail);
+        if (tail != kEightBlanks)
+            break;
+        n -= 8;
+    }
     while (n > 0 && src[n - 1] == ' ')
         --n;
     std::memcpy(dst, src, static_cast<size_t>(n));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <unistd.h>
 
@@ -379,6 +380,24 @@ TEST(ArchiveFile, SaveAndLoadRoundTrip)
     EXPECT_FALSE(fw::Archive::loadFile(dir / "missing.kvs").has_value());
     EXPECT_FALSE(fw::Archive::loadFile(dir).has_value()); // a folder is no document
     EXPECT_FALSE(ar.saveFile(dir / "no" / "such" / "folder.kvs"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ArchiveFile, PiecesAreWrittenInOrderOverTheOldFileAndAFailureLeavesNothing)
+{
+    char tmpl[] = "/tmp/fwarchiveXXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    const std::vector<std::uint8_t> head { 'h', 'e' }, empty, body { 'a', 'b', 'c' };
+    const std::span<const std::uint8_t> pieces[] = { head, empty, body };
+    fw::Archive old;
+    old.writeString("an older and longer file");
+    ASSERT_TRUE(old.saveFile(dir / "dump.te"));
+    ASSERT_TRUE(fw::saveFilePieces(dir / "dump.te", pieces));
+    std::ifstream in(dir / "dump.te", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "heabc");
+    EXPECT_FALSE(fw::saveFilePieces(dir / "no" / "such" / "dump.te", pieces));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file left";
     std::filesystem::remove_all(dir);
 }
 

@@ -4,9 +4,11 @@
 // A large day makes it tens of megabytes, so the logon does not wait for the disk:
 // the bytes are taken at once, as the snapshot left the table, and a thread of its
 // own writes them.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -93,35 +95,92 @@ template <class Sink> void PutRecord(Sink& sink, const SecurityRec& r)
         r.dTheoreticalPrice);
 }
 
+// The bytes of one record in the dump: every record takes the same.
+size_t DumpRecordBytes()
+{
+    static const size_t bytes = [] {
+        CountingSink counted;
+        PutRecord(counted, SecurityRec {});
+        return counted.size;
+    }();
+    return bytes;
+}
+
+// The dump's bytes: the head, then the laid-out part of each piece of room in turn.
+struct DumpBytes {
+    std::vector<uint8_t> head;
+    std::vector<KvWarmBlock> pieces;
+    std::vector<size_t> used;
+};
+
+bool SaveDump(const DumpBytes& dump, const std::filesystem::path& path)
+{
+    std::vector<std::span<const uint8_t>> pieces { dump.head };
+    for (size_t i = 0; i < dump.pieces.size(); ++i)
+        pieces.emplace_back(dump.pieces[i].Data(), dump.used[i]);
+    return fw::saveFilePieces(path, pieces);
+}
+
 } // namespace
+
+void CSecurityTable::MakeDumpRoom(int records)
+{
+    const size_t recordBytes = DumpRecordBytes();
+    size_t held = 0;
+    for (const KvWarmBlock& piece : m_dumpRoom)
+        held += piece.Size() / recordBytes;
+    if (held >= static_cast<size_t>(records) || KvUserFolder().empty())
+        return; // room enough, or no dump to be written
+    try {
+        while (held < static_cast<size_t>(records)) {
+            // Each piece as large as the room so far (a small table takes little), at most a few
+            // megabytes, so that the warming of one piece keeps ahead of the records.
+            constexpr size_t kMostPieceBytes = size_t { 4 } << 20;
+            const size_t most = std::max<size_t>(1, kMostPieceBytes / recordBytes);
+            const size_t piece = std::min(std::max<size_t>(held, 64), most);
+            m_dumpRoom.emplace_back(piece * recordBytes);
+            held += piece;
+        }
+    } catch (const std::bad_alloc&) {
+        // The dump is no loss: without room it is left out (WriteDump finds the room short).
+    }
+}
 
 void CSecurityTable::WriteDump()
 {
     const std::filesystem::path folder = KvUserFolder();
     if (folder.empty())
         return;
+    MakeDumpRoom(GetCount());
+    auto dump = std::make_shared<DumpBytes>();
     // The head through the archive (its string and count forms), then every record, each the
-    // same number of bytes.
+    // same number of bytes, into the room taken while the snapshot came in.
     fw::Archive head;
     head.writeString(m_szListStamp);
     head.writeCount(static_cast<uint32_t>(GetCount()));
-    CountingSink counted;
-    PutRecord(counted, SecurityRec {});
-    std::vector<uint8_t> bytes(head.bytes().size() + counted.size * static_cast<size_t>(GetCount()));
-    std::memcpy(bytes.data(), head.bytes().data(), head.bytes().size());
-    WritingSink sink { bytes.data() + head.bytes().size() };
-    for (int i = 0; i < GetCount(); ++i)
-        PutRecord(sink, *GetRec(i));
+    dump->head = head.bytes();
+    const size_t recordBytes = DumpRecordBytes();
+    int row = 0;
+    for (KvWarmBlock& piece : m_dumpRoom) {
+        const int fits = static_cast<int>(piece.Size() / recordBytes);
+        const int n = std::min(fits, GetCount() - row);
+        WritingSink sink { piece.Data() };
+        for (int i = 0; i < n; ++i)
+            PutRecord(sink, *GetRec(row++));
+        dump->used.push_back(static_cast<size_t>(n) * recordBytes);
+        dump->pieces.push_back(std::move(piece));
+    }
+    m_dumpRoom.clear();
+    if (row < GetCount())
+        return; // no room to be had: a dump that cannot be written is no loss, nothing reads it
     // One write at a time: the file of an earlier snapshot is finished before this one starts.
     WaitForDump();
-    // A dump that cannot be written is no loss: nothing reads it.
-    auto dump = std::make_shared<const fw::Archive>(std::move(bytes));
     std::filesystem::path path = folder / kDumpFile;
     try {
-        m_dumpWrite = std::async(std::launch::async, [dump, path] { (void)dump->saveFile(path); });
+        m_dumpWrite = std::async(std::launch::async, [dump, path] { (void)SaveDump(*dump, path); });
     } catch (const std::system_error&) {
         // No thread to be had: written here and now.
-        (void)dump->saveFile(path);
+        (void)SaveDump(*dump, path);
     }
 }
 

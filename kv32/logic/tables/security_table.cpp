@@ -129,6 +129,7 @@ void CSecurityTable::Free()
     m_byCode.clear();
     m_distinct.clear();
     m_pending.clear();
+    m_dumpRoom.clear();
     m_tickHint = fw::RowHint();
     m_bLoaded = false;
 }
@@ -299,6 +300,7 @@ void CSecurityTable::AddSecurity(const SecurityRec& rec)
     const int row = AddRec(rec);
     m_byCode.emplace(std::string(rec.szCode), row);
     m_distinct.clear();
+    MakeDumpRoom(row + 1);
 }
 
 int CSecurityTable::FindByCode(std::string_view code) const

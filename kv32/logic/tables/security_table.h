@@ -15,6 +15,7 @@
 #include "fw/core/document.h"
 #include "kv32/logic/tables/host_tables.h"
 #include "kv32/logic/tables/security_record.h"
+#include "kvcore/router/warm_pages.h"
 
 struct CKvTableSettings;
 
@@ -111,6 +112,8 @@ private:
     // One row's tick: sets repaint, returns true when the row's indication is over.
     bool RowStep(SecurityRec& rec, const CKvTableSettings& settings, bool& repaint) const;
     void WriteDump();
+    // Room for the dump of `records` records, taken while the snapshot comes in.
+    void MakeDumpRoom(int records);
 
     // Found by a view of the code, so that a look-up copies nothing.
     struct CCodeHash {
@@ -123,6 +126,9 @@ private:
     // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.
     fw::RowHint m_tickHint;
     std::future<void> m_dumpWrite;
+    // The next dump's room, in pieces of whole records; a large piece's pages are warmed on a
+    // thread of their own while the host's replies are awaited.
+    std::vector<KvWarmBlock> m_dumpRoom;
 };
 
 // The program's security table.

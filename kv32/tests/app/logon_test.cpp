@@ -12,10 +12,12 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "fw/core/archive.h"
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
@@ -28,10 +30,12 @@
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/tr_acc_local.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/security_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/router/kv_trace.h"
 #include "support/earlier_workspace.h"
 #include "support/exchange_app.h"
 #include "support/exchange_link.h"
@@ -272,6 +276,54 @@ TEST_P(RealLogon, PutsTheUsersFilesAndRightsInForceAndTheNextLogonFindsWhatLogof
     EXPECT_NE(app->GetFirstDoc(kOrdersWindow), nullptr);
     EXPECT_EQ(ps->m_settings.workspaceFile, (settings.Path() / (std::string(kUser) + ".wks")).string());
     EXPECT_EQ(FilesInWorkingFolder(), std::vector<std::string> {});
+}
+
+// A support case or a benchmark reads from the trace what each table's snapshot cost the
+// logon and how much of it was the host's; the securities' dump of the logon is on disk whole,
+// one record for each security the table holds.
+TEST_P(RealLogon, TheTraceTellsWhatEachSnapshotCostAndTheSecuritiesDumpHoldsEverySecurity)
+{
+    std::vector<std::string> trace;
+    KvSetTraceSink([&trace](const std::string& line) { trace.push_back(line); });
+    const bool loggedOn = fw::App::runCommandIfEnabled(frame, ID_KV_LOGON) && ps != nullptr;
+    KvSetTraceSink({});
+    ASSERT_TRUE(loggedOn) << (boxes.empty() ? std::string() : boxes.front());
+    const std::regex securities("snapshot of table 6: [0-9]+ ms, [0-9]+ ms of it waiting for the host's "
+                                "([0-9]+) replies");
+    const std::regex loggedOnLine("logged on as " + std::string(kUser)
+        + " in [0-9]+ ms, the tables' "
+          "snapshots loaded in [0-9]+ ms");
+    int securityLines = 0, loggedOnLines = 0;
+    std::smatch m;
+    for (const std::string& line : trace) {
+        if (std::regex_match(line, m, securities)) {
+            ++securityLines;
+            // The list stamp's request and at least one of the snapshot's.
+            EXPECT_GE(std::stoi(m[1].str()), 2) << line;
+            EXPECT_EQ(loggedOnLines, 0) << "a table's line after the logon's own";
+        }
+        loggedOnLines += std::regex_match(line, loggedOnLine) ? 1 : 0;
+    }
+    EXPECT_EQ(securityLines, 1);
+    EXPECT_EQ(loggedOnLines, 1);
+
+    SecurityTable().WaitForDump();
+    auto dump = fw::Archive::loadFile(settings.Path() / "secsdump.te");
+    ASSERT_TRUE(dump.has_value());
+    dump->readString(); // the list stamp
+    const int count = static_cast<int>(dump->readCount(1));
+    EXPECT_EQ(count, SecurityTable().GetCount());
+    ASSERT_GT(count, 0);
+    // Each record's bytes start with its alert link and code, in the table's order.
+    const size_t recordBytes = dump->remaining() / static_cast<size_t>(count);
+    EXPECT_EQ(dump->remaining(), recordBytes * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::vector<uint8_t> record(recordBytes);
+        dump->readBytes(record);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()) + 4),
+            std::string(SecurityTable().GetRec(i)->szCode))
+            << i;
+    }
 }
 
 // A workspace that an earlier program wrote (no colours' mark, only the colours of the

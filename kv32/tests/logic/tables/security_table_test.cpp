@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +294,56 @@ TEST_F(SecurityTableTest, DumpFileHoldsTheStampAndTheRecords)
     std::ifstream written(folder / "secsdump.te", std::ios::binary);
     const std::string bytes { std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>() };
     EXPECT_EQ(bytes, ReadFixture("secsdump_two.te"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SecurityTableTest, ADumpOfManyRepliesHoldsEveryRecordInOrderAndTheNextSnapshotWritesItAfresh)
+{
+    // The dump's room is taken in pieces as the records come in: a table of several pieces, then
+    // a smaller one after a new snapshot, each written whole and in the table's order.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("kv32_secsdump_many_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    sSettingsPath = folder.string() + "/";
+    std::string stamp(130, ' ');
+    Place(stamp, 120, "STAMP00002");
+    for (const int securities : { 700, 65 }) {
+        SCOPED_TRACE(securities);
+        table.Free();
+        router.Reply({ { 25, stamp }, End() });
+        constexpr int kPerReply = 25;
+        for (int first = 0; first < securities; first += kPerReply) {
+            std::vector<Msg> reply;
+            for (int i = first; i < std::min(first + kPerReply, securities); ++i) {
+                SecuritySpec spec;
+                spec.key = i + 1;
+                spec.instrument = "INSTR" + std::to_string(1000000 + i);
+                spec.last = i + 1 == securities;
+                reply.push_back({ 17, SecuritySnapshot(spec) });
+            }
+            reply.push_back(End());
+            router.Reply(reply);
+        }
+        ASSERT_EQ(table.Load(), 1);
+        ASSERT_EQ(table.GetCount(), securities);
+        table.WaitForDump();
+        auto dump = fw::Archive::loadFile(folder / "secsdump.te");
+        ASSERT_TRUE(dump.has_value());
+        EXPECT_EQ(dump->readString(), "STAMP00002");
+        ASSERT_EQ(dump->readCount(1), static_cast<uint32_t>(securities));
+        const size_t recordBytes = dump->remaining() / static_cast<size_t>(securities);
+        ASSERT_EQ(dump->remaining(), recordBytes * static_cast<size_t>(securities));
+        for (int i = 0; i < securities; ++i) {
+            EXPECT_EQ(dump->readLong(), -1) << i;
+            std::vector<uint8_t> code(18);
+            dump->readBytes(code);
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(code.data())),
+                "0BRD1INSTR" + std::to_string(1000000 + i))
+                << i;
+            std::vector<uint8_t> rest(recordBytes - 4 - 18);
+            dump->readBytes(rest);
+        }
+    }
     std::filesystem::remove_all(folder);
 }
 

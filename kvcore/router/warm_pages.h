@@ -1,0 +1,56 @@
+// Fresh memory costs its first write a page fault each page: the kernel clears the page, and on
+// a virtual machine whose idle memory went back to the hypervisor the host has to supply it
+// again, which can make a large table's load several times slower from one run to the next.
+// A large block of records is therefore warmed by a thread of its own (the pages are made
+// present and writable, their contents untouched) while the program goes on, mostly waiting
+// for the host's next reply.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <thread>
+
+#include "kvcore/kvcore_api.h"
+
+// Makes the pages of [data, data + size) present and writable without changing a byte, on a
+// thread of its own; the memory must stay allocated until the returned warming ends (its
+// destructor waits for it). Nothing is done for a block below kKvWarmMinBytes, or when no
+// thread can be had.
+class KVCORE_API KvPageWarming {
+public:
+    KvPageWarming() = default;
+    KvPageWarming(void* data, size_t size);
+    ~KvPageWarming();
+    KvPageWarming(KvPageWarming&&) noexcept = default;
+    KvPageWarming& operator=(KvPageWarming&& other) noexcept;
+    KvPageWarming(const KvPageWarming&) = delete;
+    KvPageWarming& operator=(const KvPageWarming&) = delete;
+
+    // Waits until the pages are warm (or the warming gave up).
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
+
+// Smaller blocks are not worth a thread.
+inline constexpr size_t kKvWarmMinBytes = size_t { 1 } << 20;
+
+// Memory of `size` bytes, not zero-filled, whose pages a thread warms meanwhile; freed once the
+// warming has ended.
+class KVCORE_API KvWarmBlock {
+public:
+    KvWarmBlock() = default;
+    explicit KvWarmBlock(size_t size);
+    KvWarmBlock(KvWarmBlock&&) noexcept = default;
+    // Not assigned: the old memory would go before its warming had ended.
+    KvWarmBlock& operator=(KvWarmBlock&&) = delete;
+    unsigned char* Data() const { return m_data.get(); }
+    size_t Size() const { return m_size; }
+
+private:
+    std::unique_ptr<unsigned char[]> m_data;
+    size_t m_size = 0;
+    // After the memory: destroyed first, so the warming ends before the memory goes.
+    KvPageWarming m_warming;
+};
