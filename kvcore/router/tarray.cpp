@@ -40,13 +40,10 @@ void* CTArray::HandOut()
     m_blocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[perBlock * m_nElementSize]));
     m_nBlockRecords = static_cast<int>(perBlock);
     m_nLastIndex = 0;
-    if (perBlock * m_nElementSize >= kKvWarmMinBytes) {
-        try {
-            m_warming.emplace_back(m_blocks.back().get(), perBlock * m_nElementSize);
-        } catch (const std::bad_alloc&) {
-            // Unwarmed, the block's first writes fault its pages in.
-        }
-    }
+    // The block before is full by now, its pages written: its warming has ended or is about to,
+    // and is waited for here rather than kept until the table goes.
+    if (perBlock * m_nElementSize >= kKvWarmMinBytes)
+        m_warming = KvPageWarming(m_blocks.back().get(), perBlock * m_nElementSize);
     return m_blocks.back().get();
 }
 
@@ -77,7 +74,7 @@ void CTArray::SetSize(int n)
     if (n < 0)
         throw std::invalid_argument("CTArray::SetSize: negative size");
     if (n == 0) {
-        m_warming.clear();
+        m_warming.Wait();
         m_blocks.clear();
         m_blocks.shrink_to_fit();
         m_records.clear();

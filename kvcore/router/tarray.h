@@ -50,7 +50,7 @@ private:
     int m_nGrowBy; // the first block's records, and the record table's least step
     std::vector<void*> m_records; // allocated length = m_records.size()
     int m_nSize = 0;
-    // The pages of the large blocks, warmed while the records are still coming; after the
-    // blocks, so that a warming ends before its block goes.
-    std::vector<KvPageWarming> m_warming;
+    // The pages of the newest large block, warmed while the records are still coming; after the
+    // blocks, so that the warming ends before its block goes.
+    KvPageWarming m_warming;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 #include <system_error>
 
 #ifndef MADV_POPULATE_WRITE
@@ -31,6 +32,8 @@ KvPageWarming::KvPageWarming(void* data, size_t size)
         m_thread = std::thread(WarmWholePages, data, size);
     } catch (const std::system_error&) {
         // No thread to be had: the first writes fault the pages in.
+    } catch (const std::bad_alloc&) {
+        // Nor memory for one: the same.
     }
 }
 
