@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kvcore/kvcore_api.h"
 
 class KVCORE_API KvFieldWriter {
 public:
+    KvFieldWriter() = default;
+    // Room for a text of `size` bytes taken at once: a long record then grows without moving.
+    explicit KvFieldWriter(size_t size) { m_text.reserve(size); }
+
     // Text left-aligned in `width` bytes; longer text fails the writer.
     KvFieldWriter& Text(std::string_view text, int width);
     // Text cut to `width` bytes, then padded: for the fields the host reads cut
@@ -26,7 +31,9 @@ public:
 
     bool Ok() const { return m_ok; }
     // The text so far; empty when any field failed.
-    std::string Str() const { return m_ok ? m_text : std::string(); }
+    std::string Str() const& { return m_ok ? m_text : std::string(); }
+    // The same, handing over the writer's own text instead of a copy.
+    std::string Str() && { return m_ok ? std::move(m_text) : std::string(); }
     size_t Size() const { return m_text.size(); }
 
 private:

@@ -19,7 +19,8 @@ std::string Digits(int64_t v, int width)
 
 std::string SecuritySnapshotRecord(const std::string& key, const Security& s, bool last)
 {
-    KvFieldWriter w;
+    // A large day's logon asks for tens of thousands of these: one allocation each.
+    KvFieldWriter w(kSecuritySnapshotBytes);
     w.Text(key, 8)
         .Raw(s.key())
         .Text(s.name, 40)
@@ -68,7 +69,7 @@ std::string SecuritySnapshotRecord(const std::string& key, const Security& s, bo
         .Text("", 255)
         .Text("", 120) // 471 strike, 726 barrier, 981 underlying
         .Char(LastFlag(last)); // 1101
-    return w.Str();
+    return std::move(w).Str();
 }
 
 std::string MarketStatusRecord(const std::string& listStamp, const ReplayStatistics& stats)

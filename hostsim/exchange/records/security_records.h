@@ -1,6 +1,7 @@
 #pragma once
 // Security records: the snapshot (17), the market status / replay statistics
 // record (25) and the change report (33).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -10,7 +11,8 @@
 
 namespace exchange {
 
-std::string SecuritySnapshotRecord(const std::string& key, const Security& s, bool last); // 17, 1102
+constexpr std::size_t kSecuritySnapshotBytes = 1102;
+std::string SecuritySnapshotRecord(const std::string& key, const Security& s, bool last); // 17
 
 struct ReplayStatistics {
     int64_t orders = 0, trades = 0, transactions = 0, rejected = 0;
