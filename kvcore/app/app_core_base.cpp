@@ -4,8 +4,10 @@
 #include "kvcore/app/reply_fill.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvcore/app/message_box.h"
@@ -138,6 +140,7 @@ KvWaitRound CKvAppCoreBase::WaitWhileRouterTries(const std::function<KvWaitRound
 
 bool CKvAppCoreBase::DrainOwedReplies()
 {
+    DropRequestAhead();
     const auto owed = [] { return aInfoReq.GetSize() + (pvorl == nullptr ? 0 : pvorl->OwedReplies()); };
     KvRecvWaitScope wait(this, kWaitSeconds);
     WaitWhileRouterTries([&] {
@@ -190,21 +193,96 @@ int CKvAppCoreBase::VORLTransactionRecv(int /*code*/, char* /*text*/, int /*len*
 
 int CKvAppCoreBase::VORLInfoReq(int code, const char* text, int len, CVorlTarget* target)
 {
+    if (!OpenBlockedRequest(code, text, len, target))
+        return 0;
+    return VORLBlockedInfoReqEnd(target) ? 1 : 0;
+}
+
+bool CKvAppCoreBase::OpenBlockedRequest(int code, const char* text, int len, CVorlTarget* target)
+{
     if (fPacket)
         VORLInfoReqEnd();
     if (!DrainOwedReplies()) {
         KvTrace("a blocking request was not sent: earlier replies are still owed");
+        return false;
+    }
+    return VORLInfoReqAdd(code, text, len, target) != 0;
+}
+
+int CKvAppCoreBase::VORLInfoReqPaged(
+    int code, const char* text, int len, CVorlTarget* target, const KvNextPageRequest& nextPage)
+{
+    if (pvorl == nullptr || text == nullptr || len < 0)
+        return 0;
+    const std::string request(text, static_cast<size_t>(len));
+    const int value = TargetValue(target);
+    // Sent ahead on this very link: its reply is still owed, and nothing else went out since.
+    const bool sentAhead = m_requestAhead && m_requestAhead->code == code && m_requestAhead->text == request
+        && m_requestAhead->value == value && fPacket == 0 && pvorl->OwedReplies() == 1
+        && pvorl->AbandonedReplies() == 0;
+    if (sentAhead) {
+        m_requestAhead.reset();
+        m_bPacketLeftAhead = true;
+    } else if (!OpenBlockedRequest(code, text, len, target)) {
         return 0;
     }
-    if (!VORLInfoReqAdd(code, text, len, target))
-        return 0;
+    // Whatever way the wait ends, the hook and the mark end with it.
+    struct ArrivalScope {
+        CKvAppCoreBase& app;
+        ~ArrivalScope()
+        {
+            app.m_onReplyArrived = nullptr;
+            app.m_bPacketLeftAhead = false;
+        }
+    } scope { *this };
+    m_onReplyArrived
+        = [this, code, &request, value, &nextPage] { SendRequestAhead(code, request, value, nextPage); };
     return VORLBlockedInfoReqEnd(target) ? 1 : 0;
+}
+
+void CKvAppCoreBase::SendRequestAhead(
+    int code, const std::string& sent, int value, const KvNextPageRequest& nextPage)
+{
+    int count = 0;
+    if (!nextPage || SessionCritical() || fPacket != 0 || pvorl->NumMessages(&count) != 0)
+        return;
+    // The last message of the request's own type: the end-of-reply mark and any broadcast
+    // carried along come after the records.
+    tagTMSG last;
+    int at = count - 1;
+    for (; at >= 0; --at) {
+        if (pvorl->Message(at, &last, nullptr) != 0)
+            return;
+        if (last.nType == code)
+            break;
+    }
+    // No record of its type, or the empty one that ends the load: no page follows.
+    if (at < 0 || last.nLength <= 0)
+        return;
+    const std::string next = nextPage(last);
+    if (next.empty() || next == sent || next.size() > static_cast<size_t>(INT32_MAX))
+        return;
+    // A request that cannot leave now is sent in its turn, after this reply is taken.
+    if (AddToPacket(fPacket, code, next.data(), static_cast<int>(next.size()), value)
+        && EndPacket(fPacket, false))
+        m_requestAhead = RequestAhead { code, next, value };
+}
+
+void CKvAppCoreBase::DropRequestAhead()
+{
+    if (!m_requestAhead)
+        return;
+    m_requestAhead.reset();
+    // Its reply is still owed: dropped when it comes, so that it answers no other request.
+    if (pvorl != nullptr && !pvorl->IsCriticalError())
+        pvorl->AbandonReply();
 }
 
 int CKvAppCoreBase::VORLInfoReqAdd(int code, const char* text, int len, CVorlTarget* target)
 {
     if (pvorl == nullptr)
         return 0;
+    DropRequestAhead();
     if (fPacket == 0)
         aInfoReq.RemoveAll();
     return AddToPacket(fPacket, code, text, len, TargetValue(target));
@@ -212,6 +290,10 @@ int CKvAppCoreBase::VORLInfoReqAdd(int code, const char* text, int len, CVorlTar
 
 int CKvAppCoreBase::VORLInfoReqEnd()
 {
+    if (m_bPacketLeftAhead) {
+        m_bPacketLeftAhead = false;
+        return 1;
+    }
     return EndPacket(fPacket, true);
 }
 
@@ -229,6 +311,7 @@ void CKvAppCoreBase::DoRequest()
 {
     if (IsRoadBusy())
         return;
+    DropRequestAhead();
     if (!SessionCritical()) {
         // A reply whose wait has ended is still owed: it has to arrive (and be
         // dropped) before a new packet whose reply it could be taken for.
@@ -248,6 +331,7 @@ void CKvAppCoreBase::DoReceive()
 {
     if (IsRoadBusy())
         return;
+    DropRequestAhead();
     if (!SessionCritical()) {
         VORLInfoReqRecv();
         if (CanForceLogoff() && m_bForceLogoff) {
@@ -383,6 +467,8 @@ int CKvAppCoreBase::ReceiveReplyPacket(const std::function<void(const tagTMSG&)>
 {
     if (!WaitForReply())
         return 0;
+    if (m_onReplyArrived)
+        std::exchange(m_onReplyArrived, nullptr)();
     int count = 0;
     if (pvorl->NumMessages(&count) != 0)
         return 0;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "kvcore/kvcore_api.h"
 
@@ -22,6 +24,11 @@ inline constexpr int kTransactionValue = 4138027;
 // One round of a blocking wait: finished with the reply, finished without
 // it, or nothing yet (another round may follow).
 enum class KvWaitRound { Done, Failed, Again };
+
+// The text of the next page's request of a paged load, worked out from the last message of a
+// reply that has just arrived (its text lasts only for the call); empty when the message does
+// not tell it.
+using KvNextPageRequest = std::function<std::string(const tagTMSG& lastMessage)>;
 
 enum KvCoreCommandId : unsigned {
     ID_KV_LOGON = 35940,
@@ -43,6 +50,14 @@ public:
     virtual int VORLTransactionEnd();
     virtual int VORLTransactionRecv(int code, char* text, int len, int flag); // base: 0
     virtual int VORLInfoReq(int code, const char* text, int len, CVorlTarget* target);
+    // A page of a paged load: as VORLInfoReq, except that once its reply has arrived, the next
+    // page's request (as nextPage tells it) leaves before this reply's messages are handed out,
+    // so that the host prepares it meanwhile. The next call with that very request only waits
+    // for its reply. Anything else on the road first gives the request sent ahead up (its reply
+    // is dropped when it comes), as does DropRequestAhead.
+    int VORLInfoReqPaged(
+        int code, const char* text, int len, CVorlTarget* target, const KvNextPageRequest& nextPage);
+    void DropRequestAhead();
     virtual int VORLInfoReqAdd(int code, const char* text, int len, CVorlTarget* target);
     virtual int VORLInfoReqEnd();
     virtual int VORLBlockedInfoReqEnd(CVorlTarget* target); // base: 0
@@ -132,8 +147,24 @@ protected:
     bool m_bOutcomeUnknown = false;
 
 private:
+    // The next page's request, sent while the reply before it was being taken.
+    struct RequestAhead {
+        int code = 0;
+        std::string text;
+        int value = 0;
+    };
+    // Ends an open packet, takes in what is owed and opens the blocking request's packet.
+    bool OpenBlockedRequest(int code, const char* text, int len, CVorlTarget* target);
+    // Sends the next page's request as nextPage tells it from the reply just arrived.
+    void SendRequestAhead(int code, const std::string& sent, int value, const KvNextPageRequest& nextPage);
+
     int m_nBusyDepth = 0;
     ReplyWaits m_replyWaits;
+    std::optional<RequestAhead> m_requestAhead;
+    // Called once the awaited reply has arrived, before its messages are handed out.
+    std::function<void()> m_onReplyArrived;
+    // The open packet's end was sent already: the request left ahead of its call.
+    bool m_bPacketLeftAhead = false;
     friend class KvRecvWaitScope;
     CKvAppCoreBase* m_pPrevious = nullptr;
 };
@@ -157,6 +188,9 @@ KVCORE_API int VORLTransactionAdd(int code, char* text, int len);
 KVCORE_API int VORLTransactionEnd();
 KVCORE_API int VORLTransactionRecv(int code, char* text, int len, int flag);
 KVCORE_API int VORLInfoReq(int code, const char* text, int len, CVorlTarget* target);
+KVCORE_API int VORLInfoReqPaged(
+    int code, const char* text, int len, CVorlTarget* target, const KvNextPageRequest& nextPage);
+KVCORE_API void VORLDropRequestAhead();
 KVCORE_API int VORLInfoReqAdd(int code, const char* text, int len, CVorlTarget* target);
 KVCORE_API int VORLInfoReqEnd();
 KVCORE_API int VORLBlockedInfoReqEnd(CVorlTarget* target);

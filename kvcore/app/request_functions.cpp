@@ -96,6 +96,19 @@ int VORLInfoReq(int code, const char* text, int len, CVorlTarget* target)
     return App() == nullptr ? 0 : App()->VORLInfoReq(code, text, len, target);
 }
 
+int VORLInfoReqPaged(
+    int code, const char* text, int len, CVorlTarget* target, const KvNextPageRequest& nextPage)
+{
+    return App() == nullptr ? 0 : App()->VORLInfoReqPaged(code, text, len, target, nextPage);
+}
+
+void VORLDropRequestAhead()
+{
+    // Giving a request up is always safe, even from a hook run outside the road.
+    if (CKvAppCoreBase* app = CKvAppCoreBase::Current())
+        app->DropRequestAhead();
+}
+
 int VORLInfoReqAdd(int code, const char* text, int len, CVorlTarget* target)
 {
     return App() == nullptr ? 0 : App()->VORLInfoReqAdd(code, text, len, target);

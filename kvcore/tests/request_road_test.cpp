@@ -108,22 +108,7 @@ public:
     std::vector<unsigned> longOps;
 };
 
-class RequestRoad : public kvtest::SessionFixture {
-protected:
-    void SetUp() override
-    {
-        SessionFixture::SetUp();
-        fPacket = fTrPacket = fLastRec = 0;
-        aInfoReq.RemoveAll();
-        ConnectOk();
-    }
-    void TearDown() override
-    {
-        aInfoReq.RemoveAll();
-        fPacket = fTrPacket = 0;
-        SessionFixture::TearDown();
-    }
-};
+class RequestRoad : public kvtest::RoadFixture { };
 
 TEST_F(RequestRoad, QueuedRequestsShareOnePacketUntilItEnds)
 {

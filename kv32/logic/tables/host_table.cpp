@@ -73,6 +73,14 @@ int SnapshotLoop(
         }
     } taking(table);
     fLastRec = 0;
+    // A page asked for ahead and not waited for is given up, however the loop ends.
+    struct DropAhead {
+        ~DropAhead() { VORLDropRequestAhead(); }
+    } dropAhead;
+    KvNextPageRequest nextPage;
+    if (table != nullptr && buildKey)
+        nextPage = [table, code, &buildKey](
+                       const tagTMSG& last) { return table->NextPageRequest(code, last, buildKey); };
     std::string previous;
     while (fLastRec == 0) {
         if (!SessionUsable())
@@ -83,9 +91,10 @@ int SnapshotLoop(
         const uint32_t brokenBefore = KvShortRecordCount();
         if (table != nullptr)
             table->m_bSnapshotCut = false;
-        if (!VORLInfoReq(code, key.data(), static_cast<int>(key.size()), target))
+        if (!VORLInfoReqPaged(code, key.data(), static_cast<int>(key.size()), target, nextPage))
             return 0;
         if (KvShortRecordCount() != brokenBefore) {
+            VORLDropRequestAhead(); // before the message box, whose loop may reach the poll
             if (tellBroken)
                 ShowBrokenSnapshot(target);
             if (table == nullptr)
@@ -147,6 +156,24 @@ CHostTableState::CHostTableState()
 {
     ResetNextKey();
     ResetSeqNum();
+}
+
+std::string CHostTableState::NextPageRequest(
+    int code, const tagTMSG& last, const std::function<void(KvFieldWriter&)>& buildKey)
+{
+    if (last.nType != code || last.pText == nullptr || last.nLength <= 0)
+        return {};
+    const auto key = PagingKeyOf(
+        code, std::string_view(reinterpret_cast<const char*>(last.pText), static_cast<size_t>(last.nLength)));
+    if (!key)
+        return {};
+    // The key the record will leave once taken in, for as long as the request is built.
+    char kept[sizeof m_szNextKey];
+    std::memcpy(kept, m_szNextKey, sizeof kept);
+    TakeNextKey(*key);
+    std::string request = BuildKey(buildKey);
+    std::memcpy(m_szNextKey, kept, sizeof kept);
+    return request;
 }
 
 void CHostTableState::ResetNextKey()

@@ -61,6 +61,21 @@ public:
     static constexpr int kSeqNumWidth = 10;
 
     CHostTableState();
+    virtual ~CHostTableState() = default;
+    CHostTableState(const CHostTableState&) = default;
+    CHostTableState& operator=(const CHostTableState&) = default;
+
+    // The resume key a snapshot record of reply type `type` carries, when the table goes on after
+    // it and the record tells it before it is taken in; none by default. A table with thousands
+    // of pages then has the next one asked for while it takes in the last.
+    virtual std::optional<std::string_view> PagingKeyOf(int /*type*/, std::string_view /*record*/) const
+    {
+        return std::nullopt;
+    }
+    // The request for the page after a reply whose last message is `last`, as the snapshot loop of
+    // `code` would build it once the reply is taken in; empty when the message does not tell it.
+    std::string NextPageRequest(
+        int code, const tagTMSG& last, const std::function<void(KvFieldWriter&)>& buildKey);
 
     // "00000000" before the first snapshot request; a new snapshot owes nothing.
     void ResetNextKey();

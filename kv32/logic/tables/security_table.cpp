@@ -141,8 +141,16 @@ int CSecurityTable::StoreDataItem(tagTMSG* message)
         case kListStampRequest:
             TakeListStamp(bytes);
             return 1;
-        case kSnapshotRequest:
-            return DecodeSnapshot(bytes);
+        case kSnapshotRequest: {
+            // After a broken record the rest of the reply waits for the next request, which
+            // resumes from the last good key: no security is left out past the gap.
+            if (m_bSnapshotCut)
+                return 1;
+            const int whole = DecodeSnapshot(bytes);
+            if (whole == 0)
+                m_bSnapshotCut = m_bTakingSnapshot;
+            return whole;
+        }
         case kChangeRequest:
             return DecodeUpdate(bytes);
         default:
@@ -172,13 +180,20 @@ int CSecurityTable::Decode(CRecordReader& reader)
     return DecodeSnapshot(record);
 }
 
+std::optional<std::string_view> CSecurityTable::PagingKeyOf(int type, std::string_view record) const
+{
+    if (type != kSnapshotRequest || record.size() < kSnapshotLength || record[kLastRecordFlagAt] == '1')
+        return std::nullopt;
+    return record.substr(0, kNextKeyWidth);
+}
+
 int CSecurityTable::DecodeSnapshot(std::string_view record)
 {
     if (record.size() < kSnapshotLength)
         return 0;
     const CFixedFields f(record);
     TakeNextKey(record.substr(0, kNextKeyWidth));
-    fLastRec = f.Char(1101) == '1' ? 1 : 0;
+    fLastRec = f.Char(kLastRecordFlagAt) == '1' ? 1 : 0;
     // Only kind '0' enters the table; the resume key moves on for every kind.
     if (f.Char(8) != '0')
         return 1;

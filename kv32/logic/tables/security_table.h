@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,7 @@ public:
     static constexpr int kSnapshotRequest = 17;
     static constexpr int kChangeRequest = 33;
     static constexpr size_t kSnapshotLength = 1102;
+    static constexpr size_t kLastRecordFlagAt = 1101;
     static constexpr size_t kCodeWidth = 17;
     static constexpr size_t kReportSearchLimit = 30000;
     static constexpr const char* kDumpFile = "secsdump.te";
@@ -48,6 +50,8 @@ public:
     // A snapshot record (kept only for kind '0'); nonzero when it was read.
     int Decode(CRecordReader& reader) override;
     int DecodeSnapshot(std::string_view record);
+    // A snapshot record's resume key, read as DecodeSnapshot reads it, unless the record is the last.
+    std::optional<std::string_view> PagingKeyOf(int type, std::string_view record) const override;
     // A change report; nonzero when it was read to its end.
     int DecodeUpdate(std::string_view report);
     void TakeListStamp(std::string_view reply);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -306,6 +307,14 @@ TEST_P(RealLogon, TheTraceTellsWhatEachSnapshotCostAndTheSecuritiesDumpHoldsEver
     }
     EXPECT_EQ(securityLines, 1);
     EXPECT_EQ(loggedOnLines, 1);
+    // Each page was asked for while the one before was taken in: none came twice or went
+    // unanswered.
+    for (const std::string& line : trace)
+        EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
+    std::set<std::string> codes;
+    for (int i = 0; i < SecurityTable().GetCount(); ++i)
+        EXPECT_TRUE(codes.insert(SecurityTable().GetRec(i)->szCode).second)
+            << SecurityTable().GetRec(i)->szCode;
 
     SecurityTable().WaitForDump();
     auto dump = fw::Archive::loadFile(settings.Path() / "secsdump.te");

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/router/info_req.h"
 #include "support/fake_router.h"
 
 namespace kvtest {
@@ -46,6 +48,24 @@ protected:
     std::unique_ptr<CVorl> session;
     std::vector<std::string> boxes;
     std::vector<unsigned> boxFlags;
+};
+
+// A connected session whose request road starts and ends empty.
+class RoadFixture : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        fPacket = fTrPacket = fLastRec = 0;
+        aInfoReq.RemoveAll();
+        ConnectOk();
+    }
+    void TearDown() override
+    {
+        aInfoReq.RemoveAll();
+        fPacket = fTrPacket = 0;
+        SessionFixture::TearDown();
+    }
 };
 
 } // namespace kvtest

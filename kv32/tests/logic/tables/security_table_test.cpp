@@ -347,6 +347,104 @@ TEST_F(SecurityTableTest, ADumpOfManyRepliesHoldsEveryRecordInOrderAndTheNextSna
     std::filesystem::remove_all(folder);
 }
 
+// A host stand-in for the securities snapshot: the list stamp, then the securities after the
+// request's key, at most 25 a reply, the last flagged; `broken` (a 1-based key) is sent cut short
+// the first time only. Anything else is answered with the end of the reply alone.
+class PagingHost {
+public:
+    PagingHost(int securities, int broken = 0)
+        : m_securities(securities)
+        , m_broken(broken)
+    {
+    }
+    std::vector<Msg> Answer(const std::vector<Msg>& request)
+    {
+        std::vector<Msg> reply;
+        if (!request.empty() && request[0].type == CSecurityTable::kListStampRequest) {
+            std::string stamp(130, ' ');
+            Place(stamp, 120, "STAMP00003");
+            reply.push_back({ CSecurityTable::kListStampRequest, stamp });
+        }
+        if (request.empty() || request[0].type != CSecurityTable::kSnapshotRequest) {
+            reply.push_back(End());
+            return reply;
+        }
+        const int after = std::stoi(request[0].bytes.substr(12, 8));
+        keys.push_back(after);
+        rowsWhenAsked.push_back(SecurityTable().GetCount());
+        for (int key = after + 1; key <= std::min(after + 25, m_securities); ++key) {
+            SecuritySpec spec;
+            spec.key = key;
+            spec.instrument = "INSTR" + std::to_string(1000000 + key);
+            spec.last = key == m_securities;
+            std::string record = SecuritySnapshot(spec);
+            if (key == m_broken) {
+                record.resize(300);
+                m_broken = 0;
+            }
+            reply.push_back({ CSecurityTable::kSnapshotRequest, record });
+        }
+        reply.push_back(End());
+        return reply;
+    }
+    std::vector<int> keys; // the key of every snapshot request, in the order they came
+    std::vector<int> rowsWhenAsked; // the table's rows when each came
+
+private:
+    int m_securities;
+    int m_broken;
+};
+
+std::vector<int> InstrumentNumbers(CSecurityTable& table)
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < table.GetCount(); ++i)
+        numbers.push_back(std::stoi(std::string(table.GetRec(i)->szCode).substr(10)));
+    return numbers;
+}
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n)
+        numbers.push_back(1000000 + n);
+    return numbers;
+}
+
+// The next page is asked for as soon as a reply has come, before its records are taken in,
+// so that the host prepares it meanwhile; each page is asked for once.
+TEST_F(SecurityTableTest, EachPageIsAskedForOnceAndBeforeTheReplyBeforeItIsTakenIn)
+{
+    PagingHost host(60);
+    router.AnswerWith([&](const std::vector<Msg>& request) { return host.Answer(request); });
+    ASSERT_EQ(table.Load(), 1);
+    router.AnswerWith({});
+    EXPECT_EQ(host.keys, (std::vector<int> { 0, 25, 50 }));
+    EXPECT_EQ(host.rowsWhenAsked, (std::vector<int> { 0, 0, 25 }));
+    EXPECT_EQ(InstrumentNumbers(table), Range(1, 60));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(kvtest::Fake().outstanding, 0) << "no page is owed after the last";
+}
+
+// A broken record in a reply whose next page already left: the table keeps what came before the
+// broken record, the page sent ahead is dropped when it comes, and the next poll asks for the
+// rest from the last good key; every security ends up in the table once and in order.
+TEST_F(SecurityTableTest, ABrokenRecordDropsThePageAskedForAheadAndThePollResumesFromTheLastGoodKey)
+{
+    PagingHost host(80, 30);
+    router.AnswerWith([&](const std::vector<Msg>& request) { return host.Answer(request); });
+    ASSERT_EQ(table.Load(), 1) << "the logon goes on";
+    EXPECT_EQ(host.keys, (std::vector<int> { 0, 25, 50 }));
+    EXPECT_EQ(InstrumentNumbers(table), Range(1, 29));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+
+    app.CollectAllRequests();
+    router.AnswerWith({});
+    EXPECT_EQ(host.keys, (std::vector<int> { 0, 25, 50, 29, 54, 79 }));
+    EXPECT_EQ(InstrumentNumbers(table), Range(1, 80));
+    EXPECT_EQ(ui.boxes.size(), 1u) << "told once";
+}
+
 TEST_F(SecurityTableTest, AlertDefinitionsLinkBothWays)
 {
     SecuritySpec a;
