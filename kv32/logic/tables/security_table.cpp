@@ -126,7 +126,7 @@ int CSecurityTable::UpdateReq()
 void CSecurityTable::Free()
 {
     CHostTable<SecurityRec>::Free();
-    m_byCode.clear();
+    m_byCode.Clear();
     m_distinct.clear();
     m_pending.clear();
     m_dumpRoom.clear();
@@ -313,7 +313,7 @@ void CSecurityTable::TakeMethods(SecurityRec& rec, std::string_view methods)
 void CSecurityTable::AddSecurity(const SecurityRec& rec)
 {
     const int row = AddRec(rec);
-    m_byCode.emplace(std::string(rec.szCode), row);
+    m_byCode.Add(CodeOf(row), row, [this](int r) { return CodeOf(r); });
     m_distinct.clear();
     MakeDumpRoom(row + 1);
 }
@@ -321,8 +321,13 @@ void CSecurityTable::AddSecurity(const SecurityRec& rec)
 int CSecurityTable::FindByCode(std::string_view code) const
 {
     code = code.substr(0, std::min(code.find('\0'), kCodeWidth));
-    const auto it = m_byCode.find(code);
-    return it == m_byCode.end() ? -1 : it->second;
+    return m_byCode.Find(code, [this](int r) { return CodeOf(r); });
+}
+
+std::string_view CSecurityTable::CodeOf(int row) const
+{
+    const char* code = const_cast<CSecurityTable*>(this)->GetRec(row)->szCode;
+    return std::string_view(code, strnlen(code, sizeof SecurityRec::szCode));
 }
 
 int CSecurityTable::FindByName(std::string_view shortName) const

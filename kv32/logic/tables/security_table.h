@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "fw/core/document.h"
+#include "kv32/logic/tables/code_index.h"
 #include "kv32/logic/tables/host_tables.h"
 #include "kv32/logic/tables/security_record.h"
 #include "kvcore/router/warm_pages.h"
@@ -120,11 +120,9 @@ private:
     void MakeDumpRoom(int records);
 
     // Found by a view of the code, so that a look-up copies nothing.
-    struct CCodeHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view code) const { return std::hash<std::string_view> {}(code); }
-    };
-    std::unordered_map<std::string, int, CCodeHash, std::equal_to<>> m_byCode; // first row of each code
+    // The code a row holds, as the index compares it.
+    std::string_view CodeOf(int row) const;
+    CCodeIndex m_byCode; // first row of each code
     std::vector<int> m_distinct;
     std::vector<int> m_pending;
     // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.
