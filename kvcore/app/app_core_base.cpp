@@ -3,6 +3,7 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/reply_fill.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -235,31 +236,25 @@ int CKvAppCoreBase::VORLInfoReqPaged(
             app.m_bPacketLeftAhead = false;
         }
     } scope { *this };
-    m_onReplyArrived
-        = [this, code, &request, value, &nextPage] { SendRequestAhead(code, request, value, nextPage); };
+    m_onReplyArrived = [this, code, &request, value, &nextPage](const std::vector<tagTMSG>& reply) {
+        SendRequestAhead(code, request, value, nextPage, reply);
+    };
     return VORLBlockedInfoReqEnd(target) ? 1 : 0;
 }
 
-void CKvAppCoreBase::SendRequestAhead(
-    int code, const std::string& sent, int value, const KvNextPageRequest& nextPage)
+void CKvAppCoreBase::SendRequestAhead(int code, const std::string& sent, int value,
+    const KvNextPageRequest& nextPage, const std::vector<tagTMSG>& reply)
 {
-    int count = 0;
-    if (!nextPage || SessionCritical() || fPacket != 0 || pvorl->NumMessages(&count) != 0)
+    if (!nextPage || SessionCritical() || fPacket != 0)
         return;
     // The last message of the request's own type: the end-of-reply mark and any broadcast
     // carried along come after the records.
-    tagTMSG last;
-    int at = count - 1;
-    for (; at >= 0; --at) {
-        if (pvorl->Message(at, &last, nullptr) != 0)
-            return;
-        if (last.nType == code)
-            break;
-    }
+    const auto last
+        = std::find_if(reply.rbegin(), reply.rend(), [code](const tagTMSG& m) { return m.nType == code; });
     // No record of its type, or the empty one that ends the load: no page follows.
-    if (at < 0 || last.nLength <= 0)
+    if (last == reply.rend() || last->nLength <= 0)
         return;
-    const std::string next = nextPage(last);
+    const std::string next = nextPage(*last);
     if (next.empty() || next == sent || next.size() > static_cast<size_t>(INT32_MAX))
         return;
     // A request that cannot leave now is sent in its turn, after this reply is taken.
@@ -467,11 +462,11 @@ int CKvAppCoreBase::ReceiveReplyPacket(const std::function<void(const tagTMSG&)>
 {
     if (!WaitForReply())
         return 0;
-    if (m_onReplyArrived)
-        std::exchange(m_onReplyArrived, nullptr)();
     int count = 0;
     if (pvorl->NumMessages(&count) != 0)
         return 0;
+    if (m_onReplyArrived)
+        return TakeReplyLookingAhead(count, onMessage);
     tagTMSG message;
     for (int i = 0; i < count; ++i) {
         if (pvorl->Message(i, &message, nullptr) != 0)
@@ -480,6 +475,39 @@ int CKvAppCoreBase::ReceiveReplyPacket(const std::function<void(const tagTMSG&)>
             onMessage(message);
     }
     return pvorl->IsError() ? 0 : 1;
+}
+
+int CKvAppCoreBase::TakeReplyLookingAhead(int count, const std::function<void(const tagTMSG&)>& onMessage)
+{
+    const auto arrived = std::exchange(m_onReplyArrived, nullptr);
+    // Every message is read from the router once, as always (its plug-ins count each read), and
+    // kept with the zero that ends its text, so that the hook sees the last before any is handed out.
+    std::vector<tagTMSG> messages;
+    std::vector<size_t> starts;
+    std::string bytes;
+    bool whole = true;
+    tagTMSG message;
+    for (int i = 0; i < count && whole; ++i) {
+        whole = pvorl->Message(i, &message, nullptr) == 0;
+        if (!whole)
+            break;
+        starts.push_back(bytes.size());
+        bytes.append(reinterpret_cast<const char*>(message.pText), static_cast<size_t>(message.nLength));
+        bytes.push_back('\0');
+        messages.push_back(message);
+    }
+    for (size_t i = 0; i < messages.size(); ++i)
+        messages[i].pText = reinterpret_cast<unsigned char*>(bytes.data() + starts[i]);
+    whole = whole && !pvorl->IsError();
+    // A reply read whole may send the next page before it is taken in; its own outcome is not
+    // that request's.
+    if (whole)
+        arrived(messages);
+    for (const tagTMSG& m : messages) {
+        if (onMessage)
+            onMessage(m);
+    }
+    return whole ? 1 : 0;
 }
 
 int CKvAppCoreBase::ReceiveTransactionReply(

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kvcore/kvcore_api.h"
 
@@ -156,13 +157,16 @@ private:
     // Ends an open packet, takes in what is owed and opens the blocking request's packet.
     bool OpenBlockedRequest(int code, const char* text, int len, CVorlTarget* target);
     // Sends the next page's request as nextPage tells it from the reply just arrived.
-    void SendRequestAhead(int code, const std::string& sent, int value, const KvNextPageRequest& nextPage);
+    void SendRequestAhead(int code, const std::string& sent, int value, const KvNextPageRequest& nextPage,
+        const std::vector<tagTMSG>& reply);
+    // ReceiveReplyPacket's way with a hook waiting for the reply: all messages first, then the hook.
+    int TakeReplyLookingAhead(int count, const std::function<void(const tagTMSG&)>& onMessage);
 
     int m_nBusyDepth = 0;
     ReplyWaits m_replyWaits;
     std::optional<RequestAhead> m_requestAhead;
     // Called once the awaited reply has arrived, before its messages are handed out.
-    std::function<void()> m_onReplyArrived;
+    std::function<void(const std::vector<tagTMSG>&)> m_onReplyArrived;
     // The open packet's end was sent already: the request left ahead of its call.
     bool m_bPacketLeftAhead = false;
     friend class KvRecvWaitScope;

@@ -115,6 +115,8 @@ TEST_F(RequestAhead, TheNextPageLeavesBeforeTheReplyIsTakenInAndIsThenOnlyAwaite
     EXPECT_EQ(fLastRec, 1);
     EXPECT_EQ(pvorl->OwedReplies(), 0);
     EXPECT_FALSE(Traced("dropped"));
+    // Looking at the last record first reads no message twice: the plug-ins count every read.
+    EXPECT_EQ(Fake().messagesRead, 6);
 }
 
 TEST_F(RequestAhead, AnotherPageAskedForDropsTheReplyOfTheOneSentAhead)

@@ -121,6 +121,7 @@ int GetMessage(VORLHANDLE h, int index, int* type, void* buffer, int size, int* 
     const FakeMessage& m = g_fake.lastReply[static_cast<size_t>(index)];
     if (static_cast<int>(m.data.size()) > size)
         return 50;
+    ++g_fake.messagesRead;
     std::memcpy(buffer, m.data.data(), m.data.size());
     if (type)
         *type = m.type;

@@ -54,6 +54,7 @@ struct FakeRouter {
     int disconnects = 0;
     std::vector<int> recvTimeouts;
     int silentWaits = 0;
+    int messagesRead = 0; // a router's plug-ins are told of every read
 };
 
 // The one fake of the process; Reset() before each test.
