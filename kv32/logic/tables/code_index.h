@@ -1,8 +1,9 @@
-// Rows found by a text code (a security's kind, board and instrument): an open-addressing
-// table of row numbers keyed by the code's hash, the code itself read from the row when two
-// hashes meet. Adding a row costs one probe into a flat block, without an allocation of its own,
-// which counts when a logon adds tens of thousands of rows. The first row added under a code is
-// the one found.
+// Rows found by a short text code (a security's kind, board and instrument): an open-addressing
+// table keyed by the code's hash over a dense list of the codes and their rows. Adding a row
+// costs one probe and no allocation of its own, which counts when a logon adds tens of thousands
+// of rows; a look-up touches the small index only, never the large records, which counts when a
+// day's million orders each look up their security. The first row added under a code is the one
+// found.
 #pragma once
 
 #include <cstddef>
@@ -12,51 +13,35 @@
 
 class CCodeIndex {
 public:
-    // codeOf(row) gives the code a row holds: the index keeps no copy of the codes.
-    template <class CodeOf> int Find(std::string_view code, const CodeOf& codeOf) const
-    {
-        if (m_slots.empty())
-            return -1;
-        const uint32_t hash = Hash(code);
-        for (size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-            const Slot& slot = m_slots[at];
-            if (slot.row < 0)
-                return -1;
-            if (slot.hash == hash && codeOf(slot.row) == code)
-                return slot.row;
-        }
-    }
+    // The longest code held; a longer one is neither added nor found.
+    static constexpr size_t kMaxCodeBytes = 23;
+
+    // The row added first under `code`; -1 when none was.
+    int Find(std::string_view code) const;
     // Adds `row` under `code` unless a row holds that code already.
-    template <class CodeOf> void Add(std::string_view code, int row, const CodeOf& codeOf)
-    {
-        if ((m_count + 1) * 4 > m_slots.size() * 3)
-            Grow();
-        const uint32_t hash = Hash(code);
-        for (size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-            Slot& slot = m_slots[at];
-            if (slot.row < 0) {
-                slot = Slot { hash, row };
-                ++m_count;
-                return;
-            }
-            if (slot.hash == hash && codeOf(slot.row) == code)
-                return;
-        }
-    }
+    void Add(std::string_view code, int row);
     void Clear();
-    size_t Size() const { return m_count; }
+    size_t Size() const { return m_entries.size(); }
 
     static uint32_t Hash(std::string_view code);
 
 private:
+    struct Entry {
+        char code[kMaxCodeBytes];
+        uint8_t length;
+        int32_t row;
+        std::string_view Code() const { return std::string_view(code, length); }
+    };
     struct Slot {
         uint32_t hash = 0;
-        int32_t row = -1;
+        int32_t entry = -1; // -1: empty
     };
     size_t Mask() const { return m_slots.size() - 1; }
-    // Twice the slots (a power of two), every row put again by its kept hash.
+    // The slot that holds `code`, or the empty slot where it would go.
+    size_t Probe(std::string_view code, uint32_t hash) const;
+    // Twice the slots (a power of two), every entry put again by its kept hash.
     void Grow();
 
     std::vector<Slot> m_slots;
-    size_t m_count = 0;
+    std::vector<Entry> m_entries;
 };

@@ -313,7 +313,7 @@ void CSecurityTable::TakeMethods(SecurityRec& rec, std::string_view methods)
 void CSecurityTable::AddSecurity(const SecurityRec& rec)
 {
     const int row = AddRec(rec);
-    m_byCode.Add(CodeOf(row), row, [this](int r) { return CodeOf(r); });
+    m_byCode.Add(std::string_view(rec.szCode, strnlen(rec.szCode, sizeof rec.szCode)), row);
     m_distinct.clear();
     MakeDumpRoom(row + 1);
 }
@@ -321,13 +321,7 @@ void CSecurityTable::AddSecurity(const SecurityRec& rec)
 int CSecurityTable::FindByCode(std::string_view code) const
 {
     code = code.substr(0, std::min(code.find('\0'), kCodeWidth));
-    return m_byCode.Find(code, [this](int r) { return CodeOf(r); });
-}
-
-std::string_view CSecurityTable::CodeOf(int row) const
-{
-    const char* code = const_cast<CSecurityTable*>(this)->GetRec(row)->szCode;
-    return std::string_view(code, strnlen(code, sizeof SecurityRec::szCode));
+    return m_byCode.Find(code);
 }
 
 int CSecurityTable::FindByName(std::string_view shortName) const

@@ -120,8 +120,7 @@ private:
     void MakeDumpRoom(int records);
 
     // Found by a view of the code, so that a look-up copies nothing.
-    // The code a row holds, as the index compares it.
-    std::string_view CodeOf(int row) const;
+    static_assert(kCodeWidth <= CCodeIndex::kMaxCodeBytes, "every code fits the index");
     CCodeIndex m_byCode; // first row of each code
     std::vector<int> m_distinct;
     std::vector<int> m_pending;
