@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 COrderIndex::COrderIndex(int capacity, int growBy)
     : m_nInitialCapacity(capacity > 0 ? capacity : 1)
@@ -13,7 +15,7 @@ int COrderIndex::Find(uint32_t key) const
 {
     if (m_nCount == 0)
         return -1;
-    const Entry* entries = m_entries.get();
+    const Entry* entries = m_entries;
     int low = 0;
     int high = m_nCount - 1; // the key, when held, stands in [low, high]
     // Most look-ups are of recent numbers: the last entry first.
@@ -57,18 +59,42 @@ void COrderIndex::Reserve(int needed)
     int capacity = m_nCapacity == 0 ? m_nInitialCapacity : m_nCapacity;
     while (capacity < needed)
         capacity += m_nGrowBy;
-    std::unique_ptr<Entry[]> block(new Entry[static_cast<size_t>(capacity)]);
+    std::unique_ptr<KvWarmBlock> block;
+    if (m_nextBlock != nullptr && m_nNextCapacity >= capacity) {
+        block = std::move(m_nextBlock);
+        capacity = m_nNextCapacity;
+    } else {
+        block = std::make_unique<KvWarmBlock>(sizeof(Entry) * static_cast<size_t>(capacity));
+    }
+    m_nextBlock.reset();
+    m_nNextCapacity = 0;
+    auto* entries = reinterpret_cast<Entry*>(block->Data());
     if (m_nCount > 0)
-        std::memcpy(block.get(), m_entries.get(), sizeof(Entry) * static_cast<size_t>(m_nCount));
-    m_entries = std::move(block);
+        std::memcpy(entries, m_entries, sizeof(Entry) * static_cast<size_t>(m_nCount));
+    m_block = std::move(block);
+    m_entries = entries;
     m_nCapacity = capacity;
+}
+
+void COrderIndex::PrepareNextBlock()
+{
+    const int64_t capacity = static_cast<int64_t>(m_nCapacity) + m_nGrowBy;
+    const auto bytes = sizeof(Entry) * static_cast<size_t>(capacity);
+    if (capacity > std::numeric_limits<int>::max() || bytes < kKvWarmMinBytes)
+        return; // a small block is written fast enough as it is
+    try {
+        m_nextBlock = std::make_unique<KvWarmBlock>(bytes);
+        m_nNextCapacity = static_cast<int>(capacity);
+    } catch (const std::bad_alloc&) {
+        // The growth takes its block when it comes, as it always did.
+    }
 }
 
 int COrderIndex::Insert(uint32_t key, int32_t row)
 {
     int at = m_nCount;
     if (m_nCount > 0 && key <= m_entries[m_nCount - 1].key) {
-        Entry* begin = m_entries.get();
+        Entry* begin = m_entries;
         at = static_cast<int>(std::lower_bound(begin, begin + m_nCount, key, [](const Entry& e, uint32_t k) {
             return e.key < k;
         }) - begin);
@@ -80,6 +106,8 @@ int COrderIndex::Insert(uint32_t key, int32_t row)
             return at;
         }
     }
+    if (m_nextBlock == nullptr && m_nCapacity > 0 && m_nCount >= m_nCapacity - m_nGrowBy / 2)
+        PrepareNextBlock();
     Reserve(m_nCount + 1);
     if (at < m_nCount) {
         std::memmove(&m_entries[at + 1], &m_entries[at], sizeof(Entry) * static_cast<size_t>(m_nCount - at));

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "kvcore/router/warm_pages.h"
+
 class COrderIndex {
 public:
     struct Entry {
@@ -55,8 +57,15 @@ public:
 private:
     // Relinks the free list after entries from `from` on moved one place up.
     void ShiftLinks(int from);
+    // Near the end of a large block the next one is taken and its pages are warmed meanwhile, so
+    // that moving the entries over writes present pages: a day of a million orders grows its
+    // index without a turn of the program spending tens of milliseconds on fresh memory.
+    void PrepareNextBlock();
 
-    std::unique_ptr<Entry[]> m_entries;
+    Entry* m_entries = nullptr; // in m_block
+    std::unique_ptr<KvWarmBlock> m_block;
+    std::unique_ptr<KvWarmBlock> m_nextBlock;
+    int m_nNextCapacity = 0;
     int m_nCount = 0;
     int m_nCapacity = 0;
     int m_nInitialCapacity;

@@ -96,4 +96,39 @@ TEST(OrderIndex, LowerNumbersPutInPlaceAreFound)
     EXPECT_EQ(index.Find(500), -1) << "an empty index holds nothing";
 }
 
+TEST(OrderIndex, BlocksLargeEnoughToBeWarmedAheadKeepEveryEntryAndTheFreeList)
+{
+    // Blocks of 100,000 entries (over a megabyte): each next block is taken and warmed before the
+    // last one fills, and the entries move over whole, out-of-order arrivals and the free list
+    // with them; a block taken for a growth that a Reserve made larger goes unused.
+    COrderIndex index(100000, 100000);
+    constexpr uint32_t kOrders = 350000;
+    for (uint32_t k = 0; k < kOrders; ++k) {
+        index.Insert(2 * k + 10, static_cast<int32_t>(k));
+        if (k % 1000 == 999)
+            index.Insert(2 * (k - 500) + 11, static_cast<int32_t>(kOrders + k)); // a late odd number
+        if (k == 1000 || k == 150000 || k == 299999) {
+            ASSERT_TRUE(index.PushFree(index.Find(2 * k + 10)));
+        }
+        if (k == 180000)
+            index.Reserve(index.GetCapacity() + 250000);
+    }
+    EXPECT_GE(index.GetCapacity(), index.GetCount());
+    for (int e = 1; e < index.GetCount(); ++e)
+        ASSERT_LT(index.At(e - 1).key, index.At(e).key);
+    for (uint32_t k = 0; k < kOrders; ++k) {
+        const int entry = index.Find(2 * k + 10);
+        ASSERT_GE(entry, 0) << k;
+        ASSERT_EQ(index.At(entry).row, static_cast<int32_t>(k)) << k;
+    }
+    const int late = index.Find(2 * (1999 - 500) + 11);
+    ASSERT_GE(late, 0);
+    EXPECT_EQ(index.At(late).row, static_cast<int32_t>(kOrders + 1999));
+    // The free list kept its order through every move.
+    EXPECT_EQ(index.TakeFree(), 1000);
+    EXPECT_EQ(index.TakeFree(), 150000);
+    EXPECT_EQ(index.TakeFree(), 299999);
+    EXPECT_EQ(index.TakeFree(), -1);
+}
+
 } // namespace
