@@ -127,6 +127,7 @@ void CSecurityTable::Free()
 {
     CHostTable<SecurityRec>::Free();
     m_byCode.Clear();
+    m_byInstrument.Clear();
     m_distinct.clear();
     m_pending.clear();
     m_dumpRoom.clear();
@@ -310,10 +311,23 @@ void CSecurityTable::TakeMethods(SecurityRec& rec, std::string_view methods)
     rec.cDayOrderFlag = at(25);
 }
 
+namespace {
+// The codes keep the host's blanks, the replies' ids often lose them: both sides go without.
+std::string_view UnpaddedInstrument(std::string_view id)
+{
+    id = id.substr(0, std::min(id.find('\0'), size_t { 12 }));
+    while (!id.empty() && id.back() == ' ')
+        id.remove_suffix(1);
+    return id;
+}
+} // namespace
+
 void CSecurityTable::AddSecurity(const SecurityRec& rec)
 {
     const int row = AddRec(rec);
     m_byCode.Add(std::string_view(rec.szCode, strnlen(rec.szCode, sizeof rec.szCode)), row);
+    m_byInstrument.Add(
+        UnpaddedInstrument(std::string_view(rec.szCode + 5, strnlen(rec.szCode + 5, 12))), row);
     m_distinct.clear();
     MakeDumpRoom(row + 1);
 }
@@ -332,17 +346,9 @@ int CSecurityTable::FindByName(std::string_view shortName) const
 
 int CSecurityTable::FindByInstrument(std::string_view instrumentId) const
 {
-    // The codes keep the host's blanks, the replies' ids often lose them: both sides go without.
-    const auto unpadded = [](std::string_view id) {
-        id = id.substr(0, std::min(id.find('\0'), size_t { 12 }));
-        while (!id.empty() && id.back() == ' ')
-            id.remove_suffix(1);
-        return id;
-    };
-    instrumentId = unpadded(instrumentId);
-    return FindFirstRow(*const_cast<CSecurityTable*>(this), [&](const SecurityRec& r) {
-        return unpadded(std::string_view(r.szCode + 5, strnlen(r.szCode + 5, 12))) == instrumentId;
-    });
+    // Through the index of first rows: an audit event or a news item names its security by
+    // instrument, and a scan of a large day's 50,000 records for each took milliseconds.
+    return m_byInstrument.Find(UnpaddedInstrument(instrumentId));
 }
 
 namespace {

@@ -122,6 +122,7 @@ private:
     // Found by a view of the code, so that a look-up copies nothing.
     static_assert(kCodeWidth <= CCodeIndex::kMaxCodeBytes, "every code fits the index");
     CCodeIndex m_byCode; // first row of each code
+    CCodeIndex m_byInstrument; // first row of each instrument id, trailing blanks left out
     std::vector<int> m_distinct;
     std::vector<int> m_pending;
     // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.

@@ -149,6 +149,21 @@ TEST_F(SecurityTableTest, AShortInstrumentIdIsFoundWithOrWithoutItsBlanks)
     EXPECT_EQ(table.FindByInstrument("SHR1"), 0);
     EXPECT_EQ(table.FindByInstrument("SHR1        "), 0);
     EXPECT_EQ(table.FindByInstrument("SHR"), -1);
+    // The same instrument on a second board: the first row in the table's order is the one found,
+    // as a scan of the rows found it; a full-width id is found whole.
+    SecuritySpec otherBoard = shortId;
+    otherBoard.board = "BRD2";
+    otherBoard.key = 2;
+    AddSecurity(otherBoard);
+    SecuritySpec fullWidth;
+    fullWidth.instrument = "INSTR0000009";
+    fullWidth.key = 3;
+    AddSecurity(fullWidth);
+    EXPECT_EQ(table.FindByInstrument("SHR1"), 0);
+    EXPECT_EQ(table.FindByInstrument("INSTR0000009"), 2);
+    EXPECT_EQ(table.FindByInstrument(std::string("INSTR0000009\0junk", 17)), 2);
+    table.Free();
+    EXPECT_EQ(table.FindByInstrument("SHR1"), -1) << "a freed table holds nothing";
 }
 
 TEST_F(SecurityTableTest, LookupsByCodeNameInstrumentAndBoard)
