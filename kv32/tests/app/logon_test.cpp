@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -176,12 +179,30 @@ protected:
         EXPECT_EQ(text, "Clients");
     }
 
-    // Logs on again the way the user does after a logoff: the logon dialog, typed.
-    void LogOnThroughTheDialog()
+    // Picks the main menu's item whose text, without its mnemonic and shortcut, is `text`, as
+    // the user does: the menu is opened first, so that the item shows whether it is enabled.
+    void ChooseFromMenu(const QString& text)
     {
-        link = std::make_unique<kv32test::ExchangeLink>(*router, kUser);
-        ASSERT_FALSE(pvorl->IsConnect());
-        int logonDialogs = 0;
+        for (QAction* top : frame->menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr)
+                continue;
+            Q_EMIT menu->aboutToShow();
+            for (QAction* item : menu->actions()) {
+                if (item->text().split('\t').front().remove('&') == text) {
+                    ASSERT_TRUE(item->isEnabled()) << text.toStdString();
+                    item->trigger();
+                    return;
+                }
+            }
+        }
+        FAIL() << "no menu item " << text.toStdString();
+    }
+
+    // Chooses Log on... from the menu and types the user and password into the logon dialog,
+    // counting the logon dialogs shown.
+    void LogOnFromTheMenu(int& logonDialogs)
+    {
         fw::Dialog::setModalHook([&](fw::Dialog& d) {
             if (d.templateId() != IDD_LOGON) {
                 d.userClick(fw::kIdCancel);
@@ -197,8 +218,17 @@ protected:
             QTest::keyClicks(password, QString("Pass-") + kUser);
             QTest::keyClick(password, Qt::Key_Return);
         });
-        ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+        ChooseFromMenu("Log on...");
         fw::Dialog::setModalHook({});
+    }
+
+    // Logs on again the way the user does after a logoff: the logon dialog, typed.
+    void LogOnThroughTheDialog()
+    {
+        link = std::make_unique<kv32test::ExchangeLink>(*router, kUser);
+        ASSERT_FALSE(pvorl->IsConnect());
+        int logonDialogs = 0;
+        ASSERT_NO_FATAL_FAILURE(LogOnFromTheMenu(logonDialogs));
         EXPECT_EQ(logonDialogs, 1);
         ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
     }
@@ -333,6 +363,49 @@ TEST_P(RealLogon, TheTraceTellsWhatEachSnapshotCostAndTheSecuritiesDumpHoldsEver
             std::string(SecurityTable().GetRec(i)->szCode))
             << i;
     }
+}
+
+// The securities come in pages, each asked for while the one before is taken in: logged on from
+// the menu, every security of the exchange is in the table once, and again after a logoff and a
+// logon typed into the dialog; a news item names its security by instrument as a scan would.
+TEST_P(RealLogon, EverySecurityArrivesOnceThroughTheMenusLogonAndAgainAfterALogoff)
+{
+    std::vector<std::string> trace;
+    KvSetTraceSink([&trace](const std::string& line) { trace.push_back(line); });
+    int logonDialogs = 0;
+    ASSERT_NO_FATAL_FAILURE(LogOnFromTheMenu(logonDialogs));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    const auto expectEverySecurityOnce = [](const char* when) {
+        CSecurityTable& securities = SecurityTable();
+        EXPECT_GT(securities.GetCount(), 100) << when << ": several pages of securities";
+        std::set<std::string> codes;
+        for (int i = 0; i < securities.GetCount(); ++i)
+            EXPECT_TRUE(codes.insert(securities.GetRec(i)->szCode).second)
+                << when << " " << securities.GetRec(i)->szCode;
+        return securities.GetCount();
+    };
+    const int first = expectEverySecurityOnce("first logon");
+    const auto unpadded = [](std::string id) { return id.erase(id.find_last_not_of(' ') + 1); };
+    for (int i = 0; i < NewsTable().GetCount(); ++i) {
+        const auto* news = NewsTable().GetRec(i);
+        if (news->szSecurityCode[0] == '\0')
+            continue;
+        std::string shortName;
+        for (int s = 0; s < SecurityTable().GetCount() && shortName.empty(); ++s) {
+            if (unpadded(SecurityTable().GetRec(s)->szCode + 5) == unpadded(news->szSecurityCode))
+                shortName = SecurityTable().GetRec(s)->szShortName;
+        }
+        EXPECT_EQ(std::string(news->szSecurity), shortName) << news->szSecurityCode;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu("Log off"));
+    ASSERT_EQ(ps, nullptr);
+    EXPECT_EQ(SecurityTable().GetCount(), 0);
+    ASSERT_NO_FATAL_FAILURE(LogOnThroughTheDialog());
+    EXPECT_EQ(expectEverySecurityOnce("logon after the logoff"), first);
+    KvSetTraceSink({});
+    for (const std::string& line : trace)
+        EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
 }
 
 // A workspace that an earlier program wrote (no colours' mark, only the colours of the
