@@ -104,4 +104,7 @@ public:
     // A broken record cut the snapshot reply being taken: what follows it
     // waits for the next request, so no record is taken twice or past a gap.
     bool m_bSnapshotCut = false;
+    // A broken record was met: during a snapshot, the rest of its reply is left for the next
+    // request, which resumes from the last good key.
+    void CutSnapshotAtBrokenRecord() { m_bSnapshotCut = m_bTakingSnapshot; }
 };

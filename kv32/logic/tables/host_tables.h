@@ -33,7 +33,7 @@ public:
         DecodeGuarded([&] { TakeRecord(message->nType, reader); });
         if (!reader.Ok()) {
             TraceShortRecord(*message);
-            m_bSnapshotCut = m_bTakingSnapshot;
+            CutSnapshotAtBrokenRecord();
         }
         return 1;
     }

@@ -125,12 +125,10 @@ bool SaveDump(const DumpBytes& dump, const std::filesystem::path& path)
 
 void CSecurityTable::MakeDumpRoom(int records)
 {
-    const size_t recordBytes = DumpRecordBytes();
-    size_t held = 0;
-    for (const KvWarmBlock& piece : m_dumpRoom)
-        held += piece.Size() / recordBytes;
+    size_t& held = m_nDumpRoomRecords;
     if (held >= static_cast<size_t>(records) || KvUserFolder().empty())
         return; // room enough, or no dump to be written
+    const size_t recordBytes = DumpRecordBytes();
     try {
         while (held < static_cast<size_t>(records)) {
             // Each piece as large as the room so far (a small table takes little), at most a few
@@ -171,6 +169,7 @@ void CSecurityTable::WriteDump()
         dump->pieces.push_back(std::move(piece));
     }
     m_dumpRoom.clear();
+    m_nDumpRoomRecords = 0;
     if (row < GetCount())
         return; // no room to be had: a dump that cannot be written is no loss, nothing reads it
     // One write at a time: the file of an earlier snapshot is finished before this one starts.

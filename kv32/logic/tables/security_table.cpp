@@ -131,6 +131,7 @@ void CSecurityTable::Free()
     m_distinct.clear();
     m_pending.clear();
     m_dumpRoom.clear();
+    m_nDumpRoomRecords = 0;
     m_tickHint = fw::RowHint();
     m_bLoaded = false;
 }
@@ -143,13 +144,12 @@ int CSecurityTable::StoreDataItem(tagTMSG* message)
             TakeListStamp(bytes);
             return 1;
         case kSnapshotRequest: {
-            // After a broken record the rest of the reply waits for the next request, which
-            // resumes from the last good key: no security is left out past the gap.
+            // No security is taken past a broken record's gap.
             if (m_bSnapshotCut)
                 return 1;
             const int whole = DecodeSnapshot(bytes);
             if (whole == 0)
-                m_bSnapshotCut = m_bTakingSnapshot;
+                CutSnapshotAtBrokenRecord();
             return whole;
         }
         case kChangeRequest:

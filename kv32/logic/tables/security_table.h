@@ -131,6 +131,7 @@ private:
     // The next dump's room, in pieces of whole records; a large piece's pages are warmed on a
     // thread of their own while the host's replies are awaited.
     std::vector<KvWarmBlock> m_dumpRoom;
+    size_t m_nDumpRoomRecords = 0; // the records m_dumpRoom has room for
 };
 
 // The program's security table.
