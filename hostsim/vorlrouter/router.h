@@ -88,7 +88,9 @@ private:
     void readerMain();
     void replierMain();
     bool handshake();
+    int32_t largestReply(uint32_t clientAccepts);
     bool serve();
+    bool awaitHeader();
     bool discard(uint8_t* seen, std::size_t length);
     bool takePluginPacket(bool handshaking, int& round);
     bool queueRequest(const uint8_t* packet, std::size_t length);

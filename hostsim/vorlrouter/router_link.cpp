@@ -151,6 +151,23 @@ void Link::readerMain()
     finished_.store(true);
 }
 
+// The largest reply a host application may build for this client: what the
+// client accepts and the block holds, less what the plug-ins add on the way
+// out, so that a full reply still fits both once transformed.
+int32_t Link::largestReply(uint32_t clientAccepts)
+{
+    const int32_t b = router_.block().view().geometry().b;
+    const bool clientSmaller = clientAccepts > 0 && clientAccepts < static_cast<uint32_t>(b);
+    const int32_t room = clientSmaller ? static_cast<int32_t>(clientAccepts) : b;
+    std::lock_guard<std::mutex> guard(router_.pluginLock());
+    PluginPktRecord rec {};
+    rec.word1 = slot_;
+    int overhead = 0;
+    if (PluginsGetPktOverhead(router_.plugins(), &rec, &overhead) != VORL_PLUGIN_OK)
+        return 0;
+    return overhead > 0 ? room - overhead : room;
+}
+
 bool Link::handshake()
 {
     uint8_t bytes[VORL_CONNECTINFO_SIZE];
@@ -161,11 +178,16 @@ bool Link::handshake()
     const RouterConfig& cfg = router_.config();
     const blk::View& v = router_.block().view();
     id_ = nextConnectionId.fetch_add(1);
+    const int32_t maxReply = largestReply(theirs.recvBufferSize);
+    if (maxReply <= VORL_PKTHDR_SIZE) {
+        std::fprintf(stderr, "vorlrouter: the plug-ins leave no room for a reply; connection refused\n");
+        return false;
+    }
     MutexGet(router_.block().clientMutex());
     for (int c = 0; c < cfg.clients; ++c) {
         uint8_t* e = v.client(c);
         if (blk::loadI32(e + blk::kCliConnected) == 0 && blk::getI32(e + blk::kCliOperator) == -1) {
-            blk::putI32(e + blk::kCliMaxReply, static_cast<int32_t>(theirs.recvBufferSize));
+            blk::putI32(e + blk::kCliMaxReply, maxReply);
             blk::putI32(e + blk::kCliMaxRequest, static_cast<int32_t>(theirs.sendBufferSize));
             blk::putI32(e + blk::kCliReset1, static_cast<int32_t>(address_));
             blk::putI32(e + blk::kCliReset2, id_);

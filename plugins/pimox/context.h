@@ -24,6 +24,8 @@ inline constexpr std::size_t kSlotK1 = 52;
 inline constexpr std::size_t kSlotK2 = 60;
 inline constexpr int kSessionKeyLength = 16;
 inline constexpr int kCipherMax = 1024;
+// PKCS#5 padding of the session cipher: 1 to 8 bytes on every payload.
+inline constexpr int kCipherPadMax = 8;
 static_assert(kSlotKeyObject + sizeof(MOXKEY) == kSlotSize);
 
 // Failure codes of the plug-in itself.

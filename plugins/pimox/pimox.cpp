@@ -22,6 +22,7 @@ PluginFunctions serverTable()
     t.OnClientDisconnect = PIMOXOnClientDisconnect;
     t.SendToNet = PIMOXSendToNet;
     t.RecvFromNet = PIMOXRecvFromNet;
+    t.GetPktOverhead = PIMOXGetPktOverhead;
     return t;
 }
 PluginFunctions clientTable()
@@ -32,6 +33,7 @@ PluginFunctions clientTable()
     t.OnConnectToServer = PIMOXOnConnectToServer;
     t.SendToNet = PIMOXSendToNet;
     t.RecvFromNet = PIMOXRecvFromNet;
+    t.GetPktOverhead = PIMOXGetPktOverhead;
     return t;
 }
 const PluginFunctions kServerTable = serverTable();

@@ -22,5 +22,8 @@ int PIMOXSendToNet(void* context, PluginPktRecord* pkt, const void* source, int 
     int targetSize, int* length);
 int PIMOXRecvFromNet(void* context, PluginPktRecord* pkt, const void* source, int sourceLength, void* target,
     int targetSize, int* length);
+// The most a payload grows through the session cipher, so that the router
+// keeps that room free in every packet it builds.
+int PIMOXGetPktOverhead(void* context, PluginPktRecord* pkt, int* bytes);
 
 } // namespace pimox

@@ -83,6 +83,16 @@ int PIMOXRecvFromNet(void* context, PluginPktRecord* pkt, const void* source, in
     return transform(context, pkt, source, sourceLength, target, targetSize, length, false);
 }
 
+// The padding adds 1 to 8 bytes, whether or not the line is encrypted yet: a
+// packet started on a clear line may go out after the handshake of a new one.
+int PIMOXGetPktOverhead(void*, PluginPktRecord*, int* bytes)
+{
+    if (bytes == nullptr)
+        return VORL_PLUGIN_FAIL;
+    *bytes = kCipherPadMax;
+    return VORL_PLUGIN_OK;
+}
+
 int PIMOXOnClientConnect(void* context, PluginClientRecord* rec)
 {
     uint8_t* slot = clientSlot(context, rec, "PIMOXOnClientConnect");

@@ -27,6 +27,7 @@
 #include "loopback_port.h"
 #include "plinth/persist.h"
 #include "vorl/client.h"
+#include "vorl/wire.h"
 
 extern char** environ;
 
@@ -269,6 +270,45 @@ TEST_F(PluginsEndToEnd, PimoxKeepsAKeyPerClient)
          at = log.find("Connected to client - line encrypted", at + 1))
         ++encrypted;
     EXPECT_EQ(encrypted, static_cast<std::size_t>(kClients)) << log;
+}
+
+// The cipher's padding is kept free in every packet: a packet that would not
+// fit once enciphered is refused while it is built, and the largest ones both
+// ways go through whole.
+TEST_F(PluginsEndToEnd, PimoxFullPacketsFitOnceEnciphered)
+{
+    start("pimox", "PIMOXInitialise",
+        "[pimox]\nmandatory=1\nshmkey=" + std::to_string(plugtest::NamedScope::Key(702)) + "\n");
+    VORLHANDLE h = handles_[0];
+    constexpr int kPadding = 8;
+    constexpr int kLargest = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE - kPadding;
+    const std::string tooBig(kLargest + 1, 'r');
+    EXPECT_EQ(VORLSend(h, 100, tooBig.data(), static_cast<int>(tooBig.size()), 1, 1), VORL_ERR_NO_ROOM);
+    ASSERT_EQ(VORLStartPacket(h, 100, "a", 1, 1, 2), 0);
+    const int rest = kLargest - 1 - VORL_MSG_SIZE;
+    int room = 0;
+    ASSERT_EQ(VORLSpaceLeft(h, &room), 0);
+    EXPECT_EQ(room, rest);
+    const std::string second(static_cast<std::size_t>(rest), 's');
+    EXPECT_EQ(VORLAddMessage(h, 100, second.data(), rest + 1, 3), VORL_ERR_NO_ROOM);
+    ASSERT_EQ(VORLAddMessage(h, 100, second.data(), rest, 3), 0);
+    ASSERT_EQ(VORLEndPacket(h), 0);
+    ASSERT_EQ(VORLRecv(h, 10), 0) << "the fullest request is echoed in a reply as full";
+    int messages = 0, type = 0, length = 0, value = 0;
+    void* data = nullptr;
+    ASSERT_EQ(VORLNumMessages(h, &messages), 0);
+    ASSERT_EQ(messages, 2);
+    ASSERT_EQ(VORLMessage(h, 1, &type, &data, &length, &value), 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)), second);
+    // The host builds the largest reply the router allows it.
+    const std::string size = std::to_string(kLargest);
+    ASSERT_EQ(VORLSend(h, 101, size.data(), static_cast<int>(size.size()), 1, 4), 0);
+    ASSERT_EQ(VORLRecv(h, 10), 0) << ReadFile(dir_.path() + "/router.out");
+    ASSERT_EQ(VORLMessage(h, 0, &type, &data, &length, &value), 0);
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)),
+        std::string(kLargest, 'x'));
+    exchange(3);
 }
 
 TEST_F(PluginsEndToEnd, PivaultScramblesWhenTheServerGrantsIt)

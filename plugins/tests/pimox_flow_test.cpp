@@ -219,6 +219,19 @@ TEST_F(PimoxTest, KeyExchangeEncryptsTheLineBothWays)
     EXPECT_EQ(rc, 0);
     // Another connection of the server stays clear.
     EXPECT_EQ(send(server_, serverHost_, 1, eight, &rc), eight);
+    // The overhead both sides declare covers what every payload grows by, so
+    // the router keeps that room free in the packets it builds.
+    for (Plugin* p : { &client_, &server_ }) {
+        ASSERT_NE(p->table->GetPktOverhead, nullptr);
+        int bytes = -1;
+        EXPECT_EQ(p->table->GetPktOverhead(p->context, nullptr, &bytes), 0);
+        EXPECT_EQ(bytes, 8);
+    }
+    for (std::size_t n = 0; n <= 24; ++n) {
+        const std::vector<uint8_t> grown = send(client_, clientHost_, 0, std::vector<uint8_t>(n, 'z'), &rc);
+        EXPECT_GT(grown.size(), n);
+        EXPECT_LE(grown.size(), n + 8);
+    }
     // Too small an output is "no room".
     auto pkt = plugtest::PacketRecord(clientHost_);
     std::vector<uint8_t> out;
