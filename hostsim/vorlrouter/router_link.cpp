@@ -250,8 +250,8 @@ bool Link::serve()
             return false; // closed by the peer, or an error
         const std::size_t have = static_cast<std::size_t>(n);
         if (have < VORL_PKTHDR_SIZE) {
-            // The rest of a header is on its way.
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            if (!awaitHeader())
+                return false;
             continue;
         }
         std::size_t taken = 0;
@@ -290,6 +290,23 @@ bool Link::serve()
         if (!queueRequest(packet.data(), hdr.length))
             return false;
     }
+}
+
+// Sleeps until a whole packet header is there, or a slice has passed: a
+// header cut short by the network is waited for, never looked at over and
+// over. False when the client has closed its side mid-header, so that no
+// more bytes can come.
+bool Link::awaitHeader()
+{
+    uint8_t head[VORL_PKTHDR_SIZE];
+    const ssize_t n = recv(fd_, head, sizeof head, MSG_PEEK | MSG_WAITALL);
+    if (n == static_cast<ssize_t>(sizeof head))
+        return true;
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+        return false;
+    // A short look ends at the slice or at the peer's end of sending.
+    pollfd p { fd_, POLLRDHUP, 0 };
+    return poll(&p, 1, 0) == 0 || (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0;
 }
 
 // Drops bytes already looked at from the socket. `seen` holds them and is as

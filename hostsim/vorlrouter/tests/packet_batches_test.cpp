@@ -93,6 +93,13 @@ public:
     }
     // True once the router has closed the link (a read gives the end, not data).
     bool closedByPeer() const { return read(1).empty(); }
+    // The connect information both ways, as a client with this window sends it.
+    bool exchangeConnectInfo(uint32_t window) const
+    {
+        Bytes info(VORL_CONNECTINFO_SIZE);
+        vorl::wire::encode(ConnectInfo { "", 0, 30000, 30000, window, 0 }, info.data());
+        return send(info) && read(VORL_CONNECTINFO_SIZE).size() == std::size_t { VORL_CONNECTINFO_SIZE };
+    }
 
 private:
     int fd_ = -1;
@@ -106,10 +113,7 @@ TEST_F(RouterTest, RequestsTogetherInPiecesAndBrokenAreEachReadAsSent)
     auto echo = startAndWait("echohost", { config_ }, "echo.out", "serving");
     RawLink link(port_);
     ASSERT_TRUE(link.connected());
-    Bytes info(VORL_CONNECTINFO_SIZE);
-    vorl::wire::encode(ConnectInfo { "", 0, 30000, 30000, 8, 0 }, info.data());
-    ASSERT_TRUE(link.send(info));
-    ASSERT_EQ(link.read(VORL_CONNECTINFO_SIZE).size(), std::size_t { VORL_CONNECTINFO_SIZE });
+    ASSERT_TRUE(link.exchangeConnectInfo(8));
 
     // Several whole packets and the start of another in one segment.
     Bytes together;
@@ -162,6 +166,38 @@ TEST_F(RouterTest, RequestsTogetherInPiecesAndBrokenAreEachReadAsSent)
     EXPECT_EQ(router->stop(), 0);
 }
 
+// A client that sends part of a header and then nothing: the router waits
+// for the rest without using the processor meanwhile, and serves the request
+// once it is whole.
+TEST_F(RouterTest, AHalfHeaderLeavesTheRouterIdleUntilTheRestArrives)
+{
+    writeConfig("Clients=2\nWindowSize=2\n");
+    auto router = startRouter();
+    auto echo = startAndWait("echohost", { config_ }, "echo.out", "serving");
+    RawLink link(port_);
+    ASSERT_TRUE(link.connected());
+    ASSERT_TRUE(link.exchangeConnectInfo(2));
+    const Bytes packet = request(1, "after a pause");
+    ASSERT_TRUE(link.send(packet, 0, VORL_PKTHDR_SIZE / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto before = processorUse(router->pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto after = processorUse(router->pid());
+    ASSERT_TRUE(before && after);
+    // An idle router wakes a few times a second to look for a stop; one that
+    // looks again and again for the missing bytes wakes thousands of times.
+    EXPECT_LE(after->runs - before->runs, 100) << "wake-ups of the router in one second";
+    EXPECT_LE(after->nanoseconds - before->nanoseconds, 50'000'000) << "processor time of the router in one second";
+    ASSERT_TRUE(link.send(packet, VORL_PKTHDR_SIZE / 2));
+    uint32_t seq = 0;
+    std::string data;
+    ASSERT_TRUE(link.reply(seq, data));
+    EXPECT_EQ(seq, 1u);
+    EXPECT_EQ(data, "after a pause");
+    EXPECT_EQ(echo->stop(), 0);
+    EXPECT_EQ(router->stop(), 0);
+}
+
 // A host application that takes a whole window of requests before it answers
 // any, then answers them all at once: the router finds several replies ready
 // together and sends them together. Each still reaches the client whole and
@@ -176,10 +212,7 @@ TEST_F(RouterTest, RepliesReadyTogetherLeaveWholeAndEachOnce)
     ASSERT_EQ(VORLServerConnect(host), VORL_OK);
     RawLink link(port_);
     ASSERT_TRUE(link.connected());
-    Bytes info(VORL_CONNECTINFO_SIZE);
-    vorl::wire::encode(ConnectInfo { "", 0, 30000, 30000, kWindow, 0 }, info.data());
-    ASSERT_TRUE(link.send(info));
-    ASSERT_EQ(link.read(VORL_CONNECTINFO_SIZE).size(), std::size_t { VORL_CONNECTINFO_SIZE });
+    ASSERT_TRUE(link.exchangeConnectInfo(kWindow));
 
     // Replies of a few bytes and of many, so that some of one send's parts are large.
     auto replyText = [](uint32_t seq) {

@@ -76,6 +76,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // Whether the program has ended; it is still reaped by stop() or the destructor.
     bool ended() const
     {
@@ -113,6 +114,32 @@ public:
 private:
     pid_t pid_ = -1;
 };
+
+// What the threads of a process have used of the processors so far: the time
+// on a processor and how often they were put on one (each wake-up counts).
+struct ProcessorUse {
+    long long nanoseconds = 0;
+    long long runs = 0;
+};
+
+inline std::optional<ProcessorUse> processorUse(pid_t pid)
+{
+    ProcessorUse use;
+    std::error_code ec;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        long long onProcessor = 0, waiting = 0, runs = 0;
+        if (in >> onProcessor >> waiting >> runs) {
+            use.nanoseconds += onProcessor;
+            use.runs += runs;
+            any = true;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return use;
+}
 
 inline std::string readFile(const std::string& path)
 {
