@@ -72,6 +72,7 @@ struct PacketSlot {
 
 struct VORLClient {
     uint16_t mark = 0; // vorl::kClientMark while valid
+    VORLHANDLE self = nullptr; // the handle its caller holds
     int tcpSocket = -1;
     int udpSocket = -1;
     uint16_t tcpPort = 0; // network order
@@ -132,15 +133,33 @@ namespace vorl {
 // Live client handles, so that a destroyed handle is refused by lookup and
 // never read.
 extern constinit LiveHandles liveClients;
-void RegisterClient(VORLClient* c);
-void UnregisterClient(VORLClient* c);
-// The handle when it is live and marked valid, else null. Inline: every call
-// of the API makes it, message by message.
+
+// A handle is the client's address with a generation in its top bits, which
+// user-space addresses leave clear: memory freed by one client and taken by
+// the next gives the new one another handle, so the old one stays refused.
+inline constexpr unsigned kGenerationShift = 48;
+inline constexpr std::uintptr_t kAddressMask = (std::uintptr_t { 1 } << kGenerationShift) - 1;
+static_assert(sizeof(std::uintptr_t) == 8, "handles carry their generation in the top bits of a 64-bit word");
+
+inline VORLClient* ClientAddress(VORLHANDLE h)
+{
+    return reinterpret_cast<VORLClient*>(reinterpret_cast<std::uintptr_t>(h) & kAddressMask);
+}
+
+// Gives the client its handle and makes it live; false when its address does
+// not leave room for the generation. May throw std::bad_alloc.
+bool RegisterClient(VORLClient* c);
+// Takes the handle out of the live set; true for the one caller that did, who
+// then alone may destroy the client.
+bool UnregisterClient(VORLHANDLE h);
+// The client when the handle is live and marked valid, else null. Inline:
+// every call of the API makes it, message by message.
 inline VORLClient* CheckClient(VORLHANDLE h)
 {
-    if (h == nullptr || !liveClients.contains(h) || h->mark != kClientMark)
+    if (h == nullptr || !liveClients.contains(h))
         return nullptr;
-    return h;
+    VORLClient* c = ClientAddress(h);
+    return c->mark == kClientMark ? c : nullptr;
 }
 
 // The same check for a live handle in its home slot, without a call: the
@@ -148,7 +167,7 @@ inline VORLClient* CheckClient(VORLHANDLE h)
 // (CheckClient) when it says no.
 inline bool ClientAtHome(VORLHANDLE h)
 {
-    return h != nullptr && liveClients.atHome(h) && h->mark == kClientMark;
+    return h != nullptr && liveClients.atHome(h) && ClientAddress(h)->mark == kClientMark;
 }
 
 bool Connected(const VORLClient* c);

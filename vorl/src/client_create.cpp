@@ -24,14 +24,22 @@ namespace {
 constexpr unsigned kLogonMax = 30000 - VORL_PKTHDR_SIZE - VORL_MSG_SIZE;
 } // namespace
 
-void RegisterClient(VORLClient* c)
+bool RegisterClient(VORLClient* c)
 {
-    liveClients.add(c);
+    static std::atomic<std::uintptr_t> generation { 0 };
+    const auto address = reinterpret_cast<std::uintptr_t>(c);
+    if ((address & ~kAddressMask) != 0)
+        return false;
+    // Bit 63 stays clear, so that no handle looks like a kernel address.
+    const std::uintptr_t tag = (generation.fetch_add(1, std::memory_order_relaxed) + 1) & 0x7FFF;
+    c->self = reinterpret_cast<VORLHANDLE>(address | (tag << kGenerationShift));
+    liveClients.add(c->self);
+    return true;
 }
 
-void UnregisterClient(VORLClient* c)
+bool UnregisterClient(VORLHANDLE h)
 {
-    liveClients.remove(c);
+    return h != nullptr && liveClients.remove(h);
 }
 
 } // namespace vorl
@@ -190,12 +198,15 @@ VORL_API int VORLCreate(VORLHANDLE* handle, const char* config, const char* serv
     }
     c->mark = vorl::kClientMark;
     try {
-        vorl::RegisterClient(c);
+        if (!vorl::RegisterClient(c)) {
+            destroy(c);
+            return VORL_ERR_NOMEM;
+        }
     } catch (const std::bad_alloc&) {
         destroy(c);
         return VORL_ERR_NOMEM;
     }
-    *handle = c;
+    *handle = c->self;
     return VORL_OK;
 }
 
@@ -227,10 +238,10 @@ VORL_API int VORLSetLogonMessage(
 
 VORL_API int VORLDisconnect(VORLHANDLE handle)
 {
-    VORLClient* c = vorl::CheckClient(handle);
-    if (c == nullptr)
+    // The handle leaves the live set before its memory is read: of two
+    // threads ending one handle, the one whose removal failed touches nothing.
+    if (!vorl::UnregisterClient(handle))
         return VORL_ERR_INVALID_HANDLE;
-    vorl::UnregisterClient(c);
-    destroy(c);
+    destroy(vorl::ClientAddress(handle));
     return VORL_OK;
 }

@@ -148,7 +148,8 @@ int SetClientOption(VORLClient* c, int id, intptr_t value) {
     o.recvBufferSize = orDefault(v, v >= 1000 && v <= 30000, 30000);
     break;
   case 12:
-    if (Connected(c)) return VORL_ERR_OPTION;
+    // A packet being built would lose room it has already filled.
+    if (Connected(c) || c->building >= 0) return VORL_ERR_OPTION;
     o.sendBufferSize = orDefault(v, v >= 1000 && v <= 30000, 30000);
     try {
       resizeWindow(c, static_cast<int32_t>(c->slots.size()));

@@ -426,7 +426,7 @@ VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, i
     // application makes for every message, is read here without any call;
     // everything else goes the general way.
     if (vorl::ClientAtHome(handle)) {
-        VORLClient* c = handle;
+        VORLClient* c = vorl::ClientAddress(handle);
         if (!vorl::HavePlugins(c) && c->haveReply && c->lastPacket != nullptr
             && vorl::CheckedStepToNext(c->replyView, index, c->replyCursor)) {
             return giveMessage(c, type, data, length, value);

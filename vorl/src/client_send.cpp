@@ -103,7 +103,7 @@ void giveBack(VORLClient* c)
 // sent does not stay open.
 int endOrGiveBack(VORLClient* c)
 {
-    const int rc = VORLEndPacket(c);
+    const int rc = VORLEndPacket(c->self);
     if (rc != VORL_OK)
         giveBack(c);
     return rc;
@@ -167,7 +167,7 @@ VORL_API int VORLAddMessage(VORLHANDLE handle, int type, const void* data, int l
     // Called for every message: a handle in its home slot is taken without a call.
     if (!vorl::ClientAtHome(handle))
         return addMessageAnyHandle(handle, type, data, length, value);
-    return addMessage(handle, type, data, length, value);
+    return addMessage(vorl::ClientAddress(handle), type, data, length, value);
 }
 
 VORL_API int VORLResetPacket(VORLHANDLE handle)

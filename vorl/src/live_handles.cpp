@@ -20,20 +20,21 @@ void LiveHandles::add(const void* handle)
     overflowCount_.store(overflow_->size(), std::memory_order_release);
 }
 
-void LiveHandles::remove(const void* handle)
+bool LiveHandles::remove(const void* handle)
 {
     const std::size_t first = home(handle);
     for (std::size_t i = 0; i < kNeighbourhood; ++i) {
         std::atomic<const void*>& slot = slots_[(first + i) & (kSlots - 1)];
         const void* expected = handle;
         if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
-            return;
+            return true;
     }
     std::lock_guard guard(overflowLock_);
-    if (overflow_) {
-        overflow_->erase(handle);
-        overflowCount_.store(overflow_->size(), std::memory_order_release);
-    }
+    if (!overflow_)
+        return false;
+    const bool removed = overflow_->erase(handle) != 0;
+    overflowCount_.store(overflow_->size(), std::memory_order_release);
+    return removed;
 }
 
 bool LiveHandles::inOverflow(const void* handle) const

@@ -33,7 +33,9 @@ public:
 
     // May throw std::bad_alloc when the handle goes to the overflow set.
     void add(const void* handle);
-    void remove(const void* handle);
+    // True when this call took the handle out; false when it was not there
+    // (never added, or another caller removed it first).
+    bool remove(const void* handle);
     bool contains(const void* handle) const
     {
         const std::size_t first = home(handle);

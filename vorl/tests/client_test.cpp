@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -29,7 +30,7 @@ struct Created {
   ~Created() {
     if (h != nullptr) VORLDisconnect(h);
   }
-  VORLClient* client() const { return h; }
+  VORLClient* client() const { return vorl::ClientAddress(h); }
 };
 
 void create(Created& out, const ScratchDir& dir, const std::string& section, const char* service = nullptr,
@@ -259,19 +260,19 @@ TEST(ClientCreate, SectionsServiceAndHostTypeSources) {
     EnvVar cfg("VORLCONFIG", file.c_str());
     VORLHANDLE h = nullptr;
     ASSERT_EQ(VORLCreate(&h, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(h->section, "VORLClient");
-    EXPECT_EQ(h->hostType, "FromKey");
+    EXPECT_EQ(vorl::ClientAddress(h)->section, "VORLClient");
+    EXPECT_EQ(vorl::ClientAddress(h)->hostType, "FromKey");
     VORLDisconnect(h);
   }
   VORLHANDLE h = nullptr;
   ASSERT_EQ(VORLCreate(&h, (file + ",Other").c_str(), "45680", "Given"), 0);
-  EXPECT_EQ(h->pluginSection, "Mine");
-  EXPECT_EQ(h->tcpPort, htons(45680));
-  EXPECT_EQ(h->hostType, "Given");
+  EXPECT_EQ(vorl::ClientAddress(h)->pluginSection, "Mine");
+  EXPECT_EQ(vorl::ClientAddress(h)->tcpPort, htons(45680));
+  EXPECT_EQ(vorl::ClientAddress(h)->hostType, "Given");
   VORLDisconnect(h);
   ASSERT_EQ(VORLCreate(&h, (file + ",Other").c_str(), nullptr, ""), 0);
-  EXPECT_EQ(h->tcpPort, htons(45679));
-  EXPECT_EQ(h->hostType, "012345678901234567890123456789"); // at most 30 characters
+  EXPECT_EQ(vorl::ClientAddress(h)->tcpPort, htons(45679));
+  EXPECT_EQ(vorl::ClientAddress(h)->hostType, "012345678901234567890123456789"); // at most 30 characters
   VORLDisconnect(h);
 }
 
@@ -329,6 +330,80 @@ TEST(ClientHandle, EveryCallAfterDisconnectGivesTwentyOne) {
     EXPECT_EQ(VORLMessage(bad, 0, &n, &data, &n, &n), VORL_ERR_INVALID_HANDLE);
     EXPECT_EQ(VORLGetMessage(bad, 0, &n, buffer, sizeof buffer, &n, &n), VORL_ERR_INVALID_HANDLE);
   }
+}
+
+// A handle's memory taken by the next client leaves the old handle refused;
+// the new one works.
+TEST(ClientHandle, StaleHandleRefusedWhenItsMemoryIsReused) {
+  ScratchDir dir;
+  const std::string file = dir.write("c.ini", std::string("[VORLClient]\n") + kBase);
+  VORLHANDLE old = nullptr;
+  ASSERT_EQ(VORLCreate(&old, file.c_str(), nullptr, nullptr), 0);
+  ASSERT_EQ(VORLDisconnect(old), 0);
+  // The allocator hands the freed block out again at once, except under a
+  // sanitizer that holds freed memory back: then the generation is still seen.
+  VORLHANDLE next = nullptr;
+  bool reused = false;
+  std::vector<VORLHANDLE> held;
+  for (int i = 0; i < 8 && !reused; ++i) {
+    ASSERT_EQ(VORLCreate(&next, file.c_str(), nullptr, nullptr), 0);
+    held.push_back(next);
+    reused = vorl::ClientAddress(next) == vorl::ClientAddress(old);
+  }
+  for (VORLHANDLE h : held) {
+    EXPECT_NE(h, old);
+    EXPECT_EQ(VORLSetOption(h, VORL_OPT_PACKET_TIMEOUT, 5), 0);
+  }
+  EXPECT_EQ(VORLSetOption(old, VORL_OPT_PACKET_TIMEOUT, 7), VORL_ERR_INVALID_HANDLE);
+  EXPECT_EQ(VORLStartPacket(old, 1, "x", 1, 0, 0), VORL_ERR_INVALID_HANDLE);
+  EXPECT_EQ(VORLAddMessage(old, 1, "x", 1, 0), VORL_ERR_INVALID_HANDLE);
+  EXPECT_EQ(VORLDisconnect(old), VORL_ERR_INVALID_HANDLE);
+  for (VORLHANDLE h : held) {
+    EXPECT_EQ(vorl::ClientAddress(h)->options.packetTimeout, 5) << "the stale handle reached another client";
+    EXPECT_EQ(VORLDisconnect(h), 0);
+  }
+}
+
+// Two threads ending one handle: one ends it, the other is told it is invalid,
+// and the client is freed once (a sanitizer build sees a second free).
+TEST(ClientHandle, ConcurrentDisconnectsFreeOnce) {
+  ScratchDir dir;
+  const std::string file = dir.write("c.ini", std::string("[VORLClient]\n") + kBase);
+  for (int round = 0; round < 20; ++round) {
+    VORLHANDLE h = nullptr;
+    ASSERT_EQ(VORLCreate(&h, file.c_str(), nullptr, nullptr), 0);
+    std::atomic<int> ready{0};
+    int results[2] = {-1, -1};
+    auto end = [&](int i) {
+      ready.fetch_add(1);
+      for (int spins = 0; ready.load() < 2 && spins < 1000000; ++spins) {
+      }
+      results[i] = VORLDisconnect(h);
+    };
+    std::thread a(end, 0);
+    std::thread b(end, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(std::min(results[0], results[1]), VORL_OK) << round;
+    EXPECT_EQ(std::max(results[0], results[1]), VORL_ERR_INVALID_HANDLE) << round;
+  }
+}
+
+// The send buffer cannot shrink under a packet being built.
+TEST(ClientHandle, SendBufferSizeRefusedWhileAPacketIsOpen) {
+  ScratchDir dir;
+  Created c;
+  create(c, dir, std::string("[VORLClient]\n") + kBase);
+  ASSERT_EQ(c.rc, 0);
+  const std::string big(5000, 'p');
+  ASSERT_EQ(VORLStartPacket(c.h, 1, big.data(), static_cast<int>(big.size()), 0, 0), 0);
+  EXPECT_EQ(VORLSetOption(c.h, VORL_OPT_SEND_BUFFER_SIZE, 1000), VORL_ERR_OPTION);
+  EXPECT_EQ(c.client()->options.sendBufferSize, 30000);
+  EXPECT_EQ(c.client()->slots[0].buffer.size(), 30000u);
+  EXPECT_EQ(VORLAddMessage(c.h, 1, big.data(), static_cast<int>(big.size()), 0), 0);
+  ASSERT_EQ(VORLResetPacket(c.h), 0);
+  EXPECT_EQ(VORLSetOption(c.h, VORL_OPT_SEND_BUFFER_SIZE, 1000), 0);
+  EXPECT_EQ(c.client()->options.sendBufferSize, 1000);
 }
 
 } // namespace

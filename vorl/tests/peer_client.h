@@ -49,7 +49,7 @@ public:
 
     int createResult() const { return rc_; }
     VORLHANDLE handle() const { return h_; }
-    VORLClient* client() const { return h_; }
+    VORLClient* client() const { return vorl::ClientAddress(h_); }
 
     int setLogon(const std::string& text, int value = 0)
     {
