@@ -144,40 +144,35 @@ bool init_semaphore(void* base, std::uint32_t initial, std::uint32_t maximum)
 
 bool semaphore_take(SemaphoreCell& cell)
 {
-    for (;;) {
-        std::uint32_t count = cell.count.load();
-        while (count > 0) {
-            if (cell.count.compare_exchange_weak(count, count - 1))
-                return true;
-        }
-        if (spin_for_units(cell, 1))
-            continue;
-        // The giver adds to the count before it reads the waiter count; the futex
-        // re-checks the count, so a unit given in between is never slept through.
-        cell.waiters.fetch_add(1);
-        bool failed = futex_wait(cell.count, 0, nullptr) != 0 && errno != EAGAIN && errno != EINTR;
-        cell.waiters.fetch_sub(1);
-        if (failed)
-            return false;
-    }
+    return semaphore_take_units(cell, 1);
 }
 
 bool semaphore_take_units(SemaphoreCell& cell, std::uint32_t units)
+{
+    return semaphore_take_until(cell, units, nullptr) == Take::taken;
+}
+
+Take semaphore_take_until(SemaphoreCell& cell, std::uint32_t units, const timespec* deadline)
 {
     for (;;) {
         std::uint32_t count = cell.count.load();
         while (count >= units) {
             if (cell.count.compare_exchange_weak(count, count - units))
-                return true;
+                return Take::taken;
         }
         if (spin_for_units(cell, units))
             continue;
-        // Sleeps until the count moves from what was seen; each give wakes us to look again.
+        // Sleeps until the count moves from what was seen: the giver adds to the
+        // count before it reads the waiter count, and the futex re-checks the
+        // count, so a unit given in between is never slept through.
         cell.waiters.fetch_add(1);
-        bool failed = futex_wait(cell.count, count, nullptr) != 0 && errno != EAGAIN && errno != EINTR;
+        const long rc = futex_wait(cell.count, count, deadline);
+        const int error = rc != 0 ? errno : 0;
         cell.waiters.fetch_sub(1);
-        if (failed)
-            return false;
+        if (error == ETIMEDOUT)
+            return Take::timed_out;
+        if (error != 0 && error != EAGAIN && error != EINTR)
+            return Take::failed;
     }
 }
 

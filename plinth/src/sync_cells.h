@@ -6,6 +6,7 @@
 // no per-waiter state. Mutexes are robust pthread mutexes, so the death of an
 // owner hands the mutex on instead of locking everybody out.
 #include <pthread.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstddef>
@@ -69,6 +70,9 @@ bool semaphore_take(SemaphoreCell& cell);
 bool semaphore_give(SemaphoreCell& cell, std::uint32_t units);
 // Takes `units` units at once, waiting until that many are free; false on a failed wait.
 bool semaphore_take_units(SemaphoreCell& cell, std::uint32_t units);
+enum class Take { taken, timed_out, failed };
+// The same with an absolute CLOCK_MONOTONIC deadline (null: none).
+Take semaphore_take_until(SemaphoreCell& cell, std::uint32_t units, const timespec* deadline);
 
 // False when the system refused a robust, recursive, process-shared mutex.
 bool init_mutex(void* base);

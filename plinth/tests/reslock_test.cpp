@@ -1,5 +1,8 @@
 #include "plinth/reslock.h"
 
+#include <future>
+#include <memory>
+
 #include "named_test_support.h"
 #include "plinth/shmem.h"
 
@@ -111,6 +114,97 @@ TEST_F(ReslockTest, OpenAndCondemn)
     EXPECT_EQ(ReslockOpen(31), nullptr);
     EXPECT_FALSE(segment_exists(ns_, "_PLNTctllk31"));
     EXPECT_FALSE(segment_exists(ns_, "_PLNTreslk31"));
+}
+
+// A thread that takes the lock and gives it back. One that hangs is left
+// behind; the process ends it.
+class Taker {
+public:
+    Taker(PlinthReslock* lock, bool write)
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        taken_ = done->get_future();
+        std::thread([lock, write, done] {
+            if (write ? ReslockGetWrite(lock) == 1 && ReslockReleaseWrite(lock) == 1
+                      : ReslockGetRead(lock) == 1 && ReslockReleaseRead(lock) == 1)
+                done->set_value();
+        }).detach();
+    }
+    bool done_within(std::chrono::milliseconds limit) { return taken_.wait_for(limit) == std::future_status::ready; }
+
+private:
+    std::future<void> taken_;
+};
+
+bool takes_within(PlinthReslock* lock, bool write, std::chrono::milliseconds limit)
+{
+    return Taker(lock, write).done_within(limit);
+}
+
+// A process that ends while it holds the lock, or while it waits inside a
+// take holding the control semaphore, leaves its units behind: the next taker
+// finds its record, sees it gone and gives them back.
+TEST_F(ReslockTest, UnitsOfAHolderThatDiedComeBack)
+{
+    enum class Held { none, read, write };
+    struct Case {
+        const char* name;
+        Held parent; // what this process holds while the child is killed
+        const char* child;
+        bool waits; // the child is killed inside its take, else holding the lock
+    } const cases[] = {
+        { "killed inside a read", Held::write, "reslock-read", true },
+        { "killed inside a write", Held::read, "reslock-write", true },
+        { "killed holding a read", Held::none, "reslock-hold-read", false },
+        { "killed holding the write", Held::none, "reslock-hold-write", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.parent == Held::write) {
+            ASSERT_EQ(ReslockGetWrite(lock_), 1);
+        } else if (c.parent == Held::read) {
+            ASSERT_EQ(ReslockGetRead(lock_), 1);
+        }
+        const std::size_t logged = log().size();
+        ChildProcess child({ c.child, "31", "32", std::to_string(kReaderCode) });
+        if (c.waits) {
+            ASSERT_TRUE(wait_until([&] { return control().count.load() == 0 && resource().waiters.load() > 0; }));
+        } else {
+            ASSERT_TRUE(wait_until([&] { return log().size() > logged; }));
+        }
+        child.kill_hard();
+        if (c.parent == Held::write) {
+            ASSERT_EQ(ReslockReleaseWrite(lock_), 1);
+        } else if (c.parent == Held::read) {
+            ASSERT_EQ(ReslockReleaseRead(lock_), 1);
+        }
+        // Recovery is looked for every tenth of a second; the limit leaves room
+        // for a loaded machine.
+        EXPECT_TRUE(takes_within(lock_, true, std::chrono::seconds(2))) << "a writer is still kept out";
+        EXPECT_TRUE(takes_within(lock_, false, std::chrono::seconds(2))) << "a reader is still kept out";
+        EXPECT_EQ(resource().count.load(), 20u);
+        EXPECT_EQ(control().count.load(), 1u);
+    }
+    // Every unit is back once: a second write release would pass the maximum.
+    ASSERT_EQ(ReslockGetWrite(lock_), 1);
+    EXPECT_EQ(ReslockReleaseWrite(lock_), 1);
+    EXPECT_EQ(ReslockReleaseWrite(lock_), 0);
+}
+
+// A lock taken by a process that is alive is never given away, however long
+// it is held and however often others look for ended holders.
+TEST_F(ReslockTest, LiveHolderKeepsTheLock)
+{
+    ChildProcess holder({ "reslock-hold-read", "31", "32", std::to_string(kReaderCode) });
+    ASSERT_TRUE(wait_until([&] { return !log().empty(); }));
+    Taker writer(lock_, true);
+    EXPECT_FALSE(writer.done_within(std::chrono::milliseconds(400)));
+    EXPECT_EQ(resource().count.load(), 19u) << "the holder's unit stays taken";
+    EXPECT_EQ(control().count.load(), 0u) << "the waiting writer keeps later readers out";
+    holder.kill_hard();
+    EXPECT_TRUE(writer.done_within(std::chrono::seconds(2)));
+    EXPECT_EQ(resource().count.load(), 20u);
+    EXPECT_EQ(control().count.load(), 1u);
 }
 
 TEST(ReslockThreads, ReadersNeverMeetAWriter)

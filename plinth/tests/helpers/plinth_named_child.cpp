@@ -108,14 +108,22 @@ int mutex_die(int key)
     _exit(0); // with the mutex still owned
 }
 
-int reslock_use(int lock_key, int log_key, bool write, std::uint32_t code)
+// Opens the lock and the log and takes the lock: 0, or the exit code of a failure.
+int reslock_take(int lock_key, int log_key, bool write, PlinthReslock*& lock, PlinthShmem*& log)
 {
-    PlinthReslock* lock = ReslockOpen(lock_key);
-    PlinthShmem* log = ShmemOpen(log_key);
+    lock = ReslockOpen(lock_key);
+    log = ShmemOpen(log_key);
     if (lock == nullptr || log == nullptr)
         return 2;
-    if ((write ? ReslockGetWrite(lock) : ReslockGetRead(lock)) != 1)
-        return 3;
+    return (write ? ReslockGetWrite(lock) : ReslockGetRead(lock)) == 1 ? 0 : 3;
+}
+
+int reslock_use(int lock_key, int log_key, bool write, std::uint32_t code)
+{
+    PlinthReslock* lock = nullptr;
+    PlinthShmem* log = nullptr;
+    if (const int rc = reslock_take(lock_key, log_key, write, lock, log); rc != 0)
+        return rc;
     log_entry(log, code);
     if (write)
         log_entry(log, code + 1);
@@ -124,6 +132,18 @@ int reslock_use(int lock_key, int log_key, bool write, std::uint32_t code)
     ShmemClose(log);
     ReslockClose(lock);
     return 0;
+}
+
+// Takes the lock, says so in the log and keeps it until killed (a minute at most).
+int reslock_hold(int lock_key, int log_key, bool write, std::uint32_t code)
+{
+    PlinthReslock* lock = nullptr;
+    PlinthShmem* log = nullptr;
+    if (const int rc = reslock_take(lock_key, log_key, write, lock, log); rc != 0)
+        return rc;
+    log_entry(log, code);
+    sleep(60);
+    return 5;
 }
 
 } // namespace
@@ -152,5 +172,9 @@ int main(int argc, char** argv)
         return reslock_use(a, b, false, static_cast<std::uint32_t>(c));
     if (command == "reslock-write")
         return reslock_use(a, b, true, static_cast<std::uint32_t>(c));
+    if (command == "reslock-hold-read")
+        return reslock_hold(a, b, false, static_cast<std::uint32_t>(c));
+    if (command == "reslock-hold-write")
+        return reslock_hold(a, b, true, static_cast<std::uint32_t>(c));
     return 4;
 }
