@@ -112,7 +112,7 @@ private:
         int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return;
-        if (clients_.size() >= kMaxClients) {
+        if (clients_.size() >= kMaxClients || !same_user(fd)) {
             ::close(fd);
             return;
         }
@@ -120,6 +120,21 @@ private:
         timeval limit { 2, 0 };
         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         clients_.push_back(Client { fd, {}, 0, Clock::now() });
+    }
+
+    // Only processes of the server's own user may make it hold, release or
+    // quit: the socket's name is open to every process of the machine.
+    static bool same_user(int fd)
+    {
+        ucred peer {};
+        socklen_t length = sizeof peer;
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer)
+            return false;
+        if (peer.uid == geteuid())
+            return true;
+        std::fprintf(stderr, "Refused a request of user %u (process %d)\n", static_cast<unsigned>(peer.uid),
+            static_cast<int>(peer.pid));
+        return false;
     }
 
     // False once the client is finished with (answered, gone or talking nonsense).

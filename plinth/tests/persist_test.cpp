@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../src/persist_wire.h"
 #include "named_test_support.h"
@@ -174,6 +176,38 @@ TEST_F(PersistTest, ServerShrugsOffBadFrames)
     ASSERT_GE(silent, 0);
     EXPECT_TRUE(same(held(), { { 11, PERSIST_KIND_EVENT } }));
     close(silent);
+    EXPECT_EQ(EventClose(EventCondemn(event)), 1);
+}
+
+// A process of another user reaches the socket (its name has no owner) but is
+// not served: it can neither stop the server nor make it let go of an object.
+TEST_F(PersistTest, PeerOfAnotherUserIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "changing to another user needs root";
+    PlinthEvent* event = EventCreate(12);
+    ASSERT_NE(event, nullptr);
+    const pid_t server = persist::server_pid();
+    ASSERT_GT(server, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit codes: 0 refused as it should be, 1 served, 2 could not change user.
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        int served = SysStopPersistServer();
+        served += persist::PersistRelease(persist::kEventType, 12);
+        int count = 0;
+        served += SysQueryPersistServer(nullptr, 0, &count);
+        _exit(served == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not become another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a request of another user was served";
+    EXPECT_EQ(persist::server_pid(), server);
+    EXPECT_TRUE(same(held(), { { 12, PERSIST_KIND_EVENT } }));
     EXPECT_EQ(EventClose(EventCondemn(event)), 1);
 }
 
