@@ -20,20 +20,31 @@
 
 namespace {
 
-const std::filesystem::path& Folder()
-{
-    static const std::filesystem::path folder = [] {
+// The scratch folder goes with the object that names it, at the exit of the
+// program, while its name is still there to be read.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder()
+    {
         char name[] = "/tmp/kv32_text_files_XXXXXX";
         const char* made = mkdtemp(name);
         if (made == nullptr)
             std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(Folder(), ignored);
-        });
-        return std::filesystem::path(made);
-    }();
-    return folder;
+        path = made;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+const std::filesystem::path& Folder()
+{
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 void Write(const std::filesystem::path& path, std::string_view bytes)

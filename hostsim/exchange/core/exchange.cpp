@@ -161,11 +161,13 @@ int Exchange::activeUsers(const std::string& firm)
 {
     std::vector<const std::string*> users;
     for (const auto& [slot, s] : sessions_.all()) {
-        const Trader* t = trader(s.user);
+        // A name of its own for the lambda: not every compiler lets one capture a structured binding.
+        const std::string& user = s.user;
+        const Trader* t = trader(user);
         const bool counted
-            = std::any_of(users.begin(), users.end(), [&](const std::string* u) { return *u == s.user; });
+            = std::any_of(users.begin(), users.end(), [&user](const std::string* u) { return *u == user; });
         if (t != nullptr && t->firm == firm && !counted)
-            users.push_back(&s.user);
+            users.push_back(&user);
     }
     return static_cast<int>(users.size());
 }
