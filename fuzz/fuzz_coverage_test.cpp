@@ -92,12 +92,12 @@ std::string TargetFault(const std::map<std::string, FuzzTarget>& targets, const 
     return {};
 }
 
-// The source of kvcore, kv32, fw and plinth (tests aside), to find a reader's name in.
+// The source of the system and its host stand-ins (tests aside), to find a reader's name in.
 const std::string& ProgramSource()
 {
     static const std::string all = [] {
         std::string text;
-        for (const char* module : { "kvcore", "kv32", "fw", "plinth" }) {
+        for (const char* module : { "kvcore", "kv32", "fw", "plinth", "vorl", "plugins", "hostsim" }) {
             for (const auto& item : fs::recursive_directory_iterator(SourceDir() / module)) {
                 const fs::path& path = item.path();
                 if (item.is_regular_file() && path.string().find("/tests/") == std::string::npos
@@ -429,6 +429,59 @@ TEST(FuzzCoverage, EveryFileReaderHasATarget)
         EXPECT_NE(ProgramSource().find(r.reader), std::string::npos) << r.file << ": no " << r.reader << " in the source";
         EXPECT_EQ(TargetFault(targets, r.target, r.reader), "") << r.file;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The router, its plug-ins and the host stand-ins.
+
+// A reader of bytes from the network, the function that reads them (which must
+// exist in the source) and the fuzz target that feeds it arbitrary bytes.
+struct ByteReader {
+    const char* bytes;
+    const char* reader;
+    const char* target;
+};
+
+constexpr ByteReader kByteReaders[] = {
+    { "packets and their messages, both kinds", "OpenPacket", "vorl_packet" },
+    { "plug-in packets in the host", "getMsgFromPkt", "vorl_packet" },
+    { "the client's replies", "VORLRecv", "vorl_client_recv" },
+    { "broadcast packets", "VORLBCRecv", "vorl_bc_client" },
+    { "a server's connect information and handshake", "OpenSession", "vorl_connect_info" },
+    { "the logon reply", "OpenSession", "vorl_logon_reply" },
+    { "pimox public key (513)", "PIMOXOnRecvPluginPkt", "pimox_513" },
+    { "pimox session key (514)", "PIMOXOnRecvPluginPkt", "pimox_514" },
+    { "pivault grant (512)", "OnRecvPluginPkt", "pivault_512" },
+    { "pigauge configuration (258)", "PIGAUGEClientOnRecvPluginPkt", "pigauge_258" },
+    { "pigauge statistics rows (257, 259, 260)", "PIGAUGEServerOnRecvPluginPkt", "pigauge_server" },
+    { "the simulated exchange's requests", "Dispatcher", "exchange_dispatch" },
+};
+
+TEST(FuzzCoverage, EveryReaderOfTheRouterAndItsPluginsHasATarget)
+{
+    const auto targets = DeclaredTargets();
+    for (const ByteReader& r : kByteReaders) {
+        EXPECT_NE(ProgramSource().find(r.reader), std::string::npos) << r.bytes << ": no " << r.reader << " in the source";
+        EXPECT_EQ(TargetFault(targets, r.target, r.reader), "") << r.bytes;
+    }
+    // Every plug-in's reader of plug-in packets, found in the source, has an entry above.
+    const std::regex pluginReader(R"(\bint\s+(\w*OnRecvPluginPkt)\s*\(\s*void\s*\*)");
+    int found = 0;
+    for (const auto& item : fs::recursive_directory_iterator(SourceDir() / "plugins")) {
+        const fs::path& path = item.path();
+        if (!item.is_regular_file() || path.extension() != ".cpp" || path.string().find("/tests/") != std::string::npos)
+            continue;
+        const std::string text = ReadText(path);
+        for (std::sregex_iterator m(text.begin(), text.end(), pluginReader), end; m != end; ++m) {
+            ++found;
+            const std::string name = (*m)[1].str();
+            const bool listed = std::any_of(std::begin(kByteReaders), std::end(kByteReaders),
+                [&](const ByteReader& r) { return name == r.reader; });
+            EXPECT_TRUE(listed) << name << " (" << path.string()
+                                << ") reads plug-in packets but has no fuzz target in fuzz_coverage_test.cpp";
+        }
+    }
+    EXPECT_GE(found, 4) << "the source scan found too few readers of plug-in packets";
 }
 
 } // namespace
