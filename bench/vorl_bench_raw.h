@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "bench_figures.h"
@@ -88,6 +89,121 @@ inline double rawStreamRate(int fd, std::size_t bytes, int window, int packets, 
         }
     }
     return static_cast<double>(packets) * messagesPerPacket / seconds(start);
+}
+
+// The work a minimal hand-written client of the router protocol does for its
+// packets, without the library: each message's 20-byte header (type, length,
+// address word, routing words, sequence number, handle; big-endian as on the
+// wire) and data written behind the 16-byte packet header, and every received
+// packet walked message by message, each length checked against the packet.
+class FramedPackets {
+public:
+    FramedPackets(int messagesPerPacket, std::size_t messageBytes)
+        : messages_(messagesPerPacket)
+        , data_(messageBytes, 's')
+        , out_(kHeader + static_cast<std::size_t>(messagesPerPacket) * (kMessageHeader + messageBytes))
+        , in_(out_.size())
+    {
+    }
+    std::size_t packetBytes() const { return out_.size(); }
+
+    bool send(int fd, uint32_t seq)
+    {
+        uint8_t* p = out_.data();
+        std::size_t at = kHeader;
+        for (int m = 0; m < messages_; ++m) {
+            uint8_t* h = p + at;
+            put16(h, 7);
+            put16(h + 2, static_cast<uint16_t>(data_.size()));
+            put32(h + 4, 0);
+            put16(h + 8, 0);
+            put16(h + 10, 0xFFFF);
+            put32(h + 12, seq);
+            put32(h + 16, static_cast<uint32_t>(m));
+            std::memcpy(h + kMessageHeader, data_.data(), data_.size());
+            at += kMessageHeader + data_.size();
+        }
+        p[0] = 2;
+        p[1] = 0;
+        put16(p + 2, 1);
+        put32(p + 4, 0);
+        put32(p + 8, seq);
+        put16(p + 12, static_cast<uint16_t>(messages_));
+        put16(p + 14, static_cast<uint16_t>(at));
+        return writeAll(fd, p, at);
+    }
+
+    // The messages of the next packet with data, or -1 when the packet is
+    // not whole or its messages do not fit it.
+    long receive(int fd)
+    {
+        if (!readAll(fd, in_.data(), kHeader))
+            return -1;
+        const std::size_t length = get16(in_.data() + 14);
+        const int count = get16(in_.data() + 12);
+        if (in_[0] != 2 || length < kHeader || length > in_.size()
+            || !readAll(fd, in_.data() + kHeader, length - kHeader))
+            return -1;
+        long withData = 0;
+        std::size_t at = kHeader;
+        for (int m = 0; m < count; ++m) {
+            if (at + kMessageHeader > length)
+                return -1;
+            const std::size_t bytes = get16(in_.data() + at + 2);
+            if (at + kMessageHeader + bytes > length)
+                return -1;
+            withData += bytes > 0 ? 1 : 0;
+            at += kMessageHeader + bytes;
+        }
+        return withData;
+    }
+
+private:
+    static constexpr std::size_t kHeader = 16;
+    static constexpr std::size_t kMessageHeader = 20;
+    static void put16(uint8_t* p, uint16_t v)
+    {
+        p[0] = static_cast<uint8_t>(v >> 8);
+        p[1] = static_cast<uint8_t>(v);
+    }
+    static void put32(uint8_t* p, uint32_t v)
+    {
+        put16(p, static_cast<uint16_t>(v >> 16));
+        put16(p + 2, static_cast<uint16_t>(v));
+    }
+    static uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+    int messages_;
+    std::vector<uint8_t> data_;
+    std::vector<uint8_t> out_;
+    std::vector<uint8_t> in_;
+};
+
+// Packets built and read as FramedPackets does, `window` in flight:
+// messages per second; -1 when the echo fails or a packet comes back broken.
+inline double framedStreamRate(int fd, FramedPackets& framing, int window, int packets, int messagesPerPacket)
+{
+    const auto start = Clock::now();
+    int sent = 0;
+    long received = 0;
+    for (; sent < window && sent < packets; ++sent) {
+        if (!framing.send(fd, static_cast<uint32_t>(sent + 1)))
+            return -1;
+    }
+    for (int done = 0; done < packets; ++done) {
+        const long got = framing.receive(fd);
+        if (got < 0)
+            return -1;
+        received += got;
+        if (sent < packets) {
+            if (!framing.send(fd, static_cast<uint32_t>(sent + 1)))
+                return -1;
+            ++sent;
+        }
+    }
+    if (received != static_cast<long>(packets) * messagesPerPacket)
+        return -1;
+    return static_cast<double>(received) / seconds(start);
 }
 
 } // namespace vorlbench
