@@ -357,8 +357,8 @@ int main()
             [&](bool warmUp) { return vorlStream(h, warmUp ? kWarmUpPackets : kStreamPackets); }, rawRate,
             vorlRate));
         std::printf(
-            "(b) %d-message packets of %d bytes, window %d: vorl %.0f msg/s, raw TCP framed by hand %.0f msg/s (last "
-            "round); ratio min %.2f median %.2f max %.2f over %d rounds (goal: median >= %s x raw TCP: %s)\n",
+            "(b) %d-message packets of %d bytes, window %d: vorl %.0f msg/s, raw TCP framed by hand %.0f "
+            "msg/s (last round); ratio min %.2f median %.2f max %.2f over %d rounds (goal: median >= %s x raw TCP: %s)\n",
             kStreamMessages, kStreamMessageBytes, kWindow, vorlRate, rawRate, stream.min, stream.median,
             stream.max, kRounds, kStreamGoalText, stream.median >= kStreamGoal ? "met" : "NOT met");
     } catch (const std::exception& e) {

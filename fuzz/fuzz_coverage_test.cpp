@@ -461,7 +461,8 @@ TEST(FuzzCoverage, EveryReaderOfTheRouterAndItsPluginsHasATarget)
 {
     const auto targets = DeclaredTargets();
     for (const ByteReader& r : kByteReaders) {
-        EXPECT_NE(ProgramSource().find(r.reader), std::string::npos) << r.bytes << ": no " << r.reader << " in the source";
+        EXPECT_NE(ProgramSource().find(r.reader), std::string::npos)
+            << r.bytes << ": no " << r.reader << " in the source";
         EXPECT_EQ(TargetFault(targets, r.target, r.reader), "") << r.bytes;
     }
     // Every plug-in's reader of plug-in packets, found in the source, has an entry above.
@@ -469,7 +470,8 @@ TEST(FuzzCoverage, EveryReaderOfTheRouterAndItsPluginsHasATarget)
     int found = 0;
     for (const auto& item : fs::recursive_directory_iterator(SourceDir() / "plugins")) {
         const fs::path& path = item.path();
-        if (!item.is_regular_file() || path.extension() != ".cpp" || path.string().find("/tests/") != std::string::npos)
+        if (!item.is_regular_file() || path.extension() != ".cpp"
+            || path.string().find("/tests/") != std::string::npos)
             continue;
         const std::string text = ReadText(path);
         for (std::sregex_iterator m(text.begin(), text.end(), pluginReader), end; m != end; ++m) {

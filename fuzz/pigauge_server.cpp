@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     plugins::putWord(block.data() + pigauge::kSbRangeCount, ranges);
     plugins::putWord(block.data() + pigauge::kSbSummaryFile + pigauge::kFrFlushInterval, 1 + (mode >> 4));
     for (int r = 0; r < ranges && r < static_cast<int>(pigauge::kMaxRanges); ++r) {
-        plugins::putWord(block.data() + pigauge::kSbRangeFiles + static_cast<std::size_t>(r) * pigauge::kFileRecordSize
-                + pigauge::kFrFlushInterval,
+        plugins::putWord(block.data() + pigauge::kSbRangeFiles
+                + static_cast<std::size_t>(r) * pigauge::kFileRecordSize + pigauge::kFrFlushInterval,
             1 + r);
     }
     pigauge::ServerContext ctx;

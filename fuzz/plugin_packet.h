@@ -44,8 +44,9 @@ struct PluginPacket {
         if (index < 0 || index >= p->count())
             return VORL_PLUGIN_NOROOM;
         const Message& m = p->messages[static_cast<std::size_t>(index)];
-        *msg = PluginMsgRecord { index, m.type, const_cast<uint8_t*>(m.data.empty() ? nullptr : m.data.data()),
-            static_cast<int32_t>(m.data.size()), 0, 0, 0, 0, -1, nullptr };
+        *msg
+            = PluginMsgRecord { index, m.type, const_cast<uint8_t*>(m.data.empty() ? nullptr : m.data.data()),
+                  static_cast<int32_t>(m.data.size()), 0, 0, 0, 0, -1, nullptr };
         return 0;
     }
 };

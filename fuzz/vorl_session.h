@@ -67,7 +67,8 @@ public:
         const int room = static_cast<int>(said.size()) * 2 + 65536;
         setsockopt(pair[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
         setsockopt(pair[0], SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
-        if (!said.empty() && send(pair[1], said.data(), said.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(said.size())) {
+        if (!said.empty()
+            && send(pair[1], said.data(), said.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(said.size())) {
             close(pair[0]);
             close(pair[1]);
             VORLDisconnect(h);

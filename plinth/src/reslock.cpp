@@ -41,7 +41,8 @@ plinth::sync::SemaphoreCell& resource(PlinthReslock* handle)
 plinth::reslock::ResourceCell* holder_cell(plinth::named::Segment& segment)
 {
     auto* cell = static_cast<plinth::reslock::ResourceCell*>(segment.base());
-    if (segment.size() < sizeof(plinth::reslock::ResourceCell) || cell->records != plinth::reslock::kHolderRecords)
+    if (segment.size() < sizeof(plinth::reslock::ResourceCell)
+        || cell->records != plinth::reslock::kHolderRecords)
         return nullptr;
     return cell;
 }

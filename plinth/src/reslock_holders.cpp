@@ -49,8 +49,9 @@ bool read_stat(std::uint32_t pid, char& state, std::uint64_t& started)
         return false;
     unsigned long long start = 0;
     // Fields 3 (state) to 22 (start time).
-    if (std::sscanf(at + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-            &state, &start)
+    if (std::sscanf(at + 1,
+            " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &state,
+            &start)
         != 2)
         return false;
     started = start;
@@ -173,8 +174,7 @@ void note_released(HolderRecord* record, std::uint32_t units)
     if (record == nullptr)
         return;
     std::uint32_t held = record->held.load();
-    while ((held & kResourceMask) >= units && !record->held.compare_exchange_weak(held, held - units)) {
-    }
+    while ((held & kResourceMask) >= units && !record->held.compare_exchange_weak(held, held - units)) { }
 }
 
 } // namespace plinth::reslock

@@ -51,7 +51,10 @@ class Holders {
 public:
     // `cell` is null for a segment too short to hold records (the lock then
     // works as before, without recovery).
-    explicit Holders(ResourceCell* cell) : cell_(cell) { }
+    explicit Holders(ResourceCell* cell)
+        : cell_(cell)
+    {
+    }
 
     // This process's record, null when the table is full or absent.
     HolderRecord* mine();

@@ -130,7 +130,10 @@ public:
                 done->set_value();
         }).detach();
     }
-    bool done_within(std::chrono::milliseconds limit) { return taken_.wait_for(limit) == std::future_status::ready; }
+    bool done_within(std::chrono::milliseconds limit)
+    {
+        return taken_.wait_for(limit) == std::future_status::ready;
+    }
 
 private:
     std::future<void> taken_;
@@ -168,7 +171,8 @@ TEST_F(ReslockTest, UnitsOfAHolderThatDiedComeBack)
         const std::size_t logged = log().size();
         ChildProcess child({ c.child, "31", "32", std::to_string(kReaderCode) });
         if (c.waits) {
-            ASSERT_TRUE(wait_until([&] { return control().count.load() == 0 && resource().waiters.load() > 0; }));
+            ASSERT_TRUE(
+                wait_until([&] { return control().count.load() == 0 && resource().waiters.load() > 0; }));
         } else {
             ASSERT_TRUE(wait_until([&] { return log().size() > logged; }));
         }

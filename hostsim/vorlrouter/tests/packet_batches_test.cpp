@@ -187,7 +187,8 @@ TEST_F(RouterTest, AHalfHeaderLeavesTheRouterIdleUntilTheRestArrives)
     // An idle router wakes a few times a second to look for a stop; one that
     // looks again and again for the missing bytes wakes thousands of times.
     EXPECT_LE(after->runs - before->runs, 100) << "wake-ups of the router in one second";
-    EXPECT_LE(after->nanoseconds - before->nanoseconds, 50'000'000) << "processor time of the router in one second";
+    EXPECT_LE(after->nanoseconds - before->nanoseconds, 50'000'000)
+        << "processor time of the router in one second";
     ASSERT_TRUE(link.send(packet, VORL_PKTHDR_SIZE / 2));
     uint32_t seq = 0;
     std::string data;

@@ -127,7 +127,8 @@ inline std::optional<ProcessorUse> processorUse(pid_t pid)
     ProcessorUse use;
     std::error_code ec;
     bool any = false;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    for (const auto& task :
+        std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
         std::ifstream in(task.path() / "schedstat");
         long long onProcessor = 0, waiting = 0, runs = 0;
         if (in >> onProcessor >> waiting >> runs) {
