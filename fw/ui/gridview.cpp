@@ -60,6 +60,7 @@ public:
     {
         QHeaderView* header = verticalHeader();
         const int width = header->width();
+        const int offset = header->offset();
         {
             RepaintHold headerHold(header);
             RepaintHold headerViewportHold(header->viewport());
@@ -71,8 +72,10 @@ public:
             // would repaint all of it); the hold ends them instead.
             header->setAttribute(Qt::WA_ForceUpdatesDisabled, false);
         }
-        // Row numbers that took another digit moved everything.
-        if (header->width() != width) {
+        // Row numbers that took another digit moved everything; so did a layout that moved the
+        // rows under the viewport (a short list scrolled to its end, whose last row stood at the
+        // bottom, goes back to a whole first row), which scrolled none of the pixels shown.
+        if (header->width() != width || header->offset() != offset) {
             header->viewport()->update();
             viewport()->update();
         }

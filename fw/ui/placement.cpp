@@ -22,6 +22,11 @@ WindowPlacement placementOf(const QWidget& w)
 
 void applyPlacement(QWidget& w, const WindowPlacement& p)
 {
+    // A window maximised already stays so: taking it through its normal size and back makes the
+    // desktop redraw it twice, and a redraw that comes late leaves it half drawn. Its normal
+    // position then stays the one it had.
+    if (p.showCmd == ShowMaximized && w.isMaximized() && !w.isHidden())
+        return;
     if (p.hasPosition()) {
         int64_t width = int64_t(p.normalPosition.right) - p.normalPosition.left;
         int64_t height = int64_t(p.normalPosition.bottom) - p.normalPosition.top;

@@ -48,11 +48,13 @@ CKvApp::CKvApp()
         dlg.doModal();
     });
     // Open/Close Ticker Window: the logon of a user whose ticker was open at the last logoff
-    // runs it too.
+    // runs it too, and then only opens.
     commands().onCommand(ID_KV_TICKER_WINDOW, [this] {
-        if (CTDoc* open = GetFirstDoc(CTable118::kTickerWindow))
-            open->onCloseDocument();
-        else
+        const bool reopen = ps != nullptr && ps->TakeTickerReopen();
+        if (CTDoc* open = GetFirstDoc(CTable118::kTickerWindow)) {
+            if (!reopen)
+                open->onCloseDocument();
+        } else
             OpenTable(CTable118::kTickerWindow, true, true, nullptr);
     });
     commands().onCommand(ID_KV_BENCH_SETUP, [this] {

@@ -1,5 +1,7 @@
 #include "kvcore/dialogs/logon_dlg.h"
 
+#include <QLineEdit>
+
 #include "kvcore/app/logon.h"
 #include "kvcore/res/app_ids.h"
 
@@ -18,7 +20,17 @@ bool CLogonDlg::onInitDialog()
     setItemText(IDC_LOGON_PASSWORD, m_sPassword);
     checkButton(IDC_RESET_LOG_PRINTING, m_bResetLogPrinting);
     UpdateOk();
+    GotoUser();
     return true;
+}
+
+void CLogonDlg::GotoUser()
+{
+    // The remembered or refused name is selected, so that a name typed over it replaces it
+    // instead of joining it.
+    gotoItem(IDC_LOGON_USER);
+    if (auto* edit = itemAs<QLineEdit>(IDC_LOGON_USER))
+        edit->selectAll();
 }
 
 void CLogonDlg::UpdateOk()
@@ -34,7 +46,7 @@ void CLogonDlg::onOK()
     if (m_sUser.empty())
         return;
     if (!LogonAndConnect(m_sUser, m_sPassword)) {
-        gotoItem(IDC_LOGON_USER);
+        GotoUser();
         return;
     }
     KvLastUser() = m_sUser;

@@ -2,6 +2,7 @@
 
 #include "fw/core/gridsource.h"
 #include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/grid/gx_doc.h"
 #include "kvcore/res/grid_ids.h"
@@ -65,6 +66,13 @@ bool CXLView::Setup()
         return false;
     }
     m_bLinked = true;
+    // The workbook is a file the user opens himself: he learns here where it is.
+    if (const std::string where = m_port->Location(); !where.empty()) {
+        std::string text = fw::loadString(IDS_EXCEL_LINKED_TO);
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, where);
+        KvMessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
+    }
     return true;
 }
 

@@ -37,6 +37,9 @@ public:
     virtual void PutRange(const XLRange& range, const std::vector<std::vector<std::string>>& values) = 0;
     // Every range of one update is written: the workbook matches the table.
     virtual void MarkSaved() = 0;
+    // Where the open sheet lives (Windows-1250), told to the user when the link is made;
+    // empty tells nothing.
+    virtual std::string Location() const { return {}; }
 };
 
 // A1 letters of a 1-based column: 1 "A", 26 "Z", 27 "AA", 53 "BA", 702 "ZZ".
@@ -57,7 +60,8 @@ public:
     ~CXLView() override;
 
     // Opens the sheet for the document's title; false (with the message "Cannot Start EXCEL")
-    // when that fails. The whole table is written on success.
+    // when that fails. On success the user is told where the sheet is, and the whole table is
+    // written.
     bool Setup();
     void onInitialUpdate() override;
     // Acts only on updates from the document itself (no sender view).

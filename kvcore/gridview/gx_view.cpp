@@ -1,5 +1,7 @@
 #include "kvcore/gridview/gx_view.h"
 
+#include <utility>
+
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
 #include "fw/ui/childframe.h"
@@ -210,6 +212,8 @@ void CTGXView::OnGridZoom100() { SetZoom(100); }
 
 int CTGXView::CurrentColumn() const
 {
+    if (m_nPopupColumn > 0)
+        return m_nPopupColumn;
     const fw::GridCell cell = currentCell();
     return cell.valid() && cell.row >= 1 && cell.col >= 1 ? cell.col : 0;
 }
@@ -308,9 +312,12 @@ void CTGXView::onContextMenu(int row, int col, QPoint globalPos)
         return;
     if (row == 0 && col == 0)
         DoPopUpMenu(globalPos, IDM_GRID_POPUP);
-    else if (row == 0)
+    else if (row == 0) {
+        // The title's commands act on the column clicked, whichever cell is current.
+        const int previous = std::exchange(m_nPopupColumn, col);
         DoPopUpMenu(globalPos, IDM_COLUMN_POPUP);
-    else
+        m_nPopupColumn = previous;
+    } else
         DoPopUpMenu(globalPos, 0);
 }
 

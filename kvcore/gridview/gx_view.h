@@ -94,13 +94,15 @@ protected:
 private:
     void MapCommands();
     void SetZoom(int zoom);
-    // The current cell's display column, or 0 when no data cell is current.
+    // The column a title's popup was opened on while it is shown, else the current cell's
+    // display column, or 0 when no data cell is current.
     int CurrentColumn() const;
     void SortCurrentColumn(int ascending);
     void FitColumns(int first, int last);
 
     CTGXData m_data;
     bool m_bInitialized = false;
+    int m_nPopupColumn = 0; // the title right-clicked, while its popup runs
 };
 
 } // namespace kvcore

@@ -4,8 +4,12 @@
 #include "fw/core/codepage.h"
 #include "fw/ui/app.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/values/number_text.h"
 
 #include <QCoreApplication>
+
+#include <cctype>
+#include <charconv>
 
 namespace kvcore {
 
@@ -21,6 +25,26 @@ constexpr uint32_t kSyncTimer = 1;
     true);
 
 } // namespace
+
+std::optional<double> XLCellNumber(std::string_view text)
+{
+    if (text.find_first_of("0123456789") == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<KvTypedNumber> typed = ReadTypedNumber(text);
+    if (!typed)
+        return std::nullopt;
+    // A leading zero before another digit ("0012") marks an identifier: a number would cut it.
+    const std::size_t first = text.find_first_of("0123456789");
+    if (text[first] == '0' && first + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[first + 1])))
+        return std::nullopt;
+    const std::string plain = (typed->whole.empty() ? std::string("0") : typed->whole)
+        + (typed->fraction.empty() ? std::string() : "." + typed->fraction);
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size())
+        return std::nullopt;
+    return typed->negative ? -value : value;
+}
 
 XLFilePort::XLFilePort(std::string folder, std::string program)
     : m_folder(std::move(folder)), m_program(program.empty() ? "kv32" : std::move(program)), m_link(fw::makeXlsxLink())
@@ -58,9 +82,14 @@ void XLFilePort::PutRange(const XLRange& range, const std::vector<std::vector<st
         std::vector<fw::SpreadsheetCell> cells;
         cells.reserve(values[i].size());
         for (const std::string& text : values[i])
-            cells.push_back({ text, std::nullopt });
+            cells.push_back({ text, XLCellNumber(text) });
         m_link->setRow(static_cast<std::size_t>(sheetRow - 2), std::move(cells));
     }
+}
+
+std::string XLFilePort::Location() const
+{
+    return fw::utf8ToCp1250(m_path).text;
 }
 
 void XLFilePort::MarkSaved()

@@ -10,6 +10,8 @@ constexpr fw::StringEntry kGridStrings[] = {
     { IDS_LINK_EXCEL, "Link E&xcel", "E&xcel csatolása" },
     { IDS_UNLINK_EXCEL, "Unlink E&xcel", "E&xcel leválasztása" },
     { IDS_CANNOT_START_EXCEL, "Cannot Start EXCEL", "Az EXCEL nem indítható" },
+    { IDS_EXCEL_LINKED_TO, "The list is linked to the workbook\n%s\nwhich is rewritten whenever the list changes.",
+        "A lista a következő munkafüzethez csatolva:\n%s\nA munkafüzet a lista minden változásakor frissül." },
     { IDS_FIT_CONTROL, "Fit Control", "Illesztett cella" },
     { IDS_UNFIX, "&Unfix", "Rögzítés &feloldása" },
     { IDS_FIX, "&Fix", "&Rögzítés" },

@@ -136,6 +136,8 @@ void CSessionCore::PostSerialize()
 {
     if (!m_settings.options.ticker)
         return;
-    if (CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current())
+    if (CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current()) {
+        m_bTickerReopen = true;
         frame->PostCommand(ID_KV_TICKER_WINDOW);
+    }
 }

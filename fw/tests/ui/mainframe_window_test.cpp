@@ -3,6 +3,7 @@
 #include "fw/ui/childframe.h"
 #include "fw/ui/doctemplate.h"
 #include "fw/ui/mainframe.h"
+#include "fw/ui/placement.h"
 #include "fw/ui/view.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,36 @@ struct MainFrameWindowTest : ::testing::Test {
         return ui.enabled();
     }
 };
+
+// A workspace that finds the main window maximised and keeps it so never takes it through its
+// normal size and back (a desktop draws each step, and a late one leaves it half drawn); from
+// its normal size the placement's size comes first, then the maximise.
+TEST_F(MainFrameWindowTest, AMaximisedPlacementLeavesAMaximisedWindowAsItIs)
+{
+    frame.showMaximized();
+    fw::test::processEvents();
+    ASSERT_TRUE(frame.isMaximized());
+    const QRect maximised = frame.geometry();
+    const QRect area = frame.mdiArea()->geometry();
+    frame.log.clear();
+    fw::WindowPlacement p;
+    p.normalPosition = { 20, 30, 420, 330 };
+    p.showCmd = fw::ShowMaximized;
+    fw::applyPlacement(frame, p);
+    fw::test::processEvents();
+    EXPECT_TRUE(frame.isMaximized());
+    EXPECT_EQ(frame.log, std::vector<std::string> {}) << "neither restored nor maximised again";
+    EXPECT_EQ(frame.geometry(), maximised);
+    EXPECT_EQ(frame.mdiArea()->geometry(), area);
+
+    frame.showNormal();
+    fw::test::processEvents();
+    fw::applyPlacement(frame, p);
+    fw::test::processEvents();
+    EXPECT_TRUE(frame.isMaximized());
+    EXPECT_EQ(frame.geometry(), maximised);
+    EXPECT_EQ(frame.normalGeometry(), QRect(20, 30, 400, 300));
+}
 
 constexpr uint32_t kWindowCommands[] = { fw::cmd::WindowArrange, fw::cmd::WindowCascade,
     fw::cmd::WindowTileHorz, fw::cmd::WindowTileVert, fw::cmd::WindowNext, fw::cmd::WindowCloseAll };

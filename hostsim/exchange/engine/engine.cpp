@@ -208,20 +208,28 @@ void FillAt(Exchange& ex, std::size_t security, std::size_t incoming, std::size_
     st.streams.lastTrades.add(ti);
     applyTradeFigures(s.figures, price, quantity, value, t.time);
     for (const Order* o : { &buy, &sell }) {
-        addStatistics(st.firmStatistics[o->firm], o == &buy ? 8 : 12, quantity, value);
-        addStatistics(st.traderStatistics[o->user], o == &buy ? 8 : 12, quantity, value);
-        publishFirmAndTrader(ex, o->firm, o->user);
+        RecordTradeStatistics(ex, s, o->firm, o->user, o == &buy, quantity, value);
         if (!o->account.empty())
             settlePositions(ex, *o, s, quantity, value);
     }
     PublishOrder(ex, resting);
 }
 
+void RecordTradeStatistics(Exchange& ex, const Security& s, const std::string& firm, const std::string& user,
+    bool buy, int64_t quantity, int64_t value)
+{
+    MarketState& st = ex.state();
+    const int64_t whole = WholeUnits(s, value);
+    addStatistics(st.firmStatistics[firm], buy ? 8 : 12, quantity, whole);
+    addStatistics(st.traderStatistics[user], buy ? 8 : 12, quantity, whole);
+    publishFirmAndTrader(ex, firm, user);
+}
+
 void RecordOrderStatistics(Exchange& ex, std::size_t order)
 {
     const Order& o = ex.data().orders[order];
     const Security* s = ex.security(o.securityKey);
-    const int64_t value = s != nullptr ? ValueOf(*s, o.price, o.quantity) : 0;
+    const int64_t value = s != nullptr ? WholeUnits(*s, ValueOf(*s, o.price, o.quantity)) : 0;
     MarketState& st = ex.state();
     addStatistics(st.firmStatistics[o.firm], IsBuy(o) ? 0 : 4, o.quantity, value);
     addStatistics(st.traderStatistics[o.user], IsBuy(o) ? 0 : 4, o.quantity, value);

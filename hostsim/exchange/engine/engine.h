@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
+#include "model/security.h"
 #include "model/trading.h"
 
 namespace exchange {
@@ -43,6 +46,10 @@ void FillAt(Exchange& ex, std::size_t security, std::size_t incoming, std::size_
 // Adds a new order to its firm's and trader's order statistics (the
 // participant and trader change reports carry them).
 void RecordOrderStatistics(Exchange& ex, std::size_t order);
+// Adds one side of a trade (value in the security's value decimals) to its firm's and user's
+// trade statistics and reports both.
+void RecordTradeStatistics(Exchange& ex, const Security& s, const std::string& firm, const std::string& user,
+    bool buy, int64_t quantity, int64_t value);
 // Records a change of an order for the sessions that see it.
 void PublishOrder(Exchange& ex, std::size_t order);
 

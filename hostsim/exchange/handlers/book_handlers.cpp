@@ -148,7 +148,7 @@ void summary(Exchange& ex, ReplyBuilder& reply)
         r.orders += f.orders;
         r.trades += f.trades;
         r.volume += f.volumeToday;
-        r.value += f.valueToday;
+        r.value += WholeUnits(s, f.valueToday);
         r.open += f.openOrders;
         if (f.last != kNoValue && s.previousPrice != kNoValue)
             (f.last > s.previousPrice ? r.rises : f.last < s.previousPrice ? r.falls : r.unchanged) += 1;

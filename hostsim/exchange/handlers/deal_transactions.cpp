@@ -39,8 +39,8 @@ void dealTrade(Exchange& ex, const Deal& d)
     t.sellUser = proposerBuys ? d.counterUser : d.user;
     t.buyFirm = proposerBuys ? d.firm : d.counterFirm;
     t.sellFirm = proposerBuys ? d.counterFirm : d.firm;
-    t.buyAccount = proposerBuys ? d.account : std::string();
-    t.sellAccount = proposerBuys ? std::string() : d.account;
+    t.buyAccount = proposerBuys ? d.account : d.counterAccount;
+    t.sellAccount = proposerBuys ? d.counterAccount : d.account;
     t.buyReference = t.sellReference = d.reference;
     t.securityKey = d.securityKey;
     t.price = d.price;
@@ -60,6 +60,10 @@ void dealTrade(Exchange& ex, const Deal& d)
     ex.state().streams.trades.add(ti, TradeFirms(t));
     ex.state().streams.lastTrades.add(ti);
     RecordOffMarketTrade(ex, t);
+    if (s != nullptr) {
+        RecordTradeStatistics(ex, *s, t.buyFirm, t.buyUser, true, t.quantity, t.value);
+        RecordTradeStatistics(ex, *s, t.sellFirm, t.sellUser, false, t.quantity, t.value);
+    }
 }
 
 Verdict input(Exchange& ex, Call& call)
@@ -128,6 +132,7 @@ Verdict confirm(Exchange& ex, Call& call)
     if (!account.empty() && !AccountOfFirm(ex, d->counterFirm, account))
         return Refuse("Invalid trading account.", kFieldAccount);
     d->status = 'M';
+    d->counterAccount = account;
     publishDeal(ex, index);
     dealTrade(ex, *d);
     return Accept("Deal " + std::to_string(d->number) + " matched.");

@@ -57,4 +57,15 @@ struct Security {
     std::string key() const;
 };
 
+// A value in the security's value decimals as whole currency units, rounded half away from
+// zero: the day's value, the summaries and the user statistics travel without decimals.
+inline int64_t WholeUnits(const Security& s, int64_t value)
+{
+    int64_t scale = 1;
+    for (int d = 0; d < s.valueDecimals && scale <= INT64_MAX / 10; ++d)
+        scale *= 10;
+    const int64_t half = scale / 2;
+    return value >= 0 ? (value + half) / scale : -((-value + half) / scale);
+}
+
 } // namespace exchange

@@ -68,6 +68,7 @@ struct Deal {
     char side = 'B';
     std::string reference;
     std::string user, firm, counterUser, counterFirm, account;
+    std::string counterAccount; // the confirming side's trading account, blank when it named none
     std::string securityKey;
     int64_t price = 0;
     int64_t quantity = 0;

@@ -122,7 +122,7 @@ std::vector<ChangeItem> FullFigures(const Security& s)
         items.push_back({ 'R', f.lastTime });
     }
     const std::pair<char, int64_t> sixteen[]
-        = { { 'S', f.volumeToday }, { 'T', f.valueToday }, { 'D', f.bidDepth }, { 'H', f.offerDepth } };
+        = { { 'S', f.volumeToday }, { 'T', WholeUnits(s, f.valueToday) }, { 'D', f.bidDepth }, { 'H', f.offerDepth } };
     for (const auto& [tag, value] : sixteen)
         items.push_back({ tag, Digits(value, 16) });
     items.push_back({ 'F', Digits(f.bidCount, 3) });

@@ -54,6 +54,20 @@ TEST_F(DealTest, InputConfirmAndTrade)
     EXPECT_EQ(t.sellFirm, "BRK2");
     EXPECT_EQ(t.source, 'N');
     EXPECT_EQ(t.buyOrder, number);
+    // Each side's trading account: the proposer's from the input, the confirming side's from its
+    // confirmation.
+    EXPECT_EQ(t.buyAccount, "BRK1A1");
+    EXPECT_EQ(t.sellAccount, "BRK2A1");
+    // Both sides' users and firms count the trade, in whole units (100 x 2774.50).
+    for (const auto* all : { &ex_->state().traderStatistics, &ex_->state().firmStatistics }) {
+        const auto& buyer = all->at(all == &ex_->state().traderStatistics ? "BRK1T1" : "BRK1");
+        const auto& seller = all->at(all == &ex_->state().traderStatistics ? "BRK2T1" : "BRK2");
+        EXPECT_EQ(buyer[8], 100);
+        EXPECT_EQ(buyer[9], 277450);
+        EXPECT_EQ(seller[12], 100);
+        EXPECT_EQ(seller[13], 277450);
+        EXPECT_EQ(seller[15], 277450);
+    }
     // The deal trade moves the security's off-market figures, not its market ones.
     const std::string seq = std::to_string(securitiesBefore);
     const auto reports = request(

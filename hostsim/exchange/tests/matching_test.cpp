@@ -17,6 +17,7 @@ TEST_F(MatchingTest, CrossingOrderTradesAtRestingPricesInTimePriority)
     const std::string securitiesBefore = Zeros(streams.securities.last(), 10);
     const std::string firmsBefore = Zeros(streams.firms.last(), 10);
     const int64_t volumeBefore = ex_->data().securities[0].figures.volumeToday;
+    const int64_t valueBefore = ex_->data().securities[0].figures.valueToday; // in hundredths
     // Two sells at 2775.00 (BRK2 first, BRK5 second) and one at 2776.00.
     ASSERT_EQ(
         order(2, OrderText(User("BRK2T1"), "BRK2A1", 'S', "000277500", "0000000000000100")).type, kAccepted);
@@ -75,8 +76,11 @@ TEST_F(MatchingTest, CrossingOrderTradesAtRestingPricesInTimePriority)
     const std::string& report = reports.back();
     EXPECT_EQ(Field(report, 10, 6), "000000"); // the first kind-'0' row
     EXPECT_EQ(Field(report, 16, 17), kShare);
-    for (const std::string item :
-        { "N000277600#", "G000277600#", "Q0000000000000050#", "H0000000000000050#", "J001#", "F000#" })
+    for (const std::string& item :
+        { std::string("N000277600#"), std::string("G000277600#"), std::string("Q0000000000000050#"),
+            std::string("H0000000000000050#"), std::string("J001#"), std::string("F000#"),
+            // the day's value travels in whole units: 693,800.00 more
+            "T" + Zeros((valueBefore + 69380000 + 50) / 100, 16) + "#" })
         EXPECT_NE(report.find(item), std::string::npos) << item << " in " << report;
     EXPECT_EQ(report.find("#C"), std::string::npos) << "no bid is left";
     // The buyer's firm statistics: highest and total buy order, then the buy trades.
@@ -86,9 +90,12 @@ TEST_F(MatchingTest, CrossingOrderTradesAtRestingPricesInTimePriority)
     ASSERT_NE(last, firms.rend());
     const std::string& brk1 = *last;
     EXPECT_EQ(Field(brk1, 28, 16), "0000000000000250"); // highest buy order volume
-    EXPECT_EQ(Field(brk1, 28 + 16, 16), "0000000069500000"); // its value at the limit, 2780.00 x 250
+    // Values in whole units, as the workstation reads them.
+    EXPECT_EQ(Field(brk1, 28 + 16, 16), "0000000000695000"); // its value at the limit, 2780.00 x 250
     EXPECT_EQ(Field(brk1, 28 + 8 * 16, 16), "0000000000000100"); // highest buy trade volume
+    EXPECT_EQ(Field(brk1, 28 + 9 * 16, 16), "0000000000277500"); // highest buy trade value, 100 x 2775.00
     EXPECT_EQ(Field(brk1, 28 + 10 * 16, 16), "0000000000000250"); // total buy trade volume
+    EXPECT_EQ(Field(brk1, 28 + 11 * 16, 16), "0000000000693800"); // total buy trade value
     // Positions: the buyer's account holds 250 more, its firm's cash is 693,800.00 lower.
     const SecurityPosition& held = ex_->data().holdings.front();
     ASSERT_EQ(held.account + held.instrumentId, "BRK1A1SHR000001");

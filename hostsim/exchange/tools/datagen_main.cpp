@@ -30,19 +30,30 @@ bool positive(const char* text, int& out)
     return true;
 }
 
+constexpr const char* kUsage
+    = "usage: exchange_datagen folder [--securities N] [--orders N] [--reference folder]\n"
+      "  writes a data set for the simulated exchange into folder (created when missing)\n"
+      "  --securities N   securities to generate, at least 20 (default 200)\n"
+      "  --orders N       orders to generate (default 1000)\n"
+      "  --reference dir  where the hand-written tables come from (default the seed set)\n"
+      "  --help           this text; nothing is written\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(
-            stderr, "usage: exchange_datagen folder [--securities N] [--orders N] [--reference folder]\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
+    std::string folder;
     std::string reference = exchange::SeedDataDir();
     datagen::Sizes sizes;
-    for (int i = 2; i < argc; ++i) {
+    // Asking for help never writes a data set, wherever it stands among the arguments.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--securities" && hasValue && positive(argv[i + 1], sizes.securities)) {
@@ -51,10 +62,17 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--reference" && hasValue) {
             reference = argv[++i];
+        } else if (folder.empty() && !arg.empty() && arg.front() != '-') {
+            folder = arg;
         } else {
             std::fprintf(stderr, "exchange_datagen: bad argument \"%s\"\n", arg.c_str());
+            std::fputs(kUsage, stderr);
             return 2;
         }
+    }
+    if (folder.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     if (sizes.securities < 20) {
         std::fprintf(stderr, "exchange_datagen: at least 20 securities\n");

@@ -10,6 +10,11 @@
 
 #include "kv32/logic/lists/last_trades_list.h"
 
+// A text colour that reads on the background: the colour itself when it stands out enough,
+// else the colour mixed towards white (on a dark background) or black (on a light one) until it
+// does. The Last N Trades colours are chosen for a light list; the ticker draws on black.
+std::uint32_t TickerReadableColor(std::uint32_t text, std::uint32_t back);
+
 class CTickerDoc : public CLastNDoc {
 public:
     static constexpr std::uint32_t kTicker = CTable118::kTickerWindow;
@@ -30,10 +35,10 @@ public:
     std::string CellText(int line, int col) const;
     // The title of a line's field.
     std::string LineTitle(int line) const;
-    // The text colour of a cell: a Price takes its trade's colour element
-    // (above, below or equal to the security's trade before it); every other
-    // cell, and a price with nothing to compare with, keeps `plain`.
-    std::uint32_t CellTextColor(int line, int col, std::uint32_t plain) const;
+    // The text colour of a cell on `back`: a Price takes its trade's colour element
+    // (above, below or equal to the security's trade before it), made readable on the
+    // background; every other cell, and a price with nothing to compare with, keeps `plain`.
+    std::uint32_t CellTextColor(int line, int col, std::uint32_t plain, std::uint32_t back) const;
 
     // The view tells which trade column is at its left edge; after a rebuild
     // the column that shows the same trade (1 when it is gone).

@@ -39,6 +39,7 @@ enum Kv32DealControlId : unsigned {
     IDC_ND_PRICE_LABEL = 1201,
     IDC_ND_CONVERTED_LABEL = 1202,
     IDC_ND_DISSEMINATION_LABEL = 1203,
+    IDC_ND_REASON = 1204, // why OK stays disabled, when the security is the reason
     // Order methods: the boxes share the ids of the board viewer; these show values.
     IDC_OM_TRIGGER = 105,
     IDC_OM_EXPIRY_DATE = 108,
@@ -60,6 +61,7 @@ enum Kv32DealStringId : unsigned {
     IDS_HINT_LAST_EARLIER = 10276,
     IDS_DEAL_PRICE = 10290,
     IDS_DEAL_YIELD = 10291,
+    IDS_DEALS_NOT_ALLOWED = 8292,
     IDS_INVALID_VALUE = 20480,
     IDS_INVALID_SECURITY = 20500,
     IDS_INVALID_FIRM = 20534, // 20510 and 20511 are the alert files' messages

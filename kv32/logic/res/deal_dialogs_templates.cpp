@@ -97,8 +97,9 @@ constexpr ControlDef kNegDeal[] = {
         fw::StyleHidden },
     { IDC_ND_DISSEMINATION, ControlKind::DateTime, 14, 1, nullptr, nullptr, 1, 1,
         fw::StyleTime | fw::StyleAllowBlank | fw::StyleHidden },
-    { fw::kIdOk, ControlKind::DefaultButton, 15, 2, "OK", "OK" },
-    { fw::kIdCancel, ControlKind::Button, 15, 3, "Cancel", "Mégse" },
+    { IDC_ND_REASON, ControlKind::Label, 15, 0, "", "", 1, 4 },
+    { fw::kIdOk, ControlKind::DefaultButton, 16, 2, "OK", "OK" },
+    { fw::kIdCancel, ControlKind::Button, 16, 3, "Cancel", "Mégse" },
 };
 
 constexpr ControlDef kWai[] = {
@@ -116,6 +117,8 @@ constexpr fw::DialogTemplate kTemplates[] = {
 };
 
 constexpr fw::StringEntry kStrings[] = {
+    { IDS_DEALS_NOT_ALLOWED, "Negotiated deals are not allowed for this security.",
+        "Ezzel az értékpapírral nem köthető tárgyalásos ügylet." },
     { IDS_DEAL_BUY, "Buy", "Vétel" },
     { IDS_DEAL_SELL, "Sell", "Eladás" },
     { IDS_DEAL_CONFIRM,

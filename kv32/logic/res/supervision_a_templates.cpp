@@ -110,6 +110,8 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_SE_CAPTION_MODIFY, "Modify Trading Time", "Kereskedési időpont módosítása" },
     { IDS_SUSP_CERTI_KO, "CERTI-KO suspended on issuer's request.",
         "A CERTI-KO a kibocsátó kérésére felfüggesztve." },
+    { IDS_SL_WARN_ABOVE_HARD, "The warn limit must not be above the hard limit.",
+        "A figyelmeztetési limit nem lehet nagyobb a kemény limitnél." },
     { IDS_RP_REMARKABLE,
         "The new value is remarkably different (%s %%) from the previous stored value. Are you sure you want to "
         "continue ?\nOld value: %s\nNew value: %s",

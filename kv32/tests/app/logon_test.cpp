@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -452,6 +453,31 @@ TEST_P(RealLogon, AWorkspaceOfTheEarlierKindBringsBackTheWindowsWhereTheUserLeft
         EXPECT_EQ(window->geometry(), w.where) << w.table;
     }
     EXPECT_EQ(FilesInWorkingFolder(), std::vector<std::string> {});
+}
+
+// A ticker open at the logoff is open after the next logon, once: the workspace (saved on
+// logoff) opens it and the settings' reopening, which comes after, leaves it open; the user's
+// own Open/Close still closes it.
+TEST_P(RealLogon, ATickerOpenAtLogoffIsOpenAfterTheNextLogon)
+{
+    constexpr unsigned kViewTicker = 33179;
+    constexpr unsigned kTickerWindow = 38;
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, kViewTicker));
+    ASSERT_NE(app->GetFirstDoc(kTickerWindow), nullptr);
+    const int windows = app->GetNumberOfDocuments();
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGOFF));
+    ASSERT_EQ(ps, nullptr);
+    boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(LogOnThroughTheDialog());
+    // The posted commands of the logon run.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_NE(app->GetFirstDoc(kTickerWindow), nullptr) << "the ticker is open after the logon";
+    EXPECT_EQ(app->GetNumberOfDocuments(), windows) << "one ticker, not two";
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_TICKER_WINDOW));
+    EXPECT_EQ(app->GetFirstDoc(kTickerWindow), nullptr) << "Open/Close Ticker Window closes it";
 }
 
 // A local permission file present at logon stands in for the host's rights for the

@@ -43,7 +43,7 @@ bool CTickerView::Strip::cellStyle(int row, int col, fw::CellStyle& style) const
         return false;
     style.value = col == 0 ? doc->LineTitle(row) : doc->CellText(row, col);
     style.back = kBlack;
-    style.text = col == 0 ? kWhite : doc->CellTextColor(row, col, kWhite);
+    style.text = col == 0 ? kWhite : doc->CellTextColor(row, col, kWhite, kBlack);
     style.bold = false;
     style.align = col > 0 && row > 0 ? fw::Align::Right : fw::Align::Left;
     return true;

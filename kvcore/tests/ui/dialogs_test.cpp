@@ -13,6 +13,7 @@
 #include "fw/ui/text.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/dialogs/get_color.h"
+#include "kvcore/app/logon.h"
 #include "kvcore/dialogs/logon_dlg.h"
 #include "kvcore/dialogs/message_box_dlg.h"
 #include "kvcore/dialogs/password_dlg.h"
@@ -125,6 +126,36 @@ TEST(LogonDlg, OkNeedsAUserAndStaysOpenWhenTheLogonFails)
         EXPECT_EQ(d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD)->echoMode(), QLineEdit::Password);
         d.userClick(fw::kIdCancel);
     });
+}
+
+// The last user's name stands in the field; the keys a user types replace it, also after a
+// refused logon, and never join it ("BRK2T1BRK1MG").
+TEST(LogonDlg, ATypedNameReplacesTheRememberedOne)
+{
+    kvtest::WorkstationApp app; // no router session: every logon fails
+    const std::string remembered = KvLastUser();
+    KvLastUser() = "BRK1MG";
+    CLogonDlg dlg;
+    fw::test::runModal(dlg, [](fw::Dialog& d) {
+        EXPECT_EQ(d.itemText(IDC_LOGON_USER), "BRK1MG");
+        EXPECT_EQ(d.focusId(), IDC_LOGON_USER);
+        QWidget* user = d.item(IDC_LOGON_USER);
+        const auto type = [user](const char* keys) {
+            for (const char* k = keys; *k != '\0'; ++k) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(*k)));
+                QApplication::sendEvent(user, &press);
+            }
+        };
+        type("BRK2T1");
+        EXPECT_EQ(d.itemText(IDC_LOGON_USER), "BRK2T1");
+        d.userClick(fw::kIdOk);
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusId(), IDC_LOGON_USER);
+        type("BRK3T1");
+        EXPECT_EQ(d.itemText(IDC_LOGON_USER), "BRK3T1");
+        d.userClick(fw::kIdCancel);
+    });
+    KvLastUser() = remembered;
 }
 
 TEST(PasswordDlg, MirrorsTheStepsInItsControls)

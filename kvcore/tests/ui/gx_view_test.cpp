@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <memory>
 #include <string>
 
@@ -329,23 +331,71 @@ struct PopupView : CTGXView {
     void DoPopUpMenu(QPoint, unsigned menuId) override { asked.push_back(menuId); }
 };
 
-TEST(GXViewPopup, RightClicksAskForTheGridColumnOrTablePopup)
+// The sample securities in a shown view, and a right click at a point of it.
+void ShowSecurities(SampleTableDoc& doc, CTGXView& view)
 {
-    fw::App app;
-    SampleTableDoc doc;
     doc.FillSecurities();
     doc.UpdateDocument(0, nullptr);
-    PopupView view;
     view.setDocument(&doc);
     view.resize(700, 300);
     view.onInitialUpdate();
     view.show();
     fw::test::processEvents();
-    for (QPoint at : { QPoint(2, 2), view.cellRect(0, 3).center(), view.cellRect(2, 3).center() }) {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
-        QApplication::sendEvent(&view, &e);
-    }
+}
+
+void RightClick(CTGXView& view, QPoint at)
+{
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+    QApplication::sendEvent(&view, &e);
+}
+
+TEST(GXViewPopup, RightClicksAskForTheGridColumnOrTablePopup)
+{
+    fw::App app;
+    SampleTableDoc doc;
+    PopupView view;
+    ShowSecurities(doc, view);
+    for (QPoint at : { QPoint(2, 2), view.cellRect(0, 3).center(), view.cellRect(2, 3).center() })
+        RightClick(view, at);
     EXPECT_EQ(view.asked, (std::vector<unsigned> { IDM_GRID_POPUP, IDM_COLUMN_POPUP, 0 }));
+    view.setDocument(nullptr);
+}
+
+// A title's popup where the user picks a command, as the frame routes it: Sort Ascending and
+// Descending act on the column whose title was right-clicked, not on the current cell's.
+struct ChoosingView : CTGXView {
+    std::vector<unsigned> chosen;
+    bool enabledInPopup = false;
+    void DoPopUpMenu(QPoint, unsigned menuId) override
+    {
+        if (menuId != IDM_COLUMN_POPUP || chosen.empty())
+            return;
+        fw::CmdUI ui(chosen.front(), fw::CmdUI::Source::Menu);
+        routeUpdate(ui);
+        enabledInPopup = ui.enabled();
+        if (enabledInPopup)
+            routeCommand(chosen.front());
+        chosen.erase(chosen.begin());
+    }
+};
+
+TEST(GXViewPopup, ATitlesCommandsActOnTheColumnClicked)
+{
+    fw::App app;
+    SampleTableDoc doc;
+    ChoosingView view;
+    ShowSecurities(doc, view);
+    view.setCurrentCell(2, 1); // the current cell is in the first column
+    for (const auto& [command, column, ascending] :
+        { std::tuple { unsigned(ID_SORT_ASCENDING), 3, 1 }, std::tuple { unsigned(ID_SORT_DESCENDING), 2, 0 } }) {
+        SCOPED_TRACE(column);
+        view.chosen = { command };
+        RightClick(view, view.cellRect(0, column).center());
+        EXPECT_TRUE(view.enabledInPopup);
+        EXPECT_TRUE(doc.IsSorted(column, ascending)) << "the column clicked is sorted";
+        EXPECT_FALSE(doc.IsSorted(1, ascending)) << "not the current cell's";
+        EXPECT_EQ(view.currentCell().col, 1) << "the current cell stays";
+    }
     view.setDocument(nullptr);
 }
 

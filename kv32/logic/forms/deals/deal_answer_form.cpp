@@ -211,7 +211,7 @@ KvDealConfirmView DealConfirmView(const CNegDealRec& deal)
     CounterpartyNames(deal.szCPUser, v.counterpartyName, firm);
     v.priceText = deal.dPrice.Format(1, 1);
     v.quantityText = deal.dQty.Format(1, 1);
-    v.reference = deal.szReference;
+    // The deal's reference is the proposer's; the confirming side gives its own, if any.
     return v;
 }
 

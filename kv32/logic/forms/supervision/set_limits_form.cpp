@@ -1,5 +1,7 @@
 #include "kv32/logic/forms/supervision/set_limits_form.h"
 
+#include <string>
+
 #include "kv32/logic/host/request_fields.h"
 
 namespace {
@@ -51,6 +53,9 @@ KvLimitsField CheckLimits(const CLimitsScreen& s)
     // The order limit travels without a sign: a negative one would arrive positive.
     if (!LimitTextValid(s.order) || (!s.order.empty() && s.order.front() == '-'))
         return KvLimitsField::Order;
+    // Sixteen digits and a sign fit a long long: the texts compare as the numbers they are.
+    if (!s.warn.empty() && !s.hard.empty() && std::stoll(s.warn) > std::stoll(s.hard))
+        return KvLimitsField::WarnAboveHard;
     return KvLimitsField::None;
 }
 

@@ -40,10 +40,13 @@ struct CLimitsScreen {
     bool allowBreach = false;
 };
 
-enum class KvLimitsField { None, CashPool, Warn, Hard, Order };
+// WarnAboveHard: both limits are set and the warning one lies above the hard one, so the
+// warning would come only after the hard limit had already stopped the trader.
+enum class KvLimitsField { None, CashPool, Warn, Hard, Order, WarnAboveHard };
 // The first field whose text cannot be sent: a cash pool ID over 6 bytes, or
 // a limit that is not a whole number of at most 16 digits with an optional
-// leading '-' (the order limit has no sign on the wire and must not be negative).
+// leading '-' (the order limit has no sign on the wire and must not be negative);
+// then a warning limit above the hard limit.
 KvLimitsField CheckLimits(const CLimitsScreen& s);
 
 // The 61-byte limits block; empty when a field does not fit.

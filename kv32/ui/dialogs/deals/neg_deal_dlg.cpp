@@ -206,6 +206,7 @@ void CNegDealDlg::SecurityChanged()
     m_rules = NegDealRules(m_nSecurity);
     if (!m_rules.found) {
         m_bDealsAllowed = false;
+        ShowDealsReason();
         if (isButtonChecked(IDC_ND_YIELD)) {
             checkButton(IDC_ND_YIELD, 0);
             YieldToggled();
@@ -307,8 +308,16 @@ void CNegDealDlg::CounterFirmChanged()
     UpdateOk();
 }
 
+void CNegDealDlg::ShowDealsReason()
+{
+    // A grey OK alone does not tell that no filling-in can help with this security.
+    const bool refused = m_rules.found && !m_bDealsAllowed;
+    setItemText(IDC_ND_REASON, refused ? Kv32DealDialogString(IDS_DEALS_NOT_ALLOWED) : std::string());
+}
+
 void CNegDealDlg::UpdateOk()
 {
+    ShowDealsReason();
     if (m_bStarting)
         return;
     enableItem(fw::kIdOk,

@@ -51,6 +51,8 @@ private:
     void YieldToggled();
     void SideClicked(int side);
     void UpdateOk();
+    // Names the security's ban on deals beside the disabled OK; empty otherwise.
+    void ShowDealsReason();
     void Convert();
     void ShowPriceLabels(bool yield);
     void SetPriceValue(const CDouble& value);

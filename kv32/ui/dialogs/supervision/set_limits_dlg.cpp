@@ -58,8 +58,11 @@ void CSetLimitsDlg::onOK()
     s.allowBreach = isButtonChecked(IDC_SL_ALLOW_BREACH) != 0;
     const KvLimitsField bad = CheckLimits(s);
     if (bad != KvLimitsField::None) {
-        KvMessageBox(Kv32DealDialogString(IDS_INVALID_VALUE), fw::MB_ICONSTOP);
-        constexpr uint32_t kFieldIds[] = { 0, IDC_SL_CASH_POOL, IDC_SL_WARN, IDC_SL_HARD, IDC_SL_ORDER };
+        const bool order = bad == KvLimitsField::WarnAboveHard;
+        KvMessageBox(order ? Kv32SupervisionAString(IDS_SL_WARN_ABOVE_HARD) : Kv32DealDialogString(IDS_INVALID_VALUE),
+            fw::MB_ICONSTOP);
+        constexpr uint32_t kFieldIds[]
+            = { 0, IDC_SL_CASH_POOL, IDC_SL_WARN, IDC_SL_HARD, IDC_SL_ORDER, IDC_SL_WARN };
         gotoItem(kFieldIds[static_cast<int>(bad)]);
         return;
     }

@@ -3,11 +3,13 @@
 // the prices taken from the active window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/core/clock.h"
+#include "fw/core/codepage.h"
 #include "fw/test/fwtest.h"
 #include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
@@ -17,6 +19,7 @@
 #include "kvcore/values/number_text.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 
 namespace {
@@ -158,6 +161,43 @@ TEST_F(NegDealDialog, OkStaysOffWithoutDealsOrQuantity)
         EXPECT_TRUE(d.isItemEnabled(fw::kIdOk));
         d.userClick(fw::kIdCancel);
     });
+    EXPECT_TRUE(Deals().empty());
+}
+
+// A security that allows no deals keeps OK grey and says so in the dialog, in the user's
+// language; a quantity of 0 keeps OK grey without that reason, and another security clears it.
+TEST_F(NegDealDialog, ASecurityWithoutDealsSaysWhyOkStaysOff)
+{
+    const std::pair<fw::Language, const char*> languages[] = {
+        { fw::Language::English, "Negotiated deals are not allowed for this security." },
+        { fw::Language::Hungarian, "Ezzel az értékpapírral nem köthető tárgyalásos ügylet." },
+    };
+    const char* shots = std::getenv("KV32_SHOT_DIR"); // the documented picture shows the reason
+    for (const auto& [language, reason] : languages) {
+        fw::setLanguage(language);
+        const QString picture = QStringLiteral("deal-input-%1.png")
+                                    .arg(language == fw::Language::English ? QStringLiteral("en") : QStringLiteral("hu"));
+        CNegDealDlg dlg(kDealBuy);
+        fw::test::runModal(dlg, [reason, shots, picture](fw::Dialog& d) {
+            auto& dlg = static_cast<CNegDealDlg&>(d);
+            FillIn(d);
+            EXPECT_EQ(d.itemText(IDC_ND_REASON), "");
+            dlg.SetQuantity(0);
+            EXPECT_EQ(d.itemText(IDC_ND_REASON), "") << "the quantity is the user's to mend";
+            dlg.SetQuantity(10);
+            d.userSelect(IDC_ND_SECURITY, 1); // BETA allows no deals
+            EXPECT_FALSE(d.isItemEnabled(fw::kIdOk));
+            EXPECT_EQ(fw::cp1250ToUtf8(d.itemText(IDC_ND_REASON)), reason);
+            EXPECT_TRUE(d.item(IDC_ND_REASON)->isVisible());
+            if (shots != nullptr)
+                d.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(picture));
+            d.userSelect(IDC_ND_SECURITY, 0);
+            EXPECT_TRUE(d.isItemEnabled(fw::kIdOk));
+            EXPECT_EQ(d.itemText(IDC_ND_REASON), "");
+            d.userClick(fw::kIdCancel);
+        });
+        fw::setLanguage(fw::Language::English);
+    }
     EXPECT_TRUE(Deals().empty());
 }
 

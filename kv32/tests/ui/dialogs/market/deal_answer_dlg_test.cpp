@@ -259,13 +259,16 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
         bool noAccounts;
         std::vector<std::string> boxes;
         std::string golden; // empty: nothing sent
+        const char* reference = nullptr; // typed by the confirming side
     };
+    // The proposer's reference (REF-77) is the proposer's own: the confirming side starts with an
+    // empty reference and sends its own or none.
     const Case cases[] = {
         { "No to the question", 1, false, { question }, "" },
         { "Yes to the question", 1, false, { question, "Deal confirmed." },
-            kUser + "000000000077" + "ACC1        " + Pad("REF-77", 40) },
+            kUser + "000000000077" + "ACC1        " + Pad("OWN-5", 40), "OWN-5" },
         { "no accounts and no question", 0, true, { "Deal confirmed." },
-            kUser + "000000000077" + std::string(12, ' ') + Pad("REF-77", 40) },
+            kUser + "000000000077" + std::string(12, ' ') + std::string(40, ' ') },
     };
     for (const Case& c : cases) {
         deal.session.m_bConfirm = c.confirmSetting;
@@ -283,6 +286,9 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
             EXPECT_EQ(d.windowTitle().toStdString(), "Confirm Negotiated Deal 77");
             EXPECT_EQ(d.itemText(IDC_NA_COUNTERPARTY), "Second Trader");
             EXPECT_EQ(d.itemText(IDC_NA_PRICE), "12.34");
+            EXPECT_EQ(d.itemText(IDC_NA_REFERENCE), "");
+            if (c.reference != nullptr)
+                d.userType(IDC_NA_REFERENCE, c.reference);
             d.userClick(fw::kIdOk);
             if (d.isVisible())
                 d.userClick(fw::kIdCancel);

@@ -121,27 +121,28 @@ TEST_F(MarketDialogPictures, PicturesInBothLanguages)
         const int matched = AddDeal(78, 'M');
         // The deal's own figures, as the deal record carries them; the caption names the
         // deal and the price label follows the price or yield shown.
-        const auto showsTheDeal = [](const char* number, const char* account) {
-            return [number, account](fw::Dialog& d) {
+        // The reference is the proposer's: his amendment shows it, the confirmation starts empty.
+        const auto showsTheDeal = [](const char* number, const char* account, const char* reference) {
+            return [number, account, reference](fw::Dialog& d) {
                 EXPECT_NE(fw::fromQt(d.windowTitle()).find(number), std::string::npos);
                 EXPECT_EQ(d.itemText(IDC_NA_BOARD), "Main Board");
                 EXPECT_EQ(d.itemText(IDC_NA_SECURITY), "ALFA");
                 EXPECT_EQ(d.itemText(IDC_NA_ACCOUNT), account);
-                EXPECT_EQ(d.itemText(IDC_NA_REFERENCE), "REF-77");
+                EXPECT_EQ(d.itemText(IDC_NA_REFERENCE), reference);
             };
         };
         {
             CNDAmendDlg dlg(false, open);
-            Shoot(dlg, "deal-amend", suffix, showsTheDeal("77", "ACC2"), { 0 });
+            Shoot(dlg, "deal-amend", suffix, showsTheDeal("77", "ACC2", "REF-77"), { 0 });
         }
         {
             CNDAmendDlg dlg(true, matched);
-            Shoot(dlg, "deal-amend-matched", suffix, showsTheDeal("78", "ACC2"), { 0 });
+            Shoot(dlg, "deal-amend-matched", suffix, showsTheDeal("78", "ACC2", "REF-77"), { 0 });
         }
         {
             // The confirming side answers with an account of its own.
             CNDConfDlg dlg(open);
-            Shoot(dlg, "deal-confirm", suffix, showsTheDeal("77", "ACC1"), { 0 });
+            Shoot(dlg, "deal-confirm", suffix, showsTheDeal("77", "ACC1", ""), { 0 });
         }
         {
             CMMkrOrder dlg;

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "fw/core/codepage.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/ui/dialogs/supervision/set_limits_dlg.h"
 #include "kvcore/ui/num_edit_widget.h"
@@ -107,11 +108,14 @@ TEST_F(SetLimitsDialog, TypedLimitsGoOutExactlyAsShown)
         const size_t offset = id == IDC_SL_WARN ? 7 : id == IDC_SL_HARD ? 26 : 45;
         return record.substr(kBlockStart + offset, id == IDC_SL_ORDER ? 16 : 17);
     };
+    // No hard limit set, so that any warning limit may be sent.
+    CCashLimitRow noHard = row;
+    noHard.hard.reset();
     for (const Case& c : cases) {
         router.ClearRecord();
         router.Reply({ { 193, Accepted() } });
         script.answerMessageBox(fw::IDOK);
-        CSetLimitsDlg dlg(row, kLimitFirm);
+        CSetLimitsDlg dlg(noHard, kLimitFirm);
         std::string shown;
         fw::test::runModal(dlg, [&](fw::Dialog& d) {
             QWidget* w = d.item(c.id);
@@ -168,6 +172,43 @@ TEST_F(SetLimitsDialog, UnsendableLimitsAreRefusedAndARefusalKeepsTheDialog)
     EXPECT_EQ(Sent(150).size(), 1u);
     EXPECT_EQ(script.messageBoxes(),
         (std::vector<std::string> { "Invalid value.", "Invalid value.", "Refused by the host." }));
+}
+
+// A warning limit typed above the hard limit is refused with the reason, in the user's
+// language, and the warning limit takes the focus; nothing goes to the host until it is mended.
+TEST_F(SetLimitsDialog, AWarnLimitAboveTheHardLimitIsRefusedWithTheReason)
+{
+    const std::pair<fw::Language, const char*> languages[] = {
+        { fw::Language::English, "The warn limit must not be above the hard limit." },
+        { fw::Language::Hungarian, "A figyelmeztetési limit nem lehet nagyobb a kemény limitnél." },
+    };
+    for (const auto& [language, reason] : languages) {
+        fw::setLanguage(language);
+        router.ClearRecord();
+        const std::size_t boxesBefore = script.messageBoxes().size();
+        router.Reply({ { 193, Accepted() } });
+        script.answerMessageBox(fw::IDOK);
+        script.answerMessageBox(fw::IDOK);
+        CSetLimitsDlg dlg(row, kLimitFirm); // hard limit 2,000,000
+        fw::test::runModal(dlg, [](fw::Dialog& d) {
+            QWidget* warn = d.item(IDC_SL_WARN);
+            d.gotoItem(IDC_SL_WARN);
+            QTest::keyClick(warn, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(warn, QStringLiteral("2000001"));
+            d.userClick(fw::kIdOk);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_SL_WARN));
+            QTest::keyClick(warn, Qt::Key_Backspace);
+            QTest::keyClicks(warn, QStringLiteral("0"));
+            d.userClick(fw::kIdOk); // 2,000,000: as high as the hard limit, allowed
+        });
+        fw::setLanguage(fw::Language::English);
+        ASSERT_GT(script.messageBoxes().size(), boxesBefore);
+        EXPECT_EQ(fw::cp1250ToUtf8(script.messageBoxes()[boxesBefore]), reason);
+        const std::vector<std::string> sent = Sent(150);
+        ASSERT_EQ(sent.size(), 1u) << "only the mended limits are sent";
+        EXPECT_EQ(sent[0].substr(24 + 6, 18), "Y+0000000002000000");
+    }
 }
 
 } // namespace

@@ -331,7 +331,16 @@ TEST(SetLimits, TypedLimitsAreCheckedBeforeAnythingIsBuilt)
         KvLimitsField bad;
     };
     const Case cases[] = {
-        { { "CP0001", "1", "-2", "3" }, KvLimitsField::None },
+        { { "CP0001", "-2", "1", "3" }, KvLimitsField::None },
+        // The warning comes before the hard limit: equal is fine, above is not, signs counted.
+        { { "CP", "5", "5", "" }, KvLimitsField::None },
+        { { "CP", "6", "5", "" }, KvLimitsField::WarnAboveHard },
+        { { "CP", "1", "-2", "" }, KvLimitsField::WarnAboveHard },
+        { { "CP", "-5", "-4", "" }, KvLimitsField::None },
+        { { "CP", "-4", "-5", "" }, KvLimitsField::WarnAboveHard },
+        { { "CP", "9999999999999999", "9999999999999998", "" }, KvLimitsField::WarnAboveHard },
+        { { "CP", "9999999999999999", "", "" }, KvLimitsField::None },
+        { { "CP", "", "-9999999999999999", "" }, KvLimitsField::None },
         { { "CP00012", "", "", "" }, KvLimitsField::CashPool },
         { { "CP", "12a", "", "" }, KvLimitsField::Warn },
         { { "CP", "", "1,000", "" }, KvLimitsField::Hard },

@@ -3,6 +3,8 @@
 // still, and the trade at the left edge kept when old trades are dropped.
 #include "ui/windows/list_fixture.h"
 
+#include <cmath>
+
 #include <QColor>
 #include <QScrollBar>
 #include <QTableView>
@@ -171,17 +173,20 @@ TEST_F(Ticker, ThePriceTakesTheColourOfItsMoveAndTheHeaderLineIsWhiteOnBlack)
         return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
             static_cast<int>((ref >> 16) & 0xFF));
     };
+    // The Last N Trades colours suit its light list; on the ticker's black each reads (the
+    // "equal" colour is black itself).
     const struct {
         int trade;
         QColor price;
     } cases[] = {
         { 1, Qt::white },
-        { 2, qt(colors[CTable118::kPriceAbove]) },
-        { 3, qt(colors[CTable118::kPriceEqual]) },
-        { 4, qt(colors[CTable118::kPriceBelow]) },
+        { 2, qt(TickerReadableColor(colors[CTable118::kPriceAbove], 0x000000)) },
+        { 3, qt(TickerReadableColor(colors[CTable118::kPriceEqual], 0x000000)) },
+        { 4, qt(TickerReadableColor(colors[CTable118::kPriceBelow], 0x000000)) },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(textOf(1, c.trade), c.price) << "the Price of trade " << c.trade;
+        EXPECT_NE(c.price, QColor(Qt::black)) << "the Price of trade " << c.trade;
         EXPECT_EQ(textOf(2, c.trade), QColor(Qt::white)) << "the Qty of trade " << c.trade;
         EXPECT_EQ(
             model->data(model->index(0, c.trade - 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
@@ -191,6 +196,48 @@ TEST_F(Ticker, ThePriceTakesTheColourOfItsMoveAndTheHeaderLineIsWhiteOnBlack)
         EXPECT_EQ(model->headerData(c.trade - 1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
             QColor(Qt::white));
     }
+}
+
+// Any colour the user gives the Last N Trades reads on the ticker: one that stands out on black
+// stays as it is, a dark one is lightened in its own hue, black itself turns light.
+TEST(TickerColours, EveryPriceColourReadsOnBlack)
+{
+    const auto luminance = [](std::uint32_t ref) {
+        const QColor c(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+            static_cast<int>((ref >> 16) & 0xFF));
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const struct {
+        std::uint32_t given;
+        bool kept;
+        int strongest; // the channel that stays the strongest (0 red, 1 green, 2 blue), -1 grey
+    } cases[] = {
+        { 0x000000, false, -1 }, // black: the Last N Trades' "equal"
+        { 0x008000, false, 1 }, // dark green: its "above"
+        { 0x0000FF, true, 0 }, // red: its "below", already readable
+        { 0x800000, false, 2 }, // navy
+        { 0x202020, false, -1 },
+        { 0xFFFFFF, true, -1 },
+        { 0x00FFFF, true, -1 }, // yellow
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t shown = TickerReadableColor(c.given, 0x000000);
+        EXPECT_GE((luminance(shown) + 0.05) / 0.05, 4.5) << std::hex << c.given;
+        EXPECT_EQ(shown == c.given, c.kept) << std::hex << c.given;
+        if (c.strongest >= 0) {
+            const int channels[] = { static_cast<int>(shown & 0xFF), static_cast<int>((shown >> 8) & 0xFF),
+                static_cast<int>((shown >> 16) & 0xFF) };
+            for (int i = 0; i < 3; ++i) {
+                if (i != c.strongest) {
+                    EXPECT_GT(channels[c.strongest], channels[i]) << std::hex << c.given << " keeps its hue";
+                }
+            }
+        }
+    }
+    // On a light background the same rule darkens instead.
+    EXPECT_EQ(TickerReadableColor(0x000000, 0xFFFFFF), 0x000000u);
+    EXPECT_LT(luminance(TickerReadableColor(0xFFFFFF, 0xFFFFFF)), 0.2);
 }
 
 TEST_F(Ticker, PicturesInBothLanguages)
