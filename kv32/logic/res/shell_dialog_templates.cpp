@@ -267,8 +267,9 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_QUOTE_LAST, "Last", "Utolsó" },
     { IDS_QUOTE_HIGH, "High", "Max." },
     { IDS_QUOTE_LOW, "Low", "Min." },
-    { IDS_QUOTE_BID_TIME, "Bid Dt", "Vétel ideje" },
-    { IDS_QUOTE_OFFER_TIME, "Offer Dt", "Eladás ideje" },
+    // The rows under the bid and the offer show the total depth of each side.
+    { IDS_QUOTE_BID_TIME, "Bid Depth (Tot.)", "Vételi mélység (össz.)" },
+    { IDS_QUOTE_OFFER_TIME, "Offer Depth (Tot.)", "Eladási mélység (össz.)" },
     { IDS_GOTO_SHORT_NAME, "&Short Name:", "&Rövid név:" },
     { IDS_GOTO_ORDER, "&Order:", "&Megbízás:" },
     { IDS_GOTO_TRADE, "&Trade:", "&Kötés:" },

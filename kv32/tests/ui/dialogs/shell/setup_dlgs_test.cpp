@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QTreeWidget>
 
+#include "fw/core/codepage.h"
 #include "fw/core/profile.h"
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/datetimefield.h"
 #include "kv32/logic/host/app_settings.h"
@@ -244,12 +246,20 @@ TEST(QuoteWindow, SevenRowsAndAnEmptyValueForZero)
     rec.dHigh = CDouble(13, 2);
     rec.dLow = CDouble(1234.5, 2);
     const KvQuoteRows rows = QuoteRowsOf(rec);
-    const char* labels[] = { "Bid", "Bid Dt", "Offer", "Offer Dt", "Last", "High", "Low" };
+    // The rows under the bid and the offer show each side's total depth, and say so.
+    const char* labels[] = { "Bid", "Bid Depth (Tot.)", "Offer", "Offer Depth (Tot.)", "Last", "High", "Low" };
     const char* values[] = { "", "1500", "12.50", "", "12.25", "13.00", "1234.50" };
     for (int i = 0; i < kQuoteRows; ++i) {
         EXPECT_EQ(rows[static_cast<size_t>(i)].label, labels[i]);
         EXPECT_EQ(rows[static_cast<size_t>(i)].value, values[i]) << labels[i];
     }
+    fw::setLanguage(fw::Language::Hungarian);
+    const KvQuoteRows hungarian = QuoteRowsOf(rec);
+    fw::setLanguage(fw::Language::English);
+    const char* magyar[] = { "Vétel", "Vételi mélység (össz.)", "Eladás", "Eladási mélység (össz.)", "Utolsó",
+        "Max.", "Min." };
+    for (int i = 0; i < kQuoteRows; ++i)
+        EXPECT_EQ(fw::cp1250ToUtf8(hungarian[static_cast<size_t>(i)].label), magyar[i]);
     // A security the table does not have shows the labels only.
     for (const KvQuoteRow& r : QuoteRowsOfRow(-1))
         EXPECT_EQ(r.value, "");
