@@ -247,7 +247,7 @@ TEST(QuoteWindow, SevenRowsAndAnEmptyValueForZero)
     rec.dLow = CDouble(1234.5, 2);
     const KvQuoteRows rows = QuoteRowsOf(rec);
     // The rows under the bid and the offer show each side's total depth, and say so.
-    const char* labels[] = { "Bid", "Bid Depth (Tot.)", "Offer", "Offer Depth (Tot.)", "Last", "High", "Low" };
+    const char* labels[] = { "Bid", "Bid Total", "Offer", "Offer Total", "Last", "High", "Low" };
     const char* values[] = { "", "1500", "12.50", "", "12.25", "13.00", "1234.50" };
     for (int i = 0; i < kQuoteRows; ++i) {
         EXPECT_EQ(rows[static_cast<size_t>(i)].label, labels[i]);
@@ -256,8 +256,7 @@ TEST(QuoteWindow, SevenRowsAndAnEmptyValueForZero)
     fw::setLanguage(fw::Language::Hungarian);
     const KvQuoteRows hungarian = QuoteRowsOf(rec);
     fw::setLanguage(fw::Language::English);
-    const char* magyar[] = { "Vétel", "Vételi mélység (össz.)", "Eladás", "Eladási mélység (össz.)", "Utolsó",
-        "Max.", "Min." };
+    const char* magyar[] = { "Vétel", "Vétel össz.", "Eladás", "Eladás össz.", "Utolsó", "Max.", "Min." };
     for (int i = 0; i < kQuoteRows; ++i)
         EXPECT_EQ(fw::cp1250ToUtf8(hungarian[static_cast<size_t>(i)].label), magyar[i]);
     // A security the table does not have shows the labels only.
