@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QImage>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "fw/core/codepage.h"
@@ -204,6 +207,35 @@ TEST_F(SetupDialog, PrintLogOnWithoutAPrinterIsRefused)
     EXPECT_EQ(ui.boxes[0].text.rfind("No default printer.", 0), 0u);
     EXPECT_EQ(KvAppSettings().bPrintLog, 0);
     EXPECT_EQ(fw::Profile("kv32.ini").getInt("general", "PrintLog", -99), 0);
+}
+
+// The custom colours that the colour dialog mixes while Bench Setup is open are the user's only
+// when Bench Setup is confirmed: Cancel leaves the ones from before.
+TEST_F(SetupDialog, CustomColoursChangeWithOkOnly)
+{
+    const uint32_t before = session->m_settings.options.customColours[0].ref;
+    const uint32_t mixed = 0x00123456;
+    ASSERT_NE(before, mixed);
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        COptionsDlg dlg;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            // The colour dialog: a custom colour mixed, then its OK.
+            QTimer::singleShot(0, [mixed] {
+                auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(colours, nullptr);
+                QColorDialog::setCustomColor(0, QColor(0x56, 0x34, 0x12));
+                colours->accept();
+                (void)mixed;
+            });
+            d.userClick(IDC_SETUP_BUY_COLOR);
+            if (ok)
+                d.userClick(fw::kIdOk);
+            else
+                d.onCancel();
+        });
+        EXPECT_EQ(session->m_settings.options.customColours[0].ref, ok ? mixed : before);
+    }
 }
 
 TEST(AboutBox, VersionsAndTheCurrentUser)
