@@ -111,7 +111,8 @@ TEST_F(SuspendDialog, AllTradingSendsTheCommaCodeAtSevenAndARefusalKeepsTheDialo
 TEST_F(SuspendDialog, TheMessageIsCheckedAndSentAsTheMessageDialogsSendTheirs)
 {
     router.Reply({ { 193, Accepted() } });
-    script.answerMessageBox(fw::IDOK); // the refusal
+    script.answerMessageBox(fw::IDOK); // the refusals
+    script.answerMessageBox(fw::IDOK);
     script.answerMessageBox(fw::IDOK); // the host's answer
     CSuspendDlg dlg;
     dlg.m_nKind = kSuspendAll;
@@ -121,12 +122,17 @@ TEST_F(SuspendDialog, TheMessageIsCheckedAndSentAsTheMessageDialogsSendTheirs)
         edit->setPlainText(QString::fromUtf8("Halted \xe6\x97\xa5"));
         d.userClick(fw::kIdOk);
         EXPECT_TRUE(d.isVisible()) << "refused";
+        // 640 characters, two of them line breaks: 642 bytes as sent.
+        edit->setPlainText(QString(638, QLatin1Char('a')) + QStringLiteral("\n\n"));
+        d.userClick(fw::kIdOk);
+        EXPECT_TRUE(d.isVisible()) << "too long with its CR LFs";
         edit->setPlainText(QString::fromUtf8("Halted\nuntil noon"));
         d.userClick(fw::kIdOk);
     });
     EXPECT_EQ(result, fw::IDOK);
-    ASSERT_GE(script.messageBoxes().size(), 1u);
+    ASSERT_GE(script.messageBoxes().size(), 2u);
     EXPECT_EQ(script.messageBoxes()[0], "The text holds a character that cannot be sent: ");
+    EXPECT_EQ(script.messageBoxes()[1], "The text is longer than 640 characters (a line break counts as two).");
     EXPECT_EQ(Sent(142), (std::vector<std::string> { kUser + ',' + "070000" + Message("Halted\r\nuntil noon") + ' ' }));
 }
 
