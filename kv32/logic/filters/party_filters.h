@@ -49,9 +49,9 @@ public:
 };
 
 // The users window shows users by the user's rights for message type 18
-// (bit 0x8 every user, else 0x4 only the own firm's, and 0x2 only himself);
-// turned on (no filtering 0), the text further limits it to the firm it
-// names. Reset: no filtering 1, text empty.
+// (bit 0x8 every user, else 0x4 only the own firm's, and 0x2 only himself)
+// and by nothing else: the flag and the text (the firm the View opener
+// names) are kept and stored, never matched. Reset: no filtering 1, text empty.
 class CTradersFilter {
 public:
     CTradersFilter();

@@ -97,6 +97,12 @@ void KvEndPrintLog()
         KvPrintLog()->EndDocument();
 }
 
+void KvStartPrintLog()
+{
+    if (ps != nullptr)
+        KvSwitchPrintLog(KvAppSettings(), true);
+}
+
 std::string KvDiagnosticText(const std::vector<CKvFrameDiagnosis>& frames, std::string_view documentsState)
 {
     std::string text;

@@ -1,6 +1,6 @@
 // The application's commands that need no list window: the trading-system
 // suspend and resume of the logon verification (transaction 142), the
-// session's traffic average, the end of the print-log document, the
+// session's traffic average, the print log turned on again and its document ended, the
 // diagnostic file, the two session toggles, and the records of the
 // automation interface (order entry 132 and withdrawal 138).
 #pragma once
@@ -16,6 +16,7 @@ enum Kv32AppCommand : unsigned {
     ID_OPR_LOGON_VERIFY_OFF = 32976,
     ID_TRAFFIC_AVERAGE = 32896,
     ID_PRINT_LOG_END = 32927,
+    ID_PRINT_LOG_ON = 32928,
     ID_DIAGNOSTIC_FILE = 32910,
     ID_CONFIRM_OPERATIONS = 32921,
     ID_SUSPEND_NOTIFY = 32965,
@@ -42,6 +43,9 @@ std::uint64_t KvTrafficAverage(std::uint64_t bytes, std::int64_t seconds);
 
 // With a session and the print log on: ends the print-log document.
 void KvEndPrintLog();
+// With a session: the print log on again (after a printing failure turned it
+// off), its printer made and opened; the user is told when there is none.
+void KvStartPrintLog();
 
 // The diagnostic file: one "Frame #n" line per child frame with its lock
 // state, then each document's controls state; written through a temporary

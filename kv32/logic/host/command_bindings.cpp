@@ -5,6 +5,7 @@
 #include "kv32/logic/res/ids.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/host/app_commands.h"
+#include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/option_files.h"
 #include "kv32/logic/host/shell_dialogs.h"
 #include "kv32/logic/host/permissions.h"
@@ -44,7 +45,7 @@ const CKvOpenCommand kOpenCommands[] = {
 constexpr unsigned kWindowOnlyCommands[] = { 32912, 32913, 32959, 32883, 32884, 32948, 32949, 32950, 32951,
     32862, 32863, 32866, 33006, 33028, 32871, 32872, 32893, 32973, 33005, 33027, 33190, 33191, 32874, 32875,
     32876, 32877, 32878, 32974, 33004, 33026, 32968, 33151, 33150, 33152, 33153, 33155, 33178, 33176, 33177,
-    32847, 32933, 32971, 35962, 32958, 57607, 57608 };
+    32847, 32933, 32971, 35962, 32958, 57607, 57608, 32787, 32788 };
 
 // Commands whose menu item or button follows the user's rights.
 constexpr unsigned kAccessCheckedCommands[] = { 32796, 32780, 33076, 33077, 33187, 33188, 32994, 32995, 33091, 32970 };
@@ -92,6 +93,11 @@ void KvBindAppCommands(fw::CommandMap& map, KvOpenTableFn open, std::function<vo
     map.onCommand(ID_OPR_LOGON_VERIFY_OFF, [] { KvSendLogonVerify(false); });
     map.onCommand(ID_TRAFFIC_AVERAGE, [] { KvShowTrafficAverage(); });
     map.onCommand(ID_PRINT_LOG_END, [] { KvEndPrintLog(); });
+    map.onCommand(ID_PRINT_LOG_ON, [] { KvStartPrintLog(); });
+    map.onUpdate(ID_PRINT_LOG_ON, [](fw::CmdUI& ui) {
+        ui.enable(ps != nullptr);
+        ui.setCheck(ps != nullptr && KvAppSettings().bPrintLog != 0 ? 1 : 0);
+    });
     map.onCommand(ID_DIAGNOSTIC_FILE, [diagnose] {
         if (diagnose)
             diagnose();

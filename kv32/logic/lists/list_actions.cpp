@@ -70,9 +70,13 @@ bool Send(KvRowTransaction& t)
 int KvSendForRows(const std::vector<unsigned>& selection, const KvRowAction& action, CListWindowPort& port)
 {
     const std::vector<unsigned> rows = KvSortedSelection(selection);
-    if (rows.empty() || !action.build)
+    if (!action.build)
         return 0;
+    // The question comes first, with or without rows: a user who picked none
+    // is asked as one who picked some, and then nothing goes out.
     if (action.confirm && AreYouShure(action.confirmTextId) == fw::IDNO)
+        return 0;
+    if (rows.empty())
         return 0;
     const auto sent = [&action](unsigned row, bool accepted) {
         if (action.sent)

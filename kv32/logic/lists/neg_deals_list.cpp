@@ -96,7 +96,8 @@ bool DealCommandAllowed(unsigned commandId, const CNegDealRec* deal)
         return false;
     switch (commandId) {
     case ID_DEAL_CONFIRM: return StatusIs(*deal, { IDS_STATUS_UNCONFIRMED });
-    case ID_LIST_AMEND: return StatusIs(*deal, { IDS_STATUS_OPEN });
+    // A matched deal opens read-only in the amend dialog.
+    case ID_LIST_AMEND: return StatusIs(*deal, { IDS_STATUS_OPEN, IDS_STATUS_MATCHED });
     case ID_LIST_WITHDRAW:
         return StatusIs(*deal, { IDS_STATUS_OPEN, IDS_STATUS_UNAPPROVED, IDS_STATUS_UNCONFIRMED, IDS_STATUS_INACTIVE });
     case ID_DEAL_APPROVE: return StatusIs(*deal, { IDS_STATUS_UNAPPROVED });

@@ -18,6 +18,8 @@ public:
     static constexpr int kColumns = 14;
 
     COrdCountDoc();
+    // Each opening makes a new window, each with criteria of its own.
+    int CheckTable(void*) override { return 0; }
     int GetMaxColumns() override { return kColumns; }
     int GetFirstColumnID() override { return kFirstColumn; }
     std::span<const KvListColumn> Columns() const override;

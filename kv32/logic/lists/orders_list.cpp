@@ -1,8 +1,10 @@
 #include "kv32/logic/lists/orders_list.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
+#include "fw/core/gridsource.h"
 #include "kv32/logic/filters/orders_filter.h"
 #include "kv32/logic/lists/order_copies.h"
 #include "kv32/logic/res/list_window_strings.h"
@@ -36,7 +38,7 @@ constexpr KvListColumn kColumnTable[] = {
     { 2511, KV_AT(dValue), kJustRight, kGXDouble },
     { 2512, KV_AT(dAccruedInt), kJustRight, kGXDouble },
     { 2513, KV_AT(szValidity), kJustLeft, kGXText },
-    { 2514, KV_AT(dtExpiry), kJustLeft, kGXTime },
+    { 2514, 0, kJustLeft, kvcore::kGXOwner }, // the whole record: KvOrderExpiryTime
     { 2515, KV_AT(dtEntry), kJustLeft, kGXTime },
     { 2516, KV_AT(dtEntry), kJustLeft, kGXDate },
     { 2517, KV_AT(dtSettle), kJustLeft, kGXDate },
@@ -87,6 +89,30 @@ std::span<const KvListColumn> COrdersDoc::Columns() const
 int COrdersDoc::ColorIndexOffset() const
 {
     return static_cast<int>(offsetof(COrderRec, nStatusCode));
+}
+
+const CDateTime* KvOrderExpiryTime(const COrderRec& order)
+{
+    const std::string_view time = order.szExpiryTime;
+    if (!order.dtExpiry.IsValid() || time.find_first_not_of("0 ") == std::string_view::npos)
+        return nullptr;
+    return &order.dtExpiry;
+}
+
+void COrdersDoc::OwnerDrawCell(const std::uint8_t* record, int, int, fw::CellStyle& style) const
+{
+    const CDateTime* expiry = KvOrderExpiryTime(*reinterpret_cast<const COrderRec*>(record));
+    style.value = expiry != nullptr ? expiry->FormatTime() : std::string();
+}
+
+int COrdersDoc::OwnerDrawSort(const std::uint8_t* a, const std::uint8_t* b, int) const
+{
+    const CDateTime* x = KvOrderExpiryTime(*reinterpret_cast<const COrderRec*>(a));
+    const CDateTime* y = KvOrderExpiryTime(*reinterpret_cast<const COrderRec*>(b));
+    if (x == nullptr || y == nullptr)
+        return (x != nullptr) - (y != nullptr);
+    const auto order = *x <=> *y;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 std::unique_ptr<CListCriteria> KvMakeOrdersCriteria()

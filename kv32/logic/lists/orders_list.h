@@ -27,7 +27,14 @@ public:
     int GetFirstColumnID() override { return kFirstColumn; }
     std::span<const KvListColumn> Columns() const override;
     int ColorIndexOffset() const override;
+    // The expiry time: empty for an order whose expiry carries no time.
+    void OwnerDrawCell(const std::uint8_t* record, int col, int row, fw::CellStyle& style) const override;
+    int OwnerDrawSort(const std::uint8_t* a, const std::uint8_t* b, int col) const override;
 };
+
+// The time an order expires at, or null when it has none: no expiry date, or
+// the host's "000000" (or nothing) for the time.
+const CDateTime* KvOrderExpiryTime(const COrderRec& order);
 
 // The criteria a new orders window starts with.
 std::unique_ptr<CListCriteria> KvMakeOrdersCriteria();

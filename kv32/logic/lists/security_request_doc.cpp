@@ -98,6 +98,8 @@ int CSecurityRequestDoc::CheckTable(void*)
     if (active == nullptr || m_sKey.empty())
         return 0;
     switch (active->TableId()) {
+    // The row's security: a securities on boards row opens the book of its first board's.
+    case kListSecuritiesOnBoards:
     case kListSecurities: {
         const int row = active->RecordIndex();
         if (row < 0 || row >= SecurityTable().GetCount())

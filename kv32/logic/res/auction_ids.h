@@ -54,6 +54,7 @@ enum Kv32AuctionStringId : unsigned {
     IDS_AU_BUYBACK_CAPTION = 60591,
     IDS_AU_CREATED_FILE = 61212,
     IDS_AU_CANNOT_CREATE = 61213,
+    IDS_AU_TOO_MANY_SIZES = 61214,
 };
 
 std::span<const fw::DialogTemplate> Kv32AuctionDialogTemplates();

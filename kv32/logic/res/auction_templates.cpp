@@ -61,6 +61,8 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_AU_YIELD, "Yield", "Hozam" },
     { IDS_AU_WRITE_ERROR, "Write error.", "Írási hiba." },
     { IDS_AU_INVALID_VALUE, "Invalid value.", "Érvénytelen érték." },
+    { IDS_AU_TOO_MANY_SIZES, "The range would give more than %s sizes. Choose a larger increment or a smaller range.",
+        "A tartomány több mint %s méretet adna. Válasszon nagyobb lépésközt vagy kisebb tartományt." },
     { IDS_AU_INVALID_SECURITY, "Invalid security.", "Érvénytelen értékpapír." },
     { IDS_AU_PRIMARY_TITLE + 0, "Issue Size", "Kibocsátási\nméret" },
     { IDS_AU_PRIMARY_TITLE + 1, "Average\nPrice", "Átlag-\nár" },

@@ -1,5 +1,7 @@
 #include "kv32/logic/res/list_window_strings.h"
 
+#include "kv32/logic/res/command_prompts.h"
+
 namespace {
 
 constexpr fw::StringEntry kStrings[] = {
@@ -250,6 +252,7 @@ void Kv32RegisterListWindowResources()
     static const bool registered = [] {
         fw::addResources(kResources);
         fw::strings().add(kStrings);
+        Kv32RegisterCommandPrompts();
         return true;
     }();
     (void)registered;

@@ -267,8 +267,10 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_QUOTE_LAST, "Last", "Utolsó" },
     { IDS_QUOTE_HIGH, "High", "Max." },
     { IDS_QUOTE_LOW, "Low", "Min." },
-    { IDS_QUOTE_BID_TIME, "Bid Dt", "Vétel ideje" },
-    { IDS_QUOTE_OFFER_TIME, "Offer Dt", "Eladás ideje" },
+    // The rows under the bid and the offer show the total depth of each side (short: the
+    // labels share half of a small window).
+    { IDS_QUOTE_BID_TIME, "Bid Total", "Vétel össz." },
+    { IDS_QUOTE_OFFER_TIME, "Offer Total", "Eladás össz." },
     { IDS_GOTO_SHORT_NAME, "&Short Name:", "&Rövid név:" },
     { IDS_GOTO_ORDER, "&Order:", "&Megbízás:" },
     { IDS_GOTO_TRADE, "&Trade:", "&Kötés:" },

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,36 +129,54 @@ protected:
 
 TEST_F(ProgramWindows, OpeningAgainBringsUpTheOneWindowUnlessTheKindHasMany)
 {
-    struct Case {
-        uint32_t tableId;
-        bool many;
-    } const cases[] = {
+    // Every kind the program opens, as a second opening finds it with nothing chosen in front.
+    const std::map<uint32_t, bool> many {
+        { 2, false }, // boards
+        { 3, false }, // markets
+        { 5, false }, // instruments
+        { 6, true }, // securities
+        { 7, false }, // summary: the same market and board
+        { 8, true }, // orders
+        { 9, true }, // trades
+        { 10, true }, // negotiated deals
+        { 11, true }, // order book: one without a security is never the book asked for
+        { 12, true }, // market by order: likewise
+        { 13, true }, // cash position: no criteria asked for
+        { 14, true }, // firm security position: no firm chosen in a firms window
+        { 15, true }, // trading accounts: no security chosen in a positions window
         { 16, false }, // users
+        { 17, true }, // firms
         { 18, false }, // messages
         { 19, false }, // news
         { 20, false }, // trading events
         { 21, false }, // securities on boards
+        { 22, true }, // alert logs
         { 23, false }, // indices
+        { 25, false }, // firms alerts
+        { 26, false }, // security alerts
+        { 27, false }, // users alerts
         { 28, false }, // control events
         { 29, false }, // replies
-        { 32, false }, // private order book
-        { 34, false }, // audit types
-        { 8, true }, // orders
-        { 9, true }, // trades
-        { 10, true }, // negotiated deals
-        { 17, true }, // firms
-        { 22, true }, // alert logs
         { 30, true }, // last trades
+        { 32, false }, // private order book
         { 33, true }, // audit events
+        { 34, false }, // audit types
+        { 38, true }, // ticker
+        { 39, true }, // trading account security position
+        { 40, true }, // order counting
+        { 41, false }, // order counting alerts
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tableId);
-        CTDoc* first = app->OpenTable(c.tableId, true, true, nullptr);
+    for (const CKvTemplateRow& row : KvDocTemplateTable())
+        EXPECT_EQ(many.count(row.id), 1u) << "table " << row.id << " has no case";
+    for (const auto& [tableId, hasMany] : many) {
+        SCOPED_TRACE(tableId);
+        CTDoc* first = app->OpenTable(tableId, true, true, nullptr);
         ASSERT_NE(first, nullptr);
-        CTDoc* second = app->OpenTable(c.tableId, true, true, nullptr);
+        CTDoc* second = app->OpenTable(tableId, true, true, nullptr);
         ASSERT_NE(second, nullptr);
-        EXPECT_EQ(first != second, c.many);
-        EXPECT_EQ(app->GetDocTemplate(c.tableId)->documents().size(), c.many ? 2u : 1u);
+        EXPECT_EQ(first != second, hasMany);
+        EXPECT_EQ(app->GetDocTemplate(tableId)->documents().size(), hasMany ? 2u : 1u);
+        app->CloseAllDocuments();
     }
 }
 

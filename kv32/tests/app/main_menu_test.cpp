@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,16 +16,20 @@
 
 #include "fw/core/menu.h"
 #include "fw/core/msgbox.h"
+#include "fw/core/records.h"
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/commondlg.h"
+#include "fw/ui/mainframe.h"
+#include "fw/ui/text.h"
 #include "fw/ui/printing.h"
 #include "fw/ui/propertysheet.h"
 #include "kv/build_tree.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
+#include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/command_bindings.h"
 #include "kv32/logic/host/option_files.h"
@@ -34,6 +39,7 @@
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/tables/right_table.h"
 #include "kv32/ui/dialogs/alerts/alert_openers.h"
+#include "kvcore/app/app_core_base.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/res/grid_ids.h"
@@ -283,8 +289,8 @@ void GrantSeedRights(const std::string& set)
 // the host's rights of the kind decide, and the menu drops what they refuse.
 TEST_F(MainMenu, EachKindOfSeedUserIsOfferedWhatItsRightsAllow)
 {
-    const std::vector<uint32_t> everyone { 32790, 32802, 32847, 32895, 32919, 32920, 32932, 32967, 32970,
-        32971, 32981, 32994, 32995, 33161, 36001 };
+    const std::vector<uint32_t> everyone { 32787, 32788, 32790, 32802, 32847, 32895, 32919, 32920, 32932, 32967,
+        32970, 32971, 32981, 32994, 32995, 33161, 33170, 33171, 36001 };
     const auto with = [&](std::vector<uint32_t> more) {
         more.insert(more.end(), everyone.begin(), everyone.end());
         std::sort(more.begin(), more.end());
@@ -294,10 +300,10 @@ TEST_F(MainMenu, EachKindOfSeedUserIsOfferedWhatItsRightsAllow)
         { "trader", with({}) },
         { "approver", with({}) },
         { "maker", with({ 33091 }) },
-        { "manager", with({ 32780, 32894, 33192, 33193, 60020 }) },
+        { "manager", with({ 32780, 32894, 33172, 33192, 33193, 60020 }) },
         { "supervisor",
             with({ 32780, 32880, 32881, 32882, 32894, 32966, 33029, 33030, 33077, 33091, 33097, 33098, 33163,
-                33169, 33186, 33187, 33188, 33192, 33193, 36000, 60020 }) },
+                33169, 33172, 33186, 33187, 33188, 33192, 33193, 36000, 60020 }) },
     };
     for (const auto& [kind, offered] : kinds) {
         SCOPED_TRACE(kind);
@@ -373,6 +379,7 @@ TEST_F(MainMenu, CommandsShowTheirPromptsInBothLanguages)
         { 35967, "Maximize active window" },
         { 35961, "Close all windows" },
         { 35951, "Customize bench setup" },
+        { 32928, "Turn the orders and trades log printing on" },
     };
     for (const auto& [id, english] : prompts) {
         SCOPED_TRACE(id);
@@ -384,6 +391,159 @@ TEST_F(MainMenu, CommandsShowTheirPromptsInBothLanguages)
         EXPECT_NE(hungarian, english);
     }
     fw::setLanguage(fw::Language::English);
+}
+
+} // namespace
+
+namespace {
+
+// An item's name as the permission table writes it: no mnemonic, no key, no ellipsis.
+std::string ItemName(const fw::Menu& item)
+{
+    std::string name = item.plainText();
+    name = name.substr(0, name.find('\t'));
+    if (name.ends_with("..."))
+        name.resize(name.size() - 3);
+    return name;
+}
+
+// The command at the end of the path of names, or 0.
+uint32_t CommandAt(const fw::Menu& menu, const std::vector<std::string>& path)
+{
+    const fw::Menu* here = &menu;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const fw::Menu* next = nullptr;
+        for (const fw::Menu& item : here->items())
+            if (!item.isSeparator() && ItemName(item) == path[i] && item.isPopup() == (i + 1 < path.size()))
+                next = &item;
+        if (next == nullptr)
+            return 0;
+        here = next;
+    }
+    return here->id();
+}
+
+// Every command the permission table names by its place in a menu is found there under that name.
+TEST_F(MainMenu, EveryPathThePermissionTableNamesLeadsToItsCommand)
+{
+    struct Case {
+        uint32_t menu;
+        uint32_t command;
+        std::vector<std::string> path;
+    } const cases[] = {
+        { IDR_KV_LOGGED_ON, 60020, { "Session", "Trading Accounts", "Groups" } },
+        { IDR_KV_LOGGED_ON, 32932, { "View", "Summaries", "Equities" } },
+        { IDR_KV_LOGGED_ON, 32919, { "View", "Summaries", "Indices" } },
+        { IDR_KV_LOGGED_ON, 32780, { "View", "Orders", "Order counting" } },
+        { IDR_KV_LOGGED_ON, 36001, { "View", "Security Position", "Trading Account" } },
+        { IDR_KV_LOGGED_ON, 33172, { "View", "Cash Position", "Firm" } },
+        { IDR_KV_LOGGED_ON, 33170, { "View", "Cash Position", "User" } },
+        { IDR_KV_LOGGED_ON, 33171, { "View", "Cash Position", "Trading Account" } },
+        { IDR_KV_LOGGED_ON, 32981, { "View", "Events", "Trading Events" } },
+        { IDR_KV_LOGGED_ON, 36000, { "View", "Events", "Control Events" } },
+        { IDR_KV_LOGGED_ON, 33029, { "View", "Events", "Audit Events" } },
+        { IDR_KV_LOGGED_ON, 33030, { "View", "Events", "Audit Types" } },
+        { IDR_KV_LOGGED_ON, 32880, { "Edit", "Suspend", "All Trading" } },
+        { IDR_KV_LOGGED_ON, 32881, { "Edit", "Unsuspend", "All Trading" } },
+        { IDR_KV_LOGGED_ON, 33097, { "Edit", "Suspend Issuer and its securities" } },
+        { IDR_KV_LOGGED_ON, 33098, { "Edit", "Unsuspend Issuer and its securities" } },
+        { IDR_KV_LOGGED_ON, 32894, { "Edit", "Depository Accounts" } },
+        { IDR_KV_LOGGED_ON, 33077, { "Edit", "Reference Price", "Change Reference Price" } },
+        { IDR_KV_LOGGED_ON, 33187, { "Edit", "Reference Price", "Ref. price to upper limit" } },
+        { IDR_KV_LOGGED_ON, 33188, { "Edit", "Reference Price", "Ref. price to lower limit" } },
+        { IDR_KV_LOGGED_ON, 32788, { "Edit", "Withdraw", "All Orders" } },
+        { IDR_KV_LOGGED_ON, 32787, { "Edit", "Withdraw", "Today Orders" } },
+        { IDR_KV_LOGGED_ON, 33163, { "Edit", "Market Replay" } },
+        { IDR_KV_LOGGED_ON, 33192, { "Options", "Save", "Alerts", "Order counting" } },
+        { IDR_KV_LOGGED_ON, 33193, { "Options", "Restore", "Alerts", "Order counting" } },
+        { IDR_KV_LOGGED_ON, 32967, { "News", "List" } },
+        { IDR_KV_LOGGED_ON, 32966, { "News", "Send" } },
+        { IDR_KV_LOGGED_ON, 32920, { "Messages", "List" } },
+        { IDR_KV_LOGGED_ON, 32802, { "Messages", "Send" } },
+        // The context menus of the Securities and Users windows.
+        { 6, 32862, { "Suspend", "Security" } },
+        { 6, 32863, { "Unsuspend", "Security" } },
+        { 16, 33185, { "Permissions", "Role" } },
+        { 16, 33182, { "Permissions", "Set" } },
+        { 16, 33183, { "Permissions", "Delete" } },
+        { 16, 33184, { "Permissions", "Set Access Group" } },
+        // Company disclosure (33100) is never allowed and has no place on a menu.
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const fw::MenuTemplate* tmpl = fw::findMenu(c.menu);
+        ASSERT_NE(tmpl, nullptr) << c.menu;
+        EXPECT_EQ(CommandAt(fw::buildMenu(*tmpl, fw::Language::English), c.path), c.command);
+        // The Hungarian menu holds the command in the same place.
+        const fw::Menu hungarian = fw::buildMenu(*tmpl, fw::Language::Hungarian);
+        EXPECT_NE(hungarian.find(c.command), nullptr);
+    }
+}
+
+// Alt and one letter reach one item of a popup: no two items of a popup share a mnemonic, and
+// every item has one, in either language and either interface.
+TEST_F(MainMenu, MnemonicsAreUniqueInEveryPopupInBothLanguages)
+{
+    const std::function<void(const fw::Menu&, const std::string&)> check
+        = [&](const fw::Menu& popup, const std::string& where) {
+              std::map<std::u32string, std::string> taken;
+              for (const fw::Menu& item : popup.items()) {
+                  if (item.isSeparator())
+                      continue;
+                  const QString text = fw::toQt(item.text());
+                  const int amp = text.indexOf('&');
+                  const std::string name = where + " > " + item.plainText();
+                  if (amp < 0 || amp + 1 >= text.size()) {
+                      ADD_FAILURE() << name << " has no mnemonic";
+                  } else {
+                      const std::u32string key = text.mid(amp + 1, 1).toLower().toStdU32String();
+                      const auto [at, fresh] = taken.emplace(key, name);
+                      EXPECT_TRUE(fresh) << name << " shares its mnemonic with " << at->second;
+                  }
+                  if (item.isPopup())
+                      check(item, name);
+              }
+          };
+    for (const fw::Language language : { fw::Language::English, fw::Language::Hungarian })
+        for (const unsigned idr : { IDR_KV_LOGGED_OFF, IDR_KV_LOGGED_ON }) {
+            SCOPED_TRACE(language == fw::Language::English ? "English" : "Hungarian");
+            check(fw::buildMenu(*fw::findMenu(idr), language), std::to_string(idr));
+        }
+}
+
+} // namespace
+
+namespace {
+
+// Each interface brings its keys: the menu names them beside their commands, and the user's own
+// table from the Shortcut Keys page replaces them.
+TEST_F(MainMenu, TheDefaultKeysShowInTheMenusAndTheUsersTableReplacesThem)
+{
+    const auto keyOf = [this](uint32_t id) {
+        const fw::Menu* item = frame->menuModel().find(id);
+        if (item == nullptr)
+            return std::string("not on the menu");
+        const size_t tab = item->text().find('\t');
+        return tab == std::string::npos ? std::string() : item->text().substr(tab + 1);
+    };
+    frame->SetInterface(IDR_KV_LOGGED_OFF);
+    EXPECT_EQ(keyOf(ID_KV_LOGON), "Ctrl+L");
+    frame->SetInterface(IDR_KV_LOGGED_ON);
+    const std::pair<uint32_t, const char*> keys[] = {
+        { ID_PRINT_LOG_ON, "Ctrl+O" }, { 57607, "Ctrl+P" }, { 57608, "Ctrl+F2" }, { ID_KV_LOGOFF, "Ctrl+Shift+L" },
+        { ID_KV_REFRESH, "F5" }, { fw::cmd::WindowNext, "Ctrl+F6" }, { fw::cmd::WindowCascade, "Shift+F5" },
+        { fw::cmd::WindowTileHorz, "Shift+F4" },
+    };
+    for (const auto& [id, key] : keys)
+        EXPECT_EQ(keyOf(id), key) << id;
+    // No key reaches two commands.
+    std::set<std::pair<uint8_t, uint16_t>> taken;
+    for (const fw::AccelRecord& a : frame->GetShortcutTable())
+        EXPECT_TRUE(taken.insert({ a.flags, a.key }).second) << fw::accelKeyName(a);
+
+    frame->SetShortcutTable({ fw::AccelRecord { fw::AccelVirtKey | fw::AccelControl, 'K', ID_PRINT_LOG_ON } });
+    EXPECT_EQ(keyOf(ID_PRINT_LOG_ON), "Ctrl+K");
+    EXPECT_EQ(keyOf(57607), "") << "the user's table holds no key for Print";
 }
 
 } // namespace

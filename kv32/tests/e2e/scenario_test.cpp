@@ -246,6 +246,9 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         ini.replace(ini.find("[general]\n"), 10, "[general]\nPrintLog=1\n");
         extra = { "--print-pdf", path("printlog") };
     }
+    // Log printing starts off and is turned on with Ctrl+O.
+    if (name == "menu_keys")
+        extra = { "--print-pdf", path("printlog") };
     // The option programs: stand-ins that note how they were started.
     if (name == "frame_options") {
         for (const char* program : { "calculator", "saver" }) {
@@ -296,6 +299,14 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
             ASSERT_FALSE(second.empty()) << run.log;
             EXPECT_EQ(second.back().rfind(logoff, 0), 0u) << second.back();
         }
+    }
+    if (name == "menu_keys") {
+        // Ctrl+O turned log printing on: the logoff line was printed.
+        const std::vector<std::string> printed = PdfTextLines(path("printlog-1.pdf"));
+        const std::string logoff
+            = std::string(c.language) == "hu" ? "SUP1 felhaszn\xC3\xA1l\xC3\xB3 kijelentkezett: " : "User SUP1 logged off on ";
+        ASSERT_FALSE(printed.empty()) << run.log;
+        EXPECT_NE(printed.back().find(logoff), std::string::npos) << printed.back();
     }
     if (std::string(c.scenario) == "auction") {
         // The export splits into the title line and one line a size, ten
@@ -462,6 +473,10 @@ const std::vector<const char*> kFrameOptionsCovered = { "command 35951 run", "di
     "dialog 30201 button 1", "command 35942 run", "command 35953 run", "command 35964 run",
     "command 35965 run", "command 35943 run", "command 35944 run", "command 35945 run",
     "command 35944 disabled", "dialog 111 button 1", "command 33179 through the main menu" };
+// Every toolbar hidden: the windows come through the main menu.
+const std::vector<const char*> kMenuKeysCovered = { "command 32842 through the main menu",
+    "command 33172 through the main menu", "command 33170 through the main menu",
+    "command 33171 through the main menu", "dialog 20487 button 12321" };
 const std::vector<const char*> kFrameOptionsPictures = { "e2e-customize-toolbars", "e2e-customize-commands",
     "e2e-assign-shortcut", "e2e-shortcut-keys", "e2e-grid-page", "e2e-bench-setup" };
 
@@ -530,6 +545,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "trading_supervision", "hu", kTradingSupervisionCovered, kTradingSupervisionPictures },
         ScenarioCase { "commands_more", "en", kCommandsMoreCovered, kCommandsMorePictures },
         ScenarioCase { "commands_more", "hu", kCommandsMoreCovered, kCommandsMorePictures },
+        ScenarioCase { "menu_keys", "en", kMenuKeysCovered, { "e2e-menu-cash-position" } },
+        ScenarioCase { "menu_keys", "hu", kMenuKeysCovered, { "e2e-menu-cash-position" } },
         ScenarioCase { "frame_options", "en", kFrameOptionsCovered, kFrameOptionsPictures },
         ScenarioCase { "frame_options", "hu", kFrameOptionsCovered, kFrameOptionsPictures }),
     CaseName);

@@ -114,6 +114,12 @@ void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
         target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
     } else if (CMainFrameCore* frame = m_app.GetMainFrame()) {
         target = frame->activeChild() != nullptr ? static_cast<QWidget*>(frame->activeChild()) : frame;
+        // Keys reach the window the user works in: the main window is the active one, as its
+        // shortcut keys need.
+        if (!frame->isActiveWindow()) {
+            frame->activateWindow();
+            WaitFor([frame] { return frame->isActiveWindow(); });
+        }
     }
     if (target == nullptr)
         return Fail(step, "no window is open");

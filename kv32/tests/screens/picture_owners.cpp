@@ -265,6 +265,7 @@ constexpr OtherPicture kOthers[] = {
     { "table-grid", "tools/gallery/tables.cpp", "the core library's list window over a sample table" },
     { "main-frame", "kvcore/tests/ui/workstation_test.cpp", "the core library's main frame after log-on" },
     { "toolbars", "kv32/tests/app/toolbar_texts_test.cpp", "the workstation's toolbars, every button shown" },
+    { "main-menu", "kv32/tests/app/main_menu_pictures_test.cpp", "the workstation's main menu, every popup" },
     { "shell-quote", "tools/gallery/shell_dialogs.cpp", "the workstation's quote window" },
 };
 

@@ -185,7 +185,12 @@ void CListView::OnGoTo()
         return;
     const int row = FindRowOfText(dlg.Text());
     if (row >= 0)
-        SetSelection(row);
+        ShowFoundRow(row);
+}
+
+void CListView::ShowFoundRow(int row)
+{
+    SetSelection(row);
 }
 
 int CListView::FindRowOfText(const std::string& text) const

@@ -73,6 +73,8 @@ protected:
     // The row Go To selects for the typed text, or -1 (by default the row of
     // the record whose number was typed).
     virtual int FindRowOfText(const std::string& text) const;
+    // Brings the row Go To found before the user (by default: selects it).
+    virtual void ShowFoundRow(int row);
     // The record of the current row; null without one.
     const std::uint8_t* CurrentRecord() const;
 };

@@ -160,6 +160,13 @@ void CTickerView::ShowLeftColumn(int col)
     bar->setValue(std::min(std::max(x, 0), bar->maximum()));
 }
 
+void CTickerView::ShowFoundRow(int row)
+{
+    ShowLeftColumn(row + 1);
+    if (CTickerDoc* doc = GetTickerDoc())
+        doc->NoteLeftColumn(LeftColumn());
+}
+
 void CTickerView::ScrollStep()
 {
     CTickerDoc* doc = GetTickerDoc();

@@ -39,6 +39,10 @@ public:
     // The trade column at the left edge (1-based).
     int LeftColumn() const;
 
+protected:
+    // Go To: the trade's column becomes the strip's left edge (a trade is a column here).
+    void ShowFoundRow(int row) override;
+
 private:
     // The grid asks this for the transposed strip.
     class Strip : public fw::GridSource {

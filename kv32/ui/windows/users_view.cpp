@@ -68,7 +68,11 @@ CTradersView::CTradersView(QWidget* parent)
         dlg.doModal();
     });
     MapCommand(ID_PERMISSION_ACCESS, KvCommandRule::NeedCurrentRow, nullptr, [this] {
-        CAccessDlg dlg(this);
+        const CTableIndexDoc* doc = GetListDoc();
+        const TraderRec* user = doc == nullptr ? nullptr : AsUser(doc->GetRowData(doc->GetCurrentIndex()));
+        if (user == nullptr)
+            return;
+        CAccessDlg dlg(this, user->szRole);
         dlg.doModal();
     });
     MapCommand(ID_PERMISSION_ROLE, KvCommandRule::NeedCurrentRow, nullptr, [this] {

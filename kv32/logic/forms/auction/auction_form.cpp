@@ -16,6 +16,7 @@
 #include "kvcore/app/session_core.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/record_reader.h"
+#include "kvcore/values/cdouble.h"
 #include "kvcore/values/field_writer.h"
 #include "kvcore/values/number_text.h"
 
@@ -170,8 +171,8 @@ std::optional<KvAuctionRowReply> DecodeAuctionRow(CRecordReader& reader, unsigne
 KvAuctionRangeCheck CheckAuctionRange(std::string_view minimum, std::string_view maximum, std::string_view increment)
 {
     KvAuctionRangeCheck check;
-    const auto refuse = [&check](uint32_t focus) {
-        check.messageId = IDS_AU_INVALID_VALUE;
+    const auto refuse = [&check](uint32_t focus, uint32_t messageId = IDS_AU_INVALID_VALUE) {
+        check.messageId = messageId;
         check.focusId = focus;
         return check;
     };
@@ -185,7 +186,7 @@ KvAuctionRangeCheck CheckAuctionRange(std::string_view minimum, std::string_view
         return refuse(IDC_AU_INCREMENT);
     // More sizes than anyone reads; also bounds the rows and requests.
     if (span / *step >= static_cast<uint64_t>(kAuctionMaxSizes))
-        return refuse(IDC_AU_INCREMENT);
+        return refuse(IDC_AU_INCREMENT, IDS_AU_TOO_MANY_SIZES);
     check.range = { *lo, *hi, *step, static_cast<int>(span / *step) + 1 };
     return check;
 }
@@ -244,6 +245,13 @@ unsigned CAuctionForm::YieldDecimals() const
 void CAuctionForm::Refuse(uint32_t messageId, uint32_t focusId)
 {
     std::string text = Kv32AuctionString(messageId);
+    // The limit in the user's own number form.
+    if (messageId == IDS_AU_TOO_MANY_SIZES) {
+        const std::string limit = CDouble(kAuctionMaxSizes, 0).Format(1, 0);
+        const std::size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, limit);
+    }
     // A separator out of place is named, not lost in "invalid value".
     if (messageId == IDS_AU_INVALID_VALUE)
         for (uint32_t number : { IDC_AU_MIN, IDC_AU_MAX, IDC_AU_INCREMENT, IDC_AU_PRICE })

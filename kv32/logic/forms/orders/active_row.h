@@ -19,6 +19,7 @@ enum KvListTableId : uint32_t {
     kListNegDeals = 10,
     kListOrderBook = 11,
     kListMarketOrders = 12,
+    kListSecuritiesOnBoards = 21,
     kListPrivateOrders = 32,
 };
 

@@ -56,9 +56,11 @@ bool ScheduleTimeIsPast(std::string_view eventTime, std::string_view now)
     return event >= 0 && current >= 0 && current > event;
 }
 
-bool ScheduleTimeNeedsQuestion(std::string_view eventTime, std::string_view shownAtOpen, std::string_view now)
+bool ScheduleTimeNeedsQuestion(std::string_view eventTime, std::string_view now)
 {
-    return eventTime != shownAtOpen && ScheduleTimeIsPast(eventTime, now);
+    const int event = SecondsOfDay(eventTime);
+    const int current = SecondsOfDay(now);
+    return event >= 0 && current >= 0 && current - event > kScheduleNowSeconds;
 }
 
 std::string BuildScheduleRecord(std::string_view user, const CScheduleEntry& e, char operatorCode)

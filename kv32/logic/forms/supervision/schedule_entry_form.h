@@ -21,11 +21,12 @@ std::vector<std::string> DecodeTransitions(std::string_view message);
 int SecondsOfDay(std::string_view hhmmss);
 // The event's time lies before now (both times of day).
 bool ScheduleTimeIsPast(std::string_view eventTime, std::string_view now);
-// The user is asked before an event of a time already past is sent, but only of a time
-// the user chose: the time shown at opening was "now" then, and the seconds that pass
-// while the dialog stays open do not make it a mistake worth a question.
-bool ScheduleTimeNeedsQuestion(
-    std::string_view eventTime, std::string_view shownAtOpen, std::string_view now);
+// The user is asked before an event of a time already past is sent, however the time came
+// into the dialog (typed, or left as shown at opening while the dialog stood open). A time
+// at most kScheduleNowSeconds behind the clock is the "now" the user meant: the seconds
+// between opening the dialog and pressing OK are no mistake worth a question.
+inline constexpr int kScheduleNowSeconds = 10;
+bool ScheduleTimeNeedsQuestion(std::string_view eventTime, std::string_view now);
 
 struct CScheduleEntry {
     std::string time; // HHMMSS

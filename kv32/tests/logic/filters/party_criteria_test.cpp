@@ -321,13 +321,18 @@ TEST_F(PartyCriteria, UsersFollowTheRightsForMessageType18)
         { 0x2, { true, false, false } },
         { 0x0, { true, true, true } },
     };
-    CTradersFilter f; // its own members take no part
-    for (const Case& c : cases) {
-        SetRights(c.rights);
-        for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(f.Match(*TraderTable().GetRec(row)), c.shown[static_cast<size_t>(row)])
-                << c.rights << " " << row;
-    }
+    // Its own members take no part: a window restored with the firm that the View opener
+    // wrote under narrower rights shows what the rights of now allow.
+    CTradersFilter fresh;
+    CTradersFilter restored;
+    restored.m_bNoFiltering = 0, restored.m_strText = "FIRM2";
+    for (const CTradersFilter* f : { &fresh, &restored })
+        for (const Case& c : cases) {
+            SetRights(c.rights);
+            for (int row = 0; row < 3; ++row)
+                EXPECT_EQ(f->Match(*TraderTable().GetRec(row)), c.shown[static_cast<size_t>(row)])
+                    << c.rights << " " << row << " firm text \"" << f->m_strText << '"';
+        }
 }
 
 // Describes criteria turned on and then set up.

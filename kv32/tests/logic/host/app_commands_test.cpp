@@ -368,7 +368,8 @@ TEST_F(AppMenuCommands, WindowCommandsLeaveTheMenuNotAToolbar)
     const std::set<unsigned> expected { 32912, 32913, 32959, 32883, 32884, 32948, 32949, 32950, 32951, 32862,
         32863, 32866, 33006, 33028, 32871, 32872, 32893, 32973, 33005, 33027, 33190, 33191, 32874, 32875,
         32876, 32877, 32878, 32974, 33004, 33026, 32968, 33151, 33150, 33152, 33153, 33155, 33178, 33176,
-        33177, 32847, 32933, 32971, 35962, 32958, 57607, 57608 };
+        33177, 32847, 32933, 32971, 35962, 32958, 57607, 57608,
+        32787, 32788 }; // Edit > Withdraw > Today Orders, All Orders: the orders window's
     const std::span<const unsigned> windowOnly = KvWindowOnlyCommands();
     EXPECT_EQ(std::set<unsigned>(windowOnly.begin(), windowOnly.end()), expected);
     LogOn();

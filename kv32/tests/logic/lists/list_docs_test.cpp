@@ -275,7 +275,8 @@ TEST_F(ListDocs, CommandsFollowTheStatusOfTheCurrentRecord)
         { 'C', ID_DEAL_CONFIRM, true },
         { 'O', ID_DEAL_CONFIRM, false },
         { 'O', ID_LIST_AMEND, true },
-        { 'M', ID_LIST_AMEND, false },
+        { 'M', ID_LIST_AMEND, true }, // read-only
+        { 'W', ID_LIST_AMEND, false },
         { 'O', ID_LIST_WITHDRAW, true },
         { 'U', ID_LIST_WITHDRAW, true },
         { 'C', ID_LIST_WITHDRAW, true },
@@ -423,6 +424,14 @@ TEST_F(ListDocs, OneRowSendsAloneAndAFieldThatDoesNotFitSendsNothing)
     ui.boxAnswer = fw::IDNO;
     KvRowAction asked = one;
     EXPECT_EQ(KvSendForRows({ 0, 1 }, asked, port), 0);
+    // With no row selected the question is asked all the same, and nothing goes out
+    // whatever the answer.
+    for (const int answer : { fw::IDYES, fw::IDNO }) {
+        ui.boxes.clear();
+        ui.boxAnswer = answer;
+        EXPECT_EQ(KvSendForRows({}, asked, port), 0);
+        EXPECT_EQ(ui.boxes.size(), 1u) << answer;
+    }
     ps = nullptr;
     EXPECT_TRUE(router.Requests().empty());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/gridsource.h"
 #include "kv32/logic/lists/orders_list.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "logic/security_test_fixture.h"
@@ -105,6 +106,49 @@ TEST_F(OrdersList, RowsTitleAndColumns)
     EXPECT_EQ(doc.m_offset[0], offsetof(COrderRec, nOrderNo));
     EXPECT_EQ(doc.m_type[25], kvcore::kGXDouble);
     EXPECT_EQ(KvListWindowString(2500), "Order");
+}
+
+// "000000" is the host's word for no expiry time: the column stays empty then, and such orders
+// sort before those that expire at a time.
+TEST_F(OrdersList, AnOrderWithoutAnExpiryTimeShowsNoneInTheExpiryTimeColumn)
+{
+    const struct {
+        const char* date;
+        const char* time;
+        const char* shown;
+    } cases[] = {
+        { "20261231", "000000", "" },
+        { "", "000000", "" },
+        { "20261231", "153000", "15:30:00" },
+    };
+    for (const auto& c : cases) {
+        OrderSpec s;
+        s.seq = ++seq;
+        s.number = seq;
+        s.expiryDate = c.date;
+        s.expiryTime = c.time;
+        Feed(OrderTable(), COrderTable::kRequest, OrderRecord(s));
+    }
+    COrdersDoc doc;
+    doc.SetDocDescription();
+    doc.ApplyFilter(true);
+    ASSERT_EQ(doc.GetRowCount(), 3);
+    constexpr int kExpiryTime = 2514 - COrdersDoc::kFirstColumn;
+    ASSERT_EQ(doc.m_type[kExpiryTime], kvcore::kGXOwner);
+    for (int row = 0; row < 3; ++row) {
+        const std::uint8_t* record = doc.GetRowData(row);
+        ASSERT_NE(record, nullptr);
+        fw::CellStyle cell;
+        doc.OwnerDrawCell(record + doc.m_offset[kExpiryTime], kExpiryTime, row + 1, cell);
+        const std::string shown = cell.value;
+        EXPECT_TRUE(shown == cases[row].shown || (*cases[row].shown != '\0' && shown.find("3:30") != std::string::npos))
+            << row << ": " << shown;
+    }
+    const auto* none = reinterpret_cast<const std::uint8_t*>(doc.GetRowRecord(0));
+    const auto* timed = reinterpret_cast<const std::uint8_t*>(doc.GetRowRecord(2));
+    EXPECT_EQ(doc.OwnerDrawSort(none, timed, kExpiryTime), -1);
+    EXPECT_EQ(doc.OwnerDrawSort(timed, none, kExpiryTime), 1);
+    EXPECT_EQ(doc.OwnerDrawSort(none, none, kExpiryTime), 0);
 }
 
 } // namespace

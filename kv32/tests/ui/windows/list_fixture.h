@@ -131,6 +131,17 @@ protected:
 };
 
 // Which dialog a command opened; the dialog is closed at once.
+// Go To... of the window with the text typed into its dialog and OK pressed.
+inline void GoTo(CListView& view, const char* text)
+{
+    fw::Dialog::setModalHook([text](fw::Dialog& d) {
+        d.userType(IDC_GOTO_TEXT, text);
+        d.userClick(fw::kIdOk);
+    });
+    view.routeCommand(ID_VIEW_GOTO);
+    fw::Dialog::setModalHook({});
+}
+
 template <class Dlg> bool Opens(CListView& view, unsigned id)
 {
     bool opened = false;

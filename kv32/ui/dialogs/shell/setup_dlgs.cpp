@@ -60,6 +60,10 @@ bool COptionsDlg::onInitDialog()
         setItemWidget(IDC_SETUP_PRICE_SLICES, std::make_unique<KvPlainNumEditWidget>(m_priceSlices));
     }
     m_setup = KvCurrentSetup();
+    // The user's custom colours change with OK only, as the buy and sell colours do.
+    if (const CSession* session = KvSession())
+        for (size_t i = 0; i < m_custom.size(); ++i)
+            m_custom[i] = session->m_settings.options.customColours[i].ref;
     const KvSetup& s = m_setup;
     auto number = [this](uint32_t id, int value) { setItemText(id, std::to_string(value)); };
     number(IDC_SETUP_TIME_SLICE, s.timeSlice);
@@ -107,15 +111,8 @@ void COptionsDlg::UpdateOk()
 void COptionsDlg::ChooseColour(bool buy)
 {
     fw::Color& colour = buy ? m_setup.buy : m_setup.sell;
-    std::array<uint32_t, 16> custom {};
-    CSession* session = KvSession();
-    if (session != nullptr)
-        for (size_t i = 0; i < custom.size(); ++i)
-            custom[i] = session->m_settings.options.customColours[i].ref;
-    colour.ref = GetColor(custom.data(), colour.ref);
-    if (session != nullptr)
-        for (size_t i = 0; i < custom.size(); ++i)
-            session->m_settings.options.customColours[i].ref = custom[i];
+    // The colour dialog edits the dialog's own copy of the custom colours.
+    colour.ref = GetColor(m_custom.data(), colour.ref);
 }
 
 void COptionsDlg::onOK()
@@ -148,6 +145,9 @@ void COptionsDlg::onOK()
     s.copyWindowPos = isButtonChecked(IDC_SETUP_COPY_POSITION) ? 1 : 0;
     KvApplySetup(s);
     m_setup = KvCurrentSetup();
+    if (CSession* session = KvSession())
+        for (size_t i = 0; i < m_custom.size(); ++i)
+            session->m_settings.options.customColours[i].ref = m_custom[i];
     endDialog(fw::IDOK);
 }
 

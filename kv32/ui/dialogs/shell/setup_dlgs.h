@@ -22,6 +22,8 @@ private:
     bool EndTimeValid() const;
     void ChooseColour(bool buy);
     KvSetup m_setup;
+    // The colour dialog's sixteen custom colours while the dialog is open.
+    std::array<uint32_t, 16> m_custom {};
     // "Show Price Changes" alone may be negative (a colour held for good): digits with a sign.
     CSignNumEdit m_priceSlices;
 };

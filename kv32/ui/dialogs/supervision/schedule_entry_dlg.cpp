@@ -50,7 +50,6 @@ bool CScheduleEntryDlg::onInitDialog()
     m_time.Logic().SetDateTime(now);
     m_time.AttachTimeCtrl(IDC_SE_TIME, *this);
     SetTimeOfDay(m_time, now.GetHour(), now.GetMinute(), now.GetSecond());
-    m_sTimeAtOpen = m_time.FormatTimeVORL();
     enableItem(fw::kIdOk, false);
     const std::string key = TransitionRequestKey(KvRequestUser());
     VORLInfoReq(kTransitionRequest, key.c_str(), static_cast<int>(key.size()), this);
@@ -147,7 +146,7 @@ void CScheduleEntryDlg::onOK()
     if (const int security = curSel(IDC_SUP_SECURITY);
         security >= 0 && security < static_cast<int>(m_securities.size()))
         e.security = SecurityTable().GetRec(m_securities[static_cast<size_t>(security)].row)->szCode;
-    if (ScheduleTimeNeedsQuestion(e.time, m_sTimeAtOpen, CDateTime::GetTickCount().FormatTimeVORL())
+    if (ScheduleTimeNeedsQuestion(e.time, CDateTime::GetTickCount().FormatTimeVORL())
         && KvMessageBox(Kv32SupervisionAString(IDS_SE_EARLIER_TIME),
                fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2)
             != fw::IDYES)

@@ -37,8 +37,6 @@ private:
     void ShowEvent(const ScheduleRec& rec);
 
     KvDateTimePicker m_time;
-    // HHMMSS as the add variant showed it at opening.
-    std::string m_sTimeAtOpen;
     std::vector<CBoardSecurity> m_securities;
     std::string m_sSent;
 };

@@ -1,6 +1,7 @@
 #include "kv32/ui/dialogs/supervision/supervisor_dlgs.h"
 
 #include <cstring>
+#include <utility>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
@@ -49,14 +50,16 @@ std::vector<std::string> FillUserCombo(fw::Dialog& dialog, uint32_t comboId, con
 
 // ---- Access ----
 
-CAccessDlg::CAccessDlg(QWidget* parent)
+CAccessDlg::CAccessDlg(QWidget* parent, std::string role)
     : CKvDialog(Kv32ShellDialog(IDD_ACCESS), parent)
+    , m_sRole(std::move(role))
 {
 }
 
 bool CAccessDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
+    setItemText(IDC_ROLE, m_sRole);
     for (unsigned id = IDS_ACCESS_NONE; id <= IDS_ACCESS_FULL; ++id)
         addString(IDC_ACCESS_LEVEL, Kv32ShellDialogString(id));
     return true;
@@ -354,23 +357,19 @@ void CNetAddressDlg::Send(char action)
     std::string text;
     const std::string& target = m_codes[static_cast<size_t>(sel)];
     switch (action) {
-    case 'A':
-        text = BuildNetAddressRequest(KvRequestUser(), target, 'A', from, to, "", "");
-        enableItem(IDC_ADDRESS_ADD, false);
-        enableItem(IDC_ADDRESS_MODIFY, false);
-        break;
-    case 'M':
-        text = BuildNetAddressRequest(KvRequestUser(), target, 'M', from, to, m_sOldFrom, m_sOldTo);
-        enableItem(IDC_ADDRESS_ADD, false);
-        enableItem(IDC_ADDRESS_MODIFY, false);
-        break;
-    default:
-        text = BuildNetAddressRequest(KvRequestUser(), target, 'D', "", "", m_sOldFrom, m_sOldTo);
-        enableItem(IDC_ADDRESS_DELETE, false);
-        break;
+    case 'A': text = BuildNetAddressRequest(KvRequestUser(), target, 'A', from, to, "", ""); break;
+    case 'M': text = BuildNetAddressRequest(KvRequestUser(), target, 'M', from, to, m_sOldFrom, m_sOldTo); break;
+    default: text = BuildNetAddressRequest(KvRequestUser(), target, 'D', "", "", m_sOldFrom, m_sOldTo); break;
     }
+    // "No" leaves the buttons as they were, so the user can still send what was typed.
     if (AreYouShure(0u) != fw::IDYES)
         return;
+    if (action == 'D') {
+        enableItem(IDC_ADDRESS_DELETE, false);
+    } else {
+        enableItem(IDC_ADDRESS_ADD, false);
+        enableItem(IDC_ADDRESS_MODIFY, false);
+    }
     SendOperatorRequest(text);
     RequestList();
 }

@@ -15,9 +15,13 @@ class KvDateTimePicker;
 class CAccessDlg : public CKvDialog {
     Q_OBJECT
 public:
-    explicit CAccessDlg(QWidget* parent = nullptr);
+    // role: the role edit's text at opening (the Users window gives its user's role).
+    explicit CAccessDlg(QWidget* parent = nullptr, std::string role = {});
     bool onInitDialog() override;
     void onOK() override;
+
+private:
+    std::string m_sRole;
 };
 
 class CDefaultRoleDlg : public CKvDialog {

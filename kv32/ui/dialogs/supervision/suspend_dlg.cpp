@@ -1,16 +1,22 @@
 #include "kv32/ui/dialogs/supervision/suspend_dlg.h"
 
+#include <cstdio>
+
 #include <QDateTime>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
+#include "kv32/logic/forms/messages/message_send_form.h"
 #include "kv32/logic/forms/supervision/supervisor_requests.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/forms/orders/active_row.h"
 #include "kvcore/app/app_core_base.h"
+#include "kvcore/app/message_box.h"
 #include "kvcore/app/prompts.h"
 #include "kvcore/values/cdatetime.h"
 
@@ -217,6 +223,11 @@ void CSuspendDlg::onOK()
         CKvDialog::onOK();
         return;
     }
+    // The message goes out as the message and news dialogs send theirs: refused when
+    // Windows-1250 cannot hold a character, its line breaks as CR LF within the field.
+    std::string message;
+    if (m_nMode == kSuspendModeNew && !SendableMessage(message))
+        return;
     if (AreYouShure(0u) != fw::IDYES)
         return;
     if (m_nMode == kSuspendModeNew) {
@@ -225,7 +236,7 @@ void CSuspendDlg::onOK()
         r.subjectCode = SuspendSubjectCode(m_nKind, SubjectRow());
         if (isButtonChecked(IDC_SUSP_AT_TIME) != 0)
             r.time = m_time.FormatTimeVORL();
-        r.message = itemText(IDC_SUSP_MESSAGE);
+        r.message = message;
         for (size_t i = 0; i < std::size(kDisplayRadios); ++i)
             if (isButtonChecked(kDisplayRadios[i]) != 0)
                 r.display = SuspendDisplayLetter(static_cast<int>(i));
@@ -241,6 +252,25 @@ void CSuspendDlg::onOK()
             return;
     }
     CKvDialog::onOK();
+}
+
+bool CSuspendDlg::SendableMessage(std::string& message)
+{
+    std::string typed;
+    if (!KvSendableText(*this, IDC_SUSP_MESSAGE, typed)) {
+        KvMessageBox(Kv32MessageDialogString(IDS_TEXT_NOT_SENDABLE), fw::MB_ICONSTOP);
+        gotoItem(IDC_SUSP_MESSAGE);
+        return false;
+    }
+    message = MsgTextCrLf(typed);
+    if (message.size() > static_cast<std::size_t>(kSuspendMessageWidth)) {
+        char text[160];
+        std::snprintf(text, sizeof text, Kv32MessageDialogString(IDS_MSG_TOO_LONG).c_str(), kSuspendMessageWidth);
+        KvMessageBox(text, fw::MB_ICONSTOP);
+        gotoItem(IDC_SUSP_MESSAGE);
+        return false;
+    }
+    return true;
 }
 
 int KvRunSuspend(int kind, const std::string& name, const std::string& code, QWidget* parent)

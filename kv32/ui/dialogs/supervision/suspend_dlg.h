@@ -35,6 +35,8 @@ private:
     void ReasonChanged();
     void AtTimeClicked();
     void UpdateOk();
+    // The typed message as it is sent; false (the user told why) when it cannot be.
+    bool SendableMessage(std::string& message);
     void FillReasons();
     void FillNewStates();
     int SubjectRow() const;

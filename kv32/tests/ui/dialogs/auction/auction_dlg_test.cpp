@@ -107,6 +107,7 @@ TEST_F(AuctionDialog, RangesThatCannotBeCalculatedSendNothing)
         const char* increment;
         const char* price;
         uint32_t focus;
+        const char* told = "Invalid value.";
     };
     const Case cases[] = {
         { "minimum 0", "0", "5000000", "1000000", "", IDC_AU_MIN },
@@ -114,7 +115,8 @@ TEST_F(AuctionDialog, RangesThatCannotBeCalculatedSendNothing)
         { "minimum equal to maximum", "5000000", "5000000", "1", "", IDC_AU_INCREMENT },
         { "increment 0", "1000000", "5000000", "0", "", IDC_AU_INCREMENT },
         { "increment above the span", "1000000", "5000000", "4000001", "", IDC_AU_INCREMENT },
-        { "over 10,000 sizes", "1", "10001", "1", "", IDC_AU_INCREMENT },
+        { "over 10,000 sizes", "1", "10001", "1", "", IDC_AU_INCREMENT,
+            "The range would give more than 10,000 sizes. Choose a larger increment or a smaller range." },
         { "a limit too wide", "1", "3", "1", "12345678.90", IDC_AU_PRICE },
     };
     for (const Case& c : cases) {
@@ -131,11 +133,12 @@ TEST_F(AuctionDialog, RangesThatCannotBeCalculatedSendNothing)
         });
         EXPECT_EQ(focus, c.focus) << c.name;
         EXPECT_TRUE(Sent(121).empty()) << c.name;
-        EXPECT_EQ(script.messageBoxes().back(), "Invalid value.") << c.name;
+        EXPECT_EQ(script.messageBoxes().back(), c.told) << c.name;
         router.ClearRecord();
     }
     // 10,000 sizes pass; an increment of 2^31 is a whole number like any other.
     EXPECT_EQ(CheckAuctionRange("1", "10000", "1").range.sizes, 10000);
+    EXPECT_EQ(CheckAuctionRange("1", "10001", "1").messageId, static_cast<uint32_t>(IDS_AU_TOO_MANY_SIZES));
     const KvAuctionRangeCheck wide = CheckAuctionRange("1", "6442450945", "2147483648");
     EXPECT_EQ(wide.messageId, 0u);
     EXPECT_EQ(wide.range.sizes, 4);

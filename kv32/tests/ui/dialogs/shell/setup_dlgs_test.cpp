@@ -4,10 +4,15 @@
 #include <filesystem>
 #include <memory>
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QImage>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include "fw/core/codepage.h"
 #include "fw/core/profile.h"
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/datetimefield.h"
 #include "kv32/logic/host/app_settings.h"
@@ -204,6 +209,35 @@ TEST_F(SetupDialog, PrintLogOnWithoutAPrinterIsRefused)
     EXPECT_EQ(fw::Profile("kv32.ini").getInt("general", "PrintLog", -99), 0);
 }
 
+// The custom colours that the colour dialog mixes while Bench Setup is open are the user's only
+// when Bench Setup is confirmed: Cancel leaves the ones from before.
+TEST_F(SetupDialog, CustomColoursChangeWithOkOnly)
+{
+    const uint32_t before = session->m_settings.options.customColours[0].ref;
+    const uint32_t mixed = 0x00123456;
+    ASSERT_NE(before, mixed);
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        COptionsDlg dlg;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            // The colour dialog: a custom colour mixed, then its OK.
+            QTimer::singleShot(0, [mixed] {
+                auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(colours, nullptr);
+                QColorDialog::setCustomColor(0, QColor(0x56, 0x34, 0x12));
+                colours->accept();
+                (void)mixed;
+            });
+            d.userClick(IDC_SETUP_BUY_COLOR);
+            if (ok)
+                d.userClick(fw::kIdOk);
+            else
+                d.onCancel();
+        });
+        EXPECT_EQ(session->m_settings.options.customColours[0].ref, ok ? mixed : before);
+    }
+}
+
 TEST(AboutBox, VersionsAndTheCurrentUser)
 {
     CAboutDlg none;
@@ -244,12 +278,19 @@ TEST(QuoteWindow, SevenRowsAndAnEmptyValueForZero)
     rec.dHigh = CDouble(13, 2);
     rec.dLow = CDouble(1234.5, 2);
     const KvQuoteRows rows = QuoteRowsOf(rec);
-    const char* labels[] = { "Bid", "Bid Dt", "Offer", "Offer Dt", "Last", "High", "Low" };
+    // The rows under the bid and the offer show each side's total depth, and say so.
+    const char* labels[] = { "Bid", "Bid Total", "Offer", "Offer Total", "Last", "High", "Low" };
     const char* values[] = { "", "1500", "12.50", "", "12.25", "13.00", "1234.50" };
     for (int i = 0; i < kQuoteRows; ++i) {
         EXPECT_EQ(rows[static_cast<size_t>(i)].label, labels[i]);
         EXPECT_EQ(rows[static_cast<size_t>(i)].value, values[i]) << labels[i];
     }
+    fw::setLanguage(fw::Language::Hungarian);
+    const KvQuoteRows hungarian = QuoteRowsOf(rec);
+    fw::setLanguage(fw::Language::English);
+    const char* magyar[] = { "Vétel", "Vétel össz.", "Eladás", "Eladás össz.", "Utolsó", "Max.", "Min." };
+    for (int i = 0; i < kQuoteRows; ++i)
+        EXPECT_EQ(fw::cp1250ToUtf8(hungarian[static_cast<size_t>(i)].label), magyar[i]);
     // A security the table does not have shows the labels only.
     for (const KvQuoteRow& r : QuoteRowsOfRow(-1))
         EXPECT_EQ(r.value, "");

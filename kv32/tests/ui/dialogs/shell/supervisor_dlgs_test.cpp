@@ -383,7 +383,7 @@ TEST_F(SupervisorDialogs, NetworkAddressListAndItsThreeActions)
                 + Spaces(10));
         EXPECT_EQ(d.itemCount(IDC_ADDRESS_LIST), 0) << "the list is asked again whatever the result";
 
-        // Add, answered No: nothing is sent.
+        // Add, answered No: nothing is sent, and the button stays for a second try.
         session.m_bConfirm = 1;
         ui.boxAnswer = fw::IDNO;
         router.ClearRecord();
@@ -391,6 +391,13 @@ TEST_F(SupervisorDialogs, NetworkAddressListAndItsThreeActions)
         d.userType(IDC_ADDRESS_TO, "127.0.1.2");
         d.userClick(IDC_ADDRESS_ADD);
         EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(d.isItemEnabled(IDC_ADDRESS_ADD));
+        ui.boxAnswer = fw::IDYES;
+        router.Reply({ { 193, Accepted() } });
+        router.Reply({ End() });
+        d.userClick(IDC_ADDRESS_ADD);
+        ASSERT_EQ(Sent().size(), 1u);
+        EXPECT_EQ(Sent()[0].substr(0, 46), kUser + ' ' + "USER02      A" + "127.0.1.1" + Spaces(11));
         d.onCancel();
     });
 }

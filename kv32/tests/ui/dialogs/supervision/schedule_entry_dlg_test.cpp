@@ -92,9 +92,9 @@ TEST_F(ScheduleEntryDialog, ATimeAlreadyPastAsksAndNoKeepsTheDialog)
 }
 
 // The user's path: the time typed or left as the dialog showed it, time passing while
-// the dialog is open, and OK pressed with the Enter key. Only a time the user typed
-// that lies before the trading-system time is questioned.
-TEST_F(ScheduleEntryDialog, OnlyATypedTimeAlreadyPastIsQuestioned)
+// the dialog is open, and OK pressed with the Enter key. A time more than a few seconds
+// before the trading-system time is questioned, the one left as shown included.
+TEST_F(ScheduleEntryDialog, ATimeAlreadyPastIsQuestionedHoweverItCameIn)
 {
     const struct {
         const char* name;
@@ -103,10 +103,11 @@ TEST_F(ScheduleEntryDialog, OnlyATypedTimeAlreadyPastIsQuestioned)
         const char* sent; // the event's time sent, none: asked and answered No
     } cases[] = {
         { "left as shown, a second later", nullptr, 1200, "101500" },
-        { "left as shown, a minute later", nullptr, 61000, "101500" },
+        { "left as shown, a minute later", nullptr, 61000, nullptr },
         { "typed later", "102000", 1200, "102000" },
         { "typed earlier", "090000", 0, nullptr },
-        { "typed a second before the opening", "101459", 1200, nullptr },
+        { "typed a second before the opening", "101459", 1200, "101459" },
+        { "typed half a minute before the opening", "101430", 1200, nullptr },
     };
     const std::string asked
         = "The given Trade Event time is earlier than the System time! Do you want to continue?";

@@ -405,22 +405,19 @@ TEST(ScheduleEntry, RequestRecordAndReply)
     EXPECT_TRUE(ScheduleTimeIsPast("101459", "101500"));
     EXPECT_FALSE(ScheduleTimeIsPast("101500", "101500"));
     EXPECT_FALSE(ScheduleTimeIsPast("bad", "101500"));
-    // Only a time the user chose is questioned: the one shown at opening is not, however
-    // long the dialog stays open.
+    // A time more than a few seconds behind the clock is questioned, however it came into
+    // the dialog; "now" as OK is pressed, or a moment before, is not.
     const struct {
         const char* event;
-        const char* atOpen;
         const char* now;
         bool asked;
     } questions[] = {
-        { "101500", "101500", "101501", false }, { "101500", "101500", "235959", false },
-        { "090000", "101500", "101501", true }, { "101459", "101500", "101500", true },
-        { "101502", "101500", "101501", false },
-        { "101500", "101459", "101501", true }, // typed, though close to the opening time
+        { "101500", "101500", false }, { "101500", "101501", false }, { "101500", "101510", false },
+        { "101500", "101511", true }, { "101500", "235959", true }, { "090000", "101501", true },
+        { "101502", "101501", false }, { "235959", "000005", false }, { "bad", "101500", false },
     };
     for (const auto& q : questions)
-        EXPECT_EQ(ScheduleTimeNeedsQuestion(q.event, q.atOpen, q.now), q.asked)
-            << q.event << " " << q.atOpen << " " << q.now;
+        EXPECT_EQ(ScheduleTimeNeedsQuestion(q.event, q.now), q.asked) << q.event << " " << q.now;
 }
 
 } // namespace

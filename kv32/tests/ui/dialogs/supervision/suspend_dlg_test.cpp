@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include <QPlainTextEdit>
+
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/ui/dialogs/supervision/suspend_dlg.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
@@ -101,6 +103,37 @@ TEST_F(SuspendDialog, AllTradingSendsTheCommaCodeAtSevenAndARefusalKeepsTheDialo
         = kUser + ',' + "070000" + Message("Trading suspended for technical reasons") + ' ';
     EXPECT_EQ(Sent(142), (std::vector<std::string> { golden, golden }));
     EXPECT_EQ(Sent(142)[0].size(), 660u);
+}
+
+// The message goes out as the message dialogs send theirs: line breaks as CR LF, and a
+// character that Windows-1250 cannot hold refused with the message dialogs' words, not
+// sent as '?'.
+TEST_F(SuspendDialog, TheMessageIsCheckedAndSentAsTheMessageDialogsSendTheirs)
+{
+    router.Reply({ { 193, Accepted() } });
+    script.answerMessageBox(fw::IDOK); // the refusals
+    script.answerMessageBox(fw::IDOK);
+    script.answerMessageBox(fw::IDOK); // the host's answer
+    CSuspendDlg dlg;
+    dlg.m_nKind = kSuspendAll;
+    const int result = fw::test::runModal(dlg, [](fw::Dialog& d) {
+        auto* edit = d.itemAs<QPlainTextEdit>(IDC_SUSP_MESSAGE);
+        ASSERT_NE(edit, nullptr);
+        edit->setPlainText(QString::fromUtf8("Halted \xe6\x97\xa5"));
+        d.userClick(fw::kIdOk);
+        EXPECT_TRUE(d.isVisible()) << "refused";
+        // 640 characters, two of them line breaks: 642 bytes as sent.
+        edit->setPlainText(QString(638, QLatin1Char('a')) + QStringLiteral("\n\n"));
+        d.userClick(fw::kIdOk);
+        EXPECT_TRUE(d.isVisible()) << "too long with its CR LFs";
+        edit->setPlainText(QString::fromUtf8("Halted\nuntil noon"));
+        d.userClick(fw::kIdOk);
+    });
+    EXPECT_EQ(result, fw::IDOK);
+    ASSERT_GE(script.messageBoxes().size(), 2u);
+    EXPECT_EQ(script.messageBoxes()[0], "The text holds a character that cannot be sent: ");
+    EXPECT_EQ(script.messageBoxes()[1], "The text is longer than 640 characters (a line break counts as two).");
+    EXPECT_EQ(Sent(142), (std::vector<std::string> { kUser + ',' + "070000" + Message("Halted\r\nuntil noon") + ' ' }));
 }
 
 TEST_F(SuspendDialog, UnsuspendKindsStartWithTheirMessage)

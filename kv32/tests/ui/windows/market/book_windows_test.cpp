@@ -12,11 +12,13 @@
 #include "kv32/logic/lists/market_orders_list.h"
 #include "kv32/logic/lists/order_book_list.h"
 #include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/lists/sec_boards_list.h"
 #include "kv32/logic/lists/securities_list.h"
 #include "kv32/logic/res/market_window_strings.h"
 #include "kv32/ui/windows/child_bar_frame.h"
 #include "kv32/ui/windows/market_orders_view.h"
 #include "kv32/ui/windows/order_book_view.h"
+#include "kv32/ui/windows/sec_boards_view.h"
 #include "kv32/ui/windows/securities_view.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/res/grid_ids.h"
@@ -208,6 +210,29 @@ TEST_F(BookWindows, ReopeningFromTheSameSecurityActivatesItsWindow)
     secs->onCellDoubleClicked(2, 1);
     ASSERT_EQ(tmpl->documents().size(), 2u);
     EXPECT_EQ(dynamic_cast<COrdBkDoc*>(tmpl->documents().back().get())->SecurityCode(), Key(beta));
+}
+
+// The Securities on Boards window finds the open book of its row's security the same way.
+TEST_F(BookWindows, ReopeningFromSecuritiesOnBoardsActivatesTheBookOfTheRow)
+{
+    auto* boards = Open<CSecBrdsView>(CSecBrdsDoc::kTableId);
+    ASSERT_NE(boards, nullptr);
+    const CSecBrdsDoc* doc = boards->GetSecBrdsDoc();
+    const int row = doc->FindRowOfShortName(SecurityTable().GetRec(alfa)->szShortName);
+    ASSERT_GE(row, 0);
+    const int security = doc->HostIndexOfRow(row);
+    ASSERT_GE(security, 0);
+    Select(*boards, { row });
+    boards->routeCommand(ID_MW_ORDER_BOOK);
+    CTDocTemplate* tmpl = app->GetDocTemplate(11);
+    ASSERT_EQ(tmpl->documents().size(), 1u);
+    EXPECT_EQ(dynamic_cast<COrdBkDoc*>(tmpl->documents().front().get())->SecurityCode(), Key(security));
+    Activate(*boards);
+    Select(*boards, { row });
+    ASSERT_EQ(KvActiveListRow()->TableId(), static_cast<std::uint32_t>(CSecBrdsDoc::kTableId));
+    boards->routeCommand(ID_MW_ORDER_BOOK);
+    EXPECT_EQ(tmpl->documents().size(), 1u) << "the open book of the same security comes to the front";
+    EXPECT_EQ(KvActiveListRow()->TableId(), 11u);
 }
 
 TEST_F(BookWindows, AnOrderBookWhoseDocumentGoesBeforeItsFrameLeavesCleanly)

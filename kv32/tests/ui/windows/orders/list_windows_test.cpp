@@ -108,11 +108,7 @@ TEST_F(ListWindows, GoToSelectsTheRowOfAShownTradeOnly)
     auto* view = Open<CTradesView>(9);
     ASSERT_NE(view, nullptr);
     const auto goTo = [&](const char* number) {
-        fw::Dialog::setModalHook([number](fw::Dialog& d) {
-            d.userType(IDC_GOTO_TEXT, number);
-            d.userClick(fw::kIdOk);
-        });
-        view->routeCommand(ID_VIEW_GOTO);
+        GoTo(*view, number);
         return view->GetDocument()->GetCurrentIndex();
     };
     EXPECT_EQ(goTo("7"), 2);
@@ -142,9 +138,13 @@ TEST_F(ListWindows, DealCommandsAndTheAmendDialogsArgument)
     Select(*view, { 0 });
     EXPECT_TRUE(Enabled(*view, ID_LIST_AMEND));
     view->routeCommand(ID_LIST_AMEND);
+    // A matched deal is offered too: the dialog opens read-only.
     Select(*view, { 2 });
-    EXPECT_FALSE(Enabled(*view, ID_LIST_AMEND)) << "matched";
-    EXPECT_EQ(amended, (std::vector<int> { 0 }));
+    EXPECT_TRUE(Enabled(*view, ID_LIST_AMEND)) << "matched";
+    view->routeCommand(ID_LIST_AMEND);
+    Select(*view, { 1 });
+    EXPECT_FALSE(Enabled(*view, ID_LIST_AMEND)) << "unapproved";
+    EXPECT_EQ(amended, (std::vector<int> { 0, 1 }));
 
     // Withdraw asks first when the user wants confirmations.
     session.m_bConfirm = 1;

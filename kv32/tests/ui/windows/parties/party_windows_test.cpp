@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/ui/dialogs/alerts/alert_openers.h"
 #include "kv32/ui/dialogs/market/permission_dlg.h"
 #include "kv32/ui/dialogs/market/price_control_event_dlg.h"
@@ -327,6 +328,15 @@ TEST_F(PartyWindows, UsersWindowOpensTheDialogsAndWindowsOfItsUsers)
     EXPECT_TRUE(Opens<CLogonVerDlg>(*view, ID_USER_LOGON_VERIFY));
     EXPECT_TRUE(Opens<CAccessDlg>(*view, ID_PERMISSION_ACCESS));
     EXPECT_TRUE(Opens<CDefaultRoleDlg>(*view, ID_PERMISSION_ROLE));
+    // Set Access Group... starts on the role of the user in the current row.
+    std::string accessRole = "none";
+    fw::Dialog::setModalHook([&](fw::Dialog& d) {
+        accessRole = d.itemText(IDC_ROLE);
+        d.endDialog(fw::IDCANCEL);
+    });
+    view->routeCommand(ID_PERMISSION_ACCESS);
+    fw::Dialog::setModalHook({});
+    EXPECT_EQ(accessRole, "TRADER");
 
     // The dialogs installed by other parts of the program get the user's row
     // of the trader table; without one installed the command is off.
@@ -390,7 +400,7 @@ TEST_F(PartyWindows, ViewOpenersSetTheirWindowsCriteria)
         { ID_VIEW_CASH_USER, 90, CCurPosFilter::kUsers, -1, {} },
         { ID_VIEW_USERS, 0, -1, -1, { "MATE", "STRANGER", "TRADER01" } },
         { ID_VIEW_USERS, 0, -1, 8, { "MATE", "STRANGER", "TRADER01" } },
-        { ID_VIEW_USERS, 0, -1, 0, { "MATE", "TRADER01" } },
+        { ID_VIEW_USERS, 0, -1, 0, { "MATE", "STRANGER", "TRADER01" } },
         { ID_VIEW_USERS, 0, -1, 4, { "MATE", "TRADER01" } },
         { ID_VIEW_USERS, 0, -1, 2, { "TRADER01" } },
     };

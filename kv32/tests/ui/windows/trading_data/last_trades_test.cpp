@@ -151,12 +151,7 @@ TEST_F(LastTrades, GoToSelectsTheFirstRowOfAShownTradeOnly)
     CLastNDoc* doc = OpenDoc(&view);
     ASSERT_NE(doc, nullptr);
     const auto goTo = [&](const char* number) {
-        fw::Dialog::setModalHook([number](fw::Dialog& d) {
-            d.userType(IDC_GOTO_TEXT, number);
-            d.userClick(fw::kIdOk);
-        });
-        view->routeCommand(ID_VIEW_GOTO);
-        fw::Dialog::setModalHook({});
+        GoTo(*view, number);
         return doc->GetCurrentIndex();
     };
     EXPECT_EQ(goTo("9"), 2);

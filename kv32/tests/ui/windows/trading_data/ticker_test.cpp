@@ -135,6 +135,23 @@ TEST_F(Ticker, AStripThatFitsStandsStill)
     EXPECT_EQ(view->LeftColumn(), 1);
 }
 
+// Go To brings the trade into view: its column becomes the strip's left edge.
+TEST_F(Ticker, GoToBringsTheTradeToTheLeftEdge)
+{
+    Trades(1, 60);
+    CTickerView* view = OpenTicker();
+    ASSERT_NE(view, nullptr);
+    view->parentFrame()->resize(400, 200);
+    CTickerDoc& doc = *view->GetTickerDoc();
+    GoTo(*view, "20");
+    EXPECT_EQ(view->LeftColumn(), 20);
+    EXPECT_EQ(doc.LeftColumn(), 20);
+    GoTo(*view, "7");
+    EXPECT_EQ(view->LeftColumn(), 7);
+    GoTo(*view, "999");
+    EXPECT_EQ(view->LeftColumn(), 7) << "an unknown trade leaves the strip where it is";
+}
+
 TEST_F(Ticker, DroppedTradesKeepTheLeftmostTrade)
 {
     KvAppSettings().nLastTrades = 5;
