@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QToolButton>
 #include <utility>
 
@@ -74,6 +75,8 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
     m_dropButton->setFocusPolicy(Qt::NoFocus);
     m_dropButton->setCursor(Qt::ArrowCursor);
     connect(m_dropButton, &QToolButton::clicked, this, [this] { dropButtonClicked(); });
+    m_noteTimer.setSingleShot(true);
+    connect(&m_noteTimer, &QTimer::timeout, this, [this] { hideRefusal(); });
     // The widget may go first (a replaced item) or last (the dialog's members die before
     // its child windows), so the engine's notifications check that the widget still lives.
     m_engine.SetNotify([self = QPointer<KvNumEditWidget>(this)](int code) {
@@ -104,6 +107,10 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
 
 KvNumEditWidget::~KvNumEditWidget() = default;
 
+namespace {
+constexpr int kNoteMilliseconds = 5000;
+}
+
 QString KvNumEditWidget::refusalNote() const
 {
     return m_note != nullptr && m_note->isVisible() ? m_note->text() : QString();
@@ -124,6 +131,9 @@ void KvNumEditWidget::showRefusal(const QString& note)
     m_note->adjustSize();
     m_note->move(mapToGlobal(QPoint(0, height())));
     m_note->show();
+    // The keys typed after the refused one do not take the note away: at trading speed they
+    // follow at once. It goes after a while, or with a click or the focus leaving.
+    m_noteTimer.start(kNoteMilliseconds);
 }
 
 void KvNumEditWidget::hideRefusal()
@@ -221,7 +231,6 @@ void KvNumEditWidget::cutSelection()
 
 void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
 {
-    hideRefusal();
     if (event->matches(QKeySequence::Cut)
         || (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ShiftModifier)) {
         cutSelection();

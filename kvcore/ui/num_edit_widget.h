@@ -3,6 +3,7 @@
 // changes, and offers the drop button with its calculator.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -35,8 +36,8 @@ public:
     QSize sizeHint() const override;
     // The caret position nearest to x in widget coordinates.
     int caretAt(int x) const;
-    // The note telling why the last key or paste was refused, shown just below the field until
-    // the next key, click or the focus leaving; empty when none shows.
+    // The note telling why the last key or paste was refused, shown just below the field for a
+    // few seconds or until a click or the focus leaving; empty when none shows.
     QString refusalNote() const;
 
 protected:
@@ -60,6 +61,7 @@ private:
     CBaseNumEdit& m_engine;
     QToolButton* m_dropButton = nullptr;
     QLabel* m_note = nullptr;
+    QTimer m_noteTimer;
     bool m_keyUnderWay = false;
     bool m_changeHeld = false;
 };
