@@ -1,90 +1,20 @@
 // A number in a grid cell shows whole or as '#' marks, never as the digits that fit: at any
 // column width and any horizontal scroll position, also where the cell runs past the edge of
-// the view. The texts the grid draws are recorded by a paint engine of their own.
+// the view.
+#include "fw/test/drawn_texts.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/app.h"
 #include "fw/ui/grid_cell_fit.h"
 #include "fw/ui/gridview.h"
 
-#include <QFontMetricsF>
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTextItem>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-struct DrawnText {
-    QString text;
-    qreal left;
-    qreal right;
-};
-
-// Keeps every text drawn, with its span; draws nothing.
-class TextRecordingEngine : public QPaintEngine {
-public:
-    TextRecordingEngine()
-        : QPaintEngine(QPaintEngine::AllFeatures)
-    {
-    }
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override { }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
-    void drawPath(const QPainterPath&) override { }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override
-    {
-        const qreal x = p.x() + painter()->transform().dx();
-        texts.push_back({ item.text(), x, x + QFontMetricsF(item.font()).horizontalAdvance(item.text()) });
-    }
-    Type type() const override { return QPaintEngine::User; }
-    std::vector<DrawnText> texts;
-};
-
-class TextRecorder : public QPaintDevice {
-public:
-    explicit TextRecorder(QSize size)
-        : m_size(size)
-    {
-    }
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    std::vector<DrawnText>& texts() { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    QSize m_size;
-    mutable TextRecordingEngine m_engine;
-};
 
 // A list of figures as a list window shows them: a name, then right-aligned numbers.
 struct Figures : fw::GridSource {
@@ -137,9 +67,7 @@ TEST(GridCellFit, NumbersShowWholeOrAsMarksAtEveryWidthAndScrollPosition)
             bar->setValue(at);
             fw::test::processEvents();
             const QRect port = table->viewport()->rect();
-            TextRecorder recorder(port.size());
-            table->viewport()->render(&recorder);
-            for (const DrawnText& t : recorder.texts()) {
+            for (const fw::test::DrawnText& t : fw::test::drawnTexts(table->viewport())) {
                 if (t.text.startsWith(QLatin1Char('#')))
                     ++cut;
                 if (!IsFigure(t.text))
