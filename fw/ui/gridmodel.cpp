@@ -1,4 +1,5 @@
 #include "fw/ui/gridmodel.h"
+#include "fw/ui/grid_cell_fit.h"
 
 #include "fw/ui/text.h"
 
@@ -311,8 +312,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         if (s.fit) {
             if (value.advance < 0)
                 value.advance = QFontMetrics(f).horizontalAdvance(value.text.text());
-            if (value.advance > std::max(textRect.width(), 0))
-                shown = &laidOutTexts().get(f, QString(value.text.text().size(), QLatin1Char('#')));
+            if (!textShowsWhole(textRect, value.advance, qtAlign(s.align), visibleCellArea(option)))
+                shown = &laidOutTexts().get(f, wholeOrMarks(value.text.text(), false));
         }
         drawLaidOut(painter, textRect, qtAlign(s.align), shown->text);
     }

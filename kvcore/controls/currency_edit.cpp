@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "fw/core/strings.h"
+#include "kvcore/res/app_ids.h"
 #include "kvcore/values/number_text.h"
 
 namespace {
@@ -18,7 +20,76 @@ int Len(const std::string& s)
     return static_cast<int>(s.size());
 }
 
+// A pasted number in the field's own form, its grouping marks gone.
+struct PastedNumber {
+    bool negative = false;
+    std::string whole;
+    std::string fraction;
+};
+
+bool IsPasteBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view TrimPaste(std::string_view text)
+{
+    while (!text.empty() && IsPasteBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsPasteBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Sign, digits and at most one decimal separator, after the grouping marks were checked and
+// dropped; anything else is no number.
+std::optional<PastedNumber> ReadPlainNumber(std::string_view text, char dec)
+{
+    PastedNumber number;
+    size_t at = 0;
+    if (!text.empty() && text.front() == '-') {
+        number.negative = true;
+        ++at;
+    }
+    bool afterPoint = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (IsDigit(c))
+            (afterPoint ? number.fraction : number.whole) += c;
+        else if (c == dec && !afterPoint)
+            afterPoint = true;
+        else
+            return std::nullopt;
+    }
+    if (number.whole.empty() && number.fraction.empty())
+        return std::nullopt;
+    number.whole.erase(0, std::min(number.whole.find_first_not_of('0'), number.whole.size()));
+    number.fraction.erase(number.fraction.find_last_not_of('0') + 1);
+    return number;
+}
+
 } // namespace
+
+std::string RefusalText(KvRefusal refusal)
+{
+    switch (refusal) {
+    case KvRefusal::NoDecimals:
+        return fw::loadString(IDS_EDIT_NO_DECIMALS);
+    case KvRefusal::TooManyDecimals:
+        return fw::loadString(IDS_EDIT_TOO_MANY_DECIMALS);
+    case KvRefusal::NoSign:
+        return fw::loadString(IDS_EDIT_NO_SIGN);
+    case KvRefusal::TooManyDigits:
+        return fw::loadString(IDS_EDIT_TOO_MANY_DIGITS);
+    case KvRefusal::OutOfRange:
+        return fw::loadString(IDS_EDIT_OUT_OF_RANGE);
+    case KvRefusal::NotANumber:
+        return fw::loadString(IDS_EDIT_NOT_A_NUMBER);
+    case KvRefusal::None:
+        break;
+    }
+    return {};
+}
 
 KvKeyEvent KvCharKey(char ch)
 {
@@ -82,7 +153,7 @@ void KvCurrencyEdit::SetDigits(std::string_view digits, bool negative)
     if (res.ec != std::errc() || !m_format.Admits(negative ? -abs : abs, digits))
         return;
     m_absValue = abs;
-    m_negative = negative;
+    m_negative = negative && abs != 0;
     m_text = m_format.DigitsFormat(digits, negative);
     m_format.SetLastText(m_text);
     m_format.SetLastValue(Value(), digits);
@@ -136,6 +207,24 @@ void KvCurrencyEdit::RefuseMark(char mark)
 {
     m_refusedMark = mark;
     Notify(kNotifyRefused);
+}
+
+void KvCurrencyEdit::RefuseInput(KvRefusal refusal)
+{
+    m_refusal = refusal;
+    Notify(kNotifyRefusedInput);
+}
+
+std::string KvCurrencyEdit::SelectedText() const
+{
+    if (!HasSelection())
+        return {};
+    const int len = Len(m_text);
+    int s = std::clamp(m_selStart, 0, len);
+    int e = m_selEnd < 0 ? len : std::clamp(m_selEnd, 0, len);
+    if (s > e)
+        std::swap(s, e);
+    return m_text.substr(static_cast<size_t>(s), static_cast<size_t>(e - s));
 }
 
 int KvCurrencyEdit::MapCaret(const std::string& before, int caret, const std::string& after) const
@@ -349,21 +438,80 @@ void KvCurrencyEdit::DoDelete()
 
 void KvCurrencyEdit::OnPaste(std::string_view clipboardText)
 {
-    // A pasted "2774.50" where the decimal separator is ',' would read as 277450.
+    PasteNumber(clipboardText);
+}
+
+bool KvCurrencyEdit::PasteNumber(std::string_view clipboardText)
+{
     const char dec = m_format.DecimalSeparator();
     const char sep = m_format.ThousandSeparator();
-    if (!IsSoundlyGrouped(clipboardText, dec, sep)) {
-        const auto mark = std::find_if(
-            clipboardText.begin(), clipboardText.end(), [&](char c) { return IsGroupingMark(c, dec, sep); });
-        RefuseMark(mark == clipboardText.end() ? '\0' : *mark);
-        return;
+    std::string pasted(TrimPaste(clipboardText));
+    // A no-break space groups digits where the field groups with a blank.
+    if (sep == ' ')
+        std::replace(pasted.begin(), pasted.end(), '\xA0', ' ');
+    if (pasted.empty())
+        return false;
+    // A pasted "2774.50" where the decimal separator is ',' would read as 277450.
+    if (!IsSoundlyGrouped(pasted, dec, sep)) {
+        const auto mark
+            = std::find_if(pasted.begin(), pasted.end(), [&](char c) { return IsGroupingMark(c, dec, sep); });
+        RefuseMark(mark == pasted.end() ? '\0' : *mark);
+        return false;
     }
-    std::string text = m_text;
-    int caret = std::clamp(m_caret, 0, Len(text));
-    if (HasSelection())
-        caret = EraseSelection(text);
-    text.insert(static_cast<size_t>(caret), clipboardText);
-    Commit(text, caret + static_cast<int>(clipboardText.size()));
+    const auto ungrouped = [&](std::string_view text) {
+        std::string plain;
+        for (const char c : text)
+            if (!IsGroupingMark(c, dec, sep))
+                plain += c;
+        return plain;
+    };
+    // Over everything (or into nothing) the pasted number is the value; elsewhere it takes the
+    // place of the selection or goes in at the caret, and the whole must still read as a number.
+    std::string text = ungrouped(pasted);
+    const int len = Len(m_text);
+    int s = HasSelection() ? std::clamp(m_selStart, 0, len) : std::clamp(m_caret, 0, len);
+    int e = HasSelection() ? (m_selEnd < 0 ? len : std::clamp(m_selEnd, 0, len)) : s;
+    if (s > e)
+        std::swap(s, e);
+    // A field of zeros ("0.00") holds nothing to paste into.
+    const bool nothing = std::none_of(m_text.begin(), m_text.end(), [](char c) { return c >= '1' && c <= '9'; });
+    if (!nothing && !(s == 0 && e == len))
+        text = ungrouped(std::string_view(m_text).substr(0, static_cast<size_t>(s))) + text
+            + ungrouped(std::string_view(m_text).substr(static_cast<size_t>(e)));
+    const std::optional<PastedNumber> number = ReadPlainNumber(text, dec);
+    const int decimals = m_format.Decimals();
+    if (!number) {
+        RefuseInput(KvRefusal::NotANumber);
+        return false;
+    }
+    if (number->fraction.size() > static_cast<size_t>(decimals)) {
+        RefuseInput(decimals == 0 ? KvRefusal::NoDecimals : KvRefusal::TooManyDecimals);
+        return false;
+    }
+    const bool zero = number->whole.empty() && number->fraction.empty();
+    if (number->negative && !zero && !m_format.AllowsNegative()) {
+        RefuseInput(KvRefusal::NoSign);
+        return false;
+    }
+    std::string digits = number->whole.empty() ? std::string("0") : number->whole;
+    if (decimals > 0)
+        digits += '.' + number->fraction + std::string(static_cast<size_t>(decimals) - number->fraction.size(), '0');
+    double abs = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), abs);
+    const double value = number->negative ? -abs : abs;
+    if (m_format.MaxDigits() > 0 && CountDigits(digits) > m_format.MaxDigits()) {
+        RefuseInput(KvRefusal::TooManyDigits);
+        return false;
+    }
+    if (!m_format.Admits(value, digits)) {
+        RefuseInput(KvRefusal::OutOfRange);
+        return false;
+    }
+    SetDigits(digits, number->negative && !zero);
+    m_selStart = m_selEnd = -1;
+    const int d = m_format.DecimalPos(m_text);
+    m_caret = d >= 0 ? d : Len(m_text);
+    return true;
 }
 
 void KvCurrencyEdit::OnKillFocus() { }
@@ -371,8 +519,22 @@ void KvCurrencyEdit::OnKillFocus() { }
 void KvCurrencyEdit::OnLButtonDown(int pos)
 {
     m_caret = std::clamp(pos, 0, Len(m_text));
+    m_dragAnchor = m_caret;
     m_selStart = m_selEnd = -1;
     m_capture = true;
+}
+
+void KvCurrencyEdit::OnMouseMove(int pos)
+{
+    if (!m_capture)
+        return;
+    m_caret = std::clamp(pos, 0, Len(m_text));
+    if (m_caret == m_dragAnchor) {
+        m_selStart = m_selEnd = -1;
+        return;
+    }
+    m_selStart = m_dragAnchor;
+    m_selEnd = m_caret;
 }
 
 void KvCurrencyEdit::OnLButtonUp()

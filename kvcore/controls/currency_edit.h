@@ -40,9 +40,29 @@ struct KvKeyEvent {
 // (digits and letters by their upper-case code, the punctuation keys by theirs).
 KVCORE_API KvKeyEvent KvCharKey(char ch);
 
-// The parent's notifications: a changed text, the drop button before the calculator opens, and
-// a text refused for a misplaced grouping mark (RefusedMark() names it).
-enum KvEditNotify : int { kNotifyDropButton = 0, kNotifyChange = 0x0300, kNotifyRefused = 0x0301 };
+// The parent's notifications: a changed text, the drop button before the calculator opens, a
+// text refused for a misplaced grouping mark (RefusedMark() names it), and a key or a pasted
+// text refused for another reason (Refusal() names it).
+enum KvEditNotify : int {
+    kNotifyDropButton = 0,
+    kNotifyChange = 0x0300,
+    kNotifyRefused = 0x0301,
+    kNotifyRefusedInput = 0x0302,
+};
+
+// Why a key or a pasted text left the field as it was.
+enum class KvRefusal : int {
+    None,
+    NoDecimals, // a decimal separator or decimals where the field has none
+    TooManyDecimals, // more decimals than the field has
+    NoSign, // a minus sign where no value may be negative
+    TooManyDigits, // more digits than the field takes
+    OutOfRange, // beyond the field's bounds
+    NotANumber, // a pasted text that is no number
+};
+
+// The short note that tells the user why, in the interface language.
+KVCORE_API std::string RefusalText(KvRefusal refusal);
 
 class KVCORE_API KvCurrencyEdit {
 public:
@@ -83,6 +103,10 @@ public:
 
     // The grouping mark of the last text refused (see number_text.h), 0 before any.
     char RefusedMark() const { return m_refusedMark; }
+    // The reason of the last input refused with kNotifyRefusedInput.
+    KvRefusal Refusal() const { return m_refusal; }
+    // The selected characters as shown (what Copy and Cut give), empty without a selection.
+    std::string SelectedText() const;
 
     CBaseFormat& Format() { return m_format; }
     const CBaseFormat& Format() const { return m_format; }
@@ -98,6 +122,9 @@ public:
     virtual void OnPaste(std::string_view clipboardText);
     virtual void OnKillFocus();
     virtual void OnLButtonDown(int pos);
+    // The mouse moved to the caret position pos: while the button is held, the selection runs
+    // from where it went down to pos.
+    virtual void OnMouseMove(int pos);
     virtual void OnLButtonUp();
     // The drop button.
     virtual void OnClicked();
@@ -113,6 +140,14 @@ protected:
     void Notify(int code) const;
     // Tells the parent that a text or key with this grouping mark was refused.
     void RefuseMark(char mark);
+    // Tells the parent that a key or a pasted text was refused, and why.
+    void RefuseInput(KvRefusal refusal);
+    // A pasted text read as a number in the field's own form (sign, grouped whole digits, the
+    // field's decimal separator): it replaces the whole value when everything is selected or
+    // the field is empty, else it takes the selection's place (or the caret's) and the result
+    // must read as a number. The field shows the result digit for digit, or stays as it was and
+    // tells why. True when the value was taken.
+    bool PasteNumber(std::string_view clipboardText);
     void ReleaseCapture() { m_capture = false; }
     // Reads the edited text (caret at caret) through the format and shows the result.
     void Commit(const std::string& text, int caret);
@@ -134,7 +169,9 @@ private:
     int m_selEnd = -1;
     bool m_overwrite = false;
     bool m_capture = false;
+    int m_dragAnchor = 0;
     char m_refusedMark = 0;
+    KvRefusal m_refusal = KvRefusal::None;
     std::optional<KvCalculator> m_calculator;
     std::function<void(int)> m_notify;
 };

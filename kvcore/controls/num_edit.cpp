@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "fw/core/codepage.h"
@@ -35,6 +36,22 @@ int CompensatedCaret(const CBaseFormat& format, int p, const std::string& before
 constexpr double kZeroBand = 1e-8;
 
 } // namespace
+
+std::string ShiftDecimalPoint(std::string_view digits, int places)
+{
+    const size_t point = digits.find('.');
+    std::string whole(digits.substr(0, point));
+    const std::string fraction = point == std::string_view::npos ? std::string() : std::string(digits.substr(point + 1));
+    const size_t moved = std::min(fraction.size(), static_cast<size_t>(std::max(0, places)));
+    whole += fraction.substr(0, moved);
+    whole.append(static_cast<size_t>(std::max(0, places)) - moved, '0');
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    if (point == std::string_view::npos)
+        return whole;
+    std::string rest = fraction.substr(moved);
+    rest.append(fraction.size() - rest.size(), '0');
+    return whole + '.' + rest;
+}
 
 uint32_t TruncToUInt32(double value)
 {
@@ -220,15 +237,23 @@ bool CBaseNumEdit::CheckGroupingKey(char ch)
 
 void CBaseNumEdit::OnChar(char ch)
 {
+    const CBaseFormat& format = Format();
+    const int decimals = format.Decimals();
+    const char sep = format.DecimalSeparator();
+    // A decimal separator where there are no decimals would vanish, and the digits after it
+    // would join the whole number ("1.6" as 16): the key is refused where the user sees it.
+    if (ch == sep && decimals == 0) {
+        RefuseInput(KvRefusal::NoDecimals);
+        return;
+    }
     if (!CheckGroupingKey(ch))
         return;
     // A sign where no value may be negative is refused outright: on a zero it would stay as
     // "-0" and turn away every digit typed after it.
-    if (ch == '-' && !Format().AllowsNegative())
+    if (ch == '-' && !format.AllowsNegative()) {
+        RefuseInput(KvRefusal::NoSign);
         return;
-    const CBaseFormat& format = Format();
-    const int decimals = format.Decimals();
-    const char sep = format.DecimalSeparator();
+    }
     // 1. The first character into a blank field first shows a zero value.
     if (m_allowBlank && m_blank) {
         if (m_passNextChar) {
@@ -246,8 +271,11 @@ void CBaseNumEdit::OnChar(char ch)
     m_passNextChar = false;
     // 2. Past the last decimal there is nothing to type over.
     const bool hadSelection = HasSelection();
-    if (!hadSelection && Caret() == Len(Text()) && decimals > 0)
+    if (!hadSelection && Caret() == Len(Text()) && decimals > 0) {
+        if (ch >= '0' && ch <= '9')
+            RefuseInput(KvRefusal::TooManyDecimals);
         return;
+    }
     // 3.
     int anchor = 0;
     if (hadSelection) {
@@ -385,22 +413,55 @@ void CBaseNumEdit::OnKeyDown(const KvKeyEvent& key)
         KvCurrencyEdit::OnKeyDown(key);
     } else {
         const fw::LocaleInfo& intl = KvIntl();
-        double factor = 0;
+        int places = 0;
         if (intl.hundred != 0 && ch == intl.hundred)
-            factor = 100;
+            places = 2;
         else if (intl.million != 0 && ch == intl.million)
-            factor = 1000000;
+            places = 6;
         else if ((intl.thousand != 0 && ch == intl.thousand) || ch == 'k')
-            factor = 1000;
-        if (factor != 0) {
-            const double multiplied = Value() * factor;
-            if (Format().IsValidValue(multiplied))
-                SetValue(multiplied, true);
-        } else {
+            places = 3;
+        if (places != 0)
+            Multiply(places);
+        else
             KvCurrencyEdit::OnKeyDown(key);
-        }
     }
     Notify(kNotifyChange);
+}
+
+void CBaseNumEdit::Multiply(int places)
+{
+    m_markDigits = -1;
+    if (m_blank)
+        return;
+    double value = 0;
+    bool negative = false;
+    std::string digits;
+    if (!Format().BaseParse(Text(), value, negative, &digits))
+        return;
+    // The point moves over the digits the field shows: a double would carry only 15 to 17 of
+    // them and a multiplied one may come back as another number.
+    const std::string shifted = ShiftDecimalPoint(digits, places);
+    double abs = 0;
+    std::from_chars(shifted.data(), shifted.data() + shifted.size(), abs);
+    if (Format().MaxDigits() > 0 && CountDigits(shifted) > Format().MaxDigits()) {
+        RefuseInput(KvRefusal::TooManyDigits);
+        return;
+    }
+    if (!Format().Admits(negative ? -abs : abs, shifted)) {
+        RefuseInput(KvRefusal::OutOfRange);
+        return;
+    }
+    SetDigits(shifted, negative);
+    SetSelRaw(-1, -1);
+    Format().ClearDirtyFlag();
+    const int d = Format().DecimalPos(Text());
+    MoveCaret(d >= 0 ? d : Len(Text()));
+}
+
+void CBaseNumEdit::OnLButtonDown(int pos)
+{
+    m_markDigits = -1; // the caret moved: typing starts afresh
+    KvCurrencyEdit::OnLButtonDown(pos);
 }
 
 void CBaseNumEdit::DoBackspace()
@@ -434,10 +495,8 @@ void CBaseNumEdit::DoDelete()
 void CBaseNumEdit::OnPaste(std::string_view clipboardText)
 {
     m_markDigits = -1;
-    const char dec = Format().DecimalSeparator();
-    if (!clipboardText.empty() && IsSoundlyGrouped(clipboardText, dec, Format().ThousandSeparator()))
+    if (PasteNumber(clipboardText))
         m_blank = false;
-    KvCurrencyEdit::OnPaste(clipboardText);
 }
 
 bool CBaseNumEdit::FinishEntry()

@@ -56,6 +56,7 @@ public:
     void OnChar(char ch) override;
     void OnPaste(std::string_view clipboardText) override;
     void OnKillFocus() override;
+    void OnLButtonDown(int pos) override;
     void OnLButtonUp() override;
     void OnClicked() override;
     void DoBackspace() override;
@@ -69,6 +70,9 @@ protected:
     void MakeBlank();
     // The character goes to the base control as typed, not through the rules above.
     void FeedBase(char ch) { KvCurrencyEdit::OnChar(ch); }
+    // A multiplier letter: the shown digits times ten to the places, or a refusal when the
+    // result breaks the field's digit limit or bounds.
+    void Multiply(int places);
 
     bool m_blankFromAnywhere = false;
 
@@ -130,6 +134,11 @@ public:
     bool IsZeroValue() const { return Value() < 0.000000001; }
     bool PreTranslateKeyDown(KvKeyEvent& key) override;
 };
+
+// Plain digits as BaseParse gives them ("137674380.83") with the point moved right by places,
+// the count of decimals kept ("137674380830000.00"): a multiplication by ten to the places that
+// is exact whatever the number of digits.
+KVCORE_API std::string ShiftDecimalPoint(std::string_view digits, int places);
 
 // The 32-bit forms of a value, cut toward zero and held inside the type's range.
 KVCORE_API uint32_t TruncToUInt32(double value);

@@ -45,6 +45,8 @@ public:
     void SetMax(double maximum);
     void LimitText(int limit) { m_textLimit = limit; }
     void SetMaxDigits(int digits) { m_maxDigits = digits; }
+    // 0 when no digit limit is in force.
+    int MaxDigits() const { return m_maxDigits; }
     void SetLastValue(double value);
     // The accepted value together with its exact digits ("1234.50", no sign).
     void SetLastValue(double value, std::string_view digits);

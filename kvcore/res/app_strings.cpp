@@ -23,6 +23,13 @@ constexpr fw::StringEntry kStrings[] = {
         "\"%1\" may only separate groups of three digits before it.",
         "A szám nem került be: a(z) „%1” itt nem tizedesjel. A tizedesjel a(z) „%2”; a(z) „%1” csak az előtte "
         "álló hármas számjegycsoportokat választhatja el." },
+    { IDS_EDIT_NO_DECIMALS, "No decimals in this field", "Ebbe a mezőbe nem írható tizedesjegy" },
+    { IDS_EDIT_TOO_MANY_DECIMALS, "Too many decimals for this field", "Túl sok tizedesjegy ehhez a mezőhöz" },
+    { IDS_EDIT_NO_SIGN, "No sign in this field", "Ebbe a mezőbe nem írható előjel" },
+    { IDS_EDIT_TOO_MANY_DIGITS, "Too many digits for this field", "Túl sok számjegy ehhez a mezőhöz" },
+    { IDS_EDIT_OUT_OF_RANGE, "The number is out of this field's range", "A szám kívül esik a mező tartományán" },
+    { IDS_EDIT_NOT_A_NUMBER, "The pasted text is not a number", "A beillesztett szöveg nem szám" },
+    { IDS_EDIT_FIELD_HOLDS, "The field now holds %1.", "A mező tartalma most: %1." },
     { IDS_LOW_RESOURCES,
         "Can not open window due to low on Windows resources.\n\nClose other windows and/or applications and try "
         "once more.",

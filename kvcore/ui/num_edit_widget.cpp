@@ -4,11 +4,13 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QToolButton>
 #include <utility>
 
@@ -16,8 +18,10 @@
 #include "fw/ui/dialog.h"
 #include "fw/ui/text.h"
 #include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/controls/num_exchange.h"
+#include "kvcore/res/app_ids.h"
 #include "kvcore/values/number_text.h"
 #include "kvcore/ui/calculator_popup.h"
 
@@ -71,6 +75,8 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
     m_dropButton->setFocusPolicy(Qt::NoFocus);
     m_dropButton->setCursor(Qt::ArrowCursor);
     connect(m_dropButton, &QToolButton::clicked, this, [this] { dropButtonClicked(); });
+    m_noteTimer.setSingleShot(true);
+    connect(&m_noteTimer, &QTimer::timeout, this, [this] { hideRefusal(); });
     // The widget may go first (a replaced item) or last (the dialog's members die before
     // its child windows), so the engine's notifications check that the widget still lives.
     m_engine.SetNotify([self = QPointer<KvNumEditWidget>(this)](int code) {
@@ -78,8 +84,17 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
             return;
         if (code == kNotifyRefused) {
             const CBaseNumEdit& engine = self->m_engine;
-            KvMessageBox(MisplacedGroupMarkText(engine.RefusedMark(), engine.Format().DecimalSeparator()),
+            // The keys typed before the refused one stay: the box says what the field now holds.
+            std::string holds = fw::loadString(IDS_EDIT_FIELD_HOLDS);
+            if (const size_t at = holds.find("%1"); at != std::string::npos)
+                holds.replace(at, 2, engine.IsBlank() || engine.Text().empty() ? std::string("-") : engine.Text());
+            KvMessageBox(MisplacedGroupMarkText(engine.RefusedMark(), engine.Format().DecimalSeparator()) + "\n\n"
+                    + holds,
                 fw::MB_ICONSTOP);
+            return;
+        }
+        if (code == kNotifyRefusedInput) {
+            self->showRefusal(fw::toQt(RefusalText(self->m_engine.Refusal())));
             return;
         }
         if (code == kNotifyChange && self->m_keyUnderWay) {
@@ -91,6 +106,41 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
 }
 
 KvNumEditWidget::~KvNumEditWidget() = default;
+
+namespace {
+constexpr int kNoteMilliseconds = 5000;
+}
+
+QString KvNumEditWidget::refusalNote() const
+{
+    return m_note != nullptr && m_note->isVisible() ? m_note->text() : QString();
+}
+
+void KvNumEditWidget::showRefusal(const QString& note)
+{
+    // A refused key is easy to miss at trading speed: the reason stands right under the field.
+    if (m_note == nullptr) {
+        m_note = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_note->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_note->setForegroundRole(QPalette::ToolTipText);
+        m_note->setBackgroundRole(QPalette::ToolTipBase);
+        m_note->setAutoFillBackground(true);
+        m_note->setMargin(2);
+    }
+    m_note->setText(note);
+    m_note->adjustSize();
+    m_note->move(mapToGlobal(QPoint(0, height())));
+    m_note->show();
+    // The keys typed after the refused one do not take the note away: at trading speed they
+    // follow at once. It goes after a while, or with a click or the focus leaving.
+    m_noteTimer.start(kNoteMilliseconds);
+}
+
+void KvNumEditWidget::hideRefusal()
+{
+    if (m_note != nullptr)
+        m_note->hide();
+}
 
 QString KvNumEditWidget::text() const
 {
@@ -165,8 +215,27 @@ void KvNumEditWidget::resizeEvent(QResizeEvent*)
     m_dropButton->setGeometry(width() - height(), 0, height(), height());
 }
 
+void KvNumEditWidget::cutSelection()
+{
+    if (!m_engine.HasSelection())
+        return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(fw::toQt(m_engine.SelectedText()));
+    const std::string before = m_engine.Text();
+    m_keyUnderWay = true;
+    m_engine.PressKey(KvKeyEvent { kVkDelete, 0 });
+    m_keyUnderWay = false;
+    NotifyIfChanged(before);
+    update();
+}
+
 void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Cut)
+        || (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ShiftModifier)) {
+        cutSelection();
+        return;
+    }
     // As in every edit, so that what is typed next replaces the number instead of joining it.
     if (event->matches(QKeySequence::SelectAll)) {
         m_engine.SetSelAll();
@@ -184,13 +253,8 @@ void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Copy) && m_engine.HasSelection()) {
-        int s = std::max(0, m_engine.SelStart());
-        int e = m_engine.SelEnd() < 0 ? static_cast<int>(m_engine.Text().size()) : m_engine.SelEnd();
-        if (s > e)
-            std::swap(s, e);
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(
-                fw::toQt(m_engine.Text().substr(static_cast<size_t>(s), static_cast<size_t>(e - s))));
+            clipboard->setText(fw::toQt(m_engine.SelectedText()));
         return;
     }
     const KvKeyEvent key = KeyOf(*event);
@@ -220,6 +284,7 @@ void KvNumEditWidget::NotifyIfChanged(const std::string& before)
 
 void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
 {
+    hideRefusal();
     m_engine.OnKillFocus();
     update();
     QWidget::focusOutEvent(event);
@@ -227,8 +292,19 @@ void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
 
 void KvNumEditWidget::mousePressEvent(QMouseEvent* event)
 {
+    hideRefusal();
     setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return;
     m_engine.OnLButtonDown(caretAt(event->position().toPoint().x()));
+    update();
+}
+
+void KvNumEditWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    m_engine.OnMouseMove(caretAt(event->position().toPoint().x()));
     update();
 }
 

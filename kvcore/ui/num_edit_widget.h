@@ -3,6 +3,7 @@
 // changes, and offers the drop button with its calculator.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/kvcore_api.h"
 
+class QLabel;
 class QToolButton;
 
 namespace fw {
@@ -34,22 +36,32 @@ public:
     QSize sizeHint() const override;
     // The caret position nearest to x in widget coordinates.
     int caretAt(int x) const;
+    // The note telling why the last key or paste was refused, shown just below the field for a
+    // few seconds or until a click or the focus leaving; empty when none shows.
+    QString refusalNote() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void dropButtonClicked();
+    // Ctrl+X and Shift+Del: the selection goes to the clipboard and out of the field.
+    void cutSelection();
+    void showRefusal(const QString& note);
+    void hideRefusal();
     void NotifyIfChanged(const std::string& before);
     int textLeft() const;
 
     CBaseNumEdit& m_engine;
     QToolButton* m_dropButton = nullptr;
+    QLabel* m_note = nullptr;
+    QTimer m_noteTimer;
     bool m_keyUnderWay = false;
     bool m_changeHeld = false;
 };

@@ -1,6 +1,9 @@
 #include "kv32/logic/tables/security_table.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "fw/core/archive.h"
@@ -13,6 +16,7 @@
 #include "kv32/logic/tables/trader_table.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/values/intl_info.h"
 #include "kvcore/values/number_text.h"
 
 namespace {
@@ -393,16 +397,54 @@ bool CSecurityTable::CodeHasBoard(const char* code, const char* boardCode)
     return SameStripped(boardCode, std::string_view(code + 1, 4), 4);
 }
 
+namespace {
+
+// The number one tenth up or down, worked out on its digits (never through a double) and
+// rounded half up to the decimals; nullopt for a text that is no clean number, too long a
+// number, or a result below zero.
+std::optional<std::string> SteppedPriceText(std::string_view shown, int decimals, bool up)
+{
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(shown);
+    constexpr size_t kMaxDigits = 17; // well inside 64 bits with the step added
+    const size_t scale = std::max({ static_cast<size_t>(decimals), number ? number->fraction.size() : 0, size_t { 1 } });
+    if (!number || number->whole.size() + scale > kMaxDigits)
+        return std::nullopt;
+    std::string digits = number->whole + number->fraction;
+    digits.append(scale - number->fraction.size(), '0');
+    int64_t units = 0;
+    for (const char c : digits)
+        units = units * 10 + (c - '0');
+    int64_t tenth = 1;
+    for (size_t i = 1; i < scale; ++i)
+        tenth *= 10;
+    units = (number->negative ? -units : units) + (up ? tenth : -tenth);
+    if (units < 0)
+        return std::nullopt;
+    int64_t dropped = 1;
+    for (size_t i = static_cast<size_t>(decimals); i < scale; ++i)
+        dropped *= 10;
+    units = (units + dropped / 2) / dropped;
+    std::string plain = std::to_string(units);
+    if (decimals > 0) {
+        if (plain.size() <= static_cast<size_t>(decimals))
+            plain.insert(0, static_cast<size_t>(decimals) + 1 - plain.size(), '0');
+        plain.insert(plain.size() - static_cast<size_t>(decimals), 1, KvDecimalChar());
+    }
+    return FormatNumber(plain);
+}
+
+} // namespace
+
 int CSecurityTable::StepPrice(std::string& priceText, int row, bool up) const
 {
     if (row < 0 || row >= GetCount())
         return 0;
-    const int decimals = const_cast<CSecurityTable*>(this)->GetRec(row)->nPriceDec;
-    const double value = Str2Dbl(priceText.c_str(), 0) + (up ? 0.1 : -0.1);
-    // A step down from below 0.1 lands under zero (a rounding hair below counts as zero).
-    if (value < -1e-9)
+    const int decimals = std::max(0, static_cast<int>(const_cast<CSecurityTable*>(this)->GetRec(row)->nPriceDec));
+    // The field shows the price in the user's number form, and gets the stepped one back so.
+    const std::optional<std::string> stepped = SteppedPriceText(priceText, decimals, up);
+    if (!stepped)
         return 0;
-    priceText = Dbl2Cur(value < 0 ? 0.0 : value, decimals);
+    priceText = *stepped;
     return 1;
 }
 

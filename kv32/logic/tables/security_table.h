@@ -72,8 +72,9 @@ public:
     }
     static void SetBoardInCode(char* code, const char* boardCode);
     static bool CodeHasBoard(const char* code, const char* boardCode);
-    // Moves the price text 0.1 up or down in the row's price decimals; 0 and
-    // the text unchanged when the result would fall below 0.
+    // Moves the price text (in the user's number form, as a field shows it) 0.1 up or down and
+    // writes it back in that form with the row's price decimals; 0 and the text unchanged when
+    // the result would fall below 0 or the text is no clean number.
     int StepPrice(std::string& priceText, int row, bool up) const;
     int StepPrice(int row, std::string& priceText, bool up) const { return StepPrice(priceText, row, up); }
     // The securities of the current board and market; nothing while either is unset.

@@ -46,6 +46,8 @@ bool CTickerView::Strip::cellStyle(int row, int col, fw::CellStyle& style) const
     style.text = col == 0 ? kWhite : doc->CellTextColor(row, col, kWhite, kBlack);
     style.bold = false;
     style.align = col > 0 && row > 0 ? fw::Align::Right : fw::Align::Left;
+    // The figures glide past the strip's edges: one cut there would read as another number.
+    style.fit = col > 0 && row > 0;
     return true;
 }
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "fw/core/clock.h"
+#include "fw/core/codepage.h"
 #include "fw/core/resources.h"
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/app.h"
 #include "fw/ui/dataexchange.h"
@@ -210,6 +212,36 @@ TEST_F(ControlsDialogTest, DropButtonCalculatorAndEditingKeys)
         EXPECT_TRUE(d.isVisible());
         d.userClick(fw::kIdCancel);
     });
+}
+
+// The other language's decimal point typed over a price: the key is refused with a box, and
+// the box says what the field holds now, so that the number left there is not taken unseen.
+TEST_F(ControlsDialogTest, ARefusedMarkSaysWhatTheFieldNowHoldsInBothLanguages)
+{
+    for (const bool hungarian : { false, true }) {
+        kvtest::IntlScope intl(hungarian ? kvtest::HungarianIntl() : kvtest::EnglishIntl());
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        ControlsDialog dlg;
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        std::string held;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            auto& dialog = static_cast<ControlsDialog&>(d);
+            auto* price = d.itemAs<KvNumEditWidget>(kPrice);
+            ASSERT_NE(price, nullptr);
+            price->setFocus();
+            dialog.price.SetSelAll();
+            Type(price, hungarian ? "5976." : "5976,");
+            held = dialog.price.Text();
+            d.userClick(fw::kIdCancel);
+        });
+        fw::setLanguage(fw::Language::English);
+        EXPECT_EQ(held, hungarian ? "5 976,00" : "5,976.00");
+        ASSERT_EQ(boxes.messageBoxes().size(), 1u);
+        const std::string box = fw::cp1250ToUtf8(boxes.messageBoxes()[0]);
+        const std::string holds = hungarian ? "A mező tartalma most: 5 976,00." : "The field now holds 5,976.00.";
+        EXPECT_NE(box.find(holds), std::string::npos) << box;
+    }
 }
 
 TEST_F(ControlsDialogTest, BigIconTakesTwiceTheIconSizeAndDrawsWithoutAnIcon)

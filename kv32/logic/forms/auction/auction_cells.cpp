@@ -10,6 +10,7 @@
 #include "kv32/logic/res/auction_ids.h"
 #include "kv32/logic/host/text_format.h"
 #include "kvcore/app/message_box.h"
+#include "kvcore/values/intl_info.h"
 
 namespace {
 
@@ -28,12 +29,21 @@ std::string Title(uint32_t id)
     return title;
 }
 
-std::string CsvField(std::string_view text, char separator)
+// The blank kinds that group a figure's digits: a spreadsheet reads "1 234 567,50" as text. The
+// locale's own blank separator goes as well as the no-break space, whichever the locale uses.
+bool IsGroupBlank(char c)
+{
+    const std::string& sep = KvIntl().thousandSep;
+    const bool blankGroups = !sep.empty() && (sep[0] == ' ' || static_cast<unsigned char>(sep[0]) == 0xA0);
+    return static_cast<unsigned char>(c) == 0xA0 || (blankGroups && c == ' ');
+}
+
+std::string CsvField(std::string_view text, char separator, bool figure)
 {
     std::string field;
     field.reserve(text.size());
     for (char c : text)
-        if (static_cast<unsigned char>(c) != 0xA0)
+        if (!figure || !IsGroupBlank(c))
             field += c;
     if (field.find_first_of(std::string { separator, '"', '\r', '\n' }) == std::string::npos)
         return field;
@@ -142,14 +152,14 @@ std::string AuctionCsvText(const CAuctionCells& cells, uint32_t firstTitleId, ch
     for (int c = 0; c < cells.ColumnCount(); ++c) {
         if (c > 0)
             text += separator;
-        text += CsvField(Title(firstTitleId + static_cast<uint32_t>(c)), separator);
+        text += CsvField(Title(firstTitleId + static_cast<uint32_t>(c)), separator, false);
     }
     text += "\r\n";
     for (int r = 1; r < cells.RowCount(); ++r) {
         for (int c = 1; c <= cells.ColumnCount(); ++c) {
             if (c > 1)
                 text += separator;
-            text += CsvField(cells.Text(r, c), separator);
+            text += CsvField(cells.Text(r, c), separator, true);
         }
         text += "\r\n";
     }

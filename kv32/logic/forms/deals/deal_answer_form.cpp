@@ -9,6 +9,7 @@
 #include "kv32/logic/res/trading_strings.h"
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/forms/deals/neg_deal_form.h"
 #include "kv32/logic/forms/orders/order_record.h"
 #include "kvcore/values/field_writer.h"
 #include "kvcore/values/number_text.h"
@@ -130,7 +131,7 @@ KvDealCheck CheckDealAmend(const KvDealAmendInput& in)
         return { IDS_INVALID_NUMBER, IDC_NA_CONFIRM_PERIOD };
     if (!DigitsOnly(in.reminder))
         return { IDS_INVALID_NUMBER, IDC_NA_REMINDER };
-    if (!Cur2Str(in.priceText, kPriceWidth, in.priceDecimals))
+    if (!Cur2Str(in.priceText, kPriceWidth, in.priceDecimals) || !DealPriceSignFits(in.priceText, in.yield))
         return { IDS_INVALID_VALUE, IDC_NA_PRICE };
     // A name that resolves to no user would go out as blanks.
     if (in.counterparty.empty() || in.counterparty.size() > static_cast<size_t>(kUserWidth))

@@ -135,8 +135,16 @@ KvNegDealCheck CheckNegDeal(int securityRow, std::string_view confirmPeriod, std
     return {};
 }
 
+bool DealPriceSignFits(std::string_view priceText, bool yield)
+{
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(priceText);
+    return yield || !number || !number->negative;
+}
+
 KvNegDealCheck CheckNegDealWidths(const KvNegDealInput& in)
 {
+    if (!DealPriceSignFits(in.priceText, in.yield))
+        return { IDS_INVALID_VALUE, IDC_ND_PRICE };
     if (in.account.size() > static_cast<size_t>(kAccountWidth))
         return { IDS_INVALID_VALUE, IDC_ND_ACCOUNT };
     if (!Cur2Str(in.quantityText, kQuantityWidth, 0))

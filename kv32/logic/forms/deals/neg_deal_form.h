@@ -111,6 +111,9 @@ struct KvNegDealInput {
 // The texts that must fit their fields (account, quantity, reference): the
 // first that does not gives "Invalid value." and its control.
 KvNegDealCheck CheckNegDealWidths(const KvNegDealInput& in);
+// A deal price below zero is a yield's alone (the host reads a negative price as no price):
+// false for a negative price text while Yield is off.
+bool DealPriceSignFits(std::string_view priceText, bool yield);
 // The 164 bytes of transaction 134, the last one NUL; empty when a field does
 // not fit its width (nothing is cut).
 std::string BuildNegDealRecord(const KvNegDealInput& in);

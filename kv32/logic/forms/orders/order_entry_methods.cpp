@@ -391,13 +391,16 @@ KvNumberFieldFormat COrderEntryForm::NumberFormat(uint32_t id) const
     const int priceDecimals = s != nullptr ? std::max(0, static_cast<int>(s->nPriceDec)) : 0;
     const int yieldDecimals = s != nullptr ? std::max(0, static_cast<int>(s->nYieldDec)) : 0;
     const bool yield = On(IDC_OE_YIELD);
-    const int priceDigits = AmountMode() ? KvOrderRecord::kAmountWidth : KvOrderRecord::kPriceWidth;
+    const bool amount = AmountMode();
+    const int priceDigits = amount ? KvOrderRecord::kAmountWidth : KvOrderRecord::kPriceWidth;
+    // An amount is whole: the edit takes no decimals, so that all its 12 digits are whole ones.
+    const int amountOrPriceDecimals = amount ? 0 : priceDecimals;
     switch (id) {
     case IDC_OE_PRICE:
         // Only a yield may be negative.
-        return { yield ? yieldDecimals : priceDecimals, priceDigits, yield };
+        return { yield ? yieldDecimals : amountOrPriceDecimals, priceDigits, yield };
     case IDC_OE_TRIGGER:
-        return { priceDecimals, priceDigits, false };
+        return { amountOrPriceDecimals, priceDigits, false };
     default:
         return { 0, kQuantityDigits, false };
     }

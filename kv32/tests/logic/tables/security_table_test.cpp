@@ -12,6 +12,7 @@
 #include "kvcore/app/session_core.h"
 #include "kvcore/router/info_req.h"
 #include "logic/security_test_fixture.h"
+#include "support/locale_support.h"
 #include "support/test_data.h"
 
 namespace {
@@ -256,6 +257,42 @@ TEST_F(SecurityTableTest, StepPrice)
     EXPECT_EQ(table.StepPrice(0, text, true), 1);
     EXPECT_EQ(text, "5.100");
     EXPECT_EQ(table.StepPrice(text, 7, true), 0);
+}
+
+// The step reads the price as a field shows it and gives it back in the same number form: in a
+// Hungarian session "12,50" steps to "12,600", never to a point form the field would misread.
+TEST_F(SecurityTableTest, StepPriceKeepsTheUsersNumberFormInBothLanguages)
+{
+    SecuritySpec three;
+    three.priceDec = 3;
+    AddSecurity(three);
+    struct Case {
+        const char* in;
+        bool up;
+        int result;
+        const char* out;
+    };
+    const struct {
+        fw::LocaleInfo locale;
+        std::vector<Case> cases;
+    } languages[] = {
+        { fw::englishLocale(),
+            { { "12.50", true, 1, "12.600" }, { "1,234.5", false, 1, "1,234.400" },
+                { "999.95", true, 1, "1,000.050" }, { "0.0004", true, 1, "0.100" }, { "0.1004", false, 1, "0.000" },
+                { "12,50", true, 0, "12,50" }, { "-0.5", true, 0, "-0.5" }, { "12a", true, 0, "12a" },
+                { "123456789012.345", true, 1, "123,456,789,012.445" } } },
+        { fw::hungarianLocale(),
+            { { "12,50", true, 1, "12,600" }, { "1 234,5", false, 1, "1 234,400" },
+                { "999,95", true, 1, "1 000,050" }, { "12.50", true, 0, "12.50" }, { "", true, 1, "0,100" } } },
+    };
+    for (const auto& language : languages) {
+        kvtest::IntlScope intl(language.locale);
+        for (const Case& c : language.cases) {
+            std::string text = c.in;
+            EXPECT_EQ(table.StepPrice(text, 0, c.up), c.result) << c.in;
+            EXPECT_EQ(text, c.out) << c.in;
+        }
+    }
 }
 
 TEST_F(SecurityTableTest, SelectionStoresCodesWithTheirRows)

@@ -138,6 +138,8 @@ bool CNDAmendDlg::onInitDialog()
     m_price.SetMaxDigits(kPriceDigits);
     m_price.SetDecMax(v.priceDecimals);
     m_price.SetValue(m_view.priceValue);
+    // Only a yield may be negative (the deal's own price stays as it came, for OK to judge).
+    m_price.SetMin(v.yield ? -2147483648.0 : 0.0);
     m_quantity.SetMaxDigits(kQuantityDigits);
     m_quantity.SetMin(0);
     m_quantity.SetMax(kQuantityMax);
@@ -189,10 +191,8 @@ void CNDAmendDlg::UpdateOk()
 
 void CNDAmendDlg::SetPriceText(const std::string& text)
 {
-    if (text.empty())
-        m_price.Clear();
-    else
-        m_price.SetValue(Str2Dbl(text, 0));
+    // Shown from its digits in the user's number form, never through a double.
+    m_price.ShowText(text);
     if (QWidget* w = item(IDC_NA_PRICE))
         w->update();
 }

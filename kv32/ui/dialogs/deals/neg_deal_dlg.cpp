@@ -136,7 +136,7 @@ bool CNegDealDlg::onInitDialog()
             findStringExact(IDC_ND_SECURITY, -1, SecurityTable().GetRec(preset.securityRow)->szShortName));
         SecurityChanged();
     }
-    m_price.SetDecMax(FieldDecimals(isButtonChecked(IDC_ND_YIELD) != 0));
+    SetPriceKind(isButtonChecked(IDC_ND_YIELD) != 0);
     RepaintPrice();
     Convert();
     ApplyColours();
@@ -163,6 +163,13 @@ int CNegDealDlg::FieldDecimals(bool yield) const
     if (m_nSecurity < 0)
         return 2;
     return yield ? m_rules.yieldDecimals : m_rules.priceDecimals;
+}
+
+void CNegDealDlg::SetPriceKind(bool yield)
+{
+    m_price.SetDecMax(FieldDecimals(yield));
+    // Only a yield may be negative; 2^31 below zero is the edit's floor for a signed number.
+    m_price.SetMin(yield ? -2147483648.0 : 0.0);
 }
 
 void CNegDealDlg::TradeSourceChanged()
@@ -224,7 +231,7 @@ void CNegDealDlg::SecurityChanged()
             checkButton(IDC_ND_YIELD, 0);
             ShowPriceLabels(false);
         }
-        m_price.SetDecMax(m_rules.priceDecimals);
+        SetPriceKind(false);
         SetPriceValue(preset.price);
         Convert();
     }
@@ -258,7 +265,7 @@ void CNegDealDlg::SecurityChanged()
         }
         setItemText(IDC_ND_CONVERTED, std::string());
     }
-    m_price.SetDecMax(FieldDecimals(isButtonChecked(IDC_ND_YIELD) != 0));
+    SetPriceKind(isButtonChecked(IDC_ND_YIELD) != 0);
     RepaintPrice();
 
     enableItem(IDC_ND_SETTLE_DATE, m_rules.settleEnabled);
@@ -339,7 +346,7 @@ void CNegDealDlg::YieldToggled()
     ShowPriceLabels(yield);
     const std::string text = m_swap.Toggle(
         yield, m_price.IsBlank() ? std::string() : m_price.Text(), itemText(IDC_ND_CONVERTED));
-    m_price.SetDecMax(FieldDecimals(yield));
+    SetPriceKind(yield);
     if (text.empty())
         m_price.Clear();
     else
@@ -407,10 +414,8 @@ void CNegDealDlg::SetPriceValue(const CDouble& value)
 
 void CNegDealDlg::SetPriceText(const std::string& text)
 {
-    if (text.empty())
-        m_price.Clear();
-    else
-        m_price.SetValue(Str2Dbl(text, 0));
+    // Shown from its digits in the user's number form, never through a double.
+    m_price.ShowText(text);
     RepaintPrice();
     UpdateOk();
 }

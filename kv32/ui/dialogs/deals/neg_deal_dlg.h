@@ -32,6 +32,7 @@ public:
     int Side() const { return m_nSide; }
     int SecurityRow() const { return m_nSecurity; }
     // The price field's value as the user would type it; empty: blank.
+    // A price in the user's number form (as the field shows one).
     void SetPriceText(const std::string& text);
     std::string PriceText() const { return m_price.Text(); }
     void SetQuantity(uint32_t quantity);
@@ -62,6 +63,8 @@ private:
     std::string BoardName() const;
     std::string SettleDate() const;
     int FieldDecimals(bool yield) const;
+    // The price field's decimals and sign as a price or a yield.
+    void SetPriceKind(bool yield);
 
     int m_nSide;
     std::optional<int> m_source;

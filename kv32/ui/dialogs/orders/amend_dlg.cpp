@@ -346,10 +346,13 @@ void CAmendDlg::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F3: {
         if (m_form->IsAmountMode() || m_nSecurity < 0)
             break;
-        // The stepped text has a point whatever the user's decimal separator.
-        std::string text = m_price.GetUnFormatedString();
-        if (SecurityTable().StepPrice(text, m_nSecurity, (event->modifiers() & Qt::ShiftModifier) == 0) != 0)
-            m_price.SetValue(std::strtod(text.c_str(), nullptr));
+        // The step reads and writes the price as the field shows it, in the user's number form.
+        std::string text = m_price.Text();
+        if (SecurityTable().StepPrice(text, m_nSecurity, (event->modifiers() & Qt::ShiftModifier) == 0) != 0) {
+            m_price.ShowText(text);
+            if (QWidget* w = item(IDC_AMD_PRICE))
+                w->update();
+        }
         return;
     }
     case Qt::Key_F6:

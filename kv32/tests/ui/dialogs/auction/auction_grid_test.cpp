@@ -219,8 +219,12 @@ TEST_F(AuctionCsv, PythonReadsTheFiguresUnderEveryConvention)
     };
     const Case cases[] = {
         { "English", fw::Language::English, fw::englishLocale(), ',', "Issue Size", "1,234.50", "1,234,567" },
-        { "Hungarian", fw::Language::Hungarian, HungarianWithNoBreakSpace(), ';', "Kibocsátási méret", "1234,50",
+        { "Hungarian", fw::Language::Hungarian, fw::hungarianLocale(), ';', "Kibocsátási méret", "1234,50",
             "1234567" },
+        { "Hungarian with no-break spaces", fw::Language::Hungarian, HungarianWithNoBreakSpace(), ';',
+            "Kibocsátási méret", "1234,50", "1234567" },
+        { "English interface, the program's Hungarian numbers", fw::Language::English, fw::hungarianLocale(), ',',
+            "Issue Size", "1234,50", "1234567" },
         { "English interface, Hungarian locale", fw::Language::English, HungarianWithNoBreakSpace(), ',',
             "Issue Size", "1234,50", "1234567" },
     };

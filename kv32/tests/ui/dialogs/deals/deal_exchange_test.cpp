@@ -22,7 +22,14 @@
 #include "support/exchange_link.h"
 #include "support/scratch_settings.h"
 #include "support/scripted_router.h"
+#include "support/locale_support.h"
+#include "support/number_gestures.h"
 #include "support/ui_recorder.h"
+#include "kvcore/values/number_text.h"
+#include "fw/core/strings.h"
+
+#include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +49,28 @@ protected:
     }
 
 
+    // The host tables the deal input reads, and the row of a security of the block board, where
+    // deals are allowed.
+    void LoadMarket(int& row)
+    {
+        CKvTables& t = KvTables();
+        CVorlPermTarget* const order[] = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments,
+            &t.letterCodes, &t.securities, &t.participants, &t.traders };
+        for (CVorlPermTarget* table : order)
+            ASSERT_EQ(table->Load(), 1);
+        // One poll brings the permission strings with the first change reports.
+        app.CollectAllRequests();
+        ASSERT_TRUE(VORLInfoReqEnd());
+        ASSERT_EQ(app.VORLInfoReqRecv(), 1);
+        row = -1;
+        for (int i = 0; i < t.securities.GetCount() && row < 0; ++i) {
+            const SecurityRec& s = *t.securities.GetRec(i);
+            if (std::string_view(s.szCode + 1, 4) == "BLCK" && s.cNegDealFlag == '1')
+                row = i;
+        }
+        ASSERT_GE(row, 0) << "the seed data has a security that allows deals";
+    }
+
     kv32test::ScratchSettingsDir settings;
     fw::ManualClock clock { 0, kvtest::LocalMoment(2026, 12, 10, 12, 0, 0) };
     fw::ClockScope clockScope { clock };
@@ -55,22 +84,8 @@ protected:
 TEST_F(DealAgainstExchange, DealEnteredInTheDialogIsAccepted)
 {
     CKvTables& t = KvTables();
-    CVorlPermTarget* const order[] = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.letterCodes,
-        &t.securities, &t.participants, &t.traders };
-    for (CVorlPermTarget* table : order)
-        ASSERT_EQ(table->Load(), 1);
-    // One poll brings the permission strings with the first change reports.
-    app.CollectAllRequests();
-    ASSERT_TRUE(VORLInfoReqEnd());
-    ASSERT_EQ(app.VORLInfoReqRecv(), 1);
-
-    // A security of the block board, where deals are allowed.
     int row = -1;
-    for (int i = 0; i < t.securities.GetCount() && row < 0; ++i) {
-        const SecurityRec& s = *t.securities.GetRec(i);
-        if (std::string_view(s.szCode + 1, 4) == "BLCK" && s.cNegDealFlag == '1')
-            row = i;
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadMarket(row));
     ASSERT_GE(row, 0) << "the seed data has a security that allows deals";
     const int firm = t.participants.FindByCode("BRK2");
     ASSERT_GE(firm, 0);
@@ -111,6 +126,75 @@ TEST_F(DealAgainstExchange, DealEnteredInTheDialogIsAccepted)
     EXPECT_EQ(entered.reference, "DESK-1");
     EXPECT_EQ(entered.confirmMinutes, 30);
     EXPECT_EQ(entered.source, 'N') << "the last trade source listed";
+}
+
+// In a Hungarian session: the prefilled price stepped up with F3 and the quantity pasted with its
+// digit groups; the exchange takes the deal at exactly the price the field showed, and the
+// user's deals table gets it back so.
+TEST_F(DealAgainstExchange, HungarianDealWithTheStepKeyAndAPastedQuantity)
+{
+    kvtest::IntlScope intl(fw::hungarianLocale());
+    fw::setLanguage(fw::Language::Hungarian);
+    CKvTables& t = KvTables();
+    int row = -1;
+    ASSERT_NO_FATAL_FAILURE(LoadMarket(row));
+    const int decimals = t.securities.GetRec(row)->nPriceDec;
+    const int firm = t.participants.FindByCode("BRK2");
+    ASSERT_GE(firm, 0);
+    const std::string firmName = t.participants.GetRec(firm)->szName;
+    session.m_sUser = "BRK1T1";
+    session.GetTrAccLocal()->m_entries = { { "BRK1A1", "" } };
+    ps = &session;
+    dealtest::FakeActiveRow securities(kListSecurities, row);
+    const size_t dealsBefore = link.host->data().deals.size();
+
+    fw::test::Script script;
+    script.answerMessageBox(fw::IDOK);
+    CNegDealDlg dlg(kDealSell);
+    std::string prefilled, stepped, quantity;
+    fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        d.userSelect(IDC_ND_COUNTER_FIRM, d.findStringExact(IDC_ND_COUNTER_FIRM, -1, firmName));
+        d.userSelect(IDC_ND_COUNTERPARTY, 0);
+        QWidget* price = d.item(IDC_ND_PRICE);
+        price->setFocus();
+        prefilled = d.itemText(IDC_ND_PRICE);
+        QTest::keyClick(price, Qt::Key_F3);
+        stepped = d.itemText(IDC_ND_PRICE);
+        kv32test::Perform(d.item(IDC_ND_QUANTITY), kv32test::Gesture::PastedGrouped, "12500");
+        quantity = d.itemText(IDC_ND_QUANTITY);
+        d.userType(IDC_ND_CONFIRM_PERIOD, "30");
+        ASSERT_TRUE(d.isItemEnabled(fw::kIdOk));
+        d.userClick(fw::kIdOk);
+    });
+    fw::setLanguage(fw::Language::English);
+    EXPECT_EQ(quantity, "12 500");
+    const std::optional<std::string> before = Cur2Str(prefilled, 9, decimals);
+    const std::optional<std::string> after = Cur2Str(stepped, 9, decimals);
+    ASSERT_TRUE(before && after) << prefilled << " / " << stepped;
+    ASSERT_GE(decimals, 1);
+    long long tenth = 1;
+    for (int i = 1; i < decimals; ++i)
+        tenth *= 10;
+    EXPECT_EQ(std::stoll(*after), std::stoll(*before) + tenth) << prefilled << " stepped to " << stepped;
+    ASSERT_EQ(link.host->data().deals.size(), dealsBefore + 1);
+    const exchange::Deal& entered = link.host->data().deals.back();
+    EXPECT_EQ(entered.price, std::stoll(*after));
+    EXPECT_EQ(entered.quantity, 12500);
+
+    // The deals table asked for now brings the deal in at that price.
+    ASSERT_EQ(t.deals.Load(), 1);
+    for (int poll = 0; poll < 3; ++poll) {
+        app.CollectAllRequests();
+        ASSERT_TRUE(VORLInfoReqEnd());
+        app.VORLInfoReqRecv();
+    }
+    bool found = false;
+    for (int i = 0; i < t.deals.GetCount(); ++i) {
+        const auto* deal = t.deals.GetRec(i);
+        const long long price = static_cast<long long>(std::llround(static_cast<double>(deal->dPrice) * tenth * 10));
+        found = found || (price == std::stoll(*after) && static_cast<double>(deal->dQty) == 12500);
+    }
+    EXPECT_TRUE(found) << "the deal at " << stepped << " in the deals table";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kv32/logic/forms/deals/neg_deal_form.h"
 #include "kv32/logic/host/price_yield.h"
@@ -146,5 +147,15 @@ struct DealSession {
     ~DealSession() { ps = nullptr; }
     CSession session;
 };
+
+// The deal records a scripted router was given, in order.
+template <class Router> std::vector<std::string> SentDeals(const Router& router)
+{
+    std::vector<std::string> sent;
+    for (const auto& m : router.Requests())
+        if (m.type == kNegDealTransaction)
+            sent.push_back(m.bytes);
+    return sent;
+}
 
 } // namespace dealtest

@@ -39,14 +39,7 @@ protected:
     ~NegDealDialog() override { ClearMarket(); }
 
     // The deals sent so far.
-    std::vector<std::string> Deals() const
-    {
-        std::vector<std::string> sent;
-        for (const Msg& m : router.Requests())
-            if (m.type == kNegDealTransaction)
-                sent.push_back(m.bytes);
-        return sent;
-    }
+    std::vector<std::string> Deals() const { return SentDeals(router); }
 
     // ALFA on the main board, 1500 at 12.50 with Broker Two's first trader.
     static void FillIn(fw::Dialog& d)

@@ -17,7 +17,11 @@
 #include "kvcore/app/profile_settings.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
+#include "support/locale_support.h"
 #include "support/trading_records.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -148,6 +152,41 @@ TEST_F(DealAnswerDialogs, AmendmentRecordsOfPricedYieldAndMatchedDeals)
         ASSERT_EQ(sent.size(), before + 1) << c.name;
         EXPECT_EQ(sent.back(), c.golden) << c.name;
         EXPECT_EQ(sent.back().size(), kDealAmendLength) << c.name;
+    }
+}
+
+// The deal amendment's price in both languages with the program's own number settings: F3 steps
+// the price as the field shows it, a sign is refused where the deal is priced, and the record
+// carries the stepped price digit for digit.
+TEST_F(DealAnswerDialogs, AmendmentStepsThePriceAndRefusesASignInBothLanguages)
+{
+    for (const bool hungarian : { false, true }) {
+        kvtest::IntlScope intl(hungarian ? fw::hungarianLocale() : fw::englishLocale());
+        router.ClearRecord();
+        router.Reply({ { 193, std::string("Deal amended.") + '\0' } });
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        const int row = AddDeal(PriceDeal());
+        ASSERT_GE(row, 0);
+        CNDAmendDlg dlg(false, row);
+        std::string stepped, signed_;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* price = d.item(IDC_NA_PRICE);
+            price->setFocus();
+            QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QApplication::sendEvent(price, &f3);
+            stepped = d.itemText(IDC_NA_PRICE);
+            QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+            QApplication::sendEvent(price, &minus);
+            signed_ = d.itemText(IDC_NA_PRICE);
+            d.userClick(fw::kIdOk);
+        });
+        EXPECT_EQ(stepped, hungarian ? "12,44" : "12.44");
+        EXPECT_EQ(signed_, stepped) << "no sign for a price";
+        const std::vector<std::string> sent = Sent(kDealAmendTransaction);
+        ASSERT_EQ(sent.size(), 1u) << hungarian;
+        EXPECT_EQ(sent[0].substr(48, 9), "000001244") << sent[0];
+        NegDealTable().Free();
     }
 }
 
