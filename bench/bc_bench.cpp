@@ -2,16 +2,16 @@
 // packets of 100-byte messages with the library's broadcast server and writes them
 // into the ring; a reader thread (standing in for the broadcaster, and waiting as
 // the broadcaster does) takes each packet and copies every message out.
-// The baseline moves the same messages between the same two processors with
-// nothing but memcpy: a writer thread copies each message into an area as large
-// as the ring, a reader thread copies each out again with the same code, and the
-// two hand over every 250 messages (a packet's worth) through one published
-// position, each spinning while it has to wait. Both arms check that the reader
-// saw every message. Each arm gets the same fixed processors: its writer the
-// first, its reader the second. Runs alternate; each run's ratio is the ring's
-// rate over the baseline's in the same run, and the goal holds for every run:
-// the worst is what counts. A one-thread memcpy (both copies on the first
-// processor) is shown beside it for comparison with earlier figures.
+// The baseline is one thread copying the same messages into an area as large as
+// the ring and out again with nothing but memcpy, on the ring writer's processor:
+// the fastest the bytes can move at all, which no hand-over between threads
+// flatters. Runs alternate; each run's ratio is the ring's rate over the
+// baseline's in the same run, and the goal holds for every run: the worst is what
+// counts. A two-thread memcpy (a writer thread copying in on the first processor,
+// a reader thread copying out on the second, handing over every 250 messages
+// through one published position, each spinning while it has to wait) is shown
+// beside it: it costs the hand-over between two processors that the ring pays too.
+// Every arm checks that the reader saw every message.
 #include <unistd.h>
 
 #include <algorithm>
@@ -247,32 +247,29 @@ int main()
     // A first pass that is not counted: the ring's pages are mapped at their first
     // touch, while the baseline's area is written before its clock starts.
     ringRate(block, lock, event, server, message, reader);
-    std::vector<double> rings, copies, copiesOneThread, ratios, ratiosOneThread;
+    std::vector<double> rings, copies, copiesOneThread, ratios, ratiosTwoThreads;
     for (int run = 0; run < kRuns; ++run) {
         rings.push_back(ringRate(block, lock, event, server, message, reader));
         copies.push_back(memcpyRate(message, writer, reader));
         copiesOneThread.push_back(memcpyOneThreadRate(message));
-        ratios.push_back(rings.back() / copies.back());
-        ratiosOneThread.push_back(rings.back() / copiesOneThread.back());
+        ratiosTwoThreads.push_back(rings.back() / copies.back());
+        ratios.push_back(rings.back() / copiesOneThread.back());
     }
     const vorlbench::Spread ring = vorlbench::spreadOf(rings), copy = vorlbench::spreadOf(copies);
     const vorlbench::Spread oneThread = vorlbench::spreadOf(copiesOneThread);
     const vorlbench::Spread ratio = vorlbench::spreadOf(ratios);
-    const vorlbench::Spread ratioOneThread = vorlbench::spreadOf(ratiosOneThread);
+    const vorlbench::Spread ratioTwoThreads = vorlbench::spreadOf(ratiosTwoThreads);
     std::printf("load %s; %d runs of %ld messages of %d bytes, %d per packet\n",
         vorlbench::loadAverage().c_str(), kRuns, kMessages, kMessageSize, kPerPacket);
     std::printf(
         "ring:   the application's thread (start, add, end packet) on processor %s, the broadcaster's\n"
         "        reader thread (lock, next packet, copy out) on processor %d\n",
         processor.c_str(), reader);
-    std::printf(
-        "memcpy: a writer thread copying the messages in on processor %s, a reader thread copying them\n"
-        "        out on processor %d, handing over every %d messages\n",
-        processor.c_str(), reader, kPerPacket);
+    std::printf("memcpy: one thread copying each message in and out again on processor %s\n", processor.c_str());
     std::printf("broadcast ring: %.2f M messages/s (median; %.2f to %.2f)\n", ring.median / 1e6,
         ring.min / 1e6, ring.max / 1e6);
-    std::printf("memcpy:         %.2f M messages/s (median; %.2f to %.2f)\n", copy.median / 1e6,
-        copy.min / 1e6, copy.max / 1e6);
+    std::printf("memcpy:         %.2f M messages/s (median; %.2f to %.2f)\n", oneThread.median / 1e6,
+        oneThread.min / 1e6, oneThread.max / 1e6);
     std::printf("ratio by run:  ");
     for (double r : ratios)
         std::printf(" %.3f", r);
@@ -280,9 +277,9 @@ int main()
     std::printf("ratio:          worst %.3fx, median %.3fx, best %.3fx (goal %.2fx in every run: %s)\n",
         ratio.min, ratio.median, ratio.max, kGoal, ratio.min >= kGoal ? "met" : "NOT met");
     std::printf(
-        "one-thread memcpy, both copies on processor %s: %.2f M messages/s (median); ring at worst %.3fx,\n"
-        "                  median %.3fx of it\n",
-        processor.c_str(), oneThread.median / 1e6, ratioOneThread.min, ratioOneThread.median);
+        "two-thread memcpy, writer on processor %s, reader on %d, handing over every %d messages:\n"
+        "                  %.2f M messages/s (median); ring at worst %.3fx, median %.3fx of it\n",
+        processor.c_str(), reader, kPerPacket, copy.median / 1e6, ratioTwoThreads.min, ratioTwoThreads.median);
 
     VORLBCServerDisconnect(server);
     EventClose(EventCondemn(event));

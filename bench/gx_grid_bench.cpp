@@ -6,8 +6,9 @@
 // document gets one CTHint naming the changed document rows, maps them to view rows and the
 // view repaints the visible ones. Baselines: the framework's GridView told the same rows
 // directly over a plain integer table, and a bare QTableView with one change signal per row.
-// Once unsorted, and once sorted by a column the changes do not touch (the document re-sorts
-// its row map on every update, as it must when a changed value moves a row).
+// Once unsorted, and once sorted by a column the changes do not touch (the document checks
+// each changed row against its neighbours, as it must when a changed value moves a row);
+// the sorted case is also set against a bare QTableView behind a sorting proxy.
 //
 // Sorting: 100,000 rows by three keys (price descending, name and quantity ascending) through
 // CTGXDoc's row map, against the framework's document index and std::stable_sort of the rows.
@@ -16,6 +17,8 @@
 #include "kvcore/grid/gx_doc.h"
 #include "kvcore/gridview/gx_view.h"
 #include "kvcore/values/cdouble.h"
+
+#include <QSortFilterProxyModel>
 
 using namespace gridbench;
 
@@ -115,6 +118,49 @@ double RunDocView(int spread, bool sorted, int* repaints)
     return spent;
 }
 
+// The sorted baseline: a bare QTableView behind a sorting proxy, sorted descending by column 1,
+// which the changes never touch (as the list window is sorted by a column the changes leave),
+// so the view shows the table upside down and the visible rows are the last ones.
+double RunBareSorted(Table& t, int spread)
+{
+    // Compares the numbers themselves, as the list window does, not their texts.
+    class NumericProxy : public QSortFilterProxyModel {
+    public:
+        explicit NumericProxy(const Table& table) : t_(table) {}
+        bool lessThan(const QModelIndex& a, const QModelIndex& b) const override
+        {
+            return t_.at(a.row(), a.column()) < t_.at(b.row(), b.column());
+        }
+
+    private:
+        const Table& t_;
+    };
+    BareModel model(t);
+    NumericProxy proxy(t);
+    proxy.setSourceModel(&model);
+    proxy.setDynamicSortFilter(true);
+    proxy.sort(1, Qt::DescendingOrder);
+    QTableView view;
+    view.setModel(&proxy);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.resize(1200, 800);
+    view.show();
+    settle();
+    std::mt19937 rng(1);
+    std::uniform_int_distribution<int> pick(0, spread - 1);
+    const double start = cpuSeconds();
+    for (int u = 0; u < kUpdates; ++u) {
+        for (int i = 0; i < kBatch; ++i) {
+            const int r = kRows - 1 - pick(rng);
+            for (int c = 0; c < kCols; c += 3)
+                t.at(r, c) += 1;
+            model.rowChanged(r);
+        }
+        settle();
+    }
+    return cpuSeconds() - start;
+}
+
 // The three-key sort through the grid document's row map.
 class SortDoc : public kvcore::CTGXDoc {
 public:
@@ -157,6 +203,7 @@ int main(int argc, char** argv)
         kRows, kCols, kBatch, kUpdates);
     for (const auto& sc : scenarios) {
         const double bare = runBare(t, sc.spread) / kUpdates;
+        const double bareSorted = RunBareSorted(t, sc.spread) / kUpdates;
         const double grid = runGrid(t, sc.spread) / kUpdates;
         int repaints = 0, sortedRepaints = 0;
         const double doc = RunDocView(sc.spread, false, &repaints) / kUpdates;
@@ -169,7 +216,9 @@ int main(int argc, char** argv)
         std::printf("  fw GridView         %8.1f us CPU per 1,000 updates\n", grid * 1e6);
         std::printf("  bare QTableView     %8.1f us CPU per 1,000 updates\n", bare * 1e6);
         std::printf("  ratio to GridView   %8.2fx unsorted, %.2fx sorted\n", doc / grid, sorted / grid);
+        std::printf("  bare QTableView behind a sorting proxy %8.1f us CPU per 1,000 updates\n", bareSorted * 1e6);
         std::printf("  ratio to QTableView %8.2fx unsorted, %.2fx sorted\n", doc / bare, sorted / bare);
+        std::printf("  sorted ratio to the sorted QTableView %5.2fx (goal <= 1.5x)\n", sorted / bareSorted);
     }
 
     const std::vector<Row> rows = randomRows();

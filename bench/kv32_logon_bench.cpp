@@ -2,8 +2,10 @@
 // exchange's large data set (without --data generated first: 50,000 securities, 1,000,000
 // orders), through vorlrouter on loopback.
 //  (1) kv32 starts offscreen, logged on from its command line. Its logon is what its own trace
-//      says it took, from the logon's start to logged on (every table's snapshot loaded), without
-//      the process start and the router connection, which are printed apart; it is caught up
+//      says it took, from the "Log on" command to logged on (every table's snapshot loaded); the
+//      logon from the program's start (the process and Qt start-up, the main window and the router
+//      connection before the command) is timed from outside as well, both set against the
+//      baseline; it is caught up
 //      with the day when its trace says the host's replies to the standing requests have room
 //      left again (the day's orders are all in), and the same trace line gives the longest
 //      turn of its event loop meanwhile (no paint in it). Its peak memory is read at both points,
@@ -12,7 +14,8 @@
 //      after it pulled back to back;
 //  (3) the baseline in the same run: the reply bytes of that logon snapshot carried one way
 //      through the router's request-reply loop with echohost, the median of a few passes.
-// The goals: logged on / baseline <= 3; catching up / the scripted client's standing requests <= 3.
+// The goals: logged on from the command / baseline <= 3; catching up / the scripted client's
+// standing requests <= 3.
 // A plain program printing figures.
 #include <algorithm>
 #include <cstdio>
@@ -174,10 +177,12 @@ int main(int argc, char** argv)
         }
         const long securities = std::max(snap.perCode[17], 1L);
         const long orders = std::max(rest.perCode[50], 1L);
-        std::printf("kv32 logon as %s, from its start to logged on with every table's snapshot loaded "
-                    "(its own trace): %.2f s\n",
+        std::printf("kv32 logon as %s, from the \"Log on\" command to logged on with every table's snapshot "
+                    "loaded (its own trace): %.2f s\n",
             user.c_str(), logon);
-        std::printf("kv32 process start and router connection before it: %.2f s\n", ready - logon);
+        std::printf("kv32 logon as %s, from the program's start to logged on: %.2f s (the process and Qt "
+                    "start-up, the main window and the router connection before the command: %.2f s)\n",
+            user.c_str(), ready, ready - logon);
         std::printf("kv32 securities' snapshot in it: %s\n", securitiesLine.c_str());
         std::printf(
             "kv32 logged on to caught up with the day (%ld orders): %.2f s\n", orders, caughtUp - ready);
@@ -214,7 +219,8 @@ int main(int argc, char** argv)
             "baseline, the same reply bytes one way through vorlrouter's request-reply loop with echohost: "
             "%.2f s (the median of %d passes, %.2f to %.2f s)\n",
             base, kBaselinePasses, passes.front(), passes.back());
-        std::printf("kv32 logon / baseline = %.2f (goal <= 3)\n", logon / base);
+        std::printf("kv32 logon from the \"Log on\" command / baseline = %.2f (goal <= 3)\n", logon / base);
+        std::printf("kv32 logon from the program's start / baseline = %.2f\n", ready / base);
         std::printf("kv32 catching up / the scripted client's standing requests = %.2f (goal <= 3)\n",
             (caughtUp - ready) / standingSecs);
     }

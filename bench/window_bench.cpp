@@ -175,6 +175,7 @@ template <class Kind> Cost RunWindow(std::mt19937& rng, long long& next, int cha
 template <class Kind> void RunKind(double bare, const std::string& scenario)
 {
     std::printf("%s: %d records, a filter listing %s\n", Kind::kName, kRecords, Kind::kFilter);
+    StartSession(Kind::TableOf());
     {
         const double start = gridbench::cpuSeconds();
         std::mt19937 rng(11);

@@ -324,6 +324,7 @@ void RunSortedOrdersWindow()
 {
     std::printf("orders window sorted by status: %d orders, all listed, %d batches of %d order changes\n",
         kOrders, kBatches, gridbench::kBatch);
+    StartSession(OrderTable());
     long long seq = 0;
     BareBook book;
     {

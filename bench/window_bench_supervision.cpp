@@ -75,7 +75,7 @@ void Report(const Cost& cost, double bare)
         cost.Window() * 1e6, cost.refresh * 1e6, cost.paint * 1e6);
     std::printf("  both                %8.1f us CPU per 1,000 records (%5.2f %% of one core)\n", cost.Total() * 1e6,
         cost.Total() * 10 * 100);
-    std::printf("  bare QTableView     %8.1f us CPU per 1,000 updates (%5.2f %% of one core)\n", bare * 1e6,
+    std::printf("  bare QTableView     %8.1f us CPU per 1,000 records (%5.2f %% of one core)\n", bare * 1e6,
         bare * 10 * 100);
     std::printf("  ratio window / bare %8.2fx, both / bare %.2fx (goal <= 2x)\n", bare > 0 ? cost.Window() / bare : 0.0,
         bare > 0 ? cost.Total() / bare : 0.0);
@@ -225,11 +225,17 @@ void RunAuditEvents(double bare, bool followTail, int events)
     }
     cost.Per(batches);
     std::printf(" window lists %d of %d events\n", doc->GetRowCount(), table.GetCount());
-    Report(cost, bare);
     if (followTail) {
+        // Like with like: a window following its end repaints a screenful of new rows a batch,
+        // and so does the bare view that follows its end; the bare view of the other cases
+        // repaints well under a row.
         const double same = BareFollowingEnd(batches, gridbench::kBatch / 2);
-        std::printf("  bare QTableView following its end %8.1f us CPU per 1,000 records; window / that %.2fx\n",
-            same * 1e6, same > 0 ? cost.Window() / same : 0.0);
+        std::printf("  (measured against a bare QTableView following its end, the same rows appended)\n");
+        Report(cost, same);
+        std::printf("  bare QTableView of the other cases %8.1f us CPU per 1,000 changes; window / that %.2fx\n",
+            bare * 1e6, bare > 0 ? cost.Window() / bare : 0.0);
+    } else {
+        Report(cost, bare);
     }
     view.setDocument(nullptr);
     table.Free();

@@ -180,6 +180,9 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
         l->setSelectionMode(c.style & StyleMultiSelect ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);
         l->setSortingEnabled(c.style & StyleSorted);
+        // A list box's lines are one line of text each: the list need not measure every one of
+        // tens of thousands to lay itself out.
+        l->setUniformItemSizes(true);
         return l;
     }
     case ControlKind::DateTime: {

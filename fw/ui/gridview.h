@@ -101,10 +101,14 @@ public:
     // bottom of each page ("&p" becomes the page number). Columns keep their widths; those
     // that do not fit beside the others go on further pages (all rows of the first columns,
     // then of the next), each page with the title row. Returns the page count.
+    // Columns beyond the first page repeat the key columns (the frozen ones, else the first).
     int print(QPrinter& printer, const std::string& header, const std::string& footer);
+    // The same pages, painted one at a time when asked for.
+    std::unique_ptr<PrintPages> layoutPages(QPrinter& printer, const std::string& header, const std::string& footer);
     // The view's print: every row with the texts set here, else the page setup's (an empty
     // header prints the document title).
     int onPrint(QPrinter& printer) override;
+    std::unique_ptr<PrintPages> onLayoutPages(QPrinter& printer) override;
     void setPrintTexts(std::string header, std::string footer);
 
     // Called on a right click or context-menu key (grid co-ordinates, screen position).

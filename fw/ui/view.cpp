@@ -1,10 +1,16 @@
 #include "fw/ui/view.h"
 
 #include "fw/ui/childframe.h"
+#include "fw/ui/printpages.h"
 
 namespace fw {
 
 View::View(QWidget* parent) : QWidget(parent) {}
+
+std::unique_ptr<PrintPages> View::onLayoutPages(QPrinter&)
+{
+    return nullptr;
+}
 
 View::~View()
 {

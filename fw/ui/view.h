@@ -6,12 +6,14 @@
 #include "fw/core/document.h"
 
 #include <QWidget>
+#include <memory>
 
 class QPrinter;
 
 namespace fw {
 
 class ChildFrame;
+class PrintPages;
 
 class FW_UI_API View : public QWidget, public CmdTarget, public DocumentView {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
     // count. The default prints nothing.
     virtual void onBeginPrinting(bool /*preview*/) {}
     virtual int onPrint(QPrinter& /*printer*/) { return 0; }
+    // A view that lays its printout out as pages gives them here (the printer's paper, margins and
+    // resolution are set by then); print jobs then show their progress and can be stopped, and a
+    // preview paints only the page it shows. Nothing: the job goes through onPrint.
+    virtual std::unique_ptr<PrintPages> onLayoutPages(QPrinter& /*printer*/);
     virtual void onEndPrinting() {}
 
     // The frame that holds the view (set when a frame takes it).

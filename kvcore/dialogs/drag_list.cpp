@@ -11,6 +11,14 @@ std::vector<int> KvListBoxPort::Selection() const
     return selected;
 }
 
+void KvListBoxPort::InsertBlock(int index, const std::vector<KvListEntry>& entries)
+{
+    if (index < 0 || index > Count())
+        index = Count();
+    for (const KvListEntry& entry : entries)
+        index = Insert(index, entry) + 1;
+}
+
 int KvListBoxPort::FindExact(const std::string& text) const
 {
     for (int i = 0; i < Count(); ++i)

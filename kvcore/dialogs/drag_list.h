@@ -25,6 +25,11 @@ public:
     virtual KvListEntry Entry(int index) const = 0;
     // Inserts before index (-1 or past the end: at the end); returns the entry's index.
     virtual int Insert(int index, const KvListEntry& entry) = 0;
+    // Inserts the entries in their order before index (-1 or past the end: at the end). A list
+    // of thousands takes them in one step, not one by one.
+    virtual void InsertBlock(int index, const std::vector<KvListEntry>& entries);
+    // The item data of an entry, without its text.
+    virtual std::uint64_t Data(int index) const { return Entry(index).data; }
     virtual void Delete(int index) = 0;
     virtual void Clear() = 0;
     virtual bool IsSelected(int index) const = 0;

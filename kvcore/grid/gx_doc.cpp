@@ -115,6 +115,7 @@ void CTGXDoc::SetSortColumn(int view, int ascending)
         m_rowMap.resize(static_cast<std::size_t>(std::max(GetRowCount(), 0)));
         std::iota(m_rowMap.begin(), m_rowMap.end(), 0u);
         m_mapInOrder = true;
+        m_viewRowsValid = false;
         updateAllViews(nullptr);
         return;
     }
@@ -157,14 +158,10 @@ int CompareDateTimes(const CDateTime& a, const CDateTime& b)
 
 } // namespace
 
-int CTGXDoc::CompareByKey(std::uint32_t key, int docRowA, int docRowB) const
+int CTGXDoc::CompareByKey(std::uint32_t key, const std::uint8_t* a, const std::uint8_t* b) const
 {
     const auto id = static_cast<std::size_t>(key & 0xFFFF);
     if (id >= m_type.size() || id >= m_offset.size())
-        return 0;
-    const std::uint8_t* a = GetRowData(docRowA);
-    const std::uint8_t* b = GetRowData(docRowB);
-    if (!a || !b)
         return 0;
     const std::size_t off = m_offset[id];
     switch (m_type[id] & 0xFF) {
@@ -190,8 +187,11 @@ int CTGXDoc::CompareByKey(std::uint32_t key, int docRowA, int docRowB) const
 
 int CTGXDoc::CompareRows(int docRowA, int docRowB) const
 {
+    // The records are asked for once a comparison, not once a key: GetRowData is virtual.
+    const std::uint8_t* a = m_sortKeys.empty() ? nullptr : GetRowData(docRowA);
+    const std::uint8_t* b = a ? GetRowData(docRowB) : nullptr;
     for (std::uint32_t key : m_sortKeys) {
-        int c = CompareByKey(key, docRowA, docRowB);
+        int c = a && b ? CompareByKey(key, a, b) : 0;
         if ((key >> 16) == kDescending)
             c = -c;
         if (c != 0)
@@ -202,6 +202,7 @@ int CTGXDoc::CompareRows(int docRowA, int docRowB) const
 
 void CTGXDoc::SortRowMap(CTHint* marks)
 {
+    m_viewRowsValid = false;
     if (m_sortKeys.empty() || m_rowMap.empty())
         return;
     // Most updates change no sort value: a map still in order (one comparison a row) moves no
@@ -269,6 +270,7 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
         return m_viewHint;
     }
     if (!changed || n < m) {
+        m_viewRowsValid = false;
         m_rowMap.resize(n);
         std::iota(m_rowMap.begin(), m_rowMap.end(), 0u);
         m_mapInOrder = m_sortKeys.empty();
@@ -284,6 +286,7 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
             *appendedFrom = static_cast<long>(m);
         return view;
     }
+    m_viewRowsValid = false;
     if (n > m) {
         m_rowMap.resize(n);
         for (std::size_t i = m; i < n; ++i) {

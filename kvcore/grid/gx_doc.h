@@ -172,12 +172,17 @@ public:
 
 private:
     bool ShowsZero(int columnId, const std::uint8_t* record) const;
-    int CompareByKey(std::uint32_t key, int docRowA, int docRowB) const;
+    int CompareByKey(std::uint32_t key, const std::uint8_t* a, const std::uint8_t* b) const;
     void SortRowMap(CTHint* marks);
     // A sorted map after an update that flags a few changed rows (and appends some): only those
     // rows are taken out and put back at their place; marks gets the positions to repaint.
     // False (nothing done) when the update asks for a full sort instead.
     bool ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks);
+    // Whether every changed row below m is still in order with both its neighbours in the map.
+    bool ChangedRowsStayInOrder(const fw::RowHint& changed, std::size_t m);
+    // The view position (0-based) of a document row, rebuilding the reverse map when it is stale.
+    std::uint32_t ViewRowOf(std::uint32_t docRow);
+    void RebuildViewRows();
     // Whether an update with this hint keeps the map in document order and only passes the
     // hint on (no sort keys, the map in order, nothing removed unless the hint covers moves).
     bool PassesHintThrough(const fw::RowHint* changed) const;
@@ -192,9 +197,11 @@ private:
     bool m_mapInOrder = true;
     // ReplaceChangedRows' working lists, kept so that an update does not allocate them anew.
     std::vector<std::uint32_t> m_replaceMoving;
-    std::vector<std::uint32_t> m_replacePrevious;
-    std::vector<std::uint32_t> m_replaceKept;
     std::vector<std::uint32_t> m_replacePlaced;
+    // The reverse of m_rowMap (document row to view position), kept by the updates that place
+    // single rows; m_viewRowsValid goes false whenever the map is built anew.
+    std::vector<std::uint32_t> m_viewRowOf;
+    bool m_viewRowsValid = false;
     // The colour table the rows' colour indexes point into (not owned).
     const std::vector<std::uint32_t>* m_pColorTable = &m_colorRefs;
 };

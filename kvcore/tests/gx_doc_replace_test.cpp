@@ -34,12 +34,15 @@ TEST(GXDocReplace, ChangedAndAppendedRowsLandWhereAFullSortPutsThem)
         int rows, changes, appended, rounds;
         bool byNameThenCount; // else by count alone
         bool appendedAsRange; // the appended rows flagged as a range, as a list window's rows hand them on
+        bool keepSortValues = false; // the changes touch a column no key sorts by
     } cases[] = {
         { "few changes", 2000, 5, 0, 20, false, false },
         { "changes and appends", 2000, 20, 10, 20, true, false },
         { "appends only as a range", 1000, 0, 30, 10, false, true },
         { "changes and appends as a range", 3000, 50, 25, 10, true, true },
         { "too many for placing: a full sort", 200, 150, 0, 3, false, false },
+        { "changes that keep their place", 2000, 300, 0, 10, true, false, true },
+        { "changes that keep their place and appends", 2000, 300, 40, 10, false, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +65,10 @@ TEST(GXDocReplace, ChangedAndAppendedRowsLandWhereAFullSortPutsThem)
             std::set<int> touched;
             for (int k = 0; k < c.changes; ++k) {
                 const int row = static_cast<int>(rng() % static_cast<unsigned>(m));
-                doc.rows[static_cast<size_t>(row)].count = rng() % 50;
+                if (c.keepSortValues)
+                    doc.rows[static_cast<size_t>(row)].change += 1;
+                else
+                    doc.rows[static_cast<size_t>(row)].count = rng() % 50;
                 changed.AddRow(row);
                 touched.insert(row);
             }
@@ -84,6 +90,9 @@ TEST(GXDocReplace, ChangedAndAppendedRowsLandWhereAFullSortPutsThem)
                 const bool moved = p >= before.size() || before[p] != after[p];
                 if (moved || touched.count(static_cast<int>(after[p])) != 0) {
                     ASSERT_EQ(marks.GetRow(static_cast<int>(p)), 1) << "round " << round << " position " << p;
+                } else if (c.keepSortValues && c.appended == 0) {
+                    // Nothing moved: only the changed rows are repainted.
+                    ASSERT_EQ(marks.GetRow(static_cast<int>(p)), 0) << "round " << round << " position " << p;
                 }
             }
         }

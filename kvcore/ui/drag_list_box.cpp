@@ -16,6 +16,8 @@ CDnDListBox::CDnDListBox(QWidget* parent)
     , m_logic(m_port)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One line of text a line: no need to measure each of tens of thousands to lay the list out.
+    setUniformItemSizes(true);
     m_title = new QLabel(this);
     m_down = new QToolButton(this);
     m_down->setArrowType(Qt::DownArrow);

@@ -34,6 +34,36 @@ int KvListWidgetPort::Insert(int index, const KvListEntry& entry)
     return m_list.row(item);
 }
 
+void KvListWidgetPort::InsertBlock(int index, const std::vector<KvListEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    if (index < 0 || index > m_list.count())
+        index = m_list.count();
+    // One insertion of all the texts, then the data: the list lays itself out once.
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    for (const KvListEntry& entry : entries)
+        texts.push_back(fw::toQt(entry.text));
+    const bool updates = m_list.updatesEnabled();
+    m_list.setUpdatesEnabled(false);
+    m_list.insertItems(index, texts);
+    {
+        // The data is no text to show: nobody need hear of it item by item.
+        const QSignalBlocker quiet(m_list.model());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            m_list.item(index + static_cast<int>(i))
+                ->setData(kItemDataRole, QVariant::fromValue<qulonglong>(entries[i].data));
+    }
+    m_list.setUpdatesEnabled(updates);
+}
+
+std::uint64_t KvListWidgetPort::Data(int index) const
+{
+    const QListWidgetItem* item = m_list.item(index);
+    return item == nullptr ? 0 : item->data(kItemDataRole).toULongLong();
+}
+
 void KvListWidgetPort::Delete(int index)
 {
     if (index >= 0 && index < m_list.count())

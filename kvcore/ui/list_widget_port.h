@@ -17,6 +17,8 @@ public:
     int Count() const override;
     KvListEntry Entry(int index) const override;
     int Insert(int index, const KvListEntry& entry) override;
+    void InsertBlock(int index, const std::vector<KvListEntry>& entries) override;
+    std::uint64_t Data(int index) const override;
     void Delete(int index) override;
     void Clear() override;
     bool IsSelected(int index) const override;

@@ -1,5 +1,6 @@
 // What a printed table shows on each page, read back from the PDF with pdftotext: the header
-// at the top, the column titles, the rows of that page and the footer at the bottom.
+// at the top, the column titles, the rows of that page and the footer at the bottom; a wide
+// table's key column beside its rows on every page across, apart from the cell beside it.
 #include "command_output.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/app.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,78 @@ TEST(PrintedText, ColumnsWiderThanThePageGoOnFurtherPagesAtTheirWidths)
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(contains(*first, "2701.01")) << "a full number on the first page";
     EXPECT_TRUE(contains(*first, "2701.02"));
+}
+
+// Column 1 is the key ("K0001"), the others numbers "row.column" as a wide orders list shows them.
+struct KeyedCells : fw::GridSource {
+    int rows = 90;
+    int columns = 24;
+    int rowCount() const override { return rows + 1; }
+    int columnCount() const override { return columns; }
+    bool cellStyle(int row, int col, fw::CellStyle& s) const override
+    {
+        char text[32];
+        if (row == 0)
+            std::snprintf(text, sizeof text, "Title%d", col);
+        else if (col == 1)
+            std::snprintf(text, sizeof text, "K%04d", row);
+        else
+            std::snprintf(text, sizeof text, "%d.%02d", row, col);
+        s.value = text;
+        s.align = row > 0 && col > 1 ? fw::Align::Right : fw::Align::Left;
+        return true;
+    }
+};
+
+TEST(PrintPages, EveryPageAcrossRepeatsTheKeyColumnBesideItsRows)
+{
+    for (const int frozen : { 0, 1 }) {
+        SCOPED_TRACE(frozen ? "the key column frozen" : "no frozen column: the first is the key");
+        fw::App app;
+        fw::Document doc;
+        doc.setTitle("Orders");
+        KeyedCells cells;
+        fw::GridView grid;
+        grid.setDocument(&doc);
+        grid.setSource(&cells);
+        grid.onInitialUpdate();
+        grid.setFrozenCols(frozen);
+        for (int c = 1; c <= cells.columns; ++c)
+            grid.setColWidth(c, 80);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string pdf = dir.filePath("orders.pdf").toStdString();
+        fw::test::Script script;
+        script.answerPrint(pdf);
+        const int pages = fw::printView(grid, false);
+        ASSERT_GE(pages, 4) << "rows over two pages down, columns over two across";
+
+        std::vector<bool> columnPrinted(static_cast<size_t>(cells.columns) + 1, false);
+        const std::regex value(R"((\d+)\.(\d\d))");
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const auto lines = pageLines(pdf, page);
+            ASSERT_TRUE(lines.has_value()) << "pdftotext cannot read " << pdf;
+            int rowsOnPage = 0;
+            for (const std::string& line : *lines) {
+                std::smatch m;
+                if (!std::regex_search(line, m, value))
+                    continue;
+                ++rowsOnPage;
+                // The row's key stands first on its line, apart from the number beside it.
+                char key[16];
+                std::snprintf(key, sizeof key, "K%04d", std::stoi(m[1]));
+                const std::regex keyFirst("^\\s*" + std::string(key) + "\\s+\\d");
+                EXPECT_TRUE(std::regex_search(line, keyFirst)) << line;
+                for (auto it = std::sregex_iterator(line.begin(), line.end(), value); it != std::sregex_iterator(); ++it)
+                    columnPrinted[static_cast<size_t>(std::stoi((*it)[2]))] = true;
+            }
+            EXPECT_GT(rowsOnPage, 10) << "a page of rows";
+        }
+        for (int c = 2; c <= cells.columns; ++c)
+            EXPECT_TRUE(columnPrinted[static_cast<size_t>(c)]) << "column " << c << " printed nowhere";
+        EXPECT_TRUE(script.allAnswersUsed());
+    }
 }
 
 } // namespace

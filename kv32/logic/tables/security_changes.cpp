@@ -173,6 +173,7 @@ int CSecurityTable::DecodeUpdate(std::string_view report)
     // a report for an unknown security changes nothing.
     const int row = LocateReportRow(rowField, report.substr(16, kCodeWidth));
     SecurityRec* rec = row >= 0 ? GetRec(row) : nullptr;
+    KeepForDump(row);
 
     const size_t limit = report.size() < kReportSearchLimit ? report.size() : kReportSearchLimit;
     size_t pos = kHeaderLength;

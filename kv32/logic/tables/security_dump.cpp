@@ -1,15 +1,19 @@
 // The dump of the security table written after each snapshot: the list
 // stamp, the record count, then every record's fields in a fixed order.
 // Nothing in the system reads it; it is there for looking at a session's data.
-// A large day makes it tens of megabytes, so the logon does not wait for the disk:
-// the bytes are taken at once, as the snapshot left the table, and a thread of its
-// own writes them.
+// A large day makes it tens of megabytes, so the logon waits neither for the
+// disk nor for laying the records out: a thread of its own lays each record
+// out, as the snapshot left the table, and writes the file. A record whose
+// fields are about to change before the thread reached it is laid out first by
+// whoever changes it; each record is claimed once, by one side.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "fw/core/archive.h"
@@ -144,43 +148,92 @@ void CSecurityTable::MakeDumpRoom(int records)
     }
 }
 
+// The dump as its thread lays it out: the records as pointers taken when the snapshot ended (the
+// table's list of them may grow meanwhile, the records stay where they are), the room, and a
+// claim for each record: 0 free, 1 being laid out, 2 laid out.
+struct CSecurityDumpJob {
+    DumpBytes bytes;
+    std::vector<const SecurityRec*> records;
+    std::vector<size_t> pieceFirst; // the first record of each piece of room
+    std::unique_ptr<std::atomic<uint8_t>[]> claims;
+
+    uint8_t* Slot(size_t record)
+    {
+        const size_t piece = static_cast<size_t>(
+            std::upper_bound(pieceFirst.begin(), pieceFirst.end(), record) - pieceFirst.begin() - 1);
+        return bytes.pieces[piece].Data() + (record - pieceFirst[piece]) * DumpRecordBytes();
+    }
+    // Lays the record out unless the other side has it; returns once it is laid out.
+    void Take(size_t record)
+    {
+        uint8_t expected = 0;
+        if (claims[record].compare_exchange_strong(expected, 1, std::memory_order_acquire)) {
+            WritingSink sink { Slot(record) };
+            PutRecord(sink, *records[record]);
+            claims[record].store(2, std::memory_order_release);
+            return;
+        }
+        while (claims[record].load(std::memory_order_acquire) != 2)
+            std::this_thread::yield();
+    }
+    void TakeAll()
+    {
+        for (size_t i = 0; i < records.size(); ++i)
+            Take(i);
+    }
+};
+
 void CSecurityTable::WriteDump()
 {
     const std::filesystem::path folder = KvUserFolder();
     if (folder.empty())
         return;
+    // One dump at a time: the file of an earlier snapshot is finished before this one starts.
+    WaitForDump();
     MakeDumpRoom(GetCount());
-    auto dump = std::make_shared<DumpBytes>();
+    auto job = std::make_shared<CSecurityDumpJob>();
     // The head through the archive (its string and count forms), then every record, each the
     // same number of bytes, into the room taken while the snapshot came in.
     fw::Archive head;
     head.writeString(m_szListStamp);
     head.writeCount(static_cast<uint32_t>(GetCount()));
-    dump->head = head.bytes();
+    job->bytes.head = head.bytes();
     const size_t recordBytes = DumpRecordBytes();
-    int row = 0;
+    const auto count = static_cast<size_t>(GetCount());
+    size_t room = 0;
     for (KvWarmBlock& piece : m_dumpRoom) {
-        const int fits = static_cast<int>(piece.Size() / recordBytes);
-        const int n = std::min(fits, GetCount() - row);
-        WritingSink sink { piece.Data() };
-        for (int i = 0; i < n; ++i)
-            PutRecord(sink, *GetRec(row++));
-        dump->used.push_back(static_cast<size_t>(n) * recordBytes);
-        dump->pieces.push_back(std::move(piece));
+        const size_t n = std::min(piece.Size() / recordBytes, count - std::min(room, count));
+        job->pieceFirst.push_back(room);
+        job->bytes.used.push_back(n * recordBytes);
+        job->bytes.pieces.push_back(std::move(piece));
+        room += n;
     }
     m_dumpRoom.clear();
     m_nDumpRoomRecords = 0;
-    if (row < GetCount())
+    if (room < count)
         return; // no room to be had: a dump that cannot be written is no loss, nothing reads it
-    // One write at a time: the file of an earlier snapshot is finished before this one starts.
-    WaitForDump();
+    job->records.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        job->records.push_back(GetRec(static_cast<int>(i)));
+    job->claims = std::make_unique<std::atomic<uint8_t>[]>(count);
     std::filesystem::path path = folder / kDumpFile;
     try {
-        m_dumpWrite = std::async(std::launch::async, [dump, path] { (void)SaveDump(*dump, path); });
+        m_dumpWrite = std::async(std::launch::async, [job, path] {
+            job->TakeAll();
+            (void)SaveDump(job->bytes, path);
+        });
+        m_dumpJob = std::move(job);
     } catch (const std::system_error&) {
-        // No thread to be had: written here and now.
-        (void)SaveDump(*dump, path);
+        // No thread to be had: laid out and written here and now.
+        job->TakeAll();
+        (void)SaveDump(job->bytes, path);
     }
+}
+
+void CSecurityTable::KeepForDump(int row)
+{
+    if (m_dumpJob && row >= 0 && static_cast<size_t>(row) < m_dumpJob->records.size())
+        m_dumpJob->Take(static_cast<size_t>(row));
 }
 
 void CSecurityTable::WaitForDump()
@@ -189,4 +242,5 @@ void CSecurityTable::WaitForDump()
         m_dumpWrite.wait();
         m_dumpWrite = std::future<void>();
     }
+    m_dumpJob.reset();
 }

@@ -100,6 +100,8 @@ void CSecurityTable::SerializeColors(fw::Archive& ar)
 
 int CSecurityTable::Load()
 {
+    // The records of the last snapshot are about to be replaced: its dump is finished first.
+    WaitForDump();
     DefaultColors();
     // The list stamp: one request answered by one record.
     const int stamped = RunSnapshotLoop(kListStampRequest, this, nullptr);
@@ -129,6 +131,8 @@ int CSecurityTable::UpdateReq()
 
 void CSecurityTable::Free()
 {
+    // The dump's thread reads the records until it is done.
+    WaitForDump();
     CHostTable<SecurityRec>::Free();
     m_byCode.Clear();
     m_byInstrument.Clear();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ struct CKvTableSettings;
 namespace fw {
 class Archive;
 }
+
+// A dump of the securities being laid out (security_dump.cpp).
+struct CSecurityDumpJob;
 
 class CSecurityTable : public CHostTable<SecurityRec> {
 public:
@@ -57,9 +61,12 @@ public:
     void TakeListStamp(std::string_view reply);
     // The permission string (tag 'U') and the one-letter flags taken from it.
     static void TakeMethods(SecurityRec& rec, std::string_view methods);
-    // Returns once the dump file of the last snapshot is on disk (it is written on a thread
-    // of its own, the logon not waiting for it).
+    // Returns once the dump file of the last snapshot is on disk (it is laid out and written on
+    // a thread of its own, the logon not waiting for it).
     void WaitForDump();
+    // Before a record's fields change while the dump of the snapshot is still being laid out:
+    // the record goes into the dump first, as the snapshot left it.
+    void KeepForDump(int row);
 
     int FindByCode(std::string_view code) const;
     int FindByName(std::string_view shortName) const;
@@ -129,6 +136,8 @@ private:
     // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.
     fw::RowHint m_tickHint;
     std::future<void> m_dumpWrite;
+    // The dump being laid out on its thread (null when none): which records it has taken.
+    std::shared_ptr<CSecurityDumpJob> m_dumpJob;
     // The next dump's room, in pieces of whole records; a large piece's pages are warmed on a
     // thread of their own while the host's replies are awaited.
     std::vector<KvWarmBlock> m_dumpRoom;

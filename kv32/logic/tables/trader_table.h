@@ -85,7 +85,13 @@ void LinkRowsToAlerts(TTable& table, size_t codeWidth, const std::function<int(s
     for (int row = 0; row < table.GetCount(); ++row) {
         auto& rec = *table.GetRec(row);
         const int definition = find(std::string_view(rec.szCode, strnlen(rec.szCode, codeWidth)));
-        rec.nAlertLink = definition;
+        // A link that stays as it is is not written: a table whose records are still being laid
+        // out elsewhere (the securities' dump) has them read meanwhile.
+        if (rec.nAlertLink != definition) {
+            if constexpr (requires { table.KeepForDump(row); })
+                table.KeepForDump(row);
+            rec.nAlertLink = definition;
+        }
         if (definition >= 0 && link)
             link(definition, row);
     }

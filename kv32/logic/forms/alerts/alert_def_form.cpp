@@ -402,6 +402,7 @@ void KvAlertForm::Create()
         AppendAlert<CAlertLimits>(*TraderTable().GetRec(row), row, UserAlertTable());
         break;
     case KvAlertKind::Security:
+        SecurityTable().KeepForDump(row);
         AppendAlert<CSecAlertLimits>(*SecurityTable().GetRec(row), row, SecAlertTable());
         break;
     }

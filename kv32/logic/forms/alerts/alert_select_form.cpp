@@ -1,6 +1,7 @@
 #include "kv32/logic/forms/alerts/alert_select_form.h"
 
 #include <set>
+#include <unordered_set>
 
 #include "kv32/logic/tables/all_tables.h"
 
@@ -73,14 +74,16 @@ void KvAlertSelectForm::FillChooser()
     m_filledMode = static_cast<int>(m_mode);
     m_chooser.Clear();
     m_available.Clear();
+    std::vector<KvListEntry> names;
     if (m_mode == KvChooserMode::Boards) {
         CBoardTable& boards = BoardTable();
         for (int row = 0; row < boards.GetCount(); ++row)
-            m_chooser.Insert(-1, { boards.GetRec(row)->szName, static_cast<uint64_t>(row) });
-        return;
+            names.push_back({ boards.GetRec(row)->szName, static_cast<uint64_t>(row) });
+    } else {
+        for (int row : SecurityTable().GetDistinctList())
+            names.push_back({ SecurityTable().GetRec(row)->szShortName, static_cast<uint64_t>(row) });
     }
-    for (int row : SecurityTable().GetDistinctList())
-        m_chooser.Insert(-1, { SecurityTable().GetRec(row)->szShortName, static_cast<uint64_t>(row) });
+    m_chooser.InsertBlock(-1, names);
 }
 
 void KvAlertSelectForm::ChooserChanged()
@@ -93,17 +96,19 @@ void KvAlertSelectForm::ChooserChanged()
         return;
     CSecurityTable& securities = SecurityTable();
     const bool boards = m_mode == KvChooserMode::Boards;
+    std::vector<KvListEntry> lines;
     for (int row = 0; row < securities.GetCount(); ++row) {
         const SecurityRec& s = *securities.GetRec(row);
         if (chosen.count(boards ? s.szBoardName : s.szShortName) != 0)
-            m_available.Insert(-1, { SecurityLine(row), static_cast<uint64_t>(row) });
+            lines.push_back({ SecurityLine(row), static_cast<uint64_t>(row) });
     }
+    m_available.InsertBlock(-1, lines);
 }
 
 bool KvAlertSelectForm::Contains(uint32_t index) const
 {
     for (int i = 0; i < m_selection.Count(); ++i) {
-        if (m_selection.Entry(i).data == index)
+        if (m_selection.Data(i) == index)
             return true;
     }
     return false;
@@ -126,12 +131,27 @@ bool KvAlertSelectForm::Insert(uint32_t index, int& at)
 
 void KvAlertSelectForm::AddIndices(const std::vector<uint32_t>& indices)
 {
-    int at = InsertPosition();
-    bool added = false;
+    if (indices.size() == 1) {
+        int at = InsertPosition();
+        if (Insert(indices.front(), at))
+            m_selection.SetCaret(at < m_selection.Count() ? at : -1);
+        return;
+    }
+    // Many at once ("Add All" of a large board): what is listed already is looked up in a set,
+    // and the new lines go into the list in one block.
+    std::unordered_set<uint32_t> listed;
+    listed.reserve(static_cast<std::size_t>(m_selection.Count()) + indices.size());
+    for (int i = 0; i < m_selection.Count(); ++i)
+        listed.insert(static_cast<uint32_t>(m_selection.Data(i)));
+    std::vector<KvListEntry> lines;
     for (uint32_t index : indices)
-        added = Insert(index, at) || added;
-    if (added)
-        m_selection.SetCaret(at < m_selection.Count() ? at : -1);
+        if (listed.insert(index).second)
+            lines.push_back({ SecurityLine(static_cast<int>(index)), index });
+    if (lines.empty())
+        return;
+    const int at = InsertPosition() + static_cast<int>(lines.size());
+    m_selection.InsertBlock(InsertPosition(), lines);
+    m_selection.SetCaret(at < m_selection.Count() ? at : -1);
 }
 
 void KvAlertSelectForm::Add()
@@ -144,7 +164,7 @@ void KvAlertSelectForm::Add()
     }
     std::vector<uint32_t> indices;
     for (int i : m_available.Selection())
-        indices.push_back(static_cast<uint32_t>(m_available.Entry(i).data));
+        indices.push_back(static_cast<uint32_t>(m_available.Data(i)));
     AddIndices(indices);
 }
 
@@ -162,8 +182,9 @@ void KvAlertSelectForm::AddAll()
     if (m_single)
         return;
     std::vector<uint32_t> indices;
+    indices.reserve(static_cast<std::size_t>(m_available.Count()));
     for (int i = 0; i < m_available.Count(); ++i)
-        indices.push_back(static_cast<uint32_t>(m_available.Entry(i).data));
+        indices.push_back(static_cast<uint32_t>(m_available.Data(i)));
     AddIndices(indices);
 }
 
@@ -199,7 +220,7 @@ std::vector<uint32_t> KvAlertSelectForm::Selected() const
 {
     std::vector<uint32_t> indices;
     for (int i = 0; i < m_selection.Count(); ++i)
-        indices.push_back(static_cast<uint32_t>(m_selection.Entry(i).data));
+        indices.push_back(static_cast<uint32_t>(m_selection.Data(i)));
     return indices;
 }
 

@@ -399,6 +399,52 @@ TEST_F(SecurityTableTest, ADumpOfManyRepliesHoldsEveryRecordInOrderAndTheNextSna
     std::filesystem::remove_all(folder);
 }
 
+// The dump is laid out on its own thread after the logon: prices that change right after the
+// snapshot (before the thread reached their records) leave the dump as the snapshot was.
+TEST_F(SecurityTableTest, ChangesRightAfterTheSnapshotLeaveTheDumpAsTheSnapshotWas)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("kv32_secsdump_changed_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    sSettingsPath = folder.string() + "/";
+    constexpr int kSecurities = 2000;
+    std::vector<std::string> dumps;
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed ? "changed at once" : "unchanged");
+        table.Free();
+        router.Reply({ { 25, std::string(130, ' ') }, End() });
+        std::vector<std::string> codes;
+        for (int first = 0; first < kSecurities; first += 25) {
+            std::vector<Msg> reply;
+            for (int i = first; i < first + 25; ++i) {
+                SecuritySpec spec;
+                spec.key = i + 1;
+                spec.instrument = "INSTR" + std::to_string(1000000 + i);
+                spec.last = i + 1 == kSecurities;
+                codes.push_back(SecurityCode(spec));
+                reply.push_back({ 17, SecuritySnapshot(spec) });
+            }
+            reply.push_back(End());
+            router.Reply(reply);
+        }
+        ASSERT_EQ(table.Load(), 1);
+        if (changed) {
+            // From the last record back, where the dump's thread comes last.
+            for (int row = kSecurities - 1; row >= 0; row -= 3)
+                ASSERT_EQ(table.DecodeUpdate(SecurityChange(row + 1, row, codes[static_cast<size_t>(row)],
+                              { { 'N', "000012345" } })),
+                    1);
+            EXPECT_DOUBLE_EQ(table.GetRec(kSecurities - 1)->dLast, 123.45);
+        }
+        table.WaitForDump();
+        std::ifstream written(folder / "secsdump.te", std::ios::binary);
+        dumps.emplace_back(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+        ASSERT_GT(dumps.back().size(), static_cast<size_t>(kSecurities) * 100);
+    }
+    EXPECT_TRUE(dumps[0] == dumps[1]) << "the dump holds the snapshot, not the changes after it";
+    std::filesystem::remove_all(folder);
+}
+
 // A host stand-in for the securities snapshot: the list stamp, then the securities after the
 // request's key, at most 25 a reply, the last flagged; `broken` (a 1-based key) is sent cut short
 // the first time only. Anything else is answered with the end of the reply alone.

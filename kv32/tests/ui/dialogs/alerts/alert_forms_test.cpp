@@ -2,6 +2,7 @@
 // dialogs, without their windows.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "kv32/logic/tables/alert_strings.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/doc/ct_doc.h"
+#include "kvcore/ui/list_widget_port.h"
 
 namespace alerttest {
 namespace {
@@ -509,6 +511,53 @@ TEST_F(Selection, TheWindowTakesTheHandedOverSelection)
     EXPECT_EQ(taker, &window);
     EXPECT_EQ(taken, (std::vector<uint32_t> { 2, 1 }));
     KvSetSecuritySelectionTaker(nullptr);
+}
+
+// "Add All" takes a large list in one block: over the dialog's list widgets it gives the lines,
+// order, caret and buttons that adding one by one gives over plain lists, lines already chosen
+// and those already added once left out.
+TEST_F(Selection, AddAllIntoTheDialogsListsMatchesAddingOneByOne)
+{
+    for (int key = SecurityTable().GetCount() + 1; SecurityTable().GetCount() < 400; ++key) {
+        char instrument[16];
+        std::snprintf(instrument, sizeof instrument, "N%011d", key);
+        AddSecurity(key, "BRD3", instrument, "MANY", 2);
+    }
+    QListWidget chooserList, availableList, chosenList;
+    for (QListWidget* list : { &chooserList, &availableList, &chosenList })
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    KvListWidgetPort chooserWidget(chooserList), availableWidget(availableList), chosenWidget(chosenList);
+    struct Run {
+        KvListBoxPort& chooser;
+        KvListBoxPort& available;
+        KvListBoxPort& chosen;
+    } runs[] = { { chooser, available, chosen }, { chooserWidget, availableWidget, chosenWidget } };
+    std::vector<std::vector<uint32_t>> results;
+    std::vector<int> carets;
+    for (Run& run : runs) {
+        std::vector<uint32_t> caller { kGamma, kBeta };
+        KvAlertSelectForm form(run.chooser, run.available, run.chosen, caller, false);
+        form.Init();
+        form.SetMode(KvChooserMode::Securities);
+        for (int i = 0; i < run.chooser.Count(); ++i)
+            run.chooser.SetSelected(i, true);
+        form.ChooserChanged();
+        ASSERT_EQ(run.available.Count(), 400);
+        run.chosen.SetCaret(1); // between GAMMA and BETA
+        form.AddAll();
+        EXPECT_EQ(run.chosen.Count(), 400) << "GAMMA and BETA were there already";
+        EXPECT_EQ(run.chosen.Entry(0).data, kGamma);
+        EXPECT_EQ(run.chosen.Entry(399).data, kBeta) << "the new lines went in at the caret";
+        EXPECT_EQ(run.chosen.Entry(1).text, KvAlertSelectForm::SecurityLine(static_cast<int>(run.chosen.Data(1))));
+        form.AddAll();
+        EXPECT_EQ(run.chosen.Count(), 400) << "a second Add All adds nothing";
+        EXPECT_TRUE(form.Buttons().ok && form.Buttons().removeAll);
+        results.push_back(form.Selected());
+        carets.push_back(run.chosen.Caret());
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(carets[0], carets[1]);
+    EXPECT_EQ(carets[0], 399);
 }
 
 } // namespace
