@@ -75,12 +75,23 @@ bool CKvAutomation::SendOrder(const QString& account, double quantity, double pr
     if (!ToProgramText(account, order.account) || !ToProgramText(side, order.side)
         || !ToProgramText(security, order.security) || !ToProgramText(board, order.board))
         return false;
-    return KvAutomationSendOrder(order);
+    return Answer(KvAutomationSendOrder(order), "order");
 }
 
 bool CKvAutomation::WithdrawOrder(qlonglong orderNumber)
 {
-    return KvAutomationWithdrawOrder(orderNumber);
+    return Answer(KvAutomationWithdrawOrder(orderNumber), "withdrawal");
+}
+
+bool CKvAutomation::Answer(bool accepted, const char* what)
+{
+    if (!accepted && KvAutomationOutcomeUnknown() && calledFromDBus()) {
+        sendErrorReply(QString::fromLatin1(kOutcomeUnknownError),
+            QStringLiteral("The %1 was sent and the host did not answer: it may have been carried out. "
+                           "Check the orders before sending it again.")
+                .arg(QString::fromLatin1(what)));
+    }
+    return accepted;
 }
 
 bool CKvAutomation::LoggedOn()

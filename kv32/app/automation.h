@@ -4,10 +4,11 @@
 // argument comes from outside and is checked before anything is sent.
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
-class CKvAutomation : public QObject {
+class CKvAutomation : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.vexa.Kv32")
     Q_CLASSINFO("D-Bus Introspection", ""
@@ -23,7 +24,10 @@ class CKvAutomation : public QObject {
         "on the board named board, price (9, the security's price decimals), yield (9 blanks), quantity (16), "
         "hiddenQuantity (16), broker reference (40 blanks), expiry date (8 blanks), expiry time (6 blanks), "
         "triggerPrice (9, the security's price decimals), settlement date (8 blanks), minimum fill quantity (16 "
-        "zeros). True when the host accepted the order.\"/>\n"
+        "zeros). True when the host accepted the order, false when it refused it or nothing was sent. When the "
+        "order left and no answer came (the host or the link went silent until the router gave up), the call "
+        "fails with the D-Bus error org.vexa.Kv32.Error.OutcomeUnknown: the host may have entered the order, "
+        "so look in the orders before sending it again.\"/>\n"
         "      <arg name=\"account\" type=\"s\" direction=\"in\"/>\n"
         "      <arg name=\"quantity\" type=\"d\" direction=\"in\"/>\n"
         "      <arg name=\"price\" type=\"d\" direction=\"in\"/>\n"
@@ -36,7 +40,8 @@ class CKvAutomation : public QObject {
         "    </method>\n"
         "    <method name=\"WithdrawOrder\">\n"
         "      <annotation name=\"org.vexa.Kv32.Doc\" value=\"Transaction 138, 105 characters: user (12), 'A', "
-        "blank, the order number (12 digits), '=', then blanks. True when the host accepted it.\"/>\n"
+        "blank, the order number (12 digits), '=', then blanks. True when the host accepted it; the D-Bus error "
+        "org.vexa.Kv32.Error.OutcomeUnknown when it left and no answer came.\"/>\n"
         "      <arg name=\"orderNumber\" type=\"x\" direction=\"in\"/>\n"
         "      <arg name=\"accepted\" type=\"b\" direction=\"out\"/>\n"
         "    </method>\n"
@@ -49,6 +54,8 @@ class CKvAutomation : public QObject {
 public:
     static constexpr const char* kService = "org.vexa.Kv32";
     static constexpr const char* kObject = "/Kv32";
+    // The error of a call whose transaction left without an answer coming back.
+    static constexpr const char* kOutcomeUnknownError = "org.vexa.Kv32.Error.OutcomeUnknown";
 
     using QObject::QObject;
 
@@ -65,5 +72,9 @@ public Q_SLOTS:
     bool LoggedOn();
 
 private:
+    // A call from the bus whose outcome is unknown fails with kOutcomeUnknownError (its
+    // false is then not sent), so that a caller that retries on false does not enter it twice.
+    bool Answer(bool accepted, const char* what);
+
     bool m_bRegistered = false;
 };

@@ -2,6 +2,7 @@
 
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/reply_fill.h"
+#include "kvcore/app/whole_reply.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "kvcore/app/message_box.h"
+#include "kvcore/app/profile_settings.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
@@ -76,6 +78,22 @@ int EndPacket(int& open, bool clearQueue)
 bool RouterStillTrying()
 {
     return pvorl != nullptr && !pvorl->IsCriticalError() && pvorl->GetResult() == VORLST_TIMEOUT;
+}
+
+// What the user is told when the transaction left and no answer came: the
+// log-off, the password change and the version check change no order.
+unsigned NoAnswerMessageId(int code)
+{
+    switch (code) {
+    case kTrLogoffCode:
+        return IDS_LOGOFF_NO_ANSWER;
+    case kTrPasswordChangeCode:
+        return IDS_PASSWORD_CHANGE_NO_ANSWER;
+    case kTrClientVersionCode:
+        return IDS_VERSION_CHECK_NO_ANSWER;
+    default:
+        return IDS_TRANSACTION_NO_ANSWER;
+    }
 }
 
 } // namespace
@@ -169,6 +187,12 @@ int CKvAppCoreBase::VORLTransactionAdd(int code, char* text, int len)
     if (pvorl == nullptr)
         return 0;
     m_bOutcomeUnknown = false;
+    if (pvorl->IsCriticalError()) {
+        // The poll logs off once no dialog is open; until then every transaction says why it
+        // does nothing.
+        TellLinkLost();
+        return 0;
+    }
     if (fPacket)
         VORLInfoReqEnd();
     // The transaction's reply must be the next reply to arrive: nothing else
@@ -179,7 +203,19 @@ int CKvAppCoreBase::VORLTransactionAdd(int code, char* text, int len)
             KvMessageBoxId(IDS_EARLIER_REPLIES_OWED, fw::MB_ICONSTOP);
         return 0;
     }
-    return AddToPacket(fTrPacket, code, text, len, kTransactionValue);
+    const bool first = fTrPacket == 0;
+    if (!AddToPacket(fTrPacket, code, text, len, kTransactionValue))
+        return 0;
+    if (first)
+        m_nTransactionCode = code;
+    return 1;
+}
+
+void CKvAppCoreBase::TellLinkLost()
+{
+    // A run of transactions tells each one's outcome on its own line instead.
+    if (!fMulti)
+        KvMessageBoxId(IDS_LINK_LOST_NOT_SENT, fw::MB_ICONSTOP);
 }
 
 int CKvAppCoreBase::VORLTransactionEnd()
@@ -304,7 +340,7 @@ int CKvAppCoreBase::VORLInfoReqRecv()
 
 void CKvAppCoreBase::DoRequest()
 {
-    if (IsRoadBusy())
+    if (IsRoadBusy() || IsHandingOut())
         return;
     DropRequestAhead();
     if (!SessionCritical()) {
@@ -314,6 +350,9 @@ void CKvAppCoreBase::DoRequest()
             pvorl->Recv(0);
             return;
         }
+        // A reply dropped or a wait cut short before this poll is no error of its requests:
+        // left standing, it would keep every table from asking until some other call succeeded.
+        pvorl->ForgetLastResult();
         CollectAllRequests();
         if (!aInfoReq.IsEmpty())
             VORLInfoReqEnd();
@@ -324,7 +363,7 @@ void CKvAppCoreBase::DoRequest()
 
 void CKvAppCoreBase::DoReceive()
 {
-    if (IsRoadBusy())
+    if (IsRoadBusy() || IsHandingOut())
         return;
     DropRequestAhead();
     if (!SessionCritical()) {
@@ -408,34 +447,36 @@ int CKvAppCoreBase::ReceiveInfoReplies(int timeoutSeconds)
     for (int i = 0; i < aInfoReq.GetSize(); ++i)
         entries.push_back(aInfoReq.GetAt(i));
     aInfoReq.RemoveAll();
+    const KvWholeReply reply = KvReadWholeReply(count);
+    if (!reply.whole)
+        return 0;
 
-    size_t entry = 0;
-    bool carriedData = false;
     KvReplyFill fill;
-    const auto targetOf = [&](size_t e) { return e < entries.size() ? entries[e].GetTarget() : nullptr; };
-    tagTMSG message;
-    for (int i = 0; i < count; ++i) {
-        if (pvorl->Message(i, &message, nullptr) != 0)
-            return 0;
-        fill.Add(message);
-        if (message.nLength == 0) {
-            CVorlTarget* target = targetOf(entry);
-            if (target != nullptr && carriedData)
-                target->OnPostReceive();
-            ++entry;
-            carriedData = false;
-            continue;
+    HandOut([&] {
+        size_t entry = 0;
+        bool carriedData = false;
+        const auto targetOf = [&](size_t e) { return e < entries.size() ? entries[e].GetTarget() : nullptr; };
+        for (tagTMSG message : reply.messages) {
+            fill.Add(message);
+            if (message.nLength == 0) {
+                CVorlTarget* target = targetOf(entry);
+                if (target != nullptr && carriedData)
+                    target->OnPostReceive();
+                ++entry;
+                carriedData = false;
+                continue;
+            }
+            if (CVorlTarget* target = targetOf(entry))
+                target->StoreDataItem(&message);
+            carriedData = carriedData || message.nLength > 1;
         }
-        if (CVorlTarget* target = targetOf(entry))
-            target->StoreDataItem(&message);
-        carriedData = carriedData || message.nLength > 1;
-    }
-    if (carriedData) {
-        if (CVorlTarget* target = targetOf(entry))
-            target->OnPostReceive();
-    }
+        if (carriedData) {
+            if (CVorlTarget* target = targetOf(entry))
+                target->OnPostReceive();
+        }
+    });
     CMainFrameCoreLogic::NoteReplyFill(fill.IsFull());
-    return pvorl->IsError() ? 0 : 1;
+    return 1;
 }
 
 int CKvAppCoreBase::ReceiveBlockedReply(CVorlTarget* target)
@@ -458,6 +499,36 @@ int CKvAppCoreBase::ReceiveBlockedReply(CVorlTarget* target)
     return received;
 }
 
+namespace {
+uint32_t g_lastReplyNumber = 0;
+uint32_t g_replyHandedOut = 0;
+} // namespace
+
+uint32_t KvReplyBeingHandedOut()
+{
+    return g_replyHandedOut;
+}
+
+void CKvAppCoreBase::HandOut(const std::function<void()>& deliver)
+{
+    struct Depth {
+        int& depth;
+        uint32_t outer = g_replyHandedOut;
+        explicit Depth(int& d)
+            : depth(d)
+        {
+            ++depth;
+            g_replyHandedOut = ++g_lastReplyNumber == 0 ? ++g_lastReplyNumber : g_lastReplyNumber;
+        }
+        ~Depth()
+        {
+            --depth;
+            g_replyHandedOut = outer;
+        }
+    } handingOut(m_nHandOutDepth);
+    deliver();
+}
+
 int CKvAppCoreBase::ReceiveReplyPacket(const std::function<void(const tagTMSG&)>& onMessage)
 {
     if (!WaitForReply())
@@ -465,49 +536,19 @@ int CKvAppCoreBase::ReceiveReplyPacket(const std::function<void(const tagTMSG&)>
     int count = 0;
     if (pvorl->NumMessages(&count) != 0)
         return 0;
-    if (m_onReplyArrived)
-        return TakeReplyLookingAhead(count, onMessage);
-    tagTMSG message;
-    for (int i = 0; i < count; ++i) {
-        if (pvorl->Message(i, &message, nullptr) != 0)
-            return 0;
-        if (onMessage)
-            onMessage(message);
-    }
-    return pvorl->IsError() ? 0 : 1;
-}
-
-int CKvAppCoreBase::TakeReplyLookingAhead(int count, const std::function<void(const tagTMSG&)>& onMessage)
-{
     const auto arrived = std::exchange(m_onReplyArrived, nullptr);
-    // Every message is read from the router once, as always (its plug-ins count each read), and
-    // kept with the zero that ends its text, so that the hook sees the last before any is handed out.
-    std::vector<tagTMSG> messages;
-    std::vector<size_t> starts;
-    std::string bytes;
-    bool whole = true;
-    tagTMSG message;
-    for (int i = 0; i < count && whole; ++i) {
-        whole = pvorl->Message(i, &message, nullptr) == 0;
-        if (!whole)
-            break;
-        starts.push_back(bytes.size());
-        bytes.append(reinterpret_cast<const char*>(message.pText), static_cast<size_t>(message.nLength));
-        bytes.push_back('\0');
-        messages.push_back(message);
-    }
-    for (size_t i = 0; i < messages.size(); ++i)
-        messages[i].pText = reinterpret_cast<unsigned char*>(bytes.data() + starts[i]);
-    whole = whole && !pvorl->IsError();
+    const KvWholeReply reply = KvReadWholeReply(count);
     // A reply read whole may send the next page before it is taken in; its own outcome is not
     // that request's.
-    if (whole)
-        arrived(messages);
-    for (const tagTMSG& m : messages) {
-        if (onMessage)
-            onMessage(m);
-    }
-    return whole ? 1 : 0;
+    if (reply.whole && arrived)
+        arrived(reply.messages);
+    HandOut([&] {
+        for (const tagTMSG& m : reply.messages) {
+            if (onMessage)
+                onMessage(m);
+        }
+    });
+    return reply.whole ? 1 : 0;
 }
 
 int CKvAppCoreBase::ReceiveTransactionReply(
@@ -522,6 +563,6 @@ int CKvAppCoreBase::ReceiveTransactionReply(
     // the transaction out, and sending it again could do it twice.
     m_bOutcomeUnknown = true;
     if (tellUser)
-        KvMessageBoxId(IDS_TRANSACTION_NO_ANSWER, fw::MB_ICONSTOP);
+        KvMessageBoxId(NoAnswerMessageId(m_nTransactionCode), fw::MB_ICONSTOP);
     return 0;
 }

@@ -21,6 +21,10 @@ KVCORE_API extern int fLastRec; // the last record of the current reply has arri
 
 // The value every transaction message carries.
 inline constexpr int kTransactionValue = 4138027;
+// The session's own transactions: log-off, password change, client version.
+inline constexpr int kTrLogoffCode = 130;
+inline constexpr int kTrPasswordChangeCode = 131;
+inline constexpr int kTrClientVersionCode = 182;
 
 // One round of a blocking wait: finished with the reply, finished without
 // it, or nothing yet (another round may follow).
@@ -68,6 +72,10 @@ public:
     virtual void DoCommand(const char* command);
     virtual void CollectAllRequests();
 
+    // A transaction was not sent because the link is lost: the user is told (the base: a
+    // stop box, except in a run of transactions, whose lines tell it).
+    virtual void TellLinkLost();
+
     // Hooks of the windowed application.
     virtual bool IsModalState() const { return false; }
     virtual void PostMainCommand(unsigned /*commandId*/) { }
@@ -90,6 +98,12 @@ public:
     void RunOutsideTheRoad(const std::function<void()>& hook);
     // True while such a hook runs.
     bool IsRoadBusy() const { return m_nBusyDepth > 0; }
+    // Hands a reply that was read whole to its targets. Meanwhile the poll does
+    // nothing: a box that a target shows runs the event loop, and a poll there
+    // would send another packet and take its reply while this one is still
+    // being handed out (its requests would be built from half-taken data).
+    void HandOut(const std::function<void()>& deliver);
+    bool IsHandingOut() const { return m_nHandOutDepth > 0; }
     // Repeats round (each waits in the router at most kWaitSeconds) while it
     // answers Again, repainting between rounds and showing the wait cursor from
     // the second round on. The application sets no limit of its own: a round
@@ -98,7 +112,7 @@ public:
     KvWaitRound WaitWhileRouterTries(const std::function<KvWaitRound()>& round);
 
     // Building blocks for the receive overrides.
-    // Fetches one reply packet and hands it out by position over aInfoReq: data
+    // Fetches one reply packet, reads it whole and hands it out by position over aInfoReq: data
     // messages to StoreDataItem of the current entry's target, an empty message
     // ends an entry (OnPostReceive when it carried data), a skipped entry's
     // messages go nowhere. The queue is emptied once the packet is taken. Waits
@@ -116,6 +130,8 @@ public:
     // user is told so in a stop box (a caller that reports elsewhere passes false).
     int ReceiveTransactionReply(const std::function<void(const tagTMSG&)>& onMessage, bool tellUser = true);
     bool IsOutcomeUnknown() const { return m_bOutcomeUnknown; }
+    // The code of the transaction packet's first message, the one sent last.
+    int LastTransactionCode() const { return m_nTransactionCode; }
     // Seconds that VORLInfoReqRecv may wait in the router now: 0 on a poll,
     // more while a drain loop or the first load waits for owed replies.
     int InfoRecvWait() const { return m_nRecvWait; }
@@ -146,6 +162,7 @@ protected:
     bool m_bCollecting = false;
     int m_nRecvWait = 0;
     bool m_bOutcomeUnknown = false;
+    int m_nTransactionCode = 0;
 
 private:
     // The next page's request, sent while the reply before it was being taken.
@@ -159,10 +176,8 @@ private:
     // Sends the next page's request as nextPage tells it from the reply just arrived.
     void SendRequestAhead(int code, const std::string& sent, int value, const KvNextPageRequest& nextPage,
         const std::vector<tagTMSG>& reply);
-    // ReceiveReplyPacket's way with a hook waiting for the reply: all messages first, then the hook.
-    int TakeReplyLookingAhead(int count, const std::function<void(const tagTMSG&)>& onMessage);
-
     int m_nBusyDepth = 0;
+    int m_nHandOutDepth = 0;
     ReplyWaits m_replyWaits;
     std::optional<RequestAhead> m_requestAhead;
     // Called once the awaited reply has arrived, before its messages are handed out.
@@ -185,6 +200,11 @@ private:
     CKvAppCoreBase* m_pApp;
     int m_nSaved;
 };
+
+// The reply being handed out now, numbered from 1 over the program's run; 0
+// outside a hand-out. A target that stops taking a reply at a broken record
+// knows by it where that reply ends.
+KVCORE_API uint32_t KvReplyBeingHandedOut();
 
 // The request functions of every dialog, table and document.
 KVCORE_API int VORLTransaction(int code, char* text, int len, int flag);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTrClientVersion = 182;
+constexpr int kTrClientVersion = kTrClientVersionCode;
 constexpr int kClientVersionLength = 35;
 
 KvWaitCursor::Hook g_waitHook = nullptr;
@@ -69,7 +69,12 @@ int LogonAndConnect(const std::string& user, const std::string& password)
     std::string text = KvClientVersionText(pvorl->User(), version);
     if (text.size() != kClientVersionLength
         || !VORLTransaction(kTrClientVersion, text.data(), kClientVersionLength, 1)) {
-        KvMessageBox(fw::loadString(IDS_CLIENT_VERSION_REFUSED), fw::MB_OK);
+        // Only a refusal says that the version is too old; a host that did not answer, or a
+        // router that failed, has been told of already.
+        const CKvAppCoreBase* app = CKvAppCoreBase::Current();
+        const bool unanswered = app != nullptr && app->IsOutcomeUnknown();
+        if (!unanswered && !pvorl->IsError())
+            KvMessageBox(fw::loadString(IDS_CLIENT_VERSION_REFUSED), fw::MB_OK);
         pvorl->Disconnect();
         return 0;
     }

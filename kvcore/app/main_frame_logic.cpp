@@ -84,11 +84,46 @@ void CMainFrameCoreLogic::ShowClock()
     }
 }
 
+void CMainFrameCoreLogic::PreviewOpen(bool open)
+{
+    const bool ended = m_bPreviewOpen && !open;
+    m_bPreviewOpen = open;
+    if (ended)
+        UpdateAllDocuments();
+}
+
+bool CMainFrameCoreLogic::IsPollingPaused() const
+{
+    return ps == nullptr || IsFrameIconic() || m_bSaverRunning || m_bLocked;
+}
+
+void CMainFrameCoreLogic::ParkOrResumeCatchUp()
+{
+    if (!m_bCatchingUp)
+        return;
+    const bool park = IsPollingPaused();
+    if (park == m_bCatchUpParked)
+        return;
+    m_bCatchUpParked = park;
+    ArmCatchUpTimer(!park);
+}
+
+void CMainFrameCoreLogic::ShowCatchUp(bool on)
+{
+    const std::string loading = fw::loadString(IDS_LOADING_DAY);
+    const std::string shown = GetPaneText(PaneMessage);
+    if (on ? shown.empty() : shown == loading)
+        SetPaneText(PaneMessage, on ? loading : std::string());
+}
+
 void CMainFrameCoreLogic::OnTimer(unsigned timerId)
 {
     if (timerId == kCatchUpTimer) {
+        // A timer at every turn of the event loop that has no poll to bring forward would
+        // only spin: it stops until polling may go on.
+        ParkOrResumeCatchUp();
         // Not a clock tick: it only brings the next poll forward.
-        if (m_bCatchingUp) {
+        if (m_bCatchingUp && !m_bCatchUpParked) {
             const int64_t now = fw::clock().steadyMs();
             if (m_nLastCatchUpTickMs >= 0)
                 m_nLongestCatchUpGapMs = std::max(m_nLongestCatchUpGapMs, now - m_nLastCatchUpTickMs);
@@ -102,9 +137,8 @@ void CMainFrameCoreLogic::OnTimer(unsigned timerId)
         m_bRefreshDate = true;
     }
     ShowClock();
-    if (ps == nullptr)
-        return;
-    if (IsFrameIconic() || m_bSaverRunning || m_bLocked)
+    ParkOrResumeCatchUp();
+    if (IsPollingPaused())
         return;
     if (fHighSpeedMode && IsFrameEnabled() && !fHighSpeed && iHighSpeedDelay > 0) {
         if (++ps->m_nIdleTicks >= iHighSpeedDelay)
@@ -122,7 +156,9 @@ void CMainFrameCoreLogic::OnTimer(unsigned timerId)
 void CMainFrameCoreLogic::DoReceiveRequest()
 {
     CKvAppCoreBase* app = CKvAppCoreBase::Current();
-    if (app == nullptr)
+    // A box shown while a reply is handed out runs the event loop: the poll waits for the
+    // hand-out to end rather than take another packet in the middle of it.
+    if (app == nullptr || app->IsHandingOut())
         return;
     if (!IsInfoReqQueueEmpty())
         app->DoReceive();
@@ -138,8 +174,9 @@ void CMainFrameCoreLogic::SetCatchingUp(bool on)
     if (on == m_bCatchingUp)
         return;
     m_bCatchingUp = on;
-    ArmCatchUpTimer(on);
-    SetPaneText(PaneMessage, on ? fw::loadString(IDS_LOADING_DAY) : std::string());
+    m_bCatchUpParked = on && IsPollingPaused();
+    ArmCatchUpTimer(on && !m_bCatchUpParked);
+    ShowCatchUp(on);
     // On the trace, so that a run nobody watches (a benchmark, a support case) sees when the
     // day had come in.
     if (on)
@@ -261,11 +298,12 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     if (m_bCatchingUp) {
         // Not caught up: the session ended first.
         m_bCatchingUp = false;
+        m_bCatchUpParked = false;
         m_nFullReplies = 0;
         m_nLastCatchUpTickMs = -1;
         m_nLongestCatchUpGapMs = 0;
         ArmCatchUpTimer(false);
-        SetPaneText(PaneMessage, std::string());
+        ShowCatchUp(false);
         KvTrace("catching up ended with the session");
     }
     DropSession();

@@ -115,7 +115,9 @@ public:
 
     void LockUpdates(bool lock) { m_bLocked = lock; }
     bool IsLocked() const { return m_bLocked; }
-    void PreviewOpen(bool open) { m_bPreviewOpen = open; }
+    // The end of a print preview refreshes every window: the updates held back meanwhile
+    // would otherwise wait for the next change of each table.
+    void PreviewOpen(bool open);
     bool IsPreviewOpen() const { return m_bPreviewOpen; }
     void SetScreenSaverRunning(bool running) { m_bSaverRunning = running; }
     bool IsScreenSaverRunning() const { return m_bSaverRunning; }
@@ -218,6 +220,7 @@ protected:
     virtual bool IsMenuOpen() const { return false; }
     virtual bool InModalState() const { return false; }
     virtual void SetPaneText(int /*pane*/, const std::string& /*text*/) { }
+    virtual std::string GetPaneText(int /*pane*/) const { return std::string(); }
     // Starts or stops the catch-up timer (kCatchUpTimer every kCatchUpPauseMs).
     virtual void ArmCatchUpTimer(bool /*on*/) { }
     virtual void SetPaneInfo() { }
@@ -249,6 +252,14 @@ protected:
 
 private:
     void ShowClock();
+    // The timer's poll waits: no session, a minimised window, the screen saver, locked updates.
+    bool IsPollingPaused() const;
+    // The catch-up timer runs only while a poll can follow: parked while polling waits,
+    // armed again by the clock's tick once it may go on.
+    void ParkOrResumeCatchUp();
+    // Catch-up's word in the message pane, put there only when the pane was free and taken
+    // away only while it still stands there.
+    void ShowCatchUp(bool on);
     // The failed logon's clean-up: the host told (unless the link is lost), disconnected,
     // every target's data freed.
     void AbandonLogon();
@@ -263,6 +274,7 @@ private:
     bool m_bSaverRunning = false;
     bool m_bRefreshDate = true;
     bool m_bCatchingUp = false;
+    bool m_bCatchUpParked = false; // catching up, its timer stopped while polling waits
     int m_nFullReplies = 0; // taken since catching up began
     // The catch-up timer's ticks are the event loop's turns: the longest time between two of
     // them is the longest the windows went without painting while the day came in.

@@ -98,7 +98,26 @@ bool CPasswordChange::OnOK(const std::string& typed)
     KvFieldWriter w;
     w.TextCut(SessionUser(), 12).Text(pvorl->Password(), 64).Text(newDigest, 64);
     std::string text = w.Str();
-    if (!w.Ok() || !VORLTransaction(kTrPasswordChange, text.data(), static_cast<int>(text.size()), 1)) {
+    bool changed = false;
+    if (w.Ok()) {
+        pvorl->BeginPasswordChange(newDigest);
+        changed = VORLTransaction(kTrPasswordChange, text.data(), static_cast<int>(text.size()), 1) != 0;
+        // The link may have been lost and logged on again meanwhile: the password the host took
+        // that logon with is the one in force, whatever the change's own answer said.
+        switch (pvorl->EndPasswordChange()) {
+        case CVorl::Relogon::NewPassword:
+            KvMessageBoxId(IDS_RELOGON_NEW_PASSWORD, fw::MB_ICONINFORMATION);
+            changed = true;
+            break;
+        case CVorl::Relogon::OldPassword:
+            if (!changed)
+                KvMessageBoxId(IDS_RELOGON_OLD_PASSWORD, fw::MB_ICONINFORMATION);
+            break;
+        case CVorl::Relogon::None:
+            break;
+        }
+    }
+    if (!changed) {
         AskNew();
         if (!m_bCancelEnabled) {
             m_bCancelEnabled = true;

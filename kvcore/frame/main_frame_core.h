@@ -63,6 +63,7 @@ protected:
     bool IsMenuOpen() const override { return isMenuOpen(); }
     bool InModalState() const override;
     void SetPaneText(int pane, const std::string& text) override { setPaneText(pane, text); }
+    std::string GetPaneText(int pane) const override { return paneText(pane); }
     void ArmCatchUpTimer(bool on) override;
     bool RunLogonDialog(int& resetLogPrinting) override;
     void PostFrameCommand(unsigned id) override;

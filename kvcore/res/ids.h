@@ -13,6 +13,14 @@ enum KvCoreStringId : unsigned {
     IDS_PASSWORDS_DIFFER = 30106,
     IDS_PASSWORD_RULES = 30117,
     IDS_PASSWORD_TOO_SIMILAR = 30118,
+    // What the user is told when a transaction left and no answer came, by what it was.
+    IDS_LOGOFF_NO_ANSWER = 30180,
+    IDS_PASSWORD_CHANGE_NO_ANSWER = 30181,
+    IDS_VERSION_CHECK_NO_ANSWER = 30182,
+    // After a password change whose answer the lost link took with it: which password holds.
+    IDS_RELOGON_NEW_PASSWORD = 30183,
+    IDS_RELOGON_OLD_PASSWORD = 30184,
+    IDS_LINK_LOST_NOT_SENT = 30185,
     IDS_LOGON_TEXT_TOO_LONG = 30190,
     IDS_VORL_INCOMPLETE = 30191,
     IDS_TRANSACTION_NO_ANSWER = 30193,

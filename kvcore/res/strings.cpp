@@ -37,6 +37,35 @@ constexpr fw::StringEntry kStrings[] = {
         "window it concerns) before you send it again.",
         "A központi rendszer nem válaszolt. Lehet, hogy a tranzakciót végrehajtotta: mielőtt újra elküldi, "
         "nézze meg a Megbízások ablakot (vagy azt az ablakot, amelyre vonatkozik)." },
+    { IDS_LOGOFF_NO_ANSWER,
+        "The host did not answer the log-off. The connection is closed; the host may count you as logged on "
+        "until it notices that the connection is gone.",
+        "A központi rendszer nem válaszolt a kijelentkezésre. A kapcsolat lezárult; a központi rendszer "
+        "bejelentkezettnek tekintheti Önt, amíg észre nem veszi, hogy a kapcsolat megszakadt." },
+    { IDS_PASSWORD_CHANGE_NO_ANSWER,
+        "The host did not answer the password change. It may have taken the new password: if your old "
+        "password is refused at the next logon, log on with the new one.",
+        "A központi rendszer nem válaszolt a jelszóváltoztatásra. Lehet, hogy az új jelszót már elfogadta: ha "
+        "a következő bejelentkezéskor a régi jelszót elutasítja, jelentkezzen be az újjal." },
+    { IDS_VERSION_CHECK_NO_ANSWER,
+        "The host did not answer the logon (the check of the program's version). Log on again later.",
+        "A központi rendszer nem válaszolt a bejelentkezésre (a program verziójának ellenőrzésére). "
+        "Jelentkezzen be később újra." },
+    { IDS_RELOGON_NEW_PASSWORD,
+        "The connection was lost during the password change. The host had taken the new password: you are "
+        "logged on again with it.",
+        "A kapcsolat a jelszóváltoztatás közben megszakadt. A központi rendszer az új jelszót már elfogadta: "
+        "azzal jelentkezett be újra." },
+    { IDS_RELOGON_OLD_PASSWORD,
+        "The connection was lost during the password change. The host kept your old password: you are logged "
+        "on again with it, and the password was not changed.",
+        "A kapcsolat a jelszóváltoztatás közben megszakadt. A központi rendszer a régi jelszót tartotta meg: "
+        "azzal jelentkezett be újra, a jelszó nem változott." },
+    { IDS_LINK_LOST_NOT_SENT,
+        "The connection to the host is lost: the transaction was not sent. The session ends when this window "
+        "is closed.",
+        "A kapcsolat a központi rendszerrel megszakadt: a tranzakció nem lett elküldve. A munkamenet az ablak "
+        "bezárásakor véget ér." },
     { IDS_EARLIER_REPLIES_OWED,
         "The host has not yet answered earlier requests, so the transaction was not sent. Try again in a "
         "moment.",

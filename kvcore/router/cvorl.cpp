@@ -195,6 +195,8 @@ int CVorl::Connect(
     m_bConnected = 1;
     m_sUser = user != nullptr ? user : "";
     m_sPassword = password != nullptr ? password : "";
+    m_sLogonPassword = m_sPassword;
+    m_nLogonType = logonType;
     m_nSessionStart = TickSeconds();
     ResetCounts();
     // From now on a reconnection inside the router logs on as a repeated logon.
@@ -240,8 +242,43 @@ int CVorl::LogonChange(const char* user, const char* password)
         == 0) {
         m_sUser = user != nullptr ? user : "";
         m_sPassword = password != nullptr ? password : "";
+        m_sLogonPassword = m_sPassword;
+        m_nLogonType = kLogonMessageType;
     }
     return m_nStatus;
+}
+
+void CVorl::BeginPasswordChange(const std::string& newDigest)
+{
+    m_sPendingPassword = newDigest;
+    m_eRelogon = Relogon::None;
+}
+
+CVorl::Relogon CVorl::EndPasswordChange()
+{
+    const Relogon relogon = m_eRelogon;
+    if (relogon == Relogon::NewPassword)
+        m_sPassword = m_sPendingPassword;
+    m_sPendingPassword.clear();
+    m_eRelogon = Relogon::None;
+    return relogon;
+}
+
+void CVorl::OfferOtherPassword()
+{
+    if (m_sPendingPassword.empty() || !m_bConnected || m_hVorl == nullptr || m_api.VORLSetLogonMessage == nullptr)
+        return;
+    const std::string other = m_sLogonPassword == m_sPendingPassword ? m_sPassword : m_sPendingPassword;
+    std::string logon;
+    if (!BuildLogonText(m_sUser.c_str(), other.c_str(), true, logon))
+        return;
+    // Inside the router's own logon: its status is not this session's last call.
+    if (m_api.VORLSetLogonMessage(m_hVorl, m_nLogonType, logon.data(), static_cast<unsigned>(logon.size()),
+            m_nToken, &CVorl::LogonFn)
+        == VORLST_OK) {
+        m_sLogonPassword = other;
+        KvTrace("the automatic logon was refused during a password change; the next try carries the other password");
+    }
 }
 
 int CVorl::LogonFn(int event, const void* text, int length, int value)
@@ -256,10 +293,16 @@ int CVorl::LogonFn(int event, const void* text, int length, int value)
         if (n > 0)
             std::memcpy(session->m_szLogonReply, text, static_cast<size_t>(n));
         session->m_szLogonReply[n] = '\0';
+        session->OfferOtherPassword();
         return -1;
     }
     if (event == kLogonAccepted) {
         session->m_szLogonReply[0] = '\0';
+        if (!session->m_sPendingPassword.empty() && session->m_bConnected) {
+            session->m_eRelogon = session->m_sLogonPassword == session->m_sPendingPassword
+                ? Relogon::NewPassword
+                : Relogon::OldPassword;
+        }
         return 0;
     }
     return -1;

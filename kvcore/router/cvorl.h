@@ -60,6 +60,15 @@ public:
     int LogonChange(const char* user, const char* password);
     static int LogonFn(int event, const void* text, int length, int value);
 
+    // A password change is about to leave. Should the link be lost before its answer, the host
+    // may hold either password when the router logs on again by itself: a refused automatic
+    // logon is tried next with the other digest, so that the session goes on whichever it is.
+    void BeginPasswordChange(const std::string& newDigest);
+    enum class Relogon { None, OldPassword, NewPassword };
+    // Ends it: which password an automatic logon meanwhile was accepted with, if there was
+    // one. After NewPassword the session keeps the new digest.
+    Relogon EndPasswordChange();
+
     int Recv(int timeout);
     // A wait ended without the reply to its request while the router may still
     // deliver it: Recv drops that reply (reporting a time-out) instead of
@@ -85,6 +94,9 @@ public:
     void DropPacket();
 
     int IsError() const { return m_nStatus != 0; }
+    // A new round of requests is judged by its own calls: what the last call left (a reply
+    // dropped, nothing yet) is forgotten. A lost link stays critical.
+    void ForgetLastResult() { m_nStatus = VORLST_OK; }
     int IsCriticalError() const { return m_bConnectionLost; }
     int GetResult() const { return m_nStatus; }
     int IsBlocked() const { return m_bBlocked; }
@@ -133,6 +145,12 @@ private:
     VorlApi m_api {};
     std::unique_ptr<char[]> m_pRecvBuffer; // kRecvBufferSize + a terminator
     int m_nToken = 0; // the logon callback's value for this session
+    int m_nLogonType = kLogonMessageType;
+    std::string m_sLogonPassword; // the digest the router's logon text carries now
+    std::string m_sPendingPassword; // a password change under way: the new digest
+    Relogon m_eRelogon = Relogon::None;
+    // A refused automatic logon during a password change: the next try carries the other digest.
+    void OfferOtherPassword();
 };
 
 // The application's router session (null before start-up and after a failed load).

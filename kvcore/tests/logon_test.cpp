@@ -2,6 +2,7 @@
 // against the scripted router.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,19 @@ TEST_F(Logon, ARefusedVersionIsShownInBothLanguagesAndDisconnects)
     EXPECT_EQ(boxFlags[0], 0u); // OK, no icon
     EXPECT_FALSE(session->IsConnect());
     EXPECT_EQ(Fake().disconnects, 1);
+}
+
+// A host too slow to answer the version check: one box says that it did not
+// answer, and none tells the user to install a newer version.
+TEST_F(Logon, AnUnansweredVersionCheckSaysSoOnceAndDisconnects)
+{
+    Fake().recvStatuses.assign(1, VORLST_SEND_TRIES);
+    EXPECT_EQ(LogonAndConnect("trader01", "Secret#123"), 0);
+    const std::string unanswered = fw::loadString(IDS_VERSION_CHECK_NO_ANSWER);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), unanswered), 1);
+    for (const std::string& box : boxes)
+        EXPECT_NE(box, fw::loadString(IDS_CLIENT_VERSION_REFUSED));
+    EXPECT_FALSE(session->IsConnect());
 }
 
 TEST_F(Logon, AFailedConnectionSendsNothing)
@@ -297,6 +311,60 @@ TEST_F(PasswordChange, ARefusedChangeAsksForTheNewPasswordAgain)
     EXPECT_TRUE(dlg.CancelDefault());
     EXPECT_FALSE(dlg.OkEnabled());
     EXPECT_EQ(session->Password(), Old());
+}
+
+// The link is lost after the change left and the router logs on again by itself
+// before its answer: the host may hold the new password already, or still the
+// old one. The session logs on with whichever it holds, and the user is told which.
+TEST_F(PasswordChange, ALostAnswerLogsOnAgainWithWhicheverPasswordTheHostHolds)
+{
+    const std::string fresh = PasswordDigest("NewPass#9", "trader01");
+    for (const bool hostTookIt : { true, false }) {
+        SCOPED_TRACE(hostTookIt);
+        TearDown();
+        SetUp();
+        CPasswordChange dlg(0);
+        EXPECT_FALSE(dlg.OnOK("OldPass#1"));
+        EXPECT_FALSE(dlg.OnOK("NewPass#9"));
+        const std::string held = hostTookIt ? fresh : Old();
+        std::vector<std::string> triedWith;
+        bool linkLost = false;
+        Fake().onRecv = [&](int) {
+            if (linkLost)
+                return -1;
+            linkLost = true;
+            // The router's own logon after the lost link, a try at a time as it does.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const kvtest::FakeLogon logon = Fake().logons.back();
+                const std::string digest = logon.data.substr(12, 64);
+                triedWith.push_back(digest);
+                std::string reply = digest == held ? "" : "Wrong password";
+                if (logon.callback(digest == held ? 193 : 192, reply.data(), static_cast<int>(reply.size()),
+                        logon.value)
+                    == 0)
+                    break;
+            }
+            return -1;
+        };
+        // The change sent again on the new link is refused: the host holds what it holds.
+        Fake().replies.push_back({ { kRefused, "" } });
+        CSessionCore sessionDoc;
+        ps = &sessionDoc;
+        boxes.clear();
+        EXPECT_EQ(dlg.OnOK("NewPass#9"), hostTookIt);
+        ps = nullptr;
+        Fake().onRecv = nullptr;
+        ASSERT_FALSE(triedWith.empty());
+        EXPECT_EQ(triedWith.back(), held);
+        EXPECT_EQ(triedWith.size(), hostTookIt ? 2u : 1u);
+        EXPECT_EQ(session->Password(), held);
+        EXPECT_EQ(Fake().logons.back().data.substr(12, 64), held) << "the next automatic logon too";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], fw::loadString(hostTookIt ? IDS_RELOGON_NEW_PASSWORD : IDS_RELOGON_OLD_PASSWORD));
+        if (hostTookIt) {
+            EXPECT_EQ(sessionDoc.m_sPassword, fresh);
+        }
+    }
 }
 
 TEST_F(PasswordChange, CheckAndCryptForAGivenUser)

@@ -17,6 +17,7 @@
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/res/ids.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/router/vorl_target.h"
 #include "kvcore/values/cdatetime.h"
@@ -139,6 +140,17 @@ public:
     }
     void ClosePrintPreview() override { Log("ClosePrintPreview"); }
     void MDIDestroyAll() override { Log("MDIDestroyAll"); }
+    std::string GetPaneText(int pane) const override
+    {
+        const auto it = panes.find(pane);
+        return it == panes.end() || it->second.empty() ? std::string() : it->second.back();
+    }
+    void ArmCatchUpTimer(bool on) override
+    {
+        catchUpArmed = on;
+        ++catchUpArms;
+    }
+    void UpdateAllDocuments() override { ++documentUpdates; }
 
     // Runs what was posted, as the event loop would.
     void RunPosted()
@@ -152,6 +164,8 @@ public:
     }
 
     bool iconic = false, enabled = true, menuOpen = false, dialogOk = true;
+    bool catchUpArmed = false;
+    int catchUpArms = 0, documentUpdates = 0;
     int resetLog = 0;
     std::map<int, std::vector<std::string>> panes;
     std::vector<unsigned> posted;
@@ -486,6 +500,73 @@ TEST_F(MainFrameSession, PollingPausesWhileIconicScreenSaverOrLocked)
         EXPECT_TRUE(log.empty()) << guard;
         EXPECT_EQ(frame->panes[CMainFrameCoreLogic::PaneTime].size(), 1u) << guard; // the clock runs on
     }
+}
+
+// While polling waits (minimised, screen saver, locked updates) the catch-up
+// timer, which fires at every turn of the event loop, is stopped: it would only
+// spin. The clock's tick arms it again once polling may go on.
+TEST_F(MainFrameSession, TheCatchUpTimerStopsWhilePollingWaits)
+{
+    LogOn();
+    frame->SetCatchingUp(true);
+    ASSERT_TRUE(frame->catchUpArmed);
+    for (int guard = 0; guard < 3; ++guard) {
+        SCOPED_TRACE(guard);
+        frame->iconic = guard == 0;
+        frame->SetScreenSaverRunning(guard == 1);
+        frame->LockUpdates(guard == 2);
+        log.clear();
+        frame->OnTimer(CMainFrameCoreLogic::kCatchUpTimer); // the tick that was due
+        EXPECT_FALSE(frame->catchUpArmed);
+        EXPECT_TRUE(log.empty()) << "no poll";
+        frame->OnTimer(CMainFrameCoreLogic::kClockTimer);
+        EXPECT_FALSE(frame->catchUpArmed) << "still waiting";
+        frame->iconic = false;
+        frame->SetScreenSaverRunning(false);
+        frame->LockUpdates(false);
+        frame->OnTimer(CMainFrameCoreLogic::kClockTimer);
+        EXPECT_TRUE(frame->catchUpArmed) << "armed again with the next tick";
+    }
+    // Catching up that starts while polling waits does not arm it at all.
+    frame->SetCatchingUp(false);
+    frame->iconic = true;
+    const int arms = frame->catchUpArms;
+    frame->SetCatchingUp(true);
+    EXPECT_FALSE(frame->catchUpArmed);
+    EXPECT_EQ(frame->catchUpArms, arms + 1) << "told once to stay stopped";
+    frame->iconic = false;
+    frame->SetCatchingUp(false);
+}
+
+// Catch-up's word takes the message pane only while nothing else stands there,
+// and leaves an alert written meanwhile where it is.
+TEST_F(MainFrameSession, CatchingUpLeavesAnotherMessageInThePane)
+{
+    LogOn();
+    const std::string loading = fw::loadString(IDS_LOADING_DAY);
+    auto& pane = frame->panes[CMainFrameCoreLogic::PaneMessage];
+    frame->SetCatchingUp(true);
+    ASSERT_EQ(pane.back(), loading);
+    pane.push_back("Alert: SEC1 last price above 100");
+    frame->SetCatchingUp(false);
+    EXPECT_EQ(pane.back(), "Alert: SEC1 last price above 100");
+    frame->SetCatchingUp(true);
+    EXPECT_EQ(pane.back(), "Alert: SEC1 last price above 100") << "not over the alert";
+    pane.push_back("");
+    frame->SetCatchingUp(false);
+    EXPECT_EQ(pane.back(), "");
+}
+
+// Updates are held back while a print preview is shown; its end refreshes every window.
+TEST_F(MainFrameSession, TheEndOfAPrintPreviewRefreshesEveryWindow)
+{
+    frame->PreviewOpen(true);
+    frame->PreviewOpen(true);
+    EXPECT_EQ(frame->documentUpdates, 0);
+    frame->PreviewOpen(false);
+    EXPECT_EQ(frame->documentUpdates, 1);
+    frame->PreviewOpen(false);
+    EXPECT_EQ(frame->documentUpdates, 1) << "no preview ended";
 }
 
 TEST_F(MainFrameSession, AQueueAwaitingRepliesIsReceivedBeforeRequesting)

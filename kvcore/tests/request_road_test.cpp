@@ -491,6 +491,54 @@ TEST_F(RequestRoad, ATransactionTheRouterGaveUpOnIsToldAsUnknown)
     EXPECT_TRUE(boxes.empty());
 }
 
+// What the user is told of a transaction that left without an answer is worded
+// for what it was: a log-off, a password change and the version check change
+// no order, so they do not send the user to the Orders window.
+TEST_F(RequestRoad, TheUnknownOutcomeIsToldForWhatWasSent)
+{
+    const struct {
+        int code;
+        unsigned message;
+    } cases[] = {
+        { kTrLogoffCode, IDS_LOGOFF_NO_ANSWER },
+        { kTrPasswordChangeCode, IDS_PASSWORD_CHANGE_NO_ANSWER },
+        { kTrClientVersionCode, IDS_VERSION_CHECK_NO_ANSWER },
+        { 132, IDS_TRANSACTION_NO_ANSWER },
+        { 138, IDS_TRANSACTION_NO_ANSWER },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TearDown();
+        SetUp();
+        TestApp app;
+        Fake().recvStatuses.assign(1, VORLST_SEND_TRIES);
+        char text[] = "TEXT";
+        EXPECT_EQ(VORLTransaction(c.code, text, 4, 1), 0);
+        EXPECT_TRUE(app.IsOutcomeUnknown());
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], fw::loadString(c.message));
+    }
+}
+
+// A lost link while a dialog keeps the session from ending: every transaction
+// the dialog tries says why nothing was sent, and nothing goes to the router.
+TEST_F(RequestRoad, ALostLinkRefusesEveryTransactionWithAMessage)
+{
+    TestApp app;
+    Fake().recvStatuses.assign(1, VORLST_SEND_TRIES);
+    char text[] = "ORDER";
+    EXPECT_EQ(VORLTransaction(132, text, 5, 1), 0);
+    ASSERT_TRUE(session->IsCriticalError());
+    boxes.clear();
+    const size_t sent = Fake().sent.size();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(VORLTransaction(132, text, 5, 1), 0);
+        EXPECT_FALSE(app.IsOutcomeUnknown()) << "nothing left: no doubt about it";
+    }
+    EXPECT_EQ(Fake().sent.size(), sent);
+    EXPECT_EQ(boxes, std::vector<std::string>(2, fw::loadString(IDS_LINK_LOST_NOT_SENT)));
+}
+
 // The reply of a request whose wait ended comes later: it goes to nobody,
 // and no new packet leaves before it has come, so that it cannot be taken
 // for that packet's reply.

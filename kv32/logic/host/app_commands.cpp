@@ -206,24 +206,46 @@ bool KvAutomationLoggedOn()
     return ps != nullptr;
 }
 
+namespace {
+
+bool g_automationOutcomeUnknown = false;
+
+// Sends an automation call's transaction and notes whether its outcome is unknown.
+bool SendAutomationTransaction(int code, std::string& record)
+{
+    const bool accepted = VORLTransaction(code, record.data(), static_cast<int>(record.size()), 1) != 0;
+    const CKvAppCoreBase* app = CKvAppCoreBase::Current();
+    g_automationOutcomeUnknown = !accepted && app != nullptr && app->IsOutcomeUnknown();
+    return accepted;
+}
+
+} // namespace
+
 bool KvAutomationSendOrder(const CKvAutomationOrder& order)
 {
+    g_automationOutcomeUnknown = false;
     const CAutomationCall call;
     if (ps == nullptr || call.Busy())
         return false;
     std::string record = KvAutomationOrderRecord(order);
     if (record.empty())
         return false;
-    return VORLTransaction(kTrOrder, record.data(), static_cast<int>(record.size()), 1) != 0;
+    return SendAutomationTransaction(kTrOrder, record);
 }
 
 bool KvAutomationWithdrawOrder(std::int64_t orderNumber)
 {
+    g_automationOutcomeUnknown = false;
     const CAutomationCall call;
     if (ps == nullptr || call.Busy())
         return false;
     std::string record = KvWithdrawOrderRecord(orderNumber);
     if (record.empty())
         return false;
-    return VORLTransaction(kTrOrderWithdraw, record.data(), static_cast<int>(record.size()), 1) != 0;
+    return SendAutomationTransaction(kTrOrderWithdraw, record);
+}
+
+bool KvAutomationOutcomeUnknown()
+{
+    return g_automationOutcomeUnknown;
 }

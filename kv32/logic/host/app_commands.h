@@ -80,4 +80,8 @@ std::string KvWithdrawOrderRecord(std::int64_t orderNumber);
 // message box's event loop) or another automation call runs.
 bool KvAutomationSendOrder(const CKvAutomationOrder& order);
 bool KvAutomationWithdrawOrder(std::int64_t orderNumber);
+// The last SendOrder or WithdrawOrder gave false because its transaction left and
+// no verdict came back: the host may have carried it out, and sending it again
+// could do it twice. False after a refusal or when nothing was sent.
+bool KvAutomationOutcomeUnknown();
 bool KvAutomationLoggedOn();

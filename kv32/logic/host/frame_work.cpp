@@ -119,9 +119,12 @@ void CKvPollWork::Run(CSession& s)
             s.m_nBeepCount = s.m_nETBeeps;
         }
     }
-    if (s.m_nBeepCount > 0) {
+    // One beep a second whatever the poll rate: high-speed and catch-up polls come back to back.
+    const int64_t beepNowMs = fw::clock().steadyMs();
+    if (s.m_nBeepCount > 0 && (!m_nLastBeepMs || beepNowMs - *m_nLastBeepMs >= kBeepSpacingMs)) {
         KvBeep(0);
         --s.m_nBeepCount;
+        m_nLastBeepMs = beepNowMs;
     }
     SecurityTable().ApplyPendingChanges();
     if (app.nPOBStoreTimeOut > 0) {

@@ -41,8 +41,12 @@ public:
     // Runs after every poll while a session exists.
     void Run(CSession& session);
 
+    // The trading-end warning's beeps come at most this often.
+    static constexpr int64_t kBeepSpacingMs = 1000;
+
 private:
     CKvTradingEndWatch m_watch;
+    std::optional<int64_t> m_nLastBeepMs;
 };
 
 // At logon, before the checks: the print-log line of the logon, and the order,

@@ -21,6 +21,11 @@ public:
         return m_dispatch.BlockedInfoReqEnd(*this, target);
     }
     int VORLInfoReqRecv() override { return m_dispatch.InfoReqRecv(*this); }
+    void TellLinkLost() override
+    {
+        if (!m_dispatch.NoteLinkLostInMulti())
+            TBase::TellLinkLost();
+    }
     void DoReceive() override
     {
         TBase::DoReceive();

@@ -19,6 +19,7 @@
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/reply_fill.h"
+#include "kvcore/app/whole_reply.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/info_req.h"
@@ -168,6 +169,14 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
     return result;
 }
 
+bool CKvReplyDispatch::NoteLinkLostInMulti()
+{
+    if (!fMulti)
+        return false;
+    CollectMultiReply(fw::loadString(IDS_LINK_LOST_NOT_SENT), true);
+    return true;
+}
+
 bool CKvReplyDispatch::TakeBroadcast(tagTMSG& message)
 {
     if (message.nType == MSGTYPE_BC_MESSAGE) {
@@ -194,8 +203,7 @@ void CKvReplyDispatch::EndBroadcastBatches()
 
 void CKvReplyDispatch::TakeHostTime(const tagTMSG& message)
 {
-    // Only a prompt answer says what the host's clock reads now.
-    if (message.nLength < kHostTimeLength || message.pText == nullptr || !KvIsHostTimeReplyPrompt())
+    if (message.nLength < kHostTimeLength || message.pText == nullptr)
         return;
     const char* bytes = reinterpret_cast<const char*>(message.pText);
     const std::string time(bytes, 6);
@@ -203,6 +211,12 @@ void CKvReplyDispatch::TakeHostTime(const tagTMSG& message)
     CDateTime host = CDateTime::GetPcTime();
     if (!host.SetDateVORL(date.c_str()) || !host.SetTimeVORL(time.c_str()))
         return;
+    // Only a prompt answer says what the host's clock reads now; a slow one still
+    // tells the day, for as long as no other told it.
+    if (!KvIsHostTimeReplyPrompt()) {
+        KvReplyPartners().OfferTradingDate(date);
+        return;
+    }
     CDateTime::AdjustKvTime(host);
     KvReplyPartners().SetTradingDate(date);
 }
@@ -272,47 +286,47 @@ int CKvReplyDispatch::InfoReqRecv(CKvAppCoreBase& app)
     int count = 0;
     if (pvorl->NumMessages(&count) != 0 || count == 0)
         return 0;
+    const KvWholeReply reply = KvReadWholeReply(count);
     const auto targetOf = [&](size_t e) { return e < entries.size() ? entries[e].GetTarget() : nullptr; };
-    size_t entry = 0;
-    bool dataSeen = false;
     KvReplyFill fill;
-    m_bMessageSeen = m_bNewsSeen = false;
-    tagTMSG message;
-    for (int i = 0; i < count; ++i) {
-        if (pvorl->Message(i, &message, nullptr) != 0)
-            break;
-        fill.Add(message);
-        if (message.nType == MSGTYPE_END_OF_REPLY) {
-            // More ends than requests: the surplus ones end nothing.
-            if (dataSeen) {
-                if (CVorlTarget* target = targetOf(entry))
-                    target->OnPostReceive();
-                dataSeen = false;
+    app.HandOut([&] {
+        size_t entry = 0;
+        bool dataSeen = false;
+        m_bMessageSeen = m_bNewsSeen = false;
+        for (tagTMSG message : reply.messages) {
+            fill.Add(message);
+            if (message.nType == MSGTYPE_END_OF_REPLY) {
+                // More ends than requests: the surplus ones end nothing.
+                if (dataSeen) {
+                    if (CVorlTarget* target = targetOf(entry))
+                        target->OnPostReceive();
+                    dataSeen = false;
+                }
+                ++entry;
+            } else if (IsPolledDataType(message.nType)) {
+                if (CVorlTarget* target = targetOf(entry)) {
+                    target->StoreDataItem(&message);
+                    dataSeen = dataSeen || message.nLength > 1;
+                }
+            } else if (message.nType == MSGTYPE_REFUSED) {
+                nErrorEx = SplitReplyText(message).errorNumber;
+                if (nErrorEx == kLoggedOutError && !m_bLoggedOutNotice) {
+                    KvBeep(0);
+                    m_bLoggedOutNotice = true;
+                }
+            } else {
+                TakeBroadcast(message);
             }
-            ++entry;
-        } else if (IsPolledDataType(message.nType)) {
-            if (CVorlTarget* target = targetOf(entry)) {
-                target->StoreDataItem(&message);
-                dataSeen = dataSeen || message.nLength > 1;
-            }
-        } else if (message.nType == MSGTYPE_REFUSED) {
-            nErrorEx = SplitReplyText(message).errorNumber;
-            if (nErrorEx == kLoggedOutError && !m_bLoggedOutNotice) {
-                KvBeep(0);
-                m_bLoggedOutNotice = true;
-            }
-        } else {
-            TakeBroadcast(message);
         }
-    }
-    if (dataSeen) {
-        if (CVorlTarget* target = targetOf(entry))
-            target->OnPostReceive();
-    }
-    EndBroadcastBatches();
+        if (dataSeen) {
+            if (CVorlTarget* target = targetOf(entry))
+                target->OnPostReceive();
+        }
+        EndBroadcastBatches();
+    });
     // A full reply means the host has more of the day to send: the next poll goes at once.
     CMainFrameCoreLogic::NoteReplyFill(fill.IsFull());
-    return pvorl->IsError() ? 0 : 1;
+    return reply.whole ? 1 : 0;
 }
 
 void CKvReplyDispatch::AfterReceive()

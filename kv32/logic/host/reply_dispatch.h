@@ -36,6 +36,9 @@ public:
     int TransactionRecv(CKvAppCoreBase& app, int code, char* text, int len, int showInfo);
     int BlockedInfoReqEnd(CKvAppCoreBase& app, CVorlTarget* target);
     int InfoReqRecv(CKvAppCoreBase& app);
+    // In a multiple operation, the line of a transaction not sent for a lost link says so;
+    // true when it was a multiple operation's.
+    bool NoteLinkLostInMulti();
     // The steps after the base receive step of a poll.
     void AfterReceive();
     void CollectAllRequests(CKvAppCoreBase& app);

@@ -32,6 +32,9 @@ public:
 
     // The host's trading date (eight digits) from a time reply.
     virtual void SetTradingDate(std::string_view /*yyyymmdd*/) { }
+    // The date of a time reply too late to set the clock by: it serves only while
+    // no date is known yet.
+    virtual void OfferTradingDate(std::string_view /*yyyymmdd*/) { }
 };
 
 // Installs the partners (null: the defaults); the caller keeps them alive.

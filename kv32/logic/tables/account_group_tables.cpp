@@ -1,6 +1,8 @@
 #include "kv32/logic/tables/account_group_tables.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/host/request_fields.h"
@@ -15,11 +17,15 @@ template <class TRecord> int CCodeTableBase<TRecord>::RunRequest(const std::stri
     const std::string firm = OwnFirmCode();
     if (firm.empty())
         KvMessageBox(Kv32TableString(IDS_NO_USER_FIRM), fw::MB_ICONEXCLAMATION);
-    RunSnapshotLoop(m_nRequest, this, [&](KvFieldWriter& w) {
+    // The key's builder may outlive this call (a cut snapshot keeps it for the poll that asks
+    // for the rest): it holds copies, never the caller's locals.
+    const std::optional<std::string> groupCode
+        = group != nullptr ? std::optional<std::string>(*group) : std::nullopt;
+    RunSnapshotLoop(m_nRequest, this, [this, firm, groupCode](KvFieldWriter& w) {
         AppendPaddedField(w, 8, this->m_szNextKey, true);
         AppendPaddedField(w, 12, firm.c_str(), false);
-        if (group != nullptr)
-            AppendPaddedField(w, 12, group->c_str(), false);
+        if (groupCode)
+            AppendPaddedField(w, 12, groupCode->c_str(), false);
     });
     return 1;
 }

@@ -353,6 +353,15 @@ void KvConnectAlertTables(CKvTables& t)
     };
     t.securities.m_alertTest
         = [&t](int32_t link, int figure, const CDouble&) { t.secAlerts.TestFigure(link, figure); };
+    // Rows that a resumed snapshot brought after the session began are tested like the others.
+    KvSetSnapshotResumedHook([&t](uint16_t tableId) {
+        if (tableId == t.securities.GetID())
+            t.secAlerts.LinkAlerts();
+        else if (tableId == t.participants.GetID())
+            t.firmAlerts.LinkAlerts();
+        else if (tableId == t.traders.GetID())
+            t.userAlerts.LinkAlerts();
+    });
     KvSetAlertLog(&t.alertLog);
     CKvOptionFilesPort& port = KvOptionFilesPort();
     port.save = SaveOptionFile;

@@ -54,6 +54,12 @@ void CKvBroadcastPartners::SetTradingDate(std::string_view yyyymmdd)
     OrdCountTable().SetToday(yyyymmdd);
 }
 
+void CKvBroadcastPartners::OfferTradingDate(std::string_view yyyymmdd)
+{
+    if (OrdCountTable().m_szToday[0] == '\0')
+        OrdCountTable().SetToday(yyyymmdd);
+}
+
 bool CKvBroadcastPartners::TakePrintFailure()
 {
     return KvTakePrintLogFailure();

@@ -18,5 +18,6 @@ public:
     bool TakeUnreadMessage() override;
     // The order-count table counts the orders of this date.
     void SetTradingDate(std::string_view yyyymmdd) override;
+    void OfferTradingDate(std::string_view yyyymmdd) override;
     bool TakePrintFailure() override;
 };

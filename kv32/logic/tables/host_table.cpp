@@ -1,15 +1,20 @@
 #include "kv32/logic/tables/host_table.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <new>
 
+#include "fw/core/clock.h"
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/res/ids.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/res/strings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/router/kv_trace.h"
 #include "kvcore/router/vorl_target.h"
 #include "kvcore/values/field_codecs.h"
 
@@ -122,17 +127,61 @@ int RunSnapshotLoop(int code, CVorlTarget* target, const std::function<void(KvFi
     return SnapshotLoop(code, target, buildKey, true);
 }
 
+namespace {
+
+std::function<void(uint16_t)>& SnapshotResumedHook()
+{
+    static std::function<void(uint16_t)> hook;
+    return hook;
+}
+
+// One resumption of a table's owed snapshot. The owed request stays with the
+// table until the rest has come: a resumption that fails (a router error, a
+// request that could not leave) or meets another broken record owes it still,
+// and counts as one of the table's tries.
+void ResumeOwedSnapshot(CVorlPermTarget* target, CHostTableState& table)
+{
+    CHostTableState::OwedSnapshot owed = *table.m_owedSnapshot;
+    table.m_owedSnapshot.reset();
+    const int result = SnapshotLoop(owed.code, target, owed.buildKey, false);
+    const bool cutAgain = table.m_owedSnapshot.has_value();
+    table.m_owedSnapshot.reset();
+    const uint16_t id = target->GetID();
+    // Rows may have come before a break or a failure as well.
+    if (SnapshotResumedHook())
+        SnapshotResumedHook()(id);
+    KvUpdateAllDocuments(id);
+    if (result != 0 && !cutAgain)
+        return;
+    if (++owed.resumes >= kMaxSnapshotResumes) {
+        // The user was told of the break when it cut the load; the table now
+        // goes on with what it holds, kept in step from here by its subscription.
+        KvTrace("table " + std::to_string(id) + ": the rest of its snapshot was given up after "
+            + std::to_string(owed.resumes) + " tries; it subscribes with what it holds");
+        return;
+    }
+    owed.notBeforeMs = fw::clock().steadyMs() + (kSnapshotResumeBackoffMs << (owed.resumes - 1));
+    table.m_owedSnapshot = std::move(owed);
+}
+
+} // namespace
+
+std::function<void(uint16_t tableId)> KvSetSnapshotResumedHook(std::function<void(uint16_t tableId)> hook)
+{
+    return std::exchange(SnapshotResumedHook(), std::move(hook));
+}
+
 void KvResumeOwedSnapshots()
 {
     // By index: a target may register or leave while its snapshot runs.
     auto& targets = CVorlPermTarget::apPermTargets;
     for (size_t i = 0; i < targets.size(); ++i) {
         auto* table = dynamic_cast<CHostTableState*>(targets[i]);
-        if (table == nullptr || !table->m_owedSnapshot)
+        if (table == nullptr || !table->m_owedSnapshot || !SessionUsable())
             continue;
-        const CHostTableState::OwedSnapshot owed = *table->m_owedSnapshot;
-        table->m_owedSnapshot.reset();
-        SnapshotLoop(owed.code, targets[i], owed.buildKey, false);
+        if (fw::clock().steadyMs() < table->m_owedSnapshot->notBeforeMs)
+            continue;
+        ResumeOwedSnapshot(targets[i], *table);
     }
 }
 
@@ -188,6 +237,36 @@ void CHostTableState::ForgetOwedSnapshot()
     m_owedSnapshot.reset();
     m_bTakingSnapshot = false;
     m_bSnapshotCut = false;
+}
+
+void CHostTableState::CutSnapshotAtBrokenRecord()
+{
+    if (m_bTakingSnapshot) {
+        m_bSnapshotCut = true;
+        return;
+    }
+    const uint32_t reply = KvReplyBeingHandedOut();
+    if (!m_bResumesStandingReply || reply == 0 || reply == m_nCutReply)
+        return;
+    if (m_sCutKey == m_szSeqNum) {
+        if (++m_nCutsAtKey > kMaxCutsAtOneKey) {
+            KvTrace(std::string("a broken record after sequence number ") + m_szSeqNum
+                + " was passed over: the host sent it broken " + std::to_string(kMaxCutsAtOneKey)
+                + " times");
+            m_nCutsAtKey = 0;
+            m_sCutKey.clear();
+            return;
+        }
+    } else {
+        m_sCutKey = m_szSeqNum;
+        m_nCutsAtKey = 1;
+    }
+    m_nCutReply = reply;
+}
+
+bool CHostTableState::IsReplyCut() const
+{
+    return m_bSnapshotCut || (m_nCutReply != 0 && m_nCutReply == KvReplyBeingHandedOut());
 }
 
 void CHostTableState::ResetSeqNum()

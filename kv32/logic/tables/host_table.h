@@ -33,8 +33,18 @@ int RunSnapshotLoop(int code, CVorlTarget* target, const std::function<void(KvFi
 
 // At the start of a poll, before any request of it is collected: every table
 // that owes the rest of its snapshot asks for it from the last good key, as
-// its load does; a table subscribes only once its snapshot is whole.
+// its load does; a table subscribes only once its snapshot is whole. A host
+// that keeps breaking the snapshot is asked a few times, each later than the
+// one before; then the table gives up the rest and subscribes with what it holds.
 void KvResumeOwedSnapshots();
+// Resumptions of one cut snapshot before the table gives up its rest, and the
+// wait before the second of them (doubled for each one after).
+inline constexpr int kMaxSnapshotResumes = 3;
+inline constexpr int64_t kSnapshotResumeBackoffMs = 500;
+// Told the id of a table that took in rows by a resumption (its alert links,
+// made when the session began, do not know of them yet).
+// Gives the hook it replaces.
+std::function<void(uint16_t tableId)> KvSetSnapshotResumedHook(std::function<void(uint16_t tableId)> hook);
 
 // Sends a standing request (the user field, then what buildKey writes) into
 // the packet being built. 1 when it was added; 0 also while the table owes
@@ -98,6 +108,8 @@ public:
     struct OwedSnapshot {
         int code = 0;
         std::function<void(KvFieldWriter&)> buildKey;
+        int resumes = 0; // resumptions tried so far
+        int64_t notBeforeMs = 0; // steady clock: the next one waits until then
     };
     std::optional<OwedSnapshot> m_owedSnapshot;
     bool m_bTakingSnapshot = false; // a reply being taken is part of a snapshot
@@ -105,6 +117,19 @@ public:
     // waits for the next request, so no record is taken twice or past a gap.
     bool m_bSnapshotCut = false;
     // A broken record was met: during a snapshot, the rest of its reply is left for the next
-    // request, which resumes from the last good key.
-    void CutSnapshotAtBrokenRecord() { m_bSnapshotCut = m_bTakingSnapshot; }
+    // request, which resumes from the last good key. So too in a standing request's reply, in a
+    // table whose key moves with every record it takes (m_bResumesStandingReply); a record that
+    // breaks again and again at the same key is passed over after a few replies, since the table
+    // would otherwise stand still for the rest of the session.
+    void CutSnapshotAtBrokenRecord();
+    // The rest of the reply being handed out is left for the next request.
+    bool IsReplyCut() const;
+
+    bool m_bResumesStandingReply = false;
+    static constexpr int kMaxCutsAtOneKey = 3;
+
+private:
+    uint32_t m_nCutReply = 0; // the reply whose rest is left, 0 none
+    std::string m_sCutKey; // the sequence number the last cuts stopped at
+    int m_nCutsAtKey = 0;
 };

@@ -26,7 +26,7 @@ public:
 
     int StoreDataItem(tagTMSG* message) override
     {
-        if (message == nullptr || message->pText == nullptr || message->nLength < 0 || m_bSnapshotCut)
+        if (message == nullptr || message->pText == nullptr || message->nLength < 0 || IsReplyCut())
             return 1;
         CRecordReader reader(
             reinterpret_cast<const char*>(message->pText), static_cast<size_t>(message->nLength));

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
+
+#include "fw/core/clock.h"
 
 #include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -11,6 +14,8 @@
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_logic.h"
 #include "kvcore/app/profile_settings.h"
+#include "kvcore/router/kv_trace.h"
+#include "kvcore/values/cdatetime.h"
 
 namespace {
 
@@ -55,8 +60,22 @@ void COrdCountTable::SetToday(std::string_view date)
         return;
     std::vector<CHeldOrder> held;
     held.swap(m_held);
+    m_nHeldSinceMs = -1;
     for (const CHeldOrder& o : held)
         CountOrder(o.board, o.firm, ' ', o.flags, ' ', o.date, o.time);
+}
+
+void COrdCountTable::FallBackWhenDateLate()
+{
+    if (m_szToday[0] != '\0' || m_held.empty())
+        return;
+    const bool waitedLong = fw::clock().steadyMs() - m_nHeldSinceMs >= kDateWaitMs;
+    if (!waitedLong && m_held.size() < kMaxHeldOrders)
+        return;
+    const std::string date = CDateTime::GetTickCount().FormatDateVORL();
+    KvTrace("order counting: no date from the host after " + std::to_string(m_held.size())
+        + " orders; the workstation's date " + date + " serves until the host's comes");
+    SetToday(date);
 }
 
 void COrdCountTable::ResetCounting()
@@ -77,8 +96,11 @@ void COrdCountTable::CountOrder(std::string_view board, std::string_view firm, c
     std::string_view flags, char /*status*/, std::string_view entryDate, std::string_view entryTime)
 {
     if (m_szToday[0] == '\0') {
+        if (m_held.empty())
+            m_nHeldSinceMs = fw::clock().steadyMs();
         m_held.push_back({ std::string(board), std::string(firm), std::string(flags), std::string(entryDate),
             std::string(entryTime) });
+        FallBackWhenDateLate();
         return;
     }
     if (m_bFirstCall != 0) {
@@ -213,6 +235,7 @@ void COrdCountTable::RollMinute(int minute)
 
 void COrdCountTable::OnPostReceive()
 {
+    FallBackWhenDateLate();
     if (!m_pendingRows.empty()) {
         fw::RowHint hint(GetCount());
         for (int row : m_pendingRows)
@@ -233,6 +256,7 @@ void COrdCountTable::Free()
     // The next session waits for its own host's date.
     m_szToday[0] = '\0';
     m_held.clear();
+    m_nHeldSinceMs = -1;
 }
 
 void COrdCountTable::SerializeColors(fw::Archive& ar)

@@ -30,6 +30,12 @@ public:
     // The trading date (YYYYMMDD) from the host's time reply; a new date starts a new
     // count. The orders that arrived before the first date are counted now.
     void SetToday(std::string_view date);
+    // Orders wait for the host's date at most this long, and at most this many of them: then
+    // the workstation's date (with the host's offset, when known) serves until the host's comes.
+    static constexpr int64_t kDateWaitMs = 30000;
+    static constexpr size_t kMaxHeldOrders = 100000;
+    // Counts the held orders on the workstation's date once they have waited too long.
+    void FallBackWhenDateLate();
 
     int Decode(CRecordReader&) override { return 0; }
     // Announces the queued rows.
@@ -51,6 +57,7 @@ public:
         std::string board, firm, flags, date, time;
     };
     std::vector<CHeldOrder> m_held;
+    int64_t m_nHeldSinceMs = -1; // steady clock: when the first held order came
     int m_bChanged = 0;
     std::vector<int> m_pendingRows;
 

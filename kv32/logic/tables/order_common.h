@@ -106,6 +106,8 @@ public:
     {
         std::memset(m_szLastOrderNo, '0', 12);
         m_szLastOrderNo[12] = '\0';
+        // Every record moves the keys: one taken past a broken record would leave it behind.
+        this->m_bResumesStandingReply = true;
     }
 
     // Loading starts the session: the next request asks from the first change.

@@ -14,6 +14,7 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
+#include "kv32/app/automation.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/session.h"
@@ -59,8 +60,9 @@ private:
 };
 
 // "gdbus call" to the workstation; the event loop runs while it waits, so the
-// program answers. The printed result, or "" when the call failed.
-std::string Call(const QString& method, const QStringList& args)
+// program answers. The printed result, or "" when the call failed (its error
+// text in *error, when given).
+std::string Call(const QString& method, const QStringList& args, std::string* error = nullptr)
 {
     QProcess gdbus;
     QStringList all { "call", "--session", "--dest", "org.vexa.Kv32", "--object-path", "/Kv32", "--method",
@@ -78,8 +80,11 @@ std::string Call(const QString& method, const QStringList& args)
         gdbus.waitForFinished(kProcessLimitMs);
         return {};
     }
-    if (gdbus.exitCode() != 0)
+    if (gdbus.exitCode() != 0) {
+        if (error != nullptr)
+            *error = QString::fromUtf8(gdbus.readAllStandardError()).trimmed().toStdString();
         return {};
+    }
     return QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed().toStdString();
 }
 
@@ -194,6 +199,25 @@ TEST_F(Automation, SendOrderSendsTheOrderRecordAndRefusesBadInput)
     EXPECT_EQ(Call("SendOrder", { "\u4e2d", "100", "1", "0", "0", "B", "SEC1", "Main board" }), "(false,)")
         << "a character the program cannot hold";
     EXPECT_EQ(Sent().size(), 1u) << "refused input sends nothing";
+}
+
+// A refusal answers false; an order that left while the host stayed silent until
+// the router gave up answers with the documented error instead, so that a program
+// that sends again on false does not enter the order twice.
+TEST_F(Automation, SendOrderTellsARefusalFromAnUnknownOutcome)
+{
+    LogOn();
+    const QStringList order { "ACC1", "100", "123.45", "0", "0", "B", "SEC1", "Main board" };
+    kv32test::ScriptedRouter::Reply({ { 192, std::string("Refused") + '\0' } });
+    EXPECT_EQ(Call("SendOrder", order), "(false,)");
+    ASSERT_EQ(Sent().size(), 1u);
+
+    // No reply comes: the host is frozen until the router gives up.
+    std::string error;
+    EXPECT_EQ(Call("SendOrder", order, &error), "");
+    EXPECT_NE(error.find(CKvAutomation::kOutcomeUnknownError), std::string::npos) << error;
+    EXPECT_EQ(Sent().size(), 2u) << "it left once";
+    EXPECT_TRUE(pvorl->IsCriticalError());
 }
 
 TEST(AutomationWithoutBus, RunsWithoutItAndSaysSoOnce)

@@ -72,6 +72,11 @@ int Recv(VORLHANDLE h, int timeout)
     g_fake.recvTimeouts.push_back(timeout);
     if (!Valid(h))
         return 21;
+    if (g_fake.onRecv) {
+        const auto hook = g_fake.onRecv; // the hook may replace itself
+        if (const int status = hook(timeout); status != -1)
+            return status;
+    }
     if (!g_fake.recvStatuses.empty()) {
         const int status = g_fake.recvStatuses.front();
         g_fake.recvStatuses.pop_front();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct FakeRouter {
     // a request was owed, the receive reports the send tries used up (7).
     // Polls (time-out 0) cost no time and do not count.
     int silentWaitsBeforeGivingUp = 20;
+    // Runs at the start of every receive, as the router's own work does (a lost link logged on
+    // again, say); a result of -1 goes on as usual, any other is the receive's result.
+    std::function<int(int timeout)> onRecv;
 
     // Record.
     std::vector<std::string> calls;

@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QToolBar>
+#include <algorithm>
 #include <set>
 
 #include "fw/core/archive.h"
 #include "fw/core/strings.h"
+#include "fw/ui/app.h"
 #include "fw/ui/text.h"
 #include "fw/ui/toolbars.h"
 #include "kvcore/app/intl.h"
@@ -202,6 +204,36 @@ TEST_F(Workstation, FullRepliesArePolledBackToBackUntilOneHasRoom)
     EXPECT_EQ(polls(), 2);
     clock->advance(1);
     EXPECT_EQ(polls(), 3);
+}
+
+// The main window minimised while the day comes in: no timer fires for the
+// catch-up until the window is restored (each tick would find polling paused and
+// only spin), and the restored window polls back to back again.
+TEST_F(Workstation, MinimisedDuringCatchUpNoTimerFiresUntilRestored)
+{
+    LogOn();
+    iTS = 1;
+    fw::App* fwApp = fw::App::instance();
+    ASSERT_NE(fwApp, nullptr);
+    const auto polls = [] { return std::count(CallLog().begin(), CallLog().end(), "OnPollEvent"); };
+    frame->SetCatchingUp(true);
+    ASSERT_TRUE(fwApp->hasTimer(frame, CMainFrameCoreLogic::kCatchUpTimer));
+    frame->showMinimized();
+    ASSERT_TRUE(frame->isMinimized());
+    clock->advance(1); // the catch-up tick that was due finds the window minimised
+    EXPECT_FALSE(fwApp->hasTimer(frame, CMainFrameCoreLogic::kCatchUpTimer));
+    CallLog().clear();
+    for (int i = 0; i < 50; ++i)
+        clock->advance(100);
+    EXPECT_FALSE(fwApp->hasTimer(frame, CMainFrameCoreLogic::kCatchUpTimer)) << "the clock's ticks leave it stopped";
+    EXPECT_EQ(polls(), 0);
+    frame->showNormal();
+    clock->advance(1000); // the clock's tick arms it again
+    EXPECT_TRUE(fwApp->hasTimer(frame, CMainFrameCoreLogic::kCatchUpTimer));
+    const auto before = polls();
+    clock->advance(1);
+    EXPECT_GT(polls(), before);
+    frame->SetCatchingUp(false);
 }
 
 TEST_F(Workstation, LoggingOffEndsCatchingUp)

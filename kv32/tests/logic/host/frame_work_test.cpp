@@ -154,7 +154,7 @@ protected:
     void PollEvery(int seconds, int polls)
     {
         for (int i = 0; i < polls; ++i) {
-            clock.setWallTime(clock.wallTime() + seconds);
+            clock.advance(static_cast<int64_t>(seconds) * 1000);
             work.Run(*session);
         }
     }
@@ -188,6 +188,31 @@ TEST_F(PollWork, WarnsWhenAPollCrossesTheMomentAndBeepsOnePollAtATime)
     work.Run(*session);
     PollEvery(60, 1);
     EXPECT_EQ(ui.statusTexts.size(), 2u);
+}
+
+// High-speed and catch-up polls come back to back: the warning's beeps still
+// come a second apart.
+TEST_F(PollWork, BeepsComeAtMostOnceASecondWhateverThePollRate)
+{
+    session->m_nETBeeps = 3;
+    work.Run(*session); // 16:49:57
+    PollEvery(3, 1); // 16:50:00: the warning
+    ASSERT_EQ(ui.statusTexts.size(), 1u);
+    EXPECT_EQ(ui.beeps.size(), 1u);
+    const auto pollFor = [this](int64_t everyMs, int polls) {
+        for (int i = 0; i < polls; ++i) {
+            clock.advance(everyMs);
+            work.Run(*session);
+        }
+    };
+    pollFor(10, 99); // a second less 10 ms of polls
+    EXPECT_EQ(ui.beeps.size(), 1u);
+    pollFor(10, 1);
+    EXPECT_EQ(ui.beeps.size(), 2u);
+    pollFor(10, 100);
+    EXPECT_EQ(ui.beeps.size(), 3u);
+    pollFor(10, 500);
+    EXPECT_EQ(ui.beeps.size(), 3u) << "ETBeeps beeps in all";
 }
 
 TEST_F(PollWork, LatePollStillWarnsAndALogonAfterTheMomentDoesNot)

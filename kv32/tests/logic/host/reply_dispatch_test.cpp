@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "kv32/logic/host/host_time.h"
 #include "kv32/logic/res/ids.h"
 #include "kv32/logic/res/strings.h"
+#include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/router/info_req.h"
@@ -61,6 +63,8 @@ public:
     {
         received.emplace_back(
             m->nType, std::string(reinterpret_cast<char*>(m->pText), static_cast<size_t>(m->nLength)));
+        if (onStore)
+            onStore();
         return 1;
     }
     int Decode(CRecordReader&) override { return 0; }
@@ -68,6 +72,8 @@ public:
 
     bool send = true;
     std::function<void()> onUpdate;
+    // Runs after each message is taken, as a decoder's message box runs the event loop.
+    std::function<void()> onStore;
     std::vector<std::pair<int, std::string>> received;
     int posts = 0;
 
@@ -262,6 +268,30 @@ TEST_F(BlockedReplies, BroadcastsRunTheirEndOfBatchOnce)
     EXPECT_EQ(target.received.size(), 1u);
 }
 
+// A box that a decoder shows runs the event loop, and the timer's poll comes
+// there: while a blocking request's reply is handed out, the poll neither sends
+// the standing requests nor takes a reply, so the target gets its own rows only.
+TEST_F(BlockedReplies, APollInsideTheHandOutSendsAndTakesNothing)
+{
+    CMainFrameCoreLogic frame;
+    PollTarget standing(3, 33);
+    int polls = 0;
+    target.onStore = [&] {
+        if (polls++ == 0) {
+            frame.DoReceiveRequest();
+            frame.DoReceiveRequest();
+        }
+    };
+    router.Reply({ { 22, "a" }, { 22, "b" }, End() });
+    router.Reply({ { 33, "s1" }, End() }); // what a poll inside would take for itself
+    EXPECT_EQ(Request(22, &target), 1);
+    ASSERT_EQ(target.received.size(), 2u);
+    EXPECT_EQ(target.received[1].second, "b");
+    EXPECT_TRUE(standing.received.empty());
+    EXPECT_EQ(router.Packets().size(), 1u) << "nothing left while the reply was handed out";
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(BlockedReplies, HostTimeOnlyWhenPrompt)
 {
     for (int64_t elapsed : { 399, 400, 5000 }) {
@@ -313,6 +343,46 @@ TEST_F(PolledReplies, RepliesGoByPositionAndBroadcastsDoNotCount)
     EXPECT_EQ(partners.messageBatches, 1);
     EXPECT_EQ(partners.newsBatches, 1);
     EXPECT_TRUE(aInfoReq.IsEmpty());
+}
+
+// The poll again from inside a decoder (a box's event loop), twice: the first
+// would send the next packet and the second take its reply, whose messages the
+// rest of this reply's hand-out would then give by this reply's positions. It
+// waits instead: every table ends with exactly its own rows in order, the next
+// polls take the next packet, and nobody sees a box.
+TEST_F(PolledReplies, APollInsideTheHandOutWaitsAndEveryTableGetsItsOwnRows)
+{
+    CMainFrameCoreLogic frame;
+    PollTarget first(3, 33), second(4, 50);
+    int nested = 0;
+    size_t packetsDuringHandOut = 0;
+    first.onStore = [&] {
+        if (nested++ == 0) {
+            frame.DoReceiveRequest();
+            frame.DoReceiveRequest();
+            packetsDuringHandOut = router.Packets().size();
+        }
+    };
+    frame.DoReceiveRequest(); // sends the first packet
+    ASSERT_EQ(router.Packets().size(), 1u);
+    router.Reply({ { 33, "A1" }, { 33, "A2" }, End(), { 50, "B1" }, End() });
+    router.Reply({ { 33, "X1" }, End(), { 50, "Y1" }, End() });
+    // Takes the first reply, with the two polls inside, and then sends the second packet.
+    frame.DoReceiveRequest();
+    EXPECT_EQ(packetsDuringHandOut, 1u) << "no packet left during the hand-out";
+    EXPECT_EQ(router.Packets().size(), 2u);
+    frame.DoReceiveRequest(); // the second reply (and the third packet)
+    const auto texts = [](const PollTarget& t) {
+        std::vector<std::string> out;
+        for (const auto& [type, text] : t.received)
+            out.push_back(text);
+        return out;
+    };
+    EXPECT_EQ(texts(first), (std::vector<std::string> { "A1", "A2", "X1" }));
+    EXPECT_EQ(texts(second), (std::vector<std::string> { "B1", "Y1" }));
+    EXPECT_EQ(first.posts, 2);
+    EXPECT_EQ(second.posts, 2);
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(PolledReplies, AnEmptyPacketStillEndsThePendingRequests)

@@ -365,15 +365,16 @@ TEST_F(ListDocs, ThreeRowsSendThreeRecordsAndRepliesLandOnTheirRowsWhenOneIsDrop
     for (const Msg& m : router.Requests())
         if (m.type == 151)
             sent.push_back(m.bytes);
-    EXPECT_EQ(sent,
-        (std::vector<std::string> {
-            "TRADER01    000000000031", "TRADER01    000000000032", "TRADER01    000000000033" }));
+    // The link lost with the second answer: the third is not sent.
+    EXPECT_EQ(sent, (std::vector<std::string> { "TRADER01    000000000031", "TRADER01    000000000032" }));
     CRepliesTable& replies = RepliesTable();
     ASSERT_EQ(replies.GetCount(), 3);
     const char* identifiers[] = { "          31", "          32", "          33" };
-    // The row whose answer never came says that its outcome is unknown.
+    // The row whose answer never came says that its outcome is unknown, and the one that
+    // could not leave says why.
     const std::string unknown = fw::loadString(IDS_TRANSACTION_NO_ANSWER);
-    const char* messages[] = { "first accepted", unknown.c_str(), "third refused" };
+    const std::string notSent = fw::loadString(IDS_LINK_LOST_NOT_SENT);
+    const char* messages[] = { "first accepted", unknown.c_str(), notSent.c_str() };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(replies.GetRec(i)->nIndex, i);
         EXPECT_STREQ(replies.GetRec(i)->szIdentifier, identifiers[i]);

@@ -6,6 +6,7 @@
 
 #include "kv32/logic/tables/account_group_tables.h"
 #include "kv32/logic/tables/record_arrays.h"
+#include "kvcore/router/info_req.h"
 #include "logic/security_test_fixture.h"
 
 namespace {
@@ -75,6 +76,33 @@ TEST_F(AccountGroups, CountsAreClampedAndOnlyActiveUsersKept)
     CCodeTable62 none;
     none.Request("G");
     EXPECT_EQ(none.GetCount(), 0);
+}
+
+// A reply cut by a broken record leaves the rest owed to the poll, which asks
+// for it after the request's call has returned: the request it sends still names
+// the firm and the group that the call was given.
+TEST_F(AccountGroups, TheRestOfACutReplyIsAskedForWithTheFirmAndGroupOfTheRequest)
+{
+    const std::string head = "00000001" + std::string(24, ' ');
+    router.Reply({ { 61, head + "0" + Count(1) + Pad("ACC1", 12) + Pad("Account one", 30) }, { 61, "00000002" },
+        End() });
+    CCodeTable61 accounts;
+    // The group's text lives in a call that has ended before the poll.
+    [&accounts] {
+        std::string group = "GRP7";
+        accounts.Request(group);
+        group.assign(40, 'X');
+    }();
+    ASSERT_EQ(accounts.GetCount(), 1);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    router.ClearRecord();
+    router.Reply({ { 61, "00000002" + std::string(24, ' ') + "1" + Count(1) + Pad("ACC2", 12) + Pad("Two", 30) },
+        End() });
+    app.CollectAllRequests();
+    EXPECT_EQ(Keys(61), std::vector<std::string> { "TRADER01    00000001FIRM1       GRP7        " });
+    ASSERT_EQ(accounts.GetCount(), 2);
+    EXPECT_STREQ(accounts.GetRec(1)->szCode, "ACC2");
+    EXPECT_TRUE(IsInfoReqQueueEmpty());
 }
 
 TEST_F(AccountGroups, UnknownUserFirmIsReportedAndTheRequestStillSent)

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "fw/core/archive.h"
+#include "fw/core/clock.h"
 #include "fw/core/msgbox.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/table_updates.h"
+#include "kvcore/app/main_frame_logic.h"
 #include "kvcore/router/info_req.h"
 #include "support/kv32_fixture.h"
 #include "support/sample_table.h"
@@ -153,10 +155,13 @@ TEST_F(HostTables, ABrokenSnapshotNamesTheTableAndTheNextPollAsksForTheRest)
 // unsubscribed; a new logon's load owes nothing.
 TEST_F(HostTables, ABrokenRecordSentAgainIsAskedForAgainQuietly)
 {
+    fw::ManualClock clock(1000);
+    fw::ClockScope clockScope(clock);
     const std::string shortRecord = SampleSnapshotRecord(2, "BBB", "x", 1, false).substr(0, 30);
     router.Reply({ Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, End() });
     ASSERT_EQ(table.Load(), 1);
     for (int i = 0; i < 2; ++i) {
+        clock.advance(kSnapshotResumeBackoffMs); // each try waits its back-off
         router.ClearRecord();
         router.Reply({ { CSampleTable::kSnapshotRequest, shortRecord }, End() });
         app.CollectAllRequests();
@@ -174,6 +179,78 @@ TEST_F(HostTables, ABrokenRecordSentAgainIsAskedForAgainQuietly)
     ASSERT_TRUE(VORLInfoReqEnd());
     EXPECT_TRUE(RequestKeys(22).empty());
     EXPECT_EQ(RequestKeys(44), std::vector<std::string> { "TRADER01    0000000000" });
+}
+
+// A host that breaks the snapshot in every reply: the rest is asked for a few
+// times, each try later than the one before (however fast the polls come), then
+// the table gives it up and subscribes with what it holds; the user was told
+// once, and the rows a try brought are announced for the alert links.
+TEST_F(HostTables, ASnapshotThatKeepsBreakingIsTriedABoundedNumberOfTimesThenTheTableSubscribes)
+{
+    fw::ManualClock clock(1000);
+    fw::ClockScope clockScope(clock);
+    std::vector<uint16_t> resumed;
+    auto previousHook = KvSetSnapshotResumedHook([&](uint16_t id) { resumed.push_back(id); });
+    const std::string shortRecord = SampleSnapshotRecord(9, "BAD", "x", 1, false).substr(0, 30);
+    int nextKey = 2;
+    std::vector<int64_t> triedAt;
+    router.AnswerWith([&](const std::vector<Msg>& request) -> std::vector<Msg> {
+        if (request.empty() || request[0].type != CSampleTable::kSnapshotRequest)
+            return { End() };
+        triedAt.push_back(fw::clock().steadyMs());
+        // One good row, then the broken one.
+        const int key = nextKey++;
+        return { Snap(key, "R" + std::to_string(key)), { CSampleTable::kSnapshotRequest, shortRecord }, End() };
+    });
+    ASSERT_EQ(table.Load(), 1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    CMainFrameCoreLogic frame;
+    // A poll every 100 ms for five seconds, as fast polls come while the day is caught up with.
+    for (int i = 0; i < 50; ++i) {
+        clock.advance(100);
+        frame.DoReceiveRequest();
+    }
+    router.AnswerWith({});
+    ASSERT_EQ(triedAt.size(), size_t(1 + kMaxSnapshotResumes)) << "the load and its bounded tries";
+    for (size_t i = 2; i < triedAt.size(); ++i)
+        EXPECT_GE(triedAt[i] - triedAt[i - 1], kSnapshotResumeBackoffMs << (i - 2)) << i;
+    EXPECT_EQ(table.GetCount(), 1 + kMaxSnapshotResumes) << "the good rows of every try are kept";
+    EXPECT_FALSE(table.m_owedSnapshot.has_value());
+    EXPECT_FALSE(RequestKeys(CSampleTable::kChangeRequest).empty()) << "subscribed with what it holds";
+    EXPECT_EQ(ui.boxes.size(), 1u) << "told once";
+    EXPECT_EQ(resumed, std::vector<uint16_t>(kMaxSnapshotResumes, CSampleTable::kTableId));
+    KvSetSnapshotResumedHook(std::move(previousHook));
+}
+
+// A resumption that meets a router error (the link standing) still owes the
+// rest: the table does not subscribe half-loaded, and a later try asks again.
+TEST_F(HostTables, AResumptionThatFailsInTheRouterStillOwesTheRest)
+{
+    fw::ManualClock clock(1000);
+    fw::ClockScope clockScope(clock);
+    const std::string shortRecord = SampleSnapshotRecord(2, "BBB", "x", 1, false).substr(0, 30);
+    router.Reply({ Snap(1, "AAA"), { CSampleTable::kSnapshotRequest, shortRecord }, End() });
+    ASSERT_EQ(table.Load(), 1);
+    router.ClearRecord();
+    router.FailNextRecv(12); // a failure that leaves the link standing
+    app.CollectAllRequests();
+    EXPECT_EQ(RequestKeys(22), std::vector<std::string> { "TRADER01    00000001" });
+    EXPECT_TRUE(table.m_owedSnapshot.has_value());
+    EXPECT_TRUE(RequestKeys(44).empty()) << "no subscription half-loaded";
+    EXPECT_TRUE(IsInfoReqQueueEmpty());
+    // The abandoned reply is dropped by the next poll; a later one asks for the rest, which
+    // comes whole, and subscribes.
+    router.Reply({ End() });
+    app.DoRequest();
+    clock.advance(kSnapshotResumeBackoffMs);
+    router.ClearRecord();
+    router.Reply({ Snap(2, "BBB", true), End() });
+    app.DoRequest();
+    EXPECT_EQ(RequestKeys(22), std::vector<std::string> { "TRADER01    00000001" });
+    EXPECT_EQ(RequestKeys(44).size(), 1u);
+    EXPECT_EQ(table.GetCount(), 2);
+    router.Reply({ End() });
+    EXPECT_EQ(app.VORLInfoReqRecv(), 1);
 }
 
 TEST_F(HostTables, StandingRequestCarriesTheSequenceAndChangesRowsInPlace)

@@ -296,6 +296,45 @@ TEST_F(OrderCounting, TheFirstLoadsOrdersCountOnTheHostsDay)
     EXPECT_TRUE(OrdCountTable().m_held.empty());
 }
 
+// A host whose time replies are slow: the first one gives the date whenever it
+// comes (a later slow one changes nothing), and without any reply the orders
+// wait a bounded time, and in a bounded number, before the workstation's date
+// serves; nothing held is lost either way.
+TEST_F(OrderCounting, TheDateComesFromTheFirstTimeReplyOrTheWorkstationAfterABoundedWait)
+{
+    fw::ManualClock clock { 1000, kvtest::LocalMoment(2026, 12, 10, 9, 0, 0) };
+    fw::ClockScope scope { clock };
+    CKvBroadcastPartners partners;
+    // A late reply: its date serves the first time, but not over a date already known.
+    OrdCountTable().Free();
+    Orders(2, "090000");
+    partners.OfferTradingDate(kToday);
+    ASSERT_EQ(OrdCountTable().GetCount(), 1);
+    EXPECT_EQ(Rec().anOrders[0], 2);
+    partners.OfferTradingDate("20261211");
+    EXPECT_STREQ(OrdCountTable().m_szToday, kToday);
+
+    // No reply at all: the orders wait, then count on the workstation's day.
+    OrdCountTable().Free();
+    Orders(3, "090000");
+    clock.advance(COrdCountTable::kDateWaitMs - 1);
+    OrdCountTable().OnPostReceive();
+    EXPECT_EQ(OrdCountTable().GetCount(), 0) << "still waiting for the host";
+    clock.advance(1);
+    OrdCountTable().OnPostReceive();
+    EXPECT_STREQ(OrdCountTable().m_szToday, kToday);
+    ASSERT_EQ(OrdCountTable().GetCount(), 1);
+    EXPECT_EQ(Rec().anOrders[0], 3);
+    EXPECT_TRUE(OrdCountTable().m_held.empty());
+
+    // A flood before any date: the list stops growing at its bound and the orders count.
+    OrdCountTable().Free();
+    Orders(static_cast<int>(COrdCountTable::kMaxHeldOrders), "090000");
+    EXPECT_TRUE(OrdCountTable().m_held.empty());
+    ASSERT_EQ(OrdCountTable().GetCount(), 1);
+    EXPECT_EQ(Rec().anOrders[0], static_cast<int>(COrdCountTable::kMaxHeldOrders));
+}
+
 // Whether the user may count is read when the first order is counted, which is after the
 // session has put the user's local permission file in force.
 TEST_F(OrderCounting, ThePermissionComesAfterTheLocalPermissionFile)

@@ -206,6 +206,52 @@ TEST_F(OrderChangeTest, ABrokenChangeLeavesTheRowAsItWas)
     EXPECT_EQ(orders.PendingRows(), std::vector<int> { 0 });
 }
 
+// A broken record in the middle of a standing request's reply: what follows it
+// in that reply waits for the next poll, which asks from the last good record,
+// so nothing is lost past the gap. A record the host sends broken in reply after
+// reply is passed over after a few, so that the table does not stand still.
+TEST_F(OrderChangeTest, AStandingReplyStopsAtABrokenRecordAndTheNextPollAsksFromTheLastGoodOne)
+{
+    ASSERT_EQ(orders.Load(), 1);
+    constexpr int kReq = COrderTable::kRequest;
+    // One poll: the order table's request and its reply (the other tables get an empty one).
+    const auto poll = [&](const std::vector<Msg>& records) {
+        router.ClearRecord();
+        app.CollectAllRequests();
+        EXPECT_TRUE(VORLInfoReqEnd());
+        std::string sent;
+        std::vector<Msg> reply;
+        for (const Msg& request : router.Requests()) {
+            if (request.type == kReq) {
+                sent = request.bytes;
+                reply.insert(reply.end(), records.begin(), records.end());
+            }
+            reply.push_back(End());
+        }
+        router.Reply(reply);
+        EXPECT_EQ(app.VORLInfoReqRecv(), 1);
+        return sent.substr(12, 10); // the sequence number asked from
+    };
+    const auto record = [](long long seq, long long number) { return Msg { kReq, OrderRecord(Full(seq, number)) }; };
+    const auto broken = [&](long long seq, long long number) {
+        return Msg { kReq, OrderRecord(Full(seq, number)).substr(0, 150) };
+    };
+    EXPECT_EQ(poll({ record(1, 10), broken(2, 11), record(3, 12) }), "0000000000");
+    EXPECT_EQ(orders.GetCount(), 1) << "nothing is taken past the gap";
+    EXPECT_STREQ(orders.m_szSeqNum, "0000000001");
+    EXPECT_EQ(poll({ record(2, 11), record(3, 12) }), "0000000001");
+    ASSERT_EQ(orders.GetCount(), 3);
+    EXPECT_EQ(orders.GetRec(2)->nOrderNo, 12u);
+
+    for (int i = 0; i < CHostTableState::kMaxCutsAtOneKey; ++i) {
+        EXPECT_EQ(poll({ broken(4, 13), record(5, 14) }), "0000000003") << i;
+        EXPECT_EQ(orders.GetCount(), 3) << i;
+    }
+    poll({ broken(4, 13), record(5, 14) });
+    EXPECT_EQ(orders.GetCount(), 4) << "passed over at last";
+    EXPECT_STREQ(orders.m_szSeqNum, "0000000005");
+}
+
 TEST_F(OrderChangeTest, AChangeLinkedToItselfOrAnotherOrderTakesTheChainItHadBefore)
 {
     Order(Spec(1, 10));
