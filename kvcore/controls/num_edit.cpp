@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "fw/core/codepage.h"
@@ -36,22 +35,6 @@ int CompensatedCaret(const CBaseFormat& format, int p, const std::string& before
 constexpr double kZeroBand = 1e-8;
 
 } // namespace
-
-std::string ShiftDecimalPoint(std::string_view digits, int places)
-{
-    const size_t point = digits.find('.');
-    std::string whole(digits.substr(0, point));
-    const std::string fraction = point == std::string_view::npos ? std::string() : std::string(digits.substr(point + 1));
-    const size_t moved = std::min(fraction.size(), static_cast<size_t>(std::max(0, places)));
-    whole += fraction.substr(0, moved);
-    whole.append(static_cast<size_t>(std::max(0, places)) - moved, '0');
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
-    if (point == std::string_view::npos)
-        return whole;
-    std::string rest = fraction.substr(moved);
-    rest.append(fraction.size() - rest.size(), '0');
-    return whole + '.' + rest;
-}
 
 uint32_t TruncToUInt32(double value)
 {
@@ -426,36 +409,6 @@ void CBaseNumEdit::OnKeyDown(const KvKeyEvent& key)
             KvCurrencyEdit::OnKeyDown(key);
     }
     Notify(kNotifyChange);
-}
-
-void CBaseNumEdit::Multiply(int places)
-{
-    m_markDigits = -1;
-    if (m_blank)
-        return;
-    double value = 0;
-    bool negative = false;
-    std::string digits;
-    if (!Format().BaseParse(Text(), value, negative, &digits))
-        return;
-    // The point moves over the digits the field shows: a double would carry only 15 to 17 of
-    // them and a multiplied one may come back as another number.
-    const std::string shifted = ShiftDecimalPoint(digits, places);
-    double abs = 0;
-    std::from_chars(shifted.data(), shifted.data() + shifted.size(), abs);
-    if (Format().MaxDigits() > 0 && CountDigits(shifted) > Format().MaxDigits()) {
-        RefuseInput(KvRefusal::TooManyDigits);
-        return;
-    }
-    if (!Format().Admits(negative ? -abs : abs, shifted)) {
-        RefuseInput(KvRefusal::OutOfRange);
-        return;
-    }
-    SetDigits(shifted, negative);
-    SetSelRaw(-1, -1);
-    Format().ClearDirtyFlag();
-    const int d = Format().DecimalPos(Text());
-    MoveCaret(d >= 0 ? d : Len(Text()));
 }
 
 void CBaseNumEdit::OnLButtonDown(int pos)

@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kMargin = 4;
+// How long the reason of a refused key stays under the field.
+constexpr int kNoteMilliseconds = 5000;
 
 // The engine's key for a key press; vk 0 for keys the edit leaves to the dialog.
 KvKeyEvent KeyOf(const QKeyEvent& event)
@@ -106,10 +108,6 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
 }
 
 KvNumEditWidget::~KvNumEditWidget() = default;
-
-namespace {
-constexpr int kNoteMilliseconds = 5000;
-}
 
 QString KvNumEditWidget::refusalNote() const
 {

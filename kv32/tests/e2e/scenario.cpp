@@ -47,6 +47,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "key KEYS [CONTROL-ID] : presses the keys (Qt's names, e.g. Ctrl+Shift+F5, Right, Return; "
             "several apart by \", \") in the control of the dialog, else in the dialog or the window in "
             "front" },
+        { "paste", 2, 2,
+            "paste CONTROL-ID TEXT : puts the text on the clipboard and pastes it over the control's whole "
+            "text with Ctrl+A, Ctrl+V" },
         { "answer", 1, 1, "answer ok|cancel|yes|no : the answer of the next message box" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
         { "colour", 1, 1,

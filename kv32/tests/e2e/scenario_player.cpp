@@ -373,7 +373,7 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
     const std::string& kind = step.kind;
     fw::Dialog* dialog = m_dialogs.empty() ? nullptr : m_dialogs.back();
     const bool needsDialog = kind == "set" || kind == "check" || kind == "press" || kind == "expect-text"
-        || kind == "expect-check" || kind == "expect-item" || kind == "page";
+        || kind == "expect-check" || kind == "expect-item" || kind == "page" || kind == "paste";
     if (needsDialog && dialog == nullptr)
         return Fail(step, "no dialog is open");
     // A control of a property sheet's page is reached through the sheet.
@@ -406,6 +406,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         Command(step, kind);
     else if (kind == "key")
         PressKeys(step, dialog);
+    else if (kind == "paste")
+        PasteInto(step, *dialog);
     else if (kind == "allow-dialog") {
         const auto id = Id(step, 0);
         const auto button = step.args.size() > 1 ? Id(step, 1) : std::optional<uint32_t>(0);

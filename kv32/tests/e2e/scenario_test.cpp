@@ -104,15 +104,18 @@ PlayerRun RunPlayer(const std::vector<std::string>& args, const std::string& log
 }
 
 // The user's languages: the interface follows the message locale; numbers keep
-// the C form in both, so that one scenario file serves both runs.
+// the C form in both, so that one scenario file serves both runs. "hu_numbers" is
+// the Hungarian session with the system's Hungarian number form as well.
 void UseLanguage(const std::string& language)
 {
-    if (language == "hu") {
+    if (language == "hu" || language == "hu_numbers") {
         unsetenv("LC_ALL");
         for (const char* name : { "LANG", "LC_MESSAGES" })
             setenv(name, "hu_HU.UTF-8", 1);
         for (const char* name : { "LC_NUMERIC", "LC_MONETARY", "LC_TIME" })
             setenv(name, "C", 1);
+        if (language == "hu_numbers")
+            setenv("LC_NUMERIC", "hu_HU.UTF-8", 1);
     } else {
         for (const char* name : { "LANG", "LC_MESSAGES", "LC_NUMERIC", "LC_MONETARY", "LC_TIME" })
             unsetenv(name);
@@ -501,6 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "market_maker", "hu", kMarketMakerCovered, { "e2e-market-maker", "e2e-tick-down" } },
         ScenarioCase { "deals", "en", kDealsCovered, kDealsPictures },
         ScenarioCase { "deals", "hu", kDealsCovered, kDealsPictures },
+        ScenarioCase { "deals_hu_numbers", "hu_numbers", { "table 10", "command 32970 run", "sent 134" }, {} },
         ScenarioCase { "auction", "en", kAuctionCovered, { "e2e-primary-auction", "e2e-buyback-auction" } },
         ScenarioCase { "auction", "hu", kAuctionCovered, { "e2e-primary-auction", "e2e-buyback-auction" } },
         ScenarioCase { "firm_manager", "en", kFirmManagerCovered, kFirmManagerPictures },

@@ -3,6 +3,8 @@
 // window that shows itself and goes by itself (the start-up window), and keys
 // pressed where the user's focus is.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
@@ -132,6 +134,24 @@ void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
             break;
         QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
         QApplication::sendEvent(target, &release);
+    }
+}
+
+void CScenarioPlayer::PasteInto(const ScenarioStep& step, fw::Dialog& dialog)
+{
+    const auto id = Id(step, 0);
+    if (!id)
+        return;
+    QWidget* target = dialog.item(*id);
+    if (target == nullptr)
+        return Fail(step, "dialog " + std::to_string(dialog.templateId()) + " has no control " + step.args[0]);
+    if (!target->isEnabled())
+        return Fail(step, "control " + step.args[0] + " is disabled");
+    QGuiApplication::clipboard()->setText(QString::fromStdString(step.args[1]));
+    target->setFocus();
+    for (const Qt::Key key : { Qt::Key_A, Qt::Key_V }) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &press);
     }
 }
 

@@ -29,13 +29,17 @@ std::string Title(uint32_t id)
     return title;
 }
 
-// The blank kinds that group a figure's digits: a spreadsheet reads "1 234 567,50" as text. The
-// locale's own blank separator goes as well as the no-break space, whichever the locale uses.
-bool IsGroupBlank(char c)
+// The marks that group a figure's digits and keep a spreadsheet from reading it as a number: a
+// no-break space always, a blank the locale groups with, and under the Hungarian interface the
+// locale's separator whatever it is ("1.234.567,50" where glibc groups Hungarian with points).
+bool IsDroppedGroupMark(char c)
 {
+    if (static_cast<unsigned char>(c) == 0xA0)
+        return true;
     const std::string& sep = KvIntl().thousandSep;
-    const bool blankGroups = !sep.empty() && (sep[0] == ' ' || static_cast<unsigned char>(sep[0]) == 0xA0);
-    return static_cast<unsigned char>(c) == 0xA0 || (blankGroups && c == ' ');
+    if (sep.empty() || c != sep[0] || c == KvDecimalChar())
+        return false;
+    return c == ' ' || fw::language() == fw::Language::Hungarian;
 }
 
 std::string CsvField(std::string_view text, char separator, bool figure)
@@ -43,7 +47,7 @@ std::string CsvField(std::string_view text, char separator, bool figure)
     std::string field;
     field.reserve(text.size());
     for (char c : text)
-        if (!figure || !IsGroupBlank(c))
+        if (!figure || !IsDroppedGroupMark(c))
             field += c;
     if (field.find_first_of(std::string { separator, '"', '\r', '\n' }) == std::string::npos)
         return field;

@@ -53,6 +53,13 @@ fw::LocaleInfo HungarianWithNoBreakSpace()
     return hu;
 }
 
+fw::LocaleInfo HungarianWithPoints()
+{
+    fw::LocaleInfo hu = fw::hungarianLocale();
+    hu.thousandSep = ".";
+    return hu;
+}
+
 TEST(AuctionCells, AWrittenRowAtTheEndAddsOneAndEmptyingKeepsTheCount)
 {
     CAuctionCells cells;
@@ -222,6 +229,8 @@ TEST_F(AuctionCsv, PythonReadsTheFiguresUnderEveryConvention)
         { "Hungarian", fw::Language::Hungarian, fw::hungarianLocale(), ';', "Kibocsátási méret", "1234,50",
             "1234567" },
         { "Hungarian with no-break spaces", fw::Language::Hungarian, HungarianWithNoBreakSpace(), ';',
+            "Kibocsátási méret", "1234,50", "1234567" },
+        { "Hungarian grouped with points, as glibc does", fw::Language::Hungarian, HungarianWithPoints(), ';',
             "Kibocsátási méret", "1234,50", "1234567" },
         { "English interface, the program's Hungarian numbers", fw::Language::English, fw::hungarianLocale(), ',',
             "Issue Size", "1234,50", "1234567" },
