@@ -202,6 +202,8 @@ TEST_F(ReslockTest, LiveHolderKeepsTheLock)
     ChildProcess holder({ "reslock-hold-read", "31", "32", std::to_string(kReaderCode) });
     ASSERT_TRUE(wait_until([&] { return !log().empty(); }));
     Taker writer(lock_, true);
+    // The writer waits holding the control semaphore, the holder's unit still taken.
+    ASSERT_TRUE(wait_until([&] { return control().count.load() == 0 && resource().waiters.load() > 0; }));
     EXPECT_FALSE(writer.done_within(std::chrono::milliseconds(400)));
     EXPECT_EQ(resource().count.load(), 19u) << "the holder's unit stays taken";
     EXPECT_EQ(control().count.load(), 0u) << "the waiting writer keeps later readers out";
