@@ -47,14 +47,16 @@ CKvApp::CKvApp()
         CAboutDlg dlg(GetMainFrame());
         dlg.doModal();
     });
-    // Open/Close Ticker Window: the logon of a user whose ticker was open at the last logoff
-    // runs it too, and then only opens.
+    // Open/Close Ticker Window; the logon of a user whose ticker was open at the last logoff
+    // only opens it, for the workspace may have opened it already.
     commands().onCommand(ID_KV_TICKER_WINDOW, [this] {
-        const bool reopen = ps != nullptr && ps->TakeTickerReopen();
-        if (CTDoc* open = GetFirstDoc(CTable118::kTickerWindow)) {
-            if (!reopen)
-                open->onCloseDocument();
-        } else
+        if (CTDoc* open = GetFirstDoc(CTable118::kTickerWindow))
+            open->onCloseDocument();
+        else
+            OpenTable(CTable118::kTickerWindow, true, true, nullptr);
+    });
+    commands().onCommand(ID_KV_TICKER_REOPEN, [this] {
+        if (GetFirstDoc(CTable118::kTickerWindow) == nullptr)
             OpenTable(CTable118::kTickerWindow, true, true, nullptr);
     });
     commands().onCommand(ID_KV_BENCH_SETUP, [this] {

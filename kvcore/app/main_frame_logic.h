@@ -31,6 +31,7 @@ enum KvFrameCommandId : unsigned {
     ID_KV_CUSTOMIZE = 35951,
     ID_KV_OPTIONS_UI = 35953,
     ID_KV_SESSION_END_NO_LOGOFF = 35955,
+    ID_KV_TICKER_REOPEN = 35959, // posted at logon: opens the ticker unless it is open
     ID_KV_TICKER_WINDOW = 35960,
     ID_KV_WINDOW_CLOSE_ALL = 35961,
     ID_KV_WINDOW_RESTORE = 35963,

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <utility>
 
 #include "fw/core/archive.h"
 
@@ -49,12 +48,10 @@ public:
     // force once the whole file has been read.
     virtual void SerializeSettingsTail(fw::Archive& /*ar*/) { }
     virtual void ApplySettingsTail() { }
-    // After a settings file was applied: the ticker window opens again when it was open.
+    // After a settings file was applied: the ticker window opens again when it was open. The
+    // command posted only opens: the workspace, restored after the settings, may have opened
+    // the ticker meanwhile, and the Open/Close toggle would close it again.
     virtual void PostSerialize();
-    // Whether the Open/Close Ticker Window command now running is the one PostSerialize posted
-    // (asked once: the answer is cleared). That one only opens: the workspace, restored after
-    // the settings, may have opened the ticker meanwhile, and a toggle would close it again.
-    bool TakeTickerReopen() { return std::exchange(m_bTickerReopen, false); }
     // Whether the ticker window is open now; stored in the settings file. The base keeps
     // what the last settings file said.
     virtual int TickerWindowOpen() { return m_settings.options.ticker; }
@@ -89,7 +86,6 @@ public:
     // The version word of the settings file (a derived session puts its own here).
 private:
     std::unordered_map<uint32_t, CTDoc*> m_tableDocs; // layout owners by table id
-    bool m_bTickerReopen = false;
     int ReadSettings(const char* path);
 
 public:

@@ -136,8 +136,6 @@ void CSessionCore::PostSerialize()
 {
     if (!m_settings.options.ticker)
         return;
-    if (CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current()) {
-        m_bTickerReopen = true;
-        frame->PostCommand(ID_KV_TICKER_WINDOW);
-    }
+    if (CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current())
+        frame->PostCommand(ID_KV_TICKER_REOPEN);
 }

@@ -390,7 +390,7 @@ TEST_F(FrameCommands, TheShortcutTableInForceTravelsInTheSettingsCutByRights)
     const std::vector<fw::AccelRecord> allowed { edited[0], edited[2] };
     EXPECT_EQ(frame.GetShortcutTable(), allowed);
     EXPECT_EQ(frame.installed, allowed);
-    EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), "post 35960"), 1);
+    EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), "post 35959"), 1);
 
     // A stored table of refused commands only leaves the interface's table in force.
     {
@@ -406,7 +406,7 @@ TEST_F(FrameCommands, TheShortcutTableInForceTravelsInTheSettingsCutByRights)
     frame.log.clear();
     ASSERT_EQ(again.RestoreSettings((Folder() + "refused.kvs").c_str()), 1);
     EXPECT_EQ(frame.GetShortcutTable(), (std::vector<fw::AccelRecord> { edited[2] }));
-    EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), "post 35960"), 0);
+    EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), "post 35959"), 0);
 }
 
 TEST_F(FrameCommands, TheWorkspaceRecordAsksTheWindowsInItsOrder)

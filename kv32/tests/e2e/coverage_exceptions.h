@@ -21,8 +21,9 @@ inline const std::vector<CoverageException>& KvCoverageExceptions()
         { "command 35954", "posted when the host asks the workstation to log off" },
         { "command 35955", "posted after the host logged the user out (a message box)" },
         { "command 57680", "Next Window: the window area switches windows with Ctrl+Tab itself, on no menu" },
-        { "command 35960",
+        { "command 35959",
             "posted at logon when the ticker was open at the last logoff (the ticker window)" },
+        { "command 35960", "Open/Close Ticker Window: on no menu or toolbar (View > Ticker opens the ticker)" },
         // Rows of the permission table (always allowed) that no menu, toolbar,
         // shortcut or handler of the program names: nothing can run them.
         { "command 33002", "a permission row only: no menu item, button, shortcut or handler runs it" },
