@@ -499,7 +499,8 @@ bool KvCurrencyEdit::PasteNumber(std::string_view clipboardText)
     double abs = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), abs);
     const double value = number->negative ? -abs : abs;
-    if (m_format.MaxDigits() > 0 && CountDigits(digits) > m_format.MaxDigits()) {
+    if ((m_format.MaxDigits() > 0 && CountDigits(digits) > m_format.MaxDigits())
+        || m_format.TooLong(digits, number->negative && !zero)) {
         RefuseInput(KvRefusal::TooManyDigits);
         return false;
     }

@@ -45,7 +45,8 @@ void CBaseNumEdit::Multiply(int places)
     const std::string shifted = ShiftDecimalPoint(digits, places);
     double abs = 0;
     std::from_chars(shifted.data(), shifted.data() + shifted.size(), abs);
-    if (Format().MaxDigits() > 0 && CountDigits(shifted) > Format().MaxDigits()) {
+    if ((Format().MaxDigits() > 0 && CountDigits(shifted) > Format().MaxDigits())
+        || Format().TooLong(shifted, negative)) {
         RefuseInput(KvRefusal::TooManyDigits);
         return;
     }

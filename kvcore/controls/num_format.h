@@ -47,6 +47,11 @@ public:
     void SetMaxDigits(int digits) { m_maxDigits = digits; }
     // 0 when no digit limit is in force.
     int MaxDigits() const { return m_maxDigits; }
+    // Whether the text of these plain digits, as the field shows it, breaks the length limit.
+    bool TooLong(std::string_view digits, bool negative) const
+    {
+        return m_textLimit > 0 && static_cast<int>(DigitsFormat(digits, negative).size()) > m_textLimit;
+    }
     void SetLastValue(double value);
     // The accepted value together with its exact digits ("1234.50", no sign).
     void SetLastValue(double value, std::string_view digits);

@@ -135,6 +135,16 @@ TEST(NumEditPaste, EnglishNumbersReplaceOrJoinWhatIsThere)
         { "past the whole-number bound", Kind::Int, "7", Sel::All, "4294967296", "", KvRefusal::OutOfRange },
     };
     RunPasteCases(cases, std::size(cases));
+    // A length limit counts the text as shown, separators and all: "12,345" is six characters.
+    auto limited = MakeField(Kind::Int, "7");
+    limited->edit().LimitText(5);
+    limited->edit().SetSelAll();
+    limited->edit().OnPaste("12345");
+    EXPECT_EQ(limited->edit().Text(), "7");
+    EXPECT_TRUE(Refused(*limited, KvRefusal::TooManyDigits));
+    limited->edit().SetSelAll();
+    limited->edit().OnPaste("1234");
+    EXPECT_EQ(limited->edit().Text(), "1,234");
 }
 
 TEST(NumEditPaste, HungarianNumbersReplaceOrJoinWhatIsThere)
