@@ -66,6 +66,49 @@ long peakResidentKb(pid_t pid)
     return 0;
 }
 
+// What one run of the workstation showed.
+struct Kv32Run {
+    double ready = -1; // from the process start to logged on
+    double logon = -1; // its own trace: from the "Log on" command to logged on
+    double caughtUp = -1; // from the process start to caught up with the day
+    long long longestTurnMs = -1;
+    std::string securitiesLine;
+    long peakReady = 0, peakCaughtUp = 0;
+};
+
+// Starts the program (kv32, or the probe with windows open) logged on from its command line and
+// follows its trace until it has caught up with the day.
+Kv32Run runWorkstation(const std::string& program, const std::string& user, const std::string& dir)
+{
+    Kv32Run run;
+    const std::string out = dir + "/" + program + ".out";
+    const auto t0 = Clock::now();
+    Process kv32(program, { "--unattended", "/NOCHECKVERSION", "/u" + user, "/pPass-" + user }, out);
+    const std::string loggedOn = "logged on as " + user + " in ";
+    for (int i = 0; i < 120000 && run.ready < 0; ++i) {
+        const long long ms = numberAfter(readFile(out), loggedOn);
+        if (ms >= 0) {
+            run.ready = seconds(Clock::now() - t0);
+            run.logon = static_cast<double>(ms) / 1000.0;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    run.peakReady = peakResidentKb(kv32.pid());
+    run.securitiesLine = lineAfter(readFile(out), "snapshot of table 6: ");
+    // After the logon the standing requests bring the day's orders, back to back while the
+    // host's replies come back full.
+    if (run.ready >= 0 && kv32.waitFor("caught up with the host after", kCatchUpLimitSeconds)) {
+        run.caughtUp = seconds(Clock::now() - t0);
+        run.peakCaughtUp = peakResidentKb(kv32.pid());
+        run.longestTurnMs = numberAfter(readFile(out), "the longest turn of the event loop meanwhile: ");
+    }
+    if (run.ready < 0 || run.caughtUp < 0)
+        std::fprintf(stderr, "kv32_logon_bench: %s did not log on or catch up: %s\n", program.c_str(),
+            readFile(out).c_str());
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,10 +159,7 @@ int main(int argc, char** argv)
         Process router("vorlrouter", { config }, dir + "/router.out");
         if (!router.waitFor("ready on", 30))
             return 1;
-        double ready = -1, logon = -1, caughtUp = -1;
-        long long longestTurnMs = -1;
-        std::string securitiesLine;
-        long peakReady = 0, peakCaughtUp = 0;
+        Kv32Run plain, windows;
         Snapshot snap, rest;
         double standingSecs = 0;
         {
@@ -131,39 +171,14 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "kv32_logon_bench: the exchange did not start\n");
                 return 1;
             }
-            {
-                setenv("VEXA_INI_DIR", dir.c_str(), 1);
-                setenv("kv3userpath", dir.c_str(), 1);
-                setenv("QT_QPA_PLATFORM", "offscreen", 1);
-                const auto t0 = Clock::now();
-                Process kv32("kv32", { "--unattended", "/NOCHECKVERSION", "/u" + user, "/pPass-" + user },
-                    dir + "/kv32.out");
-                static const std::string kLoggedOn = "logged on as " + user + " in ";
-                for (int i = 0; i < 120000 && ready < 0; ++i) {
-                    const long long ms = numberAfter(readFile(dir + "/kv32.out"), kLoggedOn);
-                    if (ms >= 0) {
-                        ready = seconds(Clock::now() - t0);
-                        logon = static_cast<double>(ms) / 1000.0;
-                    } else {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    }
-                }
-                peakReady = peakResidentKb(kv32.pid());
-                securitiesLine = lineAfter(readFile(dir + "/kv32.out"), "snapshot of table 6: ");
-                // After the logon the standing requests bring the day's orders, back to back
-                // while the host's replies come back full.
-                if (ready >= 0 && kv32.waitFor("caught up with the host after", kCatchUpLimitSeconds)) {
-                    caughtUp = seconds(Clock::now() - t0);
-                    peakCaughtUp = peakResidentKb(kv32.pid());
-                    longestTurnMs = numberAfter(
-                        readFile(dir + "/kv32.out"), "the longest turn of the event loop meanwhile: ");
-                }
-            }
-            if (ready < 0 || caughtUp < 0) {
-                std::fprintf(stderr, "kv32_logon_bench: kv32 did not log on or catch up: %s\n",
-                    readFile(dir + "/kv32.out").c_str());
-                rc = 1;
-            }
+            setenv("VEXA_INI_DIR", dir.c_str(), 1);
+            setenv("kv3userpath", dir.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            plain = runWorkstation("kv32", user, dir);
+            windows = runWorkstation("kv32_windows_probe", user, dir);
+            for (const Kv32Run* run : { &plain, &windows })
+                if (run->ready < 0 || run->caughtUp < 0)
+                    rc = 1;
             // The same user's logon snapshot with the scripted client: the snapshot loops of the
             // tables loaded at logon (their reply bytes are the baseline), then the standing requests.
             ScriptedClient c(config, user, "Pass-" + user);
@@ -177,23 +192,33 @@ int main(int argc, char** argv)
         }
         const long securities = std::max(snap.perCode[17], 1L);
         const long orders = std::max(rest.perCode[50], 1L);
+        const double ready = plain.ready, logon = plain.logon, caughtUp = plain.caughtUp;
+        const long peakReady = plain.peakReady, peakCaughtUp = plain.peakCaughtUp;
         std::printf("kv32 logon as %s, from the \"Log on\" command to logged on with every table's snapshot "
                     "loaded (its own trace): %.2f s\n",
             user.c_str(), logon);
         std::printf("kv32 logon as %s, from the program's start to logged on: %.2f s (the process and Qt "
                     "start-up, the main window and the router connection before the command: %.2f s)\n",
             user.c_str(), ready, ready - logon);
-        std::printf("kv32 securities' snapshot in it: %s\n", securitiesLine.c_str());
+        std::printf("kv32 securities' snapshot in it: %s\n", plain.securitiesLine.c_str());
         std::printf(
             "kv32 logged on to caught up with the day (%ld orders): %.2f s\n", orders, caughtUp - ready);
         std::printf("kv32 longest turn of its event loop while catching up (no paint meanwhile): %lld ms "
                     "(goal <= 100)\n",
-            longestTurnMs);
+            plain.longestTurnMs);
         std::printf("kv32 peak memory: %.1f MB logged on (%.2f KB a security of %ld), %.1f MB caught up "
                     "(%.2f KB an order more)\n",
             peakReady / 1024.0, static_cast<double>(peakReady) / static_cast<double>(securities), securities,
             peakCaughtUp / 1024.0,
             static_cast<double>(peakCaughtUp - peakReady) / static_cast<double>(orders));
+        std::printf("with the Orders window (filtered, sorted by price), the Trades window (sorted by price) and "
+                    "the Securities window (sorted by short name) open: logged on in %.2f s from the command, "
+                    "caught up %.2f s later (%.2fx without the windows; goal <= 1.3x), the longest turn of the "
+                    "event loop meanwhile %lld ms (goal <= 100), peak memory %.1f MB caught up (%.1f MB more "
+                    "than without)\n",
+            windows.logon, windows.caughtUp - windows.ready,
+            caughtUp - ready > 0 ? (windows.caughtUp - windows.ready) / (caughtUp - ready) : 0.0,
+            windows.longestTurnMs, windows.peakCaughtUp / 1024.0, (windows.peakCaughtUp - peakCaughtUp) / 1024.0);
         std::printf("the same logon snapshot with the scripted client: %.2f s, %ld packets, %ld records, "
                     "%.1f MB, %s\n",
             snap.secs, snap.packets, snap.records, snap.bytes / 1e6,

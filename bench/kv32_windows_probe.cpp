@@ -1,0 +1,73 @@
+// kv32_windows_probe: the workstation program as kv32_logon_bench starts it, with a user's
+// windows open while it catches up with the day: once logged on from its command line, an
+// orders window filtered as View's "Unmatched Orders" (the orders not traded) sorted by price,
+// the trades window sorted by price and the securities window sorted by short name. What it
+// prints is kv32's own trace (logged on, caught up, the longest turn of the event loop).
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
+#include "fw/core/msgbox.h"
+#include "kv32/app/kv_app.h"
+#include "kv32/app/termination.h"
+#include "kv32/logic/tables/order_table.h"
+#include "kv32/logic/tables/security_table.h"
+#include "kv32/logic/tables/trade_table.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/lists/list_criteria.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kvcore/app/intl.h"
+#include "kvcore/doc/ct_doc.h"
+
+namespace {
+
+// Sorts the window by the first column with one of the titles (else its first column).
+void SortBy(CTDoc* doc, std::initializer_list<const char*> titles, bool ascending)
+{
+    if (doc == nullptr)
+        return;
+    int column = 1;
+    for (int v = doc->GetColumnNumber(); v >= 1; --v)
+        for (const char* title : titles)
+            if (doc->GetColumnTitle(v) == title)
+                column = v;
+    doc->SetSortColumn(column, ascending ? 1 : 0);
+    std::fprintf(stderr, "kv32_windows_probe: table %u sorted by \"%s\", %d rows\n", doc->GetDocID(),
+        doc->GetColumnTitle(column).c_str(), doc->GetRowCount());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fw::setMessageBoxHook([](const std::string& text, uint32_t type) {
+        std::fprintf(stderr, "kv32_windows_probe: message: %s\n", text.c_str());
+        return fw::unattendedAnswer(type);
+    });
+    QApplication qt(argc, argv);
+    KvApplyInterfaceLanguage();
+    CKvApp app;
+    if (!app.start()) {
+        app.finish();
+        return 1;
+    }
+    CKvTerminationWatch termination([&app] { app.postCommand(&app, CKvAppCore::ID_APP_EXIT); });
+    // The windows open as a user opens them right after the logon, before the day comes in.
+    QTimer::singleShot(0, &app, [&app] {
+        CTDoc* orders = app.OpenTable(COrderTable::kTableId, true, true, nullptr);
+        // Every order that has not traded, as View's "Unmatched Orders" lists them.
+        auto* list = dynamic_cast<CTableIndexDoc*>(orders);
+        if (auto* criteria = list == nullptr ? nullptr : dynamic_cast<CCriteriaOf<COrdersFilter, COrderRec>*>(&list->Filter())) {
+            criteria->Get().m_bNoFiltering = 0;
+            criteria->Get().m_bShowMatched = 0;
+        }
+        SortBy(orders, { "Price", "\xC1r" }, false);
+        SortBy(app.OpenTable(CTradeTable::kTableId, true, true, nullptr), { "Price", "\xC1r" }, false);
+        SortBy(app.OpenTable(CSecurityTable::kTableId, true, true, nullptr), { "Short Name", "R\xF6vid n\xE9v" },
+            true);
+    });
+    const int result = QApplication::exec();
+    const int exitResult = app.finish();
+    return result != 0 ? result : exitResult;
+}
