@@ -76,6 +76,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // Whether the program has ended; it is still reaped by stop() or the destructor.
     bool ended() const
     {
