@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 #include <stdio.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -247,6 +249,70 @@ TEST_F(Kv32EndToEnd, ADayLargerThanOneReplyIsDrainedBackToBack)
     std::printf("kv32: the day's orders drained in %d full replies back to back\n", fullReplies);
     // Caught up, it is back at the timer's cadence: nothing more to catch up with.
     EXPECT_EQ(out.find("catching up", ended), std::string::npos) << out;
+
+    EXPECT_EQ(kv32.stop(), 0) << readFile(path("kv32.out"));
+    EXPECT_EQ(host->stop(), 0);
+    EXPECT_EQ(router->stop(), 0);
+}
+
+// Processor time the process has used, in clock ticks; -1 when it cannot be read.
+long long CpuTicks(pid_t pid)
+{
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long utime = -1, stime = -1;
+    // After the name: state is field 3, utime 14 and stime 15.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14)
+            utime = std::atoll(field.c_str());
+        if (n == 15)
+            stime = std::atoll(field.c_str());
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+// A host that sends a broken security record in every reply of the snapshot:
+// the user is told once, the securities table is asked for the rest a bounded
+// number of times, then subscribes with what it holds, and the program is idle
+// afterwards (no poll runs back to back).
+TEST_F(Kv32EndToEnd, ASecuritySnapshotBrokenInEveryReplyIsGivenUpAndTheProgramIsIdle)
+{
+    EXPECT_EQ(host->stop(), 0);
+    setenv("EXCHANGE_BREAK_SECURITY_RECORDS", "1", 1);
+    host = startAndWait(
+        "exchange", { config_, "--clock", "100000", "--day", path("broken-day") }, "exchange2.out", "serving");
+    unsetenv("EXCHANGE_BREAK_SECURITY_RECORDS");
+    WriteKv32Settings("BroadcastAddress=127.255.255.255\n");
+    Child kv32("kv32", { "--unattended", "/NOCHECKVERSION", "/uSUP1", "/pPass-SUP1" }, path("kv32.out"));
+    ASSERT_TRUE(kv32.started());
+    static const std::string kGivenUp = "table 6: the rest of its snapshot was given up after ";
+    std::string out;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            out = readFile(path("kv32.out"));
+            return out.find(kGivenUp) != std::string::npos;
+        },
+        std::chrono::seconds(60)))
+        << out;
+    EXPECT_NE(out.find("it subscribes with what it holds"), std::string::npos) << out;
+    EXPECT_EQ(Call("LoggedOn"), "(true,)") << out;
+    // Idle: over three seconds the program takes a small share of one processor.
+    const long long before = CpuTicks(kv32.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long long after = CpuTicks(kv32.pid());
+    ASSERT_GE(before, 0);
+    const long long perSecond = sysconf(_SC_CLK_TCK);
+    EXPECT_LT(after - before, perSecond * 3 / 2) << "a poll loop would take the whole processor";
+    out = readFile(path("kv32.out"));
+    size_t told = 0;
+    for (auto at = out.find("broken record"); at != std::string::npos; at = out.find("broken record", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << out;
+    EXPECT_EQ(out.find(kGivenUp), out.rfind(kGivenUp)) << "given up once";
 
     EXPECT_EQ(kv32.stop(), 0) << readFile(path("kv32.out"));
     EXPECT_EQ(host->stop(), 0);

@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/exchange.h"
+#include "fw/core/clock.h"
 #include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/kv_app_logic.h"
 #include "kv32/logic/host/permissions.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/right_table.h"
+#include "kvcore/app/main_frame_logic.h"
 #include "kvcore/router/info_req.h"
 #include "kvcore/security/password.h"
 #include "model/dataset.h"
@@ -97,6 +100,63 @@ TEST_F(AgainstExchange, ReferenceAndSecurityTablesLoadAndFollowTheirChanges)
         withMethods += std::string_view(t.securities.GetRec(i)->szMethods).size() == 32 ? 1 : 0;
     EXPECT_GT(withMethods, 0) << "the permission strings arrive with the first change reports";
 
+    for (CVorlPermTarget* table : order)
+        table->Free();
+}
+
+// A host that breaks a security record in every reply of the snapshot: the user
+// is told once at the load, the rest is asked for a bounded number of times, each
+// later than the one before, and then the table subscribes with what it holds;
+// the polls after that ask for no snapshot again.
+TEST_F(AgainstExchange, ASecuritySnapshotBrokenInEveryReplyIsGivenUpAfterBoundedTries)
+{
+    fw::ManualClock clock(1000);
+    fw::ClockScope clockScope(clock);
+    router.AnswerWith([this](const std::vector<Msg>& request) {
+        std::vector<Msg> reply;
+        int records = 0;
+        for (const exchange::ReplyMessage& m : link.Ask(request)) {
+            std::string data = m.data;
+            if (m.type == CSecurityTable::kSnapshotRequest && ++records == 2)
+                data.resize(std::min<size_t>(data.size(), 30));
+            reply.push_back({ m.type, data });
+        }
+        return reply;
+    });
+    CKvTables& t = KvTables();
+    CVorlPermTarget* const order[]
+        = { &t.boards, &t.statuses, &t.sectors, &t.markets, &t.instruments, &t.securities };
+    for (CVorlPermTarget* table : order)
+        ASSERT_EQ(table->Load(), 1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("broken record"), std::string::npos) << ui.boxes[0].text;
+    const int loaded = t.securities.GetCount();
+    const auto sent = [this](int type) {
+        size_t n = 0;
+        for (const Msg& m : router.Requests())
+            n += m.type == type ? 1 : 0;
+        return n;
+    };
+    const size_t loadRequests = sent(CSecurityTable::kSnapshotRequest);
+    CMainFrameCoreLogic frame;
+    const auto pollFor = [&](int polls) {
+        for (int i = 0; i < polls; ++i) {
+            clock.advance(100);
+            frame.DoReceiveRequest();
+        }
+    };
+    pollFor(100); // ten seconds of fast polls
+    // Each try asks as the load did: its page, and the next one ahead (dropped at the break).
+    EXPECT_EQ(sent(CSecurityTable::kSnapshotRequest), loadRequests * (1 + kMaxSnapshotResumes));
+    EXPECT_EQ(t.securities.GetCount(), loaded + kMaxSnapshotResumes) << "the good record of each try";
+    EXPECT_FALSE(t.securities.m_owedSnapshot.has_value());
+    EXPECT_GT(sent(CSecurityTable::kChangeRequest), 0u) << "subscribed with what it holds";
+    EXPECT_EQ(ui.boxes.size(), 1u) << "told once";
+    const size_t snapshots = sent(CSecurityTable::kSnapshotRequest);
+    pollFor(100);
+    EXPECT_EQ(sent(CSecurityTable::kSnapshotRequest), snapshots) << "no snapshot is asked for again";
+    router.AnswerWith({});
+    aInfoReq.RemoveAll();
     for (CVorlPermTarget* table : order)
         table->Free();
 }

@@ -543,6 +543,32 @@ TEST_F(SecurityTableTest, ABrokenRecordDropsThePageAskedForAheadAndThePollResume
     EXPECT_EQ(ui.boxes.size(), 1u) << "told once";
 }
 
+// Securities that a resumed snapshot brings after the session began are linked
+// to their alert definitions, as those of the load were when it began.
+TEST_F(SecurityTableTest, SecuritiesOfAResumedSnapshotAreLinkedToTheirAlerts)
+{
+    CSecAlertTable& alerts = SecAlertTable();
+    alerts.Free();
+    CSecAlertLimits early, late;
+    std::strcpy(early.szCode, "0BRD1INSTR1000010");
+    std::strcpy(late.szCode, "0BRD1INSTR1000060");
+    alerts.AddRec(early);
+    alerts.AddRec(late);
+    PagingHost host(80, 30);
+    router.AnswerWith([&](const std::vector<Msg>& request) { return host.Answer(request); });
+    ASSERT_EQ(table.Load(), 1);
+    alerts.LinkAlerts(); // as the session's start does
+    EXPECT_EQ(alerts.GetRec(1)->nLink, -1) << "not loaded yet";
+    app.CollectAllRequests();
+    router.AnswerWith({});
+    const int row = table.FindByCode("0BRD1INSTR1000060");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table.GetRec(row)->nAlertLink, 1);
+    EXPECT_EQ(alerts.GetRec(1)->nLink, row);
+    EXPECT_EQ(alerts.GetRec(0)->nLink, table.FindByCode("0BRD1INSTR1000010"));
+    alerts.Free();
+}
+
 TEST_F(SecurityTableTest, AlertDefinitionsLinkBothWays)
 {
     SecuritySpec a;
