@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "fw/core/profile.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kvcore/router/kv_trace.h"
+#include "kvcore/session/damaged_files.h"
 
 namespace {
 
@@ -51,7 +53,15 @@ const std::optional<CKvLocalPermissions>& KvLocalPermissions()
 
 void KvLoadLocalPermissions()
 {
-    InForce() = KvReadLocalPermissions(fw::resolveIniPath(kKvLocalPermissionFile));
+    const std::filesystem::path file = fw::resolveIniPath(kKvLocalPermissionFile);
+    // A file that stands there but cannot be read grants nothing: the host's rights apply, and
+    // the user is told, rather than left with no command at all.
+    if (KvSomethingStandsAt(file.string()) && !KvFileOpensForReading(file.string())) {
+        KvTellFileNotRead(file.string(), Kv32TableString(IDS_LOST_LOCAL_PERMISSIONS));
+        InForce().reset();
+        return;
+    }
+    InForce() = KvReadLocalPermissions(file);
 }
 
 void KvClearLocalPermissions()

@@ -307,11 +307,10 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     fw::Archive same(out.bytes());
     EXPECT_EQ(s->PreSerializeWorkspace(same), 1);
     fw::Archive other(std::vector<std::uint8_t> { 0x02, 0x00 });
-    EXPECT_EQ(s->PreSerializeWorkspace(other), 0);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Can not restore workspace.\n\nSave workspace again.");
-    // Through the file: a workspace saved by this session restores; one of another version does not.
-    ui.boxes.clear();
+    EXPECT_THROW(s->PreSerializeWorkspace(other), fw::ArchiveError);
+    EXPECT_TRUE(ui.boxes.empty()) << "the restore tells of it, once";
+    // Through the file: a workspace saved by this session restores; one of another version does
+    // not, and says so by the file's name.
     const std::string file = scratch.Path() + "/w.wks";
     ASSERT_EQ(s->SaveWorkspace(file.c_str()), 1);
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 1);
@@ -320,7 +319,8 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 0);
-    EXPECT_EQ(ui.boxes.size(), 1u);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
 }
 
 TEST_F(SessionTest, AWorkspaceWrittenBeforeBoardsKeptTheirColoursStillRestores)
