@@ -42,13 +42,14 @@ struct Program {
         static char name[] = "kv32_workspace";
         static char* argv[] = { name, nullptr };
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        folder = (std::filesystem::temp_directory_path() / ("kvworkspace." + std::to_string(::getpid()))).string();
+        folder = (std::filesystem::temp_directory_path() / ("kvworkspace." + std::to_string(::getpid())))
+                     .string();
         std::filesystem::create_directories(folder);
         ::setenv("VEXA_INI_DIR", folder.c_str(), 1);
         ::setenv("kv3userpath", folder.c_str(), 1);
         std::ofstream(folder + "/kv32.ini") << "[general]\nLogoPeriod=0\n";
         file = folder + "/fuzz.wks";
-        KvSetTraceSink([](const std::string&) { });
+        KvSetTraceSink([](const std::string&) {});
         fw::setMessageBoxHook([](const std::string&, std::uint32_t) { return fw::IDOK; });
         qt = std::make_unique<QApplication>(argc, argv);
         app = std::make_unique<CKvApp>();

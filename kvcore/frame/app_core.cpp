@@ -313,7 +313,8 @@ void CKvAppCore::CheckAllDocuments(fw::Archive& ar)
         const uint16_t id = ar.readWord();
         CTDocTemplate* tmpl = ps != nullptr ? GetDocTemplate(id) : nullptr;
         // The template's own document factory, without the template's bookkeeping of what it opens.
-        std::unique_ptr<fw::Document> made = tmpl != nullptr ? tmpl->fw::DocTemplateBase::createNewDocument() : nullptr;
+        std::unique_ptr<fw::Document> made
+            = tmpl != nullptr ? tmpl->fw::DocTemplateBase::createNewDocument() : nullptr;
         auto* doc = dynamic_cast<CTDoc*>(made.get());
         if (doc == nullptr)
             fw::throwArchiveError(

@@ -34,7 +34,8 @@ constexpr fw::StringEntry kStrings[] = {
         "A fájl %s néven megmaradt; a helyére új fájl kerül." },
     { IDS_FILE_NOT_SET_ASIDE,
         "The file %s could not be read whole. The session goes on without %s.\n\n"
-        "The file could not be moved aside, so it is left as it is: nothing of this session is written over it.",
+        "The file could not be moved aside, so it is left as it is: "
+        "nothing of this session is written over it.",
         "A(z) %s fájl nem olvasható be teljesen. A munkamenet %s nélkül folytatódik.\n\n"
         "A fájl nem helyezhető át, ezért változatlan marad: a munkamenet semmit sem ír felül benne." },
     { IDS_FILE_NOT_READ, "The file %s could not be read. The session goes on without %s.",

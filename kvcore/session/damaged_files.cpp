@@ -61,7 +61,8 @@ std::string KvSetFileAside(const std::string& path)
 bool KvSetDamagedFileAside(const std::string& path, const std::string& lost)
 {
     const std::string aside = KvSetFileAside(path);
-    KvTrace(path + " could not be read whole" + (aside.empty() ? "; left where it is" : "; kept as " + aside));
+    KvTrace(
+        path + " could not be read whole" + (aside.empty() ? "; left where it is" : "; kept as " + aside));
     if (aside.empty()) {
         KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_SET_ASIDE), { path, lost }), fw::MB_ICONEXCLAMATION);
         return false;

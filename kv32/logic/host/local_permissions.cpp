@@ -25,7 +25,8 @@ void ReadSection(const fw::Profile& profile, const char* section, std::map<int, 
         int code = -1;
         const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), code);
         if (ec != std::errc() || end != key.data() + key.size() || code < 0 || code > kMaxCode) {
-            KvTrace(profile.path().string() + ": [" + section + "] key \"" + key + "\" is not a code; ignored");
+            KvTrace(
+                profile.path().string() + ": [" + section + "] key \"" + key + "\" is not a code; ignored");
             continue;
         }
         into[code] = profile.getInt(section, key, 0);

@@ -46,8 +46,8 @@ public:
     // preset's position, -1 without a preset. Returns false, with nothing
     // filled, when the list is empty; with `warnIfEmpty` the user is then
     // told where accounts are defined (a stop box).
-    bool FillList(
-        std::vector<std::string>& items, int& selected, std::string_view preset, bool warnIfEmpty = false) const;
+    bool FillList(std::vector<std::string>& items, int& selected, std::string_view preset,
+        bool warnIfEmpty = false) const;
 
     int GetSize() const { return static_cast<int>(m_entries.size()); }
     std::vector<CTrAccLocal> m_entries;

@@ -1,6 +1,5 @@
 #include "kv32/logic/host/user_files.h"
 
-
 #include "kvcore/app/session_core.h"
 #include "kvcore/session/damaged_files.h"
 

@@ -35,8 +35,7 @@ void ShowStop(unsigned id)
 
 // Reads the magic, the count and the records of an alert file into `read`;
 // the table is replaced by the caller only when this succeeded.
-template <class TRecord>
-KvFileRead ReadAlertFile(fw::Archive& ar, uint16_t magic, std::vector<TRecord>& read)
+template <class TRecord> KvFileRead ReadAlertFile(fw::Archive& ar, uint16_t magic, std::vector<TRecord>& read)
 {
     try {
         if (ar.readWord() != magic)

@@ -25,7 +25,8 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const char* name)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
+        std::string pattern
+            = (std::filesystem::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
         if (mkdtemp(pattern.data()) != nullptr)
             m_path = pattern;
     }

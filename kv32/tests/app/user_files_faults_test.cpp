@@ -139,7 +139,8 @@ protected:
         userPath = std::make_unique<kvtest::ScopedEnv>("kv3userpath", settings.Path().c_str());
         for (const char* name : { "firms.kva", "users.kva", "secs.kva" })
             fs::copy_file(kv32test::TestDataDir() + "/" + name, settings.Path() / name);
-        fs::copy_file(kv32test::TestDataDir() + "/trader01.kvd", settings.Path() / (std::string(kUser) + ".kvd"));
+        fs::copy_file(
+            kv32test::TestDataDir() + "/trader01.kvd", settings.Path() / (std::string(kUser) + ".kvd"));
         CTrAccLocalArray accounts;
         accounts.m_entries.push_back(CTrAccLocal { "BRK1A1", "Own account" });
         ASSERT_TRUE(accounts.SaveFile(settings.Path() / (std::string(kUser) + ".tra")));
@@ -383,15 +384,16 @@ TEST_F(UserFilesRuns, AFailedSwitchToADamagedWorkspaceCostsNothingOfTheWorkspace
     };
     const Damage damages[] = {
         { "cut in the middle", good.substr(0, good.size() / 2) },
-        { "a forged window count", [&good] {
-             // The window count sits before the frame's record; count the Orders window's id back.
-             std::string bytes = good;
-             const std::string orders("\x08\x00", 2);
-             const size_t at = bytes.rfind(std::string("\x01\x00", 2) + orders);
-             if (at != std::string::npos)
-                 bytes[at] = bytes[at + 1] = static_cast<char>(0xFF);
-             return bytes;
-         }() },
+        { "a forged window count",
+            [&good] {
+                // The window count sits before the frame's record; count the Orders window's id back.
+                std::string bytes = good;
+                const std::string orders("\x08\x00", 2);
+                const size_t at = bytes.rfind(std::string("\x01\x00", 2) + orders);
+                if (at != std::string::npos)
+                    bytes[at] = bytes[at + 1] = static_cast<char>(0xFF);
+                return bytes;
+            }() },
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -420,8 +422,8 @@ TEST_F(UserFilesRuns, AFailedSwitchToADamagedWorkspaceCostsNothingOfTheWorkspace
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, UserFileFaults,
-    ::testing::Values(Fault::Empty, Fault::Cut, Fault::Garbage, Fault::WrongMark, Fault::Unreadable, Fault::Folder,
-        Fault::ReadOnlyFolderAtLogoff),
+    ::testing::Values(Fault::Empty, Fault::Cut, Fault::Garbage, Fault::WrongMark, Fault::Unreadable,
+        Fault::Folder, Fault::ReadOnlyFolderAtLogoff),
     [](const ::testing::TestParamInfo<Fault>& info) { return FaultName(info.param); });
 
 } // namespace

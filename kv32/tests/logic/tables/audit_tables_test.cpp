@@ -499,11 +499,13 @@ TEST_F(AuditTables, DamagedOrMissingOverridesFiles)
         char override; // of type 0 afterwards
     };
     const Case cases[] = {
-        { "count beyond the bytes", std::string("\x02\x00", 2) + std::string("SESS\0LOGN\0S\0", 12), true, 0 },
+        { "count beyond the bytes", std::string("\x02\x00", 2) + std::string("SESS\0LOGN\0S\0", 12), true,
+            0 },
         { "no count", std::string("\x01", 1), true, 0 },
         { "no terminator in a code: its 4 characters",
             std::string("\x01\x00", 2) + std::string("SESSXLOGN\0S\0", 12), false, 'S' },
-        { "letter that is no mode", std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0Q\0", 12), false, 0 },
+        { "letter that is no mode", std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0Q\0", 12), false,
+            0 },
         { "valid entry, trailing bytes",
             std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0P\0", 12) + "xyz", false, 'P' },
     };
@@ -522,7 +524,8 @@ TEST_F(AuditTables, DamagedOrMissingOverridesFiles)
             EXPECT_NE(ui.boxes[0].text.find(aside.string()), std::string::npos) << ui.boxes[0].text;
             EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
             std::ifstream kept(aside, std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
+            EXPECT_EQ(
+                std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
             std::filesystem::remove(aside);
             // A file the user names is not the user's own: it says it cannot be read, and stays.
             std::ofstream(folder / "chosen.kv", std::ios::binary | std::ios::trunc) << c.bytes;
