@@ -181,8 +181,27 @@ protected:
 
     fs::path PathOf(const UserFile& file) const { return settings.Path() / file.name; }
 
-    // What the user sets in a session, in every file of theirs.
-    void SetEverything()
+    // A first run leaves every file of the user's as the program writes it: their bytes.
+    void FirstRun(std::map<std::string, std::string>& good)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
+        EXPECT_EQ(boxes, std::vector<std::string> {});
+        ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, kOpenOrders));
+        DefSelTable().AddSelection("Noon");
+        CLocalOrderRec order;
+        std::strcpy(order.szReference, "FIRSTRUN");
+        ASSERT_GE(LocalOrderTable().Insert(order), 0);
+        ASSERT_NO_FATAL_FAILURE(LogOff());
+        EXPECT_EQ(boxes, std::vector<std::string> {});
+        for (const UserFile& file : UserFiles()) {
+            ASSERT_TRUE(fs::is_regular_file(PathOf(file))) << file.name;
+            good[file.name] = ReadBytes(PathOf(file));
+        }
+    }
+
+    // What the user sets in a session, in every file of theirs; the trading accounts are
+    // written at once (the dialog's OK), where the folder takes them.
+    void SetEverything(bool folderTakesFiles = true)
     {
         ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_OPTIONS_MOUSE));
         ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, kOpenTrades));
@@ -204,7 +223,7 @@ protected:
         CTrAccLocalArray* accounts = GetCurrentSessionData();
         ASSERT_NE(accounts, nullptr);
         accounts->m_entries.push_back(CTrAccLocal { "BRK1AX", "Set after the damage" });
-        ASSERT_TRUE(accounts->SaveFile(KvTrAccFilePath())); // what the dialog's OK does
+        EXPECT_EQ(accounts->SaveFile(KvTrAccFilePath()), folderTakesFiles); // what the dialog's OK does
         CLocalOrderRec order;
         std::strcpy(order.szReference, "FAULTS");
         ASSERT_GE(LocalOrderTable().Insert(order), 0);
@@ -272,21 +291,8 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsKeptAsideAndTheNextRunHasWhatThe
     if (fault == Fault::Unreadable && ::geteuid() == 0)
         GTEST_SKIP() << "running as root: a file without read permission reads all the same";
 
-    // A first run leaves every file of the user's as the program writes it.
-    ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-    EXPECT_EQ(boxes, std::vector<std::string> {});
-    ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, kOpenOrders));
-    DefSelTable().AddSelection("Noon");
-    CLocalOrderRec order;
-    std::strcpy(order.szReference, "FIRSTRUN");
-    ASSERT_GE(LocalOrderTable().Insert(order), 0);
-    ASSERT_NO_FATAL_FAILURE(LogOff());
-    EXPECT_EQ(boxes, std::vector<std::string> {});
     std::map<std::string, std::string> good;
-    for (const UserFile& file : UserFiles()) {
-        ASSERT_TRUE(fs::is_regular_file(PathOf(file))) << file.name;
-        good[file.name] = ReadBytes(PathOf(file));
-    }
+    ASSERT_NO_FATAL_FAILURE(FirstRun(good));
 
     if (fault == Fault::ReadOnlyFolderAtLogoff) {
         ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
@@ -361,6 +367,37 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsKeptAsideAndTheNextRunHasWhatThe
     ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
     EXPECT_EQ(boxes, std::vector<std::string> {});
     ExpectEverythingBack();
+}
+
+// Where the folder refuses to move a damaged file aside, the user hears so, by the file's
+// name, and the session writes nothing over it; the logon goes on all the same.
+TEST_F(UserFilesRuns, ADamagedFileThatCannotBeMovedAsideIsNeitherLostNorWrittenOver)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: a read-only folder takes a rename all the same";
+    std::map<std::string, std::string> good;
+    ASSERT_NO_FATAL_FAILURE(FirstRun(good));
+    std::map<std::string, std::string> damaged;
+    for (const UserFile& file : UserFiles()) {
+        if (file.textOnly)
+            continue;
+        damaged[file.name] = good[file.name].substr(0, good[file.name].size() / 2);
+        WriteBytes(PathOf(file), damaged[file.name]);
+    }
+    ASSERT_EQ(::chmod(settings.Path().c_str(), 0500), 0);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
+    for (const auto& [name, bytes] : damaged) {
+        const std::string path = (settings.Path() / name).string();
+        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                      [&path](const std::string& box) { return box.find(path + " ") != std::string::npos; }),
+            1)
+            << name;
+    }
+    ASSERT_NO_FATAL_FAILURE(SetEverything(false));
+    ASSERT_NO_FATAL_FAILURE(LogOff());
+    ::chmod(settings.Path().c_str(), 0700);
+    for (const auto& [name, bytes] : damaged)
+        EXPECT_EQ(ReadBytes(settings.Path() / name), bytes) << name;
 }
 
 // Switching to a workspace that cannot be read whole leaves the windows as they are and
