@@ -14,6 +14,7 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/clock.h"
+#include "fw/core/msgbox.h"
 #include "kv32/logic/forms/shell/setup_rules.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/local_permissions.h"
@@ -481,6 +482,32 @@ TEST_F(SessionTest, DamagedTradingAccountsFileKeepsWhatWasRead)
     auto s = Open("TRADER01");
     ASSERT_EQ(GetCurrentSessionData()->GetSize(), 1);
     EXPECT_EQ(GetCurrentSessionData()->m_entries[0], (CTrAccLocal { "ACC1", "one" }));
+    // Kept aside as it was, so the next OK of the Trading Accounts dialog cannot cut it short.
+    const std::string file = sSettingsPath + "TRADER01.tra";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::ifstream kept(file + ".damaged", std::ios::binary);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+        bytes);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+}
+
+TEST_F(SessionTest, AnEmptyTradingAccountListSaysWhereAccountsAreDefinedWhenAsked)
+{
+    CTrAccLocalArray accounts;
+    std::vector<std::string> items;
+    int selected = -1;
+    EXPECT_FALSE(accounts.FillList(items, selected, ""));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(accounts.FillList(items, selected, "", true));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+        "No trading account defined.\n\nUse \"Trading Accounts\" command from \"Session\" menu.");
+    EXPECT_EQ(ui.boxes[0].flags & fw::MB_ICONMASK, fw::MB_ICONSTOP);
+    accounts.m_entries = { { "A1", "" } };
+    EXPECT_TRUE(accounts.FillList(items, selected, "", true));
+    EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
 TEST(TrAccLocal, FillListAddsAMissingPresetAndSelectsIt)
