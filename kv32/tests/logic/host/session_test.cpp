@@ -493,6 +493,19 @@ TEST_F(SessionTest, DamagedTradingAccountsFileKeepsWhatWasRead)
     EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
 }
 
+// A local permission file that stands there but cannot be read grants nothing: the host's
+// rights apply for the session, rather than none at all, and the user hears of it.
+TEST_F(SessionTest, ALocalPermissionFileThatCannotBeReadLeavesTheHostsRightsAndSaysSo)
+{
+    const std::string file = scratch.Path() + "/" + kKvLocalPermissionFile;
+    std::filesystem::create_directory(file);
+    auto s = Open("TRADER01");
+    EXPECT_FALSE(KvLocalPermissions().has_value());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "the administrator's file stays where it is";
+}
+
 TEST_F(SessionTest, AnEmptyTradingAccountListSaysWhereAccountsAreDefinedWhenAsked)
 {
     CTrAccLocalArray accounts;
