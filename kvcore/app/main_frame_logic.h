@@ -204,6 +204,11 @@ public:
     virtual void SerializeAllDocuments(fw::Archive& ar) { SerializeNoDocuments(ar); }
     // A workspace without windows: the count 0; reading refuses a workspace that lists any.
     static void SerializeNoDocuments(fw::Archive& ar);
+    // Read a workspace's windows and the frame's own record through without opening a window
+    // or changing anything, throwing fw::ArchiveError where the loading Serialize would: a
+    // workspace is read whole before any window of the one in use closes.
+    virtual void CheckAllDocuments(fw::Archive& ar) { SerializeNoDocuments(ar); }
+    virtual void CheckWorkspace(fw::Archive& /*ar*/) { }
     virtual void MDIClientHide() { }
     virtual void MDIClientShow() { }
     // The active list window's frame shows its document's title again.

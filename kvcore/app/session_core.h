@@ -60,6 +60,9 @@ public:
     // The workspace record: the targets' colours, the layout part of every entry, the open
     // windows and the main window's record. Throws fw::ArchiveError on damaged bytes.
     virtual void SerializeWorkspace(fw::Archive& ar);
+    // Reads a workspace file (header included) through as RestoreWorkspace does, putting none
+    // of it in force and opening no window; throws fw::ArchiveError where the restore would fail.
+    void CheckWorkspace(fw::Archive& ar);
     // After a workspace was read (whole or not): the windows show again.
     virtual void PostSerializeWorkspace();
     // Sets sSettingsPath to `user`'s settings folder and sSettingsUser to `user`: the main
@@ -86,6 +89,8 @@ public:
     // The version word of the settings file (a derived session puts its own here).
 private:
     std::unordered_map<uint32_t, CTDoc*> m_tableDocs; // layout owners by table id
+    // The user's settings file could not be read nor set aside: the logoff leaves it alone.
+    bool m_bKeepSettingsFile = false;
     int ReadSettings(const char* path);
 
 public:

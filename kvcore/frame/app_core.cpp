@@ -249,6 +249,22 @@ uint32_t CKvAppCore::GetActiveDocID() const
     return doc == nullptr ? 0 : doc->GetTableID();
 }
 
+namespace {
+
+// A workspace holds at most this many windows, so a forged count cannot open more.
+constexpr std::size_t kMaxWorkspaceWindows = 256;
+
+std::uint16_t ReadWindowCount(fw::Archive& ar)
+{
+    const std::uint16_t count = ar.readWord();
+    if (count > kMaxWorkspaceWindows)
+        fw::throwArchiveError(fw::ArchiveError::Cause::BadIndex,
+            "workspace: " + std::to_string(count) + " windows, more than a workspace holds");
+    return count;
+}
+
+} // namespace
+
 void CKvAppCore::SerializeAllDocuments(fw::Archive& ar)
 {
     if (ar.isStoring()) {
@@ -262,15 +278,15 @@ void CKvAppCore::SerializeAllDocuments(fw::Archive& ar)
                     docs.push_back(doc);
             }
         }
-        ar.writeWord(static_cast<uint16_t>(std::min<size_t>(docs.size(), 0xFFFF)));
-        for (size_t i = 0; i < docs.size() && i < 0xFFFF; ++i) {
+        ar.writeWord(static_cast<uint16_t>(std::min<size_t>(docs.size(), kMaxWorkspaceWindows)));
+        for (size_t i = 0; i < docs.size() && i < kMaxWorkspaceWindows; ++i) {
             ar.writeWord(static_cast<uint16_t>(docs[i]->GetTableID()));
             if (docs[i]->CanBeSerialized())
                 docs[i]->serialize(ar);
         }
         return;
     }
-    const uint16_t count = ar.readWord();
+    const uint16_t count = ReadWindowCount(ar);
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t id = ar.readWord();
         CTDoc* doc = OpenTable(id, false, false, nullptr);
@@ -287,6 +303,33 @@ void CKvAppCore::SerializeAllDocuments(fw::Archive& ar)
                 frame->show();
         }
         doc->UpdateDocument(0, nullptr);
+    }
+}
+
+void CKvAppCore::CheckAllDocuments(fw::Archive& ar)
+{
+    const uint16_t count = ReadWindowCount(ar);
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint16_t id = ar.readWord();
+        CTDocTemplate* tmpl = ps != nullptr ? GetDocTemplate(id) : nullptr;
+        // The template's own document factory, without the template's bookkeeping of what it opens.
+        std::unique_ptr<fw::Document> made
+            = tmpl != nullptr ? tmpl->fw::DocTemplateBase::createNewDocument() : nullptr;
+        auto* doc = dynamic_cast<CTDoc*>(made.get());
+        if (doc == nullptr)
+            fw::throwArchiveError(
+                fw::ArchiveError::Cause::BadIndex, "workspace: no window for table " + std::to_string(id));
+        if (!doc->CanBeSerialized())
+            continue;
+        // A document that belongs to no template claims the layout of id 0 while it reads.
+        CTDoc* owner = ps->GetTableDoc(0);
+        try {
+            doc->serialize(ar);
+        } catch (...) {
+            ps->SetTableDoc(0, owner);
+            throw;
+        }
+        ps->SetTableDoc(0, owner);
     }
 }
 

@@ -65,6 +65,9 @@ public:
     // The open table windows of a workspace, front-most first: their count, then each
     // window's table id and, when it can be stored, its document.
     void SerializeAllDocuments(fw::Archive& ar);
+    // Reads those windows' records through on documents of their own that never open, so
+    // nothing changes; throws fw::ArchiveError where SerializeAllDocuments would.
+    void CheckAllDocuments(fw::Archive& ar);
 
     // The frame loses its place above its siblings; the others keep theirs.
     void TurnOffAlwaysOnTop(fw::ChildFrame* frame);

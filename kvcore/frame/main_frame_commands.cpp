@@ -169,6 +169,21 @@ void CMainFrameCore::SerializeWorkspace(fw::Archive& ar)
     fw::applyPlacement(*this, placement);
 }
 
+void CMainFrameCore::CheckWorkspace(fw::Archive& ar)
+{
+    if (!m_pToolBarManager->Check(ar))
+        fw::throwArchiveError(fw::ArchiveError::Cause::BadSchema, "workspace: toolbar layout");
+    (void)fw::readPlacement(ar);
+}
+
+void CMainFrameCore::CheckAllDocuments(fw::Archive& ar)
+{
+    if (CKvAppCore* app = CKvAppCore::Instance())
+        app->CheckAllDocuments(ar);
+    else
+        CMainFrameCoreLogic::CheckAllDocuments(ar);
+}
+
 void CMainFrameCore::StoreAllDocumentsInfo()
 {
     if (CKvAppCore* app = CKvAppCore::Instance())

@@ -41,6 +41,8 @@ public:
     void SerializeWorkspace(fw::Archive& ar) override;
     void StoreAllDocumentsInfo() override;
     void SerializeAllDocuments(fw::Archive& ar) override;
+    void CheckAllDocuments(fw::Archive& ar) override;
+    void CheckWorkspace(fw::Archive& ar) override;
     void MDIClientHide() override;
     void MDIClientShow() override;
     void UpdateActiveFrameTitle() override;

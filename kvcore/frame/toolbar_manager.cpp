@@ -177,6 +177,14 @@ void CKvToolBarManager::SetLogOnDockState()
     SetDockState(true);
 }
 
+bool CKvToolBarManager::Check(fw::Archive& ar)
+{
+    for (int i = 0; i < 3; ++i)
+        (void)ar.readLong();
+    KvDockState state;
+    return state.Serialize(ar);
+}
+
 bool CKvToolBarManager::Serialize(fw::Archive& ar)
 {
     if (ar.isStoring()) {

@@ -4,6 +4,7 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/session/session_record.h"
 #include "kvcore/session/column_sets.h"
+#include "kvcore/session/damaged_files.h"
 #include "kvcore/session/option_programs.h"
 #include "kvcore/session/workspace_commands.h"
 
@@ -26,6 +27,22 @@ constexpr fw::StringEntry kStrings[] = {
         "A beállítások nem tölthetők vissza.\n\nMentse újra a beállításokat." },
     { IDS_WORKSPACE_RESTORE_FAILED, "Can not restore workspace.\n\nSave workspace again.",
         "A munkaterület nem tölthető vissza.\n\nMentse újra a munkaterületet." },
+    { IDS_FILE_SET_ASIDE,
+        "The file %s could not be read whole. The session goes on without %s.\n\n"
+        "The file has been kept as %s; a new file is written in its place.",
+        "A(z) %s fájl nem olvasható be teljesen. A munkamenet %s nélkül folytatódik.\n\n"
+        "A fájl %s néven megmaradt; a helyére új fájl kerül." },
+    { IDS_FILE_NOT_SET_ASIDE,
+        "The file %s could not be read whole. The session goes on without %s.\n\n"
+        "The file could not be moved aside, so it is left as it is: "
+        "nothing of this session is written over it.",
+        "A(z) %s fájl nem olvasható be teljesen. A munkamenet %s nélkül folytatódik.\n\n"
+        "A fájl nem helyezhető át, ezért változatlan marad: a munkamenet semmit sem ír felül benne." },
+    { IDS_FILE_NOT_READ, "The file %s could not be read. The session goes on without %s.",
+        "A(z) %s fájl nem olvasható. A munkamenet %s nélkül folytatódik." },
+    { IDS_LOST_SETTINGS, "the settings saved earlier (options, shortcut keys, colours, column sets)",
+        "a korábban mentett beállítások (opciók, billentyűparancsok, színek, oszlopkészletek)" },
+    { IDS_LOST_WORKSPACE, "the windows of this workspace", "a munkaterület ablakai" },
     { IDS_CHOOSE_FILE_FAILED, "Choose file failed", "A fájl kiválasztása nem sikerült" },
     { IDS_CALCULATOR_NOT_STARTED, "The calculator could not be started.", "A számológép nem indítható el." },
     { IDS_COMMANDS_PAGE, "Commands", "Parancsok" },

@@ -10,6 +10,7 @@
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/grid/gx_doc.h"
+#include "kvcore/session/damaged_files.h"
 #include "kvcore/session/popup_items.h"
 #include "kvcore/session/session_files.h"
 #include "kvcore/session/shortcut_table.h"
@@ -81,6 +82,12 @@ int CSessionCore::SaveSettings(const char* path)
     if (m_settings.options.autosave && m_settings.workspaceFile.empty())
         m_settings.workspaceFile = DefaultWorkspaceFile();
     const std::string file = path != nullptr ? std::string(path) : DefaultSettingsFile();
+    // A file that could not be read nor moved aside is not written over (the user was told).
+    if (path == nullptr && m_bKeepSettingsFile) {
+        if (m_settings.options.autosave)
+            SaveWorkspace(m_settings.workspaceFile.c_str());
+        return 0;
+    }
     const int failed = KvSaveSettingsFile(
         file, m_nClassVersion, m_sUser, m_settings, [this](fw::Archive& ar) { SerializeSettingsTail(ar); });
     if (failed)
@@ -103,6 +110,12 @@ int CSessionCore::ReadSettings(const char* path)
     const std::string file = path != nullptr ? std::string(path) : DefaultSettingsFile();
     const int result = KvLoadSettingsFile(
         file, m_nClassVersion, m_sUser, m_settings, [this](fw::Archive& ar) { SerializeSettingsTail(ar); });
+    // The user's own file that cannot be read whole (something unopenable in its place
+    // included) is set aside and the defaults stand; the logoff writes a fresh one.
+    if (path == nullptr && result != 0 && (result != kSettingsFileMissing || KvSomethingStandsAt(file))) {
+        m_bKeepSettingsFile = !KvSetDamagedFileAside(file, IDS_LOST_SETTINGS);
+        return 0;
+    }
     if (result == kSettingsFileMissing) {
         // A user's first logon has no settings file: nothing to say then.
         if (path != nullptr)

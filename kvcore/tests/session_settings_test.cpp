@@ -15,18 +15,11 @@
 #include "kvcore/session/session_files.h"
 #include "kvcore/session/shortcut_table.h"
 #include "support/scratch_dir.h"
+#include "support/two_table_session.h"
 
 namespace {
 
-class TwoTableSession : public CSessionCore {
-public:
-    explicit TwoTableSession(const char* user)
-    {
-        m_sUser = user;
-        OnNewDocument();
-    }
-    int GetTableSize() override { return 2; }
-};
+using kvtest::TwoTableSession;
 
 class SessionSettings : public ::testing::Test {
 protected:
@@ -169,14 +162,15 @@ TEST_F(SessionSettings, WorkspacesTravelWithTheSettingsAndBySlot)
     EXPECT_EQ(again.m_settings.layouts[1].placement.normalPosition, (fw::Rect { 1, 2, 3, 4 }));
     EXPECT_TRUE(texts.empty());
 
-    // A damaged workspace says so and changes nothing.
+    // A damaged workspace says so, by its name, is kept aside and changes nothing.
     {
         std::ofstream(folder + "bad.wks", std::ios::binary) << "xy";
     }
     const auto before = again.m_settings.layouts;
     EXPECT_EQ(again.RestoreWorkspace((folder + "bad.wks").c_str()), 0);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], fw::loadString(IDS_WORKSPACE_RESTORE_FAILED));
+    EXPECT_NE(texts[0].find(folder + "bad.wks "), std::string::npos) << texts[0];
+    EXPECT_TRUE(std::filesystem::exists(folder + "bad.wks.damaged"));
     EXPECT_EQ(again.m_settings.layouts, before);
     EXPECT_EQ(again.m_settings.workspaceFile, folder + "ANNA3.wks");
 }

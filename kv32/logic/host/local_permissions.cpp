@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "fw/core/profile.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kvcore/router/kv_trace.h"
+#include "kvcore/session/damaged_files.h"
 
 namespace {
 
@@ -23,7 +25,8 @@ void ReadSection(const fw::Profile& profile, const char* section, std::map<int, 
         int code = -1;
         const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), code);
         if (ec != std::errc() || end != key.data() + key.size() || code < 0 || code > kMaxCode) {
-            KvTrace(profile.path().string() + ": [" + section + "] key \"" + key + "\" is not a code; ignored");
+            KvTrace(
+                profile.path().string() + ": [" + section + "] key \"" + key + "\" is not a code; ignored");
             continue;
         }
         into[code] = profile.getInt(section, key, 0);
@@ -51,7 +54,15 @@ const std::optional<CKvLocalPermissions>& KvLocalPermissions()
 
 void KvLoadLocalPermissions()
 {
-    InForce() = KvReadLocalPermissions(fw::resolveIniPath(kKvLocalPermissionFile));
+    const std::filesystem::path file = fw::resolveIniPath(kKvLocalPermissionFile);
+    // A file that stands there but cannot be read grants nothing: the host's rights apply, and
+    // the user is told, rather than left with no command at all.
+    if (KvSomethingStandsAt(file.string()) && !KvFileOpensForReading(file.string())) {
+        KvTellFileNotRead(file.string(), Kv32TableString(IDS_LOST_LOCAL_PERMISSIONS));
+        InForce().reset();
+        return;
+    }
+    InForce() = KvReadLocalPermissions(file);
 }
 
 void KvClearLocalPermissions()

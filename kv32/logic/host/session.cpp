@@ -1,6 +1,7 @@
 #include "kv32/logic/host/session.h"
 
 #include "fw/core/archive.h"
+#include "fw/core/archive_throw.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/profile.h"
 #include "kv32/logic/host/app_settings.h"
@@ -137,10 +138,9 @@ int CSession::PreSerializeWorkspace(fw::Archive& ar)
         ar.writeWord(kKvSessionSchema);
         return 1;
     }
-    if (ar.readWord() != kKvSessionSchema) {
-        KvMessageBoxId(IDS_WORKSPACE_RESTORE_FAILED, fw::MB_ICONSTOP);
-        return 0;
-    }
+    // A workspace of another version cannot be read whole: the restore says so, once.
+    if (ar.readWord() != kKvSessionSchema)
+        fw::throwArchiveError(fw::ArchiveError::Cause::BadSchema, "workspace: another version");
     return 1;
 }
 

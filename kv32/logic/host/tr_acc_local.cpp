@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "fw/core/archive.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kvcore/app/message_box.h"
 #include "kvcore/router/kv_trace.h"
+#include "kvcore/session/damaged_files.h"
 
 namespace {
 // An entry takes at least its two string prefixes.
@@ -51,15 +55,21 @@ void CTrAccLocalArray::Serialize(fw::Archive& ar)
 bool CTrAccLocalArray::LoadFile(const std::filesystem::path& path)
 {
     auto ar = fw::Archive::loadFile(path);
-    if (!ar)
-        return true; // no file: the user has no local trading accounts
-    try {
-        Serialize(*ar);
-    } catch (const fw::ArchiveError& e) {
-        KvTrace("trading accounts file " + path.string() + " is damaged: " + e.what());
-        return false;
+    if (!ar) {
+        if (!KvSomethingStandsAt(path.string()))
+            return true; // no file: the user has no local trading accounts
+        m_entries.clear();
+    } else {
+        try {
+            Serialize(*ar);
+            return true;
+        } catch (const fw::ArchiveError& e) {
+            KvTrace("trading accounts file " + path.string() + " is damaged: " + e.what());
+        }
     }
-    return true;
+    // Out of the way before the dialog's next OK writes the list there.
+    KvSetDamagedFileAside(path.string(), Kv32TableString(IDS_LOST_TRADING_ACCOUNTS));
+    return false;
 }
 
 bool CTrAccLocalArray::SaveFile(const std::filesystem::path& path) const
@@ -81,12 +91,16 @@ bool CTrAccLocalArray::FindName(std::string_view account, std::string& text) con
     return found;
 }
 
-bool CTrAccLocalArray::FillList(std::vector<std::string>& items, int& selected, std::string_view preset) const
+bool CTrAccLocalArray::FillList(
+    std::vector<std::string>& items, int& selected, std::string_view preset, bool warnIfEmpty) const
 {
     items.clear();
     selected = -1;
-    if (m_entries.empty())
+    if (m_entries.empty()) {
+        if (warnIfEmpty)
+            KvMessageBox(Kv32ShellString(IDS_NO_TRADING_ACCOUNT_DEFINED), fw::MB_ICONSTOP);
         return false;
+    }
     for (const CTrAccLocal& entry : m_entries)
         items.push_back(entry.account);
     if (!preset.empty()) {

@@ -29,9 +29,10 @@ public:
     // fw::ArchiveError and leaves the entries read before the damage.
     void Serialize(fw::Archive& ar);
 
-    // Reads the file; a missing file is an empty list, a damaged one keeps
-    // what was read before the damage and is reported on the trace. True
-    // when the whole file was read.
+    // Reads the file; a missing file is an empty list. One that cannot be
+    // read whole keeps what was read before the damage, and is set aside
+    // with the user told, so the next save writes a fresh file and the
+    // stored bytes are kept. True when the whole file was read.
     bool LoadFile(const std::filesystem::path& path);
     // Writes the file through a temporary file and a rename; false when it
     // cannot be written (the old file then stays as it was).
@@ -43,9 +44,10 @@ public:
     // What a combo or list box shows: every account in order; a preset
     // account missing from the list is added at the end. `selected` is the
     // preset's position, -1 without a preset. Returns false, with nothing
-    // filled, when the list is empty; a form that warns then shows
-    // IDS_NO_TRADING_ACCOUNT_DEFINED (res/shell_strings.h).
-    bool FillList(std::vector<std::string>& items, int& selected, std::string_view preset) const;
+    // filled, when the list is empty; with `warnIfEmpty` the user is then
+    // told where accounts are defined (a stop box).
+    bool FillList(std::vector<std::string>& items, int& selected, std::string_view preset,
+        bool warnIfEmpty = false) const;
 
     int GetSize() const { return static_cast<int>(m_entries.size()); }
     std::vector<CTrAccLocal> m_entries;

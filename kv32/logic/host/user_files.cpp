@@ -1,9 +1,7 @@
 #include "kv32/logic/host/user_files.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "kvcore/app/session_core.h"
+#include "kvcore/session/damaged_files.h"
 
 const std::string& KvUserFolder()
 {
@@ -33,15 +31,24 @@ std::string KvUserOwnFile(std::string_view extension)
 
 std::optional<fw::Archive> CKvDefaultFileGuard::Open(const char* path, const std::string& defaultPath)
 {
-    const bool isDefault = path == nullptr || *path == '\0';
+    const bool isDefault = IsDefault(path);
     const std::string file = isDefault ? defaultPath : std::string(path);
     if (file.empty())
         return std::nullopt;
     std::optional<fw::Archive> ar = fw::Archive::loadFile(file);
-    if (!ar && isDefault && !KvUserFolder().empty()) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec) && !ec)
-            Read();
-    }
+    if (ar || !isDefault || KvUserFolder().empty())
+        return ar;
+    // Something stands there that could not be read (no read permission, a folder): it is
+    // moved out of the way like a damaged file, so the session's work can be written.
+    if (KvSomethingStandsAt(file))
+        SetAside(file);
+    else
+        Read();
     return ar;
+}
+
+void CKvDefaultFileGuard::SetAside(const std::string& defaultPath)
+{
+    if (KvSetDamagedFileAside(defaultPath, m_nLostId))
+        Read();
 }

@@ -4,6 +4,7 @@
 // Every local file finds its path here and nowhere else.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,18 +22,31 @@ std::string KvUserName();
 std::string KvUserOwnFile(std::string_view extension);
 
 // Whether a table may write its default file when the session ends: only once it has
-// read that file (or found none) in this session. A table whose load failed, or never
-// ran, keeps its hands off the user's file, so it is never replaced by an empty one.
+// read that file (or found none) in this session, or has set a damaged one aside. A table
+// whose file could not be moved out of the way keeps its hands off it (the user was told so),
+// so what the user stored is never replaced by what one session holds.
 class CKvDefaultFileGuard {
 public:
+    // `lostId`: the text of what the session goes on without when the file cannot be read.
+    explicit CKvDefaultFileGuard(std::uint32_t lostId)
+        : m_nLostId(lostId)
+    {
+    }
+    // Whether a load names no file of its own, so reads the default one.
+    static bool IsDefault(const char* path) { return path == nullptr || *path == '\0'; }
     // Opens `path`, or `defaultPath` when `path` is null or empty. A default file that does
-    // not exist yet counts as read (a user's first session has none); nullopt when nothing
-    // opened.
+    // not exist yet counts as read (a user's first session has none); one that stands there
+    // but cannot be opened (no read permission, a folder in its place) is set aside as a
+    // damaged one is. nullopt when nothing opened.
     std::optional<fw::Archive> Open(const char* path, const std::string& defaultPath);
+    // The default file opened but could not be read whole: it is set aside and the user told
+    // once; the table goes on with what it holds, and writes a fresh file at session end.
+    void SetAside(const std::string& defaultPath);
     void Read() { m_bRead = true; }
     void Forget() { m_bRead = false; }
     bool MayWrite() const { return m_bRead; }
 
 private:
+    std::uint32_t m_nLostId;
     bool m_bRead = false;
 };

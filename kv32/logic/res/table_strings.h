@@ -31,8 +31,19 @@ enum Kv32TableStringId : unsigned {
     IDS_LOCAL_STATE_REJECTED = 60564,
     IDS_INVALID_MESSAGE_DATA = 61208,
     // Texts that the tables show without a number of their own.
-    IDS_POB_DAMAGED = 61340,
     IDS_POB_NOT_SAVED = 61341,
+    // What the session goes on without when a file of the user's cannot be read whole.
+    IDS_LOST_FIRM_ALERTS = 61342,
+    IDS_LOST_USER_ALERTS = 61343,
+    IDS_LOST_SECURITY_ALERTS = 61344,
+    IDS_LOST_ORDER_COUNT_LIMITS = 61345,
+    IDS_LOST_ALERT_LOG = 61346,
+    IDS_LOST_DEFAULT_SELECTIONS = 61347,
+    IDS_LOST_AUDIT_DISPLAY_MODES = 61348,
+    IDS_LOST_TRADING_ACCOUNTS = 61349,
+    IDS_LOST_PRIVATE_ORDERS = 61350,
+    IDS_LOST_BOARD_NAMES = 61351,
+    IDS_LOST_LOCAL_PERMISSIONS = 61352,
 };
 
 std::span<const fw::StringEntry> Kv32TableStrings();

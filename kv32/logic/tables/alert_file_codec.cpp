@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "fw/core/msgbox.h"
+#include "kv32/logic/tables/alert_strings.h"
+#include "kvcore/app/message_box.h"
+
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 // Beyond year 9999 on either side of the epoch: no date the program holds.
@@ -94,4 +98,19 @@ void NeedRecords(const fw::Archive& ar, size_t count, size_t recordBytes)
 {
     if (recordBytes != 0 && count > ar.remaining() / recordBytes)
         throw fw::ArchiveError(fw::ArchiveError::Cause::EndOfFile, "file shorter than its count of records");
+}
+
+int KvShowChosenFileRead(KvFileRead read, unsigned badMagicId, unsigned damagedId)
+{
+    switch (read) {
+    case KvFileRead::BadMagic:
+        KvMessageBox(Kv32AlertString(badMagicId), fw::MB_ICONSTOP);
+        return 1;
+    case KvFileRead::Damaged:
+        KvMessageBox(Kv32AlertString(damagedId), fw::MB_ICONSTOP);
+        return 0;
+    case KvFileRead::Loaded:
+        break;
+    }
+    return 1;
 }

@@ -14,6 +14,12 @@
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 
+// What reading one of these files found; the table changes only when it was Loaded.
+enum class KvFileRead { Loaded, BadMagic, Damaged };
+// A file the user chose: a wrong magic shows `badMagicId`, a damaged file `damagedId`
+// (stop icon, the table as it was). 0 for a damaged file, else 1.
+int KvShowChosenFileRead(KvFileRead read, unsigned badMagicId, unsigned damagedId);
+
 inline constexpr size_t kDoubleImageBytes = 16;
 inline constexpr size_t kDateTimeImageBytes = 12;
 // The most decimals a stored number may carry.

@@ -9,6 +9,7 @@
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/alert_file_codec.h"
 #include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -30,6 +31,7 @@ constexpr int kMaxFileEntries = 0xFFFF;
 
 CAlertLogTable::CAlertLogTable()
     : CHostTable<CLogEntry>(kTableId, 32)
+    , m_fileGuard(IDS_LOST_ALERT_LOG)
 {
     KvSetAlertLog(this);
 }
@@ -85,7 +87,7 @@ int CAlertLogTable::Load()
             m_aColorNames.push_back(static_cast<uint16_t>(IDS_LOG_CATEGORY_FIRST + i));
         }
     }
-    // A damaged file has shown its message; the session starts all the same.
+    // A file that cannot be read whole is set aside; the session starts all the same.
     Load(nullptr);
     return 1;
 }
@@ -96,7 +98,12 @@ int CAlertLogTable::Load(const char* path)
     auto ar = m_fileGuard.Open(path, DefaultPath());
     if (!ar)
         return 1;
-    const int result = Serialize(*ar);
+    int result = 1;
+    if (!CKvDefaultFileGuard::IsDefault(path)) {
+        result = Serialize(*ar);
+    } else if (ReadLog(*ar) != KvFileRead::Loaded) {
+        m_fileGuard.SetAside(DefaultPath());
+    }
     UpdateViews();
     return result;
 }
@@ -125,13 +132,16 @@ int CAlertLogTable::Serialize(fw::Archive& ar)
             GetRec(i)->Store(ar);
         return 1;
     }
+    return KvShowChosenFileRead(ReadLog(ar), IDS_INVALID_LOGS_FILE, IDS_CANNOT_RESTORE_LOGS);
+}
+
+KvFileRead CAlertLogTable::ReadLog(fw::Archive& ar)
+{
     std::vector<CLogEntry> read;
     try {
         ar.need(kHeaderBytes);
-        if (ar.readWord() != kMagic) {
-            KvMessageBox(Kv32AlertString(IDS_INVALID_LOGS_FILE), fw::MB_ICONSTOP);
-            return 1;
-        }
+        if (ar.readWord() != kMagic)
+            return KvFileRead::BadMagic;
         const uint16_t count = ar.readWord();
         NeedRecords(ar, count, CLogEntry::kFileBytes);
         read.resize(count);
@@ -140,15 +150,14 @@ int CAlertLogTable::Serialize(fw::Archive& ar)
             read[i].nIndex = i;
         }
     } catch (const fw::ArchiveError&) {
-        KvMessageBox(Kv32AlertString(IDS_CANNOT_RESTORE_LOGS), fw::MB_ICONSTOP);
-        return 0;
+        return KvFileRead::Damaged;
     }
     CHostTable<CLogEntry>::Free();
     m_noteIds.clear();
     for (const CLogEntry& e : read)
         AddRec(e);
     m_fileGuard.Read();
-    return 1;
+    return KvFileRead::Loaded;
 }
 
 void CAlertLogTable::Free()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kv32/logic/host/user_files.h"
+#include "kv32/logic/tables/alert_file_codec.h"
 #include "kv32/logic/tables/host_tables.h"
 #include "kv32/logic/tables/log_entry.h"
 
@@ -32,7 +33,7 @@ public:
     void UpdateViews();
 
     // Session start: the colour categories when there are none, then the
-    // default file; 1 also when the file was damaged (its message shown).
+    // default file; 1 also when the file could not be read whole (set aside, the user told).
     int Load() override;
     // A null or empty path is the default file. A missing file changes nothing (1).
     int Load(const char* path);
@@ -57,6 +58,8 @@ public:
     CKvDefaultFileGuard m_fileGuard;
 
 private:
+    // Replaces the log only when the whole file was read; shows nothing.
+    KvFileRead ReadLog(fw::Archive& ar);
     // The news id of each entry a news note made in this run (-1: none or
     // unknown, as for entries read from a file); the file has no place for it.
     std::vector<int32_t> m_noteIds;

@@ -5,6 +5,7 @@
 #include "fw/core/msgbox.h"
 #include "kv32/logic/host/option_files.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/alert_file_codec.h"
 #include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -34,24 +35,20 @@ void ShowStop(unsigned id)
 
 // Reads the magic, the count and the records of an alert file into `read`;
 // the table is replaced by the caller only when this succeeded.
-template <class TRecord>
-KvAlertFileRead ReadAlertFile(fw::Archive& ar, uint16_t magic, std::vector<TRecord>& read)
+template <class TRecord> KvFileRead ReadAlertFile(fw::Archive& ar, uint16_t magic, std::vector<TRecord>& read)
 {
     try {
-        if (ar.readWord() != magic) {
-            ShowStop(IDS_INVALID_ALERTS_FILE);
-            return KvAlertFileRead::BadMagic;
-        }
+        if (ar.readWord() != magic)
+            return KvFileRead::BadMagic;
         const uint16_t count = ar.readWord();
         NeedRecords(ar, count, TRecord::kFileBytes);
         read.resize(count);
         for (TRecord& rec : read)
             rec.Load(ar);
     } catch (const fw::ArchiveError&) {
-        ShowStop(IDS_CANNOT_RESTORE_ALERTS);
-        return KvAlertFileRead::Damaged;
+        return KvFileRead::Damaged;
     }
-    return KvAlertFileRead::Loaded;
+    return KvFileRead::Loaded;
 }
 
 template <class TTable> int WriteAlertFile(fw::Archive& ar, uint16_t magic, TTable& table)
@@ -76,27 +73,48 @@ template <class TTable> int SaveTo(TTable& table, const std::string& file)
     return ar.saveFile(file) ? 1 : 0;
 }
 
-// Loading replaces the table only when the whole file was read; a bad magic
-// leaves it as it was.
+// The table is replaced only when the whole file was read.
+template <class TBase, class TRecord, class TTable>
+KvFileRead ReadAlerts(TTable& table, fw::Archive& ar, uint16_t magic)
+{
+    std::vector<TRecord> read;
+    const KvFileRead result = ReadAlertFile(ar, magic, read);
+    if (result != KvFileRead::Loaded)
+        return result;
+    table.TBase::Free();
+    for (const TRecord& rec : read)
+        table.AddRec(rec);
+    table.m_fileGuard.Read();
+    return result;
+}
+
+// A file the user chose: a bad magic or a damaged file says so and leaves the table as it was.
 template <class TBase, class TRecord, class TTable>
 int SerializeAlerts(TTable& table, fw::Archive& ar, uint16_t magic)
 {
     if (ar.isStoring())
         return WriteAlertFile(ar, magic, table);
-    std::vector<TRecord> read;
-    switch (ReadAlertFile(ar, magic, read)) {
-    case KvAlertFileRead::BadMagic:
+    return KvShowChosenFileRead(
+        ReadAlerts<TBase, TRecord>(table, ar, magic), IDS_INVALID_ALERTS_FILE, IDS_CANNOT_RESTORE_ALERTS);
+}
+
+// The default file or one the user chose; the default file that cannot be read whole (a
+// wrong magic included) is set aside and the table goes on as it is.
+template <class TBase, class TRecord, class TTable>
+int LoadAlerts(TTable& table, const char* path, const std::string& defaultPath, uint16_t magic)
+{
+    KvWaitCursor wait;
+    auto ar = table.m_fileGuard.Open(path, defaultPath);
+    if (!ar)
         return 1;
-    case KvAlertFileRead::Damaged:
-        return 0;
-    case KvAlertFileRead::Loaded:
-        break;
-    }
-    table.TBase::Free();
-    for (const TRecord& rec : read)
-        table.AddRec(rec);
-    table.m_fileGuard.Read();
-    return 1;
+    int result = 1;
+    if (!CKvDefaultFileGuard::IsDefault(path))
+        result = SerializeAlerts<TBase, TRecord>(table, *ar, magic);
+    else if (ReadAlerts<TBase, TRecord>(table, *ar, magic) != KvFileRead::Loaded)
+        table.m_fileGuard.SetAside(defaultPath);
+    table.LinkAlerts();
+    table.UpdateViews();
+    return result;
 }
 
 // The definitions are saved at session end when the user keeps alerts, and only over a
@@ -113,6 +131,7 @@ template <class TBase, class TTable> void FreeAlerts(TTable& table)
 
 CPartyAlertTable::CPartyAlertTable(uint16_t tableId, uint16_t magic, const char* fileName, bool firms)
     : CHostTable<CAlertLimits>(tableId, 8)
+    , m_fileGuard(firms ? IDS_LOST_FIRM_ALERTS : IDS_LOST_USER_ALERTS)
     , m_nMagic(magic)
     , m_pszFileName(fileName)
     , m_bFirms(firms)
@@ -126,14 +145,7 @@ std::string CPartyAlertTable::DefaultPath() const
 
 int CPartyAlertTable::Load(const char* path)
 {
-    KvWaitCursor wait;
-    auto ar = m_fileGuard.Open(path, DefaultPath());
-    if (!ar)
-        return 1;
-    const int result = Serialize(*ar);
-    LinkAlerts();
-    UpdateViews();
-    return result;
+    return LoadAlerts<CHostTable<CAlertLimits>, CAlertLimits>(*this, path, DefaultPath(), m_nMagic);
 }
 
 int CPartyAlertTable::Save(const char* path)
@@ -181,6 +193,7 @@ void CPartyAlertTable::UpdateViews()
 
 CSecAlertTable::CSecAlertTable()
     : CHostPtrTable<CSecAlertLimits>(0, 8)
+    , m_fileGuard(IDS_LOST_SECURITY_ALERTS)
 {
 }
 
@@ -191,13 +204,7 @@ std::string CSecAlertTable::DefaultPath()
 
 int CSecAlertTable::Load(const char* path)
 {
-    KvWaitCursor wait;
-    auto ar = m_fileGuard.Open(path, DefaultPath());
-    if (!ar)
-        return 1;
-    Serialize(*ar);
-    LinkAlerts();
-    UpdateViews();
+    LoadAlerts<CHostPtrTable<CSecAlertLimits>, CSecAlertLimits>(*this, path, DefaultPath(), kMagic);
     return 1;
 }
 

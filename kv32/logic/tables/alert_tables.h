@@ -14,24 +14,21 @@
 #include "kv32/logic/tables/alert_limits.h"
 #include "kv32/logic/tables/host_tables.h"
 
-// What a loading Serialize found; Damaged and BadMagic have shown their message.
-enum class KvAlertFileRead { Loaded, BadMagic, Damaged };
-
 // The firm and the user alert tables: one class, two files.
 class CPartyAlertTable : public CHostTable<CAlertLimits> {
 public:
     CPartyAlertTable(uint16_t tableId, uint16_t magic, const char* fileName, bool firms);
 
-    // Session start: the default file. A damaged file has shown its message
-    // and leaves the table empty; the session starts all the same.
+    // Session start: the default file. One that cannot be read whole is set
+    // aside (the user told) and leaves the table empty; the session starts all the same.
     int Load() override
     {
         Load(nullptr);
         return 1;
     }
     // A null or empty path is the default file. A missing file changes
-    // nothing (1); else the result of Serialize. Links the definitions after
-    // a load.
+    // nothing (1), nor does a default file that cannot be read whole (set
+    // aside, 1); else the result of Serialize. Links the definitions after a load.
     int Load(const char* path);
     // Saved by Free at session end, not with the other tables' data.
     int Save() override { return 1; }
@@ -93,8 +90,8 @@ public:
     CSecAlertTable();
 
     int Load() override { return Load(nullptr); }
-    // Always 1; a wrong magic or a damaged file
-    // shows its message and keeps the table.
+    // Always 1; a wrong magic or a damaged file the user chose shows its
+    // message and keeps the table; the default file is set aside instead.
     int Load(const char* path);
     int Save() override { return 1; }
     int Save(const char* path);

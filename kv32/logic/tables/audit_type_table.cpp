@@ -5,6 +5,7 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/msgbox.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/record_text.h"
@@ -132,6 +133,7 @@ bool WriteAuditOverrides(const std::vector<AuditOverride>& entries, std::vector<
 
 CAuditEventTypeTable::CAuditEventTypeTable()
     : CSnapshotTable(kTableId, 32, kRequest)
+    , m_fileGuard(IDS_LOST_AUDIT_DISPLAY_MODES)
 {
 }
 
@@ -139,7 +141,10 @@ int CAuditEventTypeTable::Load()
 {
     if (CSnapshotTable::Load() == 0)
         return 0;
-    return LoadOverrides();
+    // The user's own display modes never stop a logon: a file that cannot be read whole is
+    // set aside and the host's modes stand.
+    LoadOverrides();
+    return 1;
 }
 
 int CAuditEventTypeTable::Decode(CRecordReader& reader)
@@ -213,6 +218,10 @@ int CAuditEventTypeTable::LoadOverrides(const std::filesystem::path& path)
     std::vector<AuditOverride> entries;
     if (!ReadAuditOverrides(ar->bytes(), entries)) {
         KvTrace("audits.kv: " + file.string() + " is damaged");
+        if (path.empty()) {
+            m_fileGuard.SetAside(file.string());
+            return 1;
+        }
         KvMessageBox(Kv32AlertString(IDS_CANNOT_RESTORE_ALERTS), fw::MB_ICONHAND);
         return 0;
     }

@@ -94,9 +94,10 @@ public:
     std::vector<std::string> FillList();
 
     // An empty path is the default file in the user's settings folder. A file
-    // that cannot be opened changes nothing and counts as read (1); a damaged
-    // one shows the restore error and gives 0, changing nothing. Entries of
-    // types the table does not hold are left out.
+    // that does not exist changes nothing and counts as read (1); a default
+    // file that cannot be read whole is set aside, the user told (1); another
+    // damaged one shows the restore error and gives 0, changing nothing.
+    // Entries of types the table does not hold are left out.
     int LoadOverrides(const std::filesystem::path& path = {});
     // Writes one entry per type, through a temporary file; a failure shows
     // the save error and gives 0.

@@ -11,6 +11,7 @@
 #include "kv32/logic/tables/table_settings.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
+#include "kvcore/session/damaged_files.h"
 
 namespace {
 // The system's window colour: the window layer resolves it when it paints.
@@ -115,8 +116,13 @@ std::optional<std::string> CBoardTable::EnglishBoardName(std::string_view code)
 
     if (!m_bNamesRead) {
         m_bNamesRead = true;
-        std::ifstream file(std::filesystem::path(KvUserFolder()) / kNamesFile, std::ios::binary);
-        if (file) {
+        const std::string path = (std::filesystem::path(KvUserFolder()) / kNamesFile).string();
+        std::ifstream file(path, std::ios::binary);
+        // Something that stands there and cannot be read (no read permission, a folder) is
+        // moved out of the way and the user told; the host's names stand.
+        if (!KvUserFolder().empty() && KvSomethingStandsAt(path) && !KvFileOpensForReading(path))
+            KvSetDamagedFileAside(path, Kv32TableString(IDS_LOST_BOARD_NAMES));
+        else if (file) {
             // One byte more than is used tells whether the file goes on.
             std::string bytes(kNamesFileBytes + 1, '\0');
             file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -46,7 +46,7 @@ std::string CDefSelTable::DefaultPath()
 int CDefSelTable::Load()
 {
     m_bChanged = 0;
-    // A damaged file has shown its message; the session starts all the same.
+    // A file that cannot be read whole is set aside; the session starts all the same.
     Load(nullptr);
     return 1;
 }
@@ -61,7 +61,11 @@ int CDefSelTable::Load(const char* path)
     auto ar = m_fileGuard.Open(path, file);
     if (!ar)
         return 1;
-    return Serialize(*ar);
+    if (!CKvDefaultFileGuard::IsDefault(path))
+        return Serialize(*ar);
+    if (ReadSelections(*ar) != KvFileRead::Loaded)
+        m_fileGuard.SetAside(file);
+    return 1;
 }
 
 int CDefSelTable::Save(const char* path)
@@ -104,14 +108,17 @@ int CDefSelTable::Serialize(fw::Archive& ar)
         }
         return 1;
     }
+    return KvShowChosenFileRead(ReadSelections(ar), IDS_INVALID_DEFAULTS_FILE, IDS_CANNOT_RESTORE_DEFAULTS);
+}
+
+KvFileRead CDefSelTable::ReadSelections(fw::Archive& ar)
+{
     uint16_t choices[3] = {};
     std::string text, current;
     std::vector<CDefSelEntry> entries;
     try {
-        if (ar.readWord() != kMagic) {
-            ShowStop(IDS_INVALID_DEFAULTS_FILE);
-            return 1;
-        }
+        if (ar.readWord() != kMagic)
+            return KvFileRead::BadMagic;
         for (uint16_t& choice : choices)
             choice = ar.readWord();
         text = GetText(ar, kTextField);
@@ -122,15 +129,14 @@ int CDefSelTable::Serialize(fw::Archive& ar)
         for (CDefSelEntry& e : entries)
             e.name = GetText(ar, kNameField);
     } catch (const fw::ArchiveError&) {
-        ShowStop(IDS_CANNOT_RESTORE_DEFAULTS);
-        return 0;
+        return KvFileRead::Damaged;
     }
     std::copy(std::begin(choices), std::end(choices), std::begin(m_anChoice));
     m_sText = std::move(text);
     m_sCurrent = std::move(current);
     m_entries = std::move(entries);
     m_fileGuard.Read();
-    return 1;
+    return KvFileRead::Loaded;
 }
 
 void CDefSelTable::Free()

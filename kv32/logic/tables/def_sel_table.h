@@ -10,6 +10,8 @@
 
 #include "fw/core/archive.h"
 #include "kv32/logic/host/user_files.h"
+#include "kv32/logic/res/table_strings.h"
+#include "kv32/logic/tables/alert_file_codec.h"
 #include "kvcore/router/vorl_target.h"
 
 struct CDefSelEntry {
@@ -25,7 +27,7 @@ public:
     static constexpr size_t kTextChars = 12;
 
     // Session start: the default file, the changed flag cleared first; 1 also
-    // when the file was damaged (its message shown).
+    // when the file could not be read whole (set aside, the user told).
     int Load() override;
     // A null or empty path is the default file; a missing file changes nothing (1).
     int Load(const char* path);
@@ -52,7 +54,7 @@ public:
     // "<user>.kvd" in the settings folder; empty without a logged-on user.
     static std::string DefaultPath();
     // Read (or found missing) this session: only then is the default file written.
-    CKvDefaultFileGuard m_fileGuard;
+    CKvDefaultFileGuard m_fileGuard { IDS_LOST_DEFAULT_SELECTIONS };
 
     std::string m_sFileName;
     int m_bChanged = 0;
@@ -60,4 +62,8 @@ public:
     std::string m_sText; // at most 12 characters
     std::string m_sCurrent; // at most 40 characters
     std::vector<CDefSelEntry> m_entries;
+
+private:
+    // Replaces the selections only when the whole file was read; shows nothing.
+    KvFileRead ReadSelections(fw::Archive& ar);
 };

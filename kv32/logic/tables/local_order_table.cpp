@@ -18,6 +18,7 @@
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/router/kv_trace.h"
+#include "kvcore/session/damaged_files.h"
 
 CLocalOrderTable& LocalOrderTable()
 {
@@ -151,24 +152,29 @@ bool CLocalOrderTable::Load(std::string_view user)
     m_file = UserFile(user);
     m_bSaved = false;
     std::optional<fw::Archive> ar = fw::Archive::loadFile(m_file);
-    if (!ar)
+    if (!ar) {
+        // Something that cannot be opened stands there (a folder, no read permission).
+        if (KvSomethingStandsAt(m_file.string()))
+            SetFileAside();
         return false;
+    }
     try {
         Serialize(*ar);
     } catch (const fw::ArchiveError& e) {
-        // Kept aside, so that the next store does not overwrite what may still be saved by hand.
-        std::filesystem::path aside = m_file;
-        aside += ".damaged";
-        std::error_code ec;
-        std::filesystem::rename(m_file, aside, ec);
         KvTrace("private order book: " + m_file.string() + ": " + e.what());
-        KvMessageBox(KvFillText(Kv32TableString(IDS_POB_DAMAGED),
-                         { m_file.string(), ec ? m_file.string() : aside.string() }),
-            fw::MB_ICONEXCLAMATION);
+        SetFileAside();
         return false;
     }
     KvUpdateAllDocuments(kTableId);
     return true;
+}
+
+void CLocalOrderTable::SetFileAside()
+{
+    // Kept aside, so that the next store does not overwrite what may still be saved by hand;
+    // where it cannot move, the book is not stored over it.
+    if (!KvSetDamagedFileAside(m_file.string(), Kv32TableString(IDS_LOST_PRIVATE_ORDERS)))
+        m_file.clear();
 }
 
 bool CLocalOrderTable::Save()

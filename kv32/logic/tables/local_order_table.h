@@ -70,8 +70,8 @@ public:
     // The user's file in the settings folder.
     static std::filesystem::path UserFile(std::string_view user);
     // Reads the user's file, remembered as the book's file: a missing file
-    // loads nothing; a damaged one is renamed aside, reported, and nothing
-    // is loaded. True when the table holds the file's orders.
+    // loads nothing; one that cannot be read whole is set aside, the user
+    // told, and nothing is loaded. True when the table holds the file's orders.
     bool Load(std::string_view user);
     // Writes the book's file through a temporary file; false, with the file
     // as it was, when it cannot be written or no book was loaded.
@@ -89,6 +89,9 @@ public:
     std::vector<std::string> m_workAreas;
 
 private:
+    // The book's file could not be read whole: out of the way, or, where it cannot move, the
+    // book is not stored over it.
+    void SetFileAside();
     int Place(std::unique_ptr<CLocalOrderRec> rec, int row);
 
     std::vector<std::unique_ptr<CLocalOrderRec>> m_records;

@@ -5,6 +5,7 @@
 
 #include "fw/core/msgbox.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/alert_file_codec.h"
 #include "kv32/logic/tables/alert_strings.h"
 #include "kv32/logic/tables/record_text.h"
@@ -30,6 +31,7 @@ bool IsStarMarked(const COrdCountAlertRec& definition)
 
 COrdCountAlertTable::COrdCountAlertTable()
     : CHostTable<COrdCountAlertRec>(kTableId, 8)
+    , m_fileGuard(IDS_LOST_ORDER_COUNT_LIMITS)
 {
 }
 
@@ -44,7 +46,11 @@ int COrdCountAlertTable::Load(const char* path)
     auto ar = m_fileGuard.Open(path, DefaultPath());
     if (!ar)
         return 1;
-    const int result = Serialize(*ar);
+    int result = 1;
+    if (!CKvDefaultFileGuard::IsDefault(path))
+        result = Serialize(*ar);
+    else if (ReadLimits(*ar) != KvFileRead::Loaded)
+        m_fileGuard.SetAside(DefaultPath());
     KvUpdateAllDocuments(kTableId);
     return result;
 }
@@ -83,12 +89,15 @@ int COrdCountAlertTable::Serialize(fw::Archive& ar)
         }
         return 1;
     }
+    return KvShowChosenFileRead(ReadLimits(ar), IDS_INVALID_ALERTS_FILE, IDS_CANNOT_RESTORE_ALERTS);
+}
+
+KvFileRead COrdCountAlertTable::ReadLimits(fw::Archive& ar)
+{
     std::vector<COrdCountAlertRec> read;
     try {
-        if (ar.readWord() != kMagic) {
-            KvMessageBox(Kv32AlertString(IDS_INVALID_ALERTS_FILE), fw::MB_ICONSTOP);
-            return 1;
-        }
+        if (ar.readWord() != kMagic)
+            return KvFileRead::BadMagic;
         const uint16_t count = ar.readWord();
         NeedRecords(ar, count, COrdCountAlertRec::kFileBytes);
         read.resize(count);
@@ -104,8 +113,7 @@ int COrdCountAlertTable::Serialize(fw::Archive& ar)
             r.nMMSpeed = ar.readDWord();
         }
     } catch (const fw::ArchiveError&) {
-        KvMessageBox(Kv32AlertString(IDS_CANNOT_RESTORE_ALERTS), fw::MB_ICONSTOP);
-        return 0;
+        return KvFileRead::Damaged;
     }
     CHostTable<COrdCountAlertRec>::Free();
     for (const COrdCountAlertRec& r : read)
@@ -113,7 +121,7 @@ int COrdCountAlertTable::Serialize(fw::Archive& ar)
     m_pendingRows.clear();
     m_bChanged = 0;
     m_fileGuard.Read();
-    return 1;
+    return KvFileRead::Loaded;
 }
 
 void COrdCountAlertTable::Free()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kv32/logic/host/user_files.h"
+#include "kv32/logic/tables/alert_file_codec.h"
 #include "kv32/logic/tables/host_tables.h"
 #include "kv32/logic/tables/ord_count_records.h"
 
@@ -19,7 +20,8 @@ public:
 
     COrdCountAlertTable();
 
-    // Session start: a damaged file has shown its message; the session starts all the same.
+    // Session start: a file that cannot be read whole is set aside (the user told); the
+    // session starts all the same.
     int Load() override
     {
         Load(nullptr);
@@ -60,5 +62,7 @@ public:
     std::vector<int> m_pendingRows;
 
 private:
+    // Replaces the table only when the whole file was read; shows nothing.
+    KvFileRead ReadLimits(fw::Archive& ar);
     void Queue(int row);
 };

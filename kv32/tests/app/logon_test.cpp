@@ -19,7 +19,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fw/core/archive.h"
@@ -48,6 +47,7 @@
 #include "support/scratch_dir.h"
 #include "support/scripted_router.h"
 #include "support/test_data.h"
+#include "typed_logon.h"
 
 namespace {
 
@@ -62,48 +62,8 @@ constexpr unsigned kSaveAlertsAtLogoff = 33015;
 constexpr unsigned kBuy = 32994; // message type 132: every trader's
 constexpr unsigned kReferencePrice = 33187; // operator code 55: a supervisor's
 
-// An empty folder for the life of a test.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const char* name)
-    {
-        std::string pattern = (fs::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-// The folder the program runs in, for the life of the object.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder)
-        : m_saved(fs::current_path())
-    {
-        fs::current_path(folder);
-    }
-    ~WorkingFolder()
-    {
-        std::error_code ec;
-        fs::current_path(m_saved, ec);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path m_saved;
-};
+using kv32test::ScratchFolder;
+using kv32test::WorkingFolder;
 
 // How the user's settings folder is named: by the environment for every user, or by
 // the user's own section of "kv32.ini", which is known only once the logon names the user.
@@ -180,48 +140,9 @@ protected:
         EXPECT_EQ(text, "Clients");
     }
 
-    // Picks the main menu's item whose text, without its mnemonic and shortcut, is `text`, as
-    // the user does: the menu is opened first, so that the item shows whether it is enabled.
-    void ChooseFromMenu(const QString& text)
-    {
-        for (QAction* top : frame->menuBar()->actions()) {
-            QMenu* menu = top->menu();
-            if (menu == nullptr)
-                continue;
-            Q_EMIT menu->aboutToShow();
-            for (QAction* item : menu->actions()) {
-                if (item->text().split('\t').front().remove('&') == text) {
-                    ASSERT_TRUE(item->isEnabled()) << text.toStdString();
-                    item->trigger();
-                    return;
-                }
-            }
-        }
-        FAIL() << "no menu item " << text.toStdString();
-    }
+    void ChooseFromMenu(const QString& text) { kv32test::ChooseFromMenu(*frame, text); }
 
-    // Chooses Log on... from the menu and types the user and password into the logon dialog,
-    // counting the logon dialogs shown.
-    void LogOnFromTheMenu(int& logonDialogs)
-    {
-        fw::Dialog::setModalHook([&](fw::Dialog& d) {
-            if (d.templateId() != IDD_LOGON) {
-                d.userClick(fw::kIdCancel);
-                return;
-            }
-            ++logonDialogs;
-            auto* user = d.itemAs<QLineEdit>(IDC_LOGON_USER);
-            auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
-            user->setFocus();
-            user->selectAll();
-            QTest::keyClicks(user, kUser);
-            password->setFocus();
-            QTest::keyClicks(password, QString("Pass-") + kUser);
-            QTest::keyClick(password, Qt::Key_Return);
-        });
-        ChooseFromMenu("Log on...");
-        fw::Dialog::setModalHook({});
-    }
+    void LogOnFromTheMenu(int& logonDialogs) { kv32test::LogOnFromTheMenu(*frame, kUser, logonDialogs); }
 
     // Logs on again the way the user does after a logoff: the logon dialog, typed.
     void LogOnThroughTheDialog()

@@ -45,12 +45,12 @@ std::string KvAccountName(const std::string& account)
     return name;
 }
 
-void KvFillTradingAccounts(fw::Dialog& dialog, std::uint32_t id)
+void KvFillTradingAccounts(fw::Dialog& dialog, std::uint32_t id, bool warnIfEmpty)
 {
     CTrAccLocalArray* accounts = GetCurrentSessionData();
     std::vector<std::string> items;
     int selected = -1;
-    if (accounts != nullptr && accounts->FillList(items, selected, ""))
+    if (accounts != nullptr && accounts->FillList(items, selected, "", warnIfEmpty))
         for (const std::string& a : items)
             dialog.addString(id, a);
 }

@@ -18,5 +18,6 @@ void KvPaintSide(QWidget& dialog, int side, bool always = false);
 
 // The name of one of the user's trading accounts; empty when unknown.
 std::string KvAccountName(const std::string& account);
-// Lists the user's trading accounts in the dialog's list `id`.
-void KvFillTradingAccounts(fw::Dialog& dialog, std::uint32_t id);
+// Lists the user's trading accounts in the dialog's list `id`; with `warnIfEmpty`, an empty
+// list tells the user where accounts are defined.
+void KvFillTradingAccounts(fw::Dialog& dialog, std::uint32_t id, bool warnIfEmpty = false);

@@ -184,9 +184,10 @@ void COrderEntryForm::FillAccounts()
     KvFormControl& list = C(IDC_OE_ACCOUNT);
     list.items.clear();
     list.sel = -1;
+    int preset = -1;
+    // An order is entered on one of the user's accounts: an empty list says where they are defined.
     if (const CTrAccLocalArray* accounts = GetCurrentSessionData())
-        for (const CTrAccLocal& a : accounts->m_entries)
-            list.items.push_back(a.account);
+        accounts->FillList(list.items, preset, "", true);
     if (list.items.size() == 1) {
         list.sel = 0;
         return;

@@ -14,6 +14,7 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/clock.h"
+#include "fw/core/msgbox.h"
 #include "kv32/logic/forms/shell/setup_rules.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/local_permissions.h"
@@ -307,11 +308,10 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     fw::Archive same(out.bytes());
     EXPECT_EQ(s->PreSerializeWorkspace(same), 1);
     fw::Archive other(std::vector<std::uint8_t> { 0x02, 0x00 });
-    EXPECT_EQ(s->PreSerializeWorkspace(other), 0);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Can not restore workspace.\n\nSave workspace again.");
-    // Through the file: a workspace saved by this session restores; one of another version does not.
-    ui.boxes.clear();
+    EXPECT_THROW(s->PreSerializeWorkspace(other), fw::ArchiveError);
+    EXPECT_TRUE(ui.boxes.empty()) << "the restore tells of it, once";
+    // Through the file: a workspace saved by this session restores; one of another version does
+    // not, and says so by the file's name.
     const std::string file = scratch.Path() + "/w.wks";
     ASSERT_EQ(s->SaveWorkspace(file.c_str()), 1);
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 1);
@@ -320,7 +320,8 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 0);
-    EXPECT_EQ(ui.boxes.size(), 1u);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
 }
 
 TEST_F(SessionTest, AWorkspaceWrittenBeforeBoardsKeptTheirColoursStillRestores)
@@ -481,6 +482,45 @@ TEST_F(SessionTest, DamagedTradingAccountsFileKeepsWhatWasRead)
     auto s = Open("TRADER01");
     ASSERT_EQ(GetCurrentSessionData()->GetSize(), 1);
     EXPECT_EQ(GetCurrentSessionData()->m_entries[0], (CTrAccLocal { "ACC1", "one" }));
+    // Kept aside as it was, so the next OK of the Trading Accounts dialog cannot cut it short.
+    const std::string file = sSettingsPath + "TRADER01.tra";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::ifstream kept(file + ".damaged", std::ios::binary);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+        bytes);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+}
+
+// A local permission file that stands there but cannot be read grants nothing: the host's
+// rights apply for the session, rather than none at all, and the user hears of it.
+TEST_F(SessionTest, ALocalPermissionFileThatCannotBeReadLeavesTheHostsRightsAndSaysSo)
+{
+    const std::string file = scratch.Path() + "/" + kKvLocalPermissionFile;
+    std::filesystem::create_directory(file);
+    auto s = Open("TRADER01");
+    EXPECT_FALSE(KvLocalPermissions().has_value());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "the administrator's file stays where it is";
+}
+
+TEST_F(SessionTest, AnEmptyTradingAccountListSaysWhereAccountsAreDefinedWhenAsked)
+{
+    CTrAccLocalArray accounts;
+    std::vector<std::string> items;
+    int selected = -1;
+    EXPECT_FALSE(accounts.FillList(items, selected, ""));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(accounts.FillList(items, selected, "", true));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+        "No trading account defined.\n\nUse \"Trading Accounts\" command from \"Session\" menu.");
+    EXPECT_EQ(ui.boxes[0].flags & fw::MB_ICONMASK, fw::MB_ICONSTOP);
+    accounts.m_entries = { { "A1", "" } };
+    EXPECT_TRUE(accounts.FillList(items, selected, "", true));
+    EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
 TEST(TrAccLocal, FillListAddsAMissingPresetAndSelectsIt)

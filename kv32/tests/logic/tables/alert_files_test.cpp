@@ -14,6 +14,7 @@
 //                 entries "Morning" and "Evening".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -351,8 +352,9 @@ TEST_F(AlertFiles, SessionEndSavesWhatTheSessionSaysAndEmptiesTheTables)
 }
 
 // A logon reads the user's files in its first load, before any session object exists;
-// its logoff stores and frees the tables. Neither an abandoned logon nor a session whose
-// files could not be read may leave a user file created empty or written over.
+// its logoff stores and frees the tables. An abandoned logon leaves no user file created
+// empty or written over; a file that could not be read is kept aside as it was, and the
+// session's own work is written afresh.
 TEST_F(AlertFiles, LogonWithoutSessionThenLogoffLeavesTheUsersFilesAlone)
 {
     CKvTables& t = KvTables();
@@ -424,7 +426,17 @@ TEST_F(AlertFiles, LogonWithoutSessionThenLogoffLeavesTheUsersFilesAlone)
         std::map<std::string, std::vector<char>> after;
         for (const auto& entry : fs::directory_iterator(dir))
             after[entry.path().filename().string()] = ReadBytes(entry.path());
-        EXPECT_EQ(after, before);
+        if (c.folder != Folder::Damaged) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        for (const auto& f : files) {
+            EXPECT_EQ(after[std::string(f.file) + ".damaged"], before[f.file]) << f.file;
+            EXPECT_EQ(after.count(f.file), 1u) << f.file << " written afresh";
+        }
+        const std::vector<char>& selections = after["TRADER01.kvd"];
+        EXPECT_NE(std::search(selections.begin(), selections.end(), std::begin("Noon"), std::end("Noon") - 1),
+            selections.end());
     }
 }
 

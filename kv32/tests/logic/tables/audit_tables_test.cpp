@@ -495,28 +495,46 @@ TEST_F(AuditTables, DamagedOrMissingOverridesFiles)
     struct Case {
         const char* name;
         std::string bytes;
-        int result;
+        bool damaged;
         char override; // of type 0 afterwards
     };
     const Case cases[] = {
-        { "count beyond the bytes", std::string("\x02\x00", 2) + std::string("SESS\0LOGN\0S\0", 12), 0, 0 },
-        { "no count", std::string("\x01", 1), 0, 0 },
+        { "count beyond the bytes", std::string("\x02\x00", 2) + std::string("SESS\0LOGN\0S\0", 12), true,
+            0 },
+        { "no count", std::string("\x01", 1), true, 0 },
         { "no terminator in a code: its 4 characters",
-            std::string("\x01\x00", 2) + std::string("SESSXLOGN\0S\0", 12), 1, 'S' },
-        { "letter that is no mode", std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0Q\0", 12), 1, 0 },
+            std::string("\x01\x00", 2) + std::string("SESSXLOGN\0S\0", 12), false, 'S' },
+        { "letter that is no mode", std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0Q\0", 12), false,
+            0 },
         { "valid entry, trailing bytes",
-            std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0P\0", 12) + "xyz", 1, 'P' },
+            std::string("\x01\x00", 2) + std::string("SESS\0LOGN\0P\0", 12) + "xyz", false, 'P' },
     };
+    const std::filesystem::path file = folder / "audits.kv";
+    const std::filesystem::path aside = folder / "audits.kv.damaged";
     for (const Case& c : cases) {
         types.GetRec(0)->szOverride[0] = 0;
         ui.boxes.clear();
-        std::ofstream(folder / "audits.kv", std::ios::binary | std::ios::trunc) << c.bytes;
-        EXPECT_EQ(types.LoadOverrides(), c.result) << c.name;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        // The user's own file never fails the load: a damaged one is set aside.
+        EXPECT_EQ(types.LoadOverrides(), 1) << c.name;
         EXPECT_EQ(types.GetRec(0)->szOverride[0], c.override) << c.name;
-        if (c.result == 0) {
+        if (c.damaged) {
+            ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
+            EXPECT_NE(ui.boxes[0].text.find(file.string() + " "), std::string::npos) << ui.boxes[0].text;
+            EXPECT_NE(ui.boxes[0].text.find(aside.string()), std::string::npos) << ui.boxes[0].text;
+            EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+            std::ifstream kept(aside, std::ios::binary);
+            EXPECT_EQ(
+                std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), c.bytes);
+            std::filesystem::remove(aside);
+            // A file the user names is not the user's own: it says it cannot be read, and stays.
+            std::ofstream(folder / "chosen.kv", std::ios::binary | std::ios::trunc) << c.bytes;
+            ui.boxes.clear();
+            EXPECT_EQ(types.LoadOverrides(folder / "chosen.kv"), 0) << c.name;
             ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
             EXPECT_EQ(ui.boxes[0].text, Kv32AlertString(IDS_CANNOT_RESTORE_ALERTS));
             EXPECT_EQ(ui.boxes[0].flags & fw::MB_ICONMASK, fw::MB_ICONHAND);
+            EXPECT_TRUE(std::filesystem::exists(folder / "chosen.kv"));
         } else {
             EXPECT_TRUE(ui.boxes.empty()) << c.name;
         }

@@ -40,7 +40,7 @@ bool CNDConfDlg::onInitDialog()
     setItemText(IDC_NA_QUANTITY, m_view.quantityText);
     setItemText(IDC_NA_REFERENCE, m_view.reference);
     checkButton(IDC_NA_CONFIRM, ps != nullptr && ps->m_bConfirm ? 1 : 0);
-    KvFillTradingAccounts(*this, IDC_NA_ACCOUNT);
+    KvFillTradingAccounts(*this, IDC_NA_ACCOUNT, true);
     setCurSel(IDC_NA_ACCOUNT, itemCount(IDC_NA_ACCOUNT) > 0 ? 0 : -1);
     setWindowTitle(fw::toQt(DealAnswerTitle(IDS_ND_CONFIRM_TITLE, m_view.dealNo)));
     enableItem(fw::kIdOk, m_bValid);

@@ -103,7 +103,7 @@ bool CNegDealDlg::onInitDialog()
     if (CTrAccLocalArray* accounts = GetCurrentSessionData()) {
         std::vector<std::string> items;
         int selected = -1;
-        if (accounts->FillList(items, selected, ""))
+        if (accounts->FillList(items, selected, "", true))
             for (const std::string& a : items)
                 addString(IDC_ND_ACCOUNT, a);
     }

@@ -306,7 +306,10 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
         { "No to the question", 1, false, { question }, "" },
         { "Yes to the question", 1, false, { question, "Deal confirmed." },
             kUser + "000000000077" + "ACC1        " + Pad("OWN-5", 40), "OWN-5" },
-        { "no accounts and no question", 0, true, { "Deal confirmed." },
+        // The empty account list says where accounts are defined; the deal goes without one.
+        { "no accounts and no question", 0, true,
+            { "No trading account defined.\n\nUse \"Trading Accounts\" command from \"Session\" menu.",
+                "Deal confirmed." },
             kUser + "000000000077" + std::string(12, ' ') + std::string(40, ' ') },
     };
     for (const Case& c : cases) {
@@ -314,6 +317,8 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
         if (c.noAccounts)
             deal.session.GetTrAccLocal()->m_entries.clear();
         fw::test::Script boxes;
+        if (c.noAccounts)
+            boxes.answerMessageBox(fw::IDOK);
         if (c.confirmSetting)
             boxes.answerMessageBox(c.golden.empty() ? fw::IDNO : fw::IDYES);
         boxes.answerMessageBox(fw::IDOK);

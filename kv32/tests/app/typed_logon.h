@@ -1,0 +1,110 @@
+// The user's way into a session for the application tests: folders of their own for the
+// settings and for the program's working folder, the main menu's items chosen by their text,
+// and the logon dialog typed into.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "fw/ui/dialog.h"
+#include "kv32/app/main_frame.h"
+#include "kvcore/res/app_ids.h"
+
+namespace kv32test {
+
+// An empty folder for the life of a test.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* name)
+    {
+        std::string pattern
+            = (std::filesystem::temp_directory_path() / (std::string(name) + ".XXXXXX")).string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The folder the program runs in, for the life of the object.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder)
+        : m_saved(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(m_saved, ec);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_saved;
+};
+
+// Picks the main menu's item whose text, without its mnemonic and shortcut, is `text`, as
+// the user does: the menu is opened first, so that the item shows whether it is enabled.
+inline void ChooseFromMenu(CMainFrame& frame, const QString& text)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr)
+            continue;
+        Q_EMIT menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+            if (item->text().split('\t').front().remove('&') == text) {
+                ASSERT_TRUE(item->isEnabled()) << text.toStdString();
+                item->trigger();
+                return;
+            }
+        }
+    }
+    FAIL() << "no menu item " << text.toStdString();
+}
+
+// Chooses Log on... from the menu and types the user and the password ("Pass-" and the user)
+// into the logon dialog, counting the logon dialogs shown; any other dialog is cancelled.
+inline void LogOnFromTheMenu(CMainFrame& frame, const char* user, int& logonDialogs)
+{
+    fw::Dialog::setModalHook([&](fw::Dialog& d) {
+        if (d.templateId() != IDD_LOGON) {
+            d.userClick(fw::kIdCancel);
+            return;
+        }
+        ++logonDialogs;
+        auto* name = d.itemAs<QLineEdit>(IDC_LOGON_USER);
+        auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, user);
+        password->setFocus();
+        QTest::keyClicks(password, QString("Pass-") + user);
+        QTest::keyClick(password, Qt::Key_Return);
+    });
+    ChooseFromMenu(frame, "Log on...");
+    fw::Dialog::setModalHook({});
+}
+
+} // namespace kv32test
