@@ -208,6 +208,8 @@ double Archive::readDouble()
 void Archive::readBytes(std::span<std::uint8_t> out)
 {
     need(out.size());
+    if (out.empty())
+        return; // an empty span may carry no pointer at all
     std::memcpy(out.data(), bytes_.data() + pos_, out.size());
     pos_ += out.size();
 }

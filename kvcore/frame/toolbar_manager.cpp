@@ -14,6 +14,7 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/res/grid_ids.h"
 #include "kvcore/res/table_ids.h"
+#include "kvcore/router/kv_trace.h"
 
 namespace {
 // Commands of the program's windows that the core knows by number only.
@@ -209,6 +210,9 @@ bool CKvToolBarManager::Serialize(fw::Archive& ar)
     ApplyDisplay();
     CKvToolBarModel::PermissionDockState(state);
     SetDockState(m_bLoggedOn);
-    // The bars' own record drops what the rights refuse once it is in place.
-    return m_pBars->restoreState(state.placement);
+    // The bars' own record drops what the rights refuse once it is in place. A record the bars
+    // refuse leaves them where they are: the rest of the workspace, read whole, stands.
+    if (!m_pBars->restoreState(state.placement))
+        KvTrace("workspace: the toolbars' placement was refused; the bars stay where they are");
+    return true;
 }
