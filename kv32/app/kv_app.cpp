@@ -76,10 +76,10 @@ CKvApp::CKvApp()
     };
     for (const auto& [id, kind] : { std::pair { 32880u, kSuspendAll }, std::pair { 32881u, kUnsuspendAll },
              std::pair { 33097u, kSuspendIssuer }, std::pair { 33098u, kUnsuspendIssuer } })
-        commands().onCommand(id, inSession([kind](QWidget* parent) { KvRunSuspend(kind, {}, {}, parent); }));
+        commands().onCommand(id, inSession([kind = kind](QWidget* parent) { KvRunSuspend(kind, {}, {}, parent); }));
     for (const auto& [id, mode] : { std::pair { 33077u, kRefPriceTyped },
              std::pair { 33187u, kRefPriceUpper }, std::pair { 33188u, kRefPriceLower } })
-        commands().onCommand(id, inSession([mode](QWidget* parent) { KvRunRefPrice(mode, parent); }));
+        commands().onCommand(id, inSession([mode = mode](QWidget* parent) { KvRunRefPrice(mode, parent); }));
     commands().onCommand(32882, inSession([](QWidget* parent) { KvRunScheduleEntry(parent); }));
     commands().onCommand(33163, inSession([](QWidget* parent) {
         CMarketReplayDlg dlg(parent);

@@ -25,7 +25,7 @@ CFirmsView::CFirmsView(QWidget* parent)
         return [id](const std::uint8_t* current) { return FirmCommandAllowed(id, AsFirm(current)); };
     };
     for (unsigned id : { ID_FIRM_SUSPEND, ID_FIRM_UNSUSPEND })
-        MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id] { OnFirmTransaction(id); });
+        MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id = id] { OnFirmTransaction(id); });
     for (const auto& [id, kind] : { std::pair { ID_ISSUER_SUSPEND, int { kSuspendIssuer } },
              std::pair { ID_ISSUER_UNSUSPEND, int { kUnsuspendIssuer } } })
         MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, kind = kind] {

@@ -21,7 +21,7 @@ CNDealsView::CNDealsView(QWidget* parent)
         return [id](const std::uint8_t* current) { return DealCommandAllowed(id, AsDeal(current)); };
     };
     for (unsigned id : { ID_LIST_WITHDRAW, ID_DEAL_APPROVE })
-        MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id] { OnDealTransaction(id); });
+        MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id = id] { OnDealTransaction(id); });
     MapDialogCommand(ID_DEAL_CONFIRM, KvCommandRule::NeedCurrentRow, allows(ID_DEAL_CONFIRM), nullptr);
     MapDialogCommand(ID_LIST_AMEND, KvCommandRule::NeedCurrentRow, allows(ID_LIST_AMEND), [this] {
         const CTableIndexDoc* doc = GetListDoc();
@@ -31,7 +31,7 @@ CNDealsView::CNDealsView(QWidget* parent)
     MapDialogCommand(ID_SUMMARY_TRADING_ACCOUNT, KvCommandRule::NeedCurrentRow, nullptr, nullptr);
     // Offered even without rows or a selection; the export then writes nothing.
     for (auto [id, all] : { std::pair { ID_LIST_EXPORT, false }, std::pair { ID_LIST_EXPORT_ALL, true } })
-        MapCommand(id, KvCommandRule::Always, nullptr, [this, all] { OnExport(all); });
+        MapCommand(id, KvCommandRule::Always, nullptr, [this, all = all] { OnExport(all); });
 }
 
 void CNDealsView::OnExport(bool all)

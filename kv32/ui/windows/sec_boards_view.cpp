@@ -16,7 +16,7 @@ CSecBrdsView::CSecBrdsView(QWidget* parent)
     const auto windowExists
         = [](std::uint32_t table) { return [table](const std::uint8_t*) { return KvHasListWindow(table); }; };
     for (auto [id, table] : { std::pair { ID_MW_ORDER_BOOK, 11u }, std::pair { ID_MW_MARKET_BY_ORDER, 12u } })
-        MapCommand(id, KvCommandRule::NeedCurrentRow, windowExists(table), [this, table] {
+        MapCommand(id, KvCommandRule::NeedCurrentRow, windowExists(table), [this, table = table] {
             const CSecBrdsDoc* doc = GetSecBrdsDoc();
             const int security = doc == nullptr ? -1 : doc->HostIndexOfRow(doc->GetCurrentIndex());
             if (security >= 0)
@@ -25,7 +25,7 @@ CSecBrdsView::CSecBrdsView(QWidget* parent)
     for (auto [id, table] : { std::pair { ID_MW_ORDERS, 8u }, std::pair { ID_MW_TRADES, 9u },
              std::pair { ID_MW_NEG_DEALS, 10u } })
         MapCommand(
-            id, KvCommandRule::NeedCurrentRow, windowExists(table), [this, table] { OnRelated(table); });
+            id, KvCommandRule::NeedCurrentRow, windowExists(table), [this, table = table] { OnRelated(table); });
 }
 
 void CSecBrdsView::OnRelated(std::uint32_t tableId)

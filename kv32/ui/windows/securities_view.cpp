@@ -72,7 +72,7 @@ CSecsView::CSecsView(QWidget* parent)
     MapCommand(ID_MW_ALL_BOARDS, KvCommandRule::NeedCurrentRow, nullptr, [this] { OnAllBoards(); });
     for (auto [id, table] : { std::pair { ID_MW_ORDERS, 8u }, std::pair { ID_MW_TRADES, 9u },
              std::pair { ID_MW_LAST_N_TRADES, 30u }, std::pair { ID_MW_NEG_DEALS, 10u } })
-        MapCommand(id, KvCommandRule::NeedCurrentRow, windowExists(table), [this, table] { OnRelated(table); });
+        MapCommand(id, KvCommandRule::NeedCurrentRow, windowExists(table), [this, table = table] { OnRelated(table); });
     MapCommand(ID_MW_SECURITY_METHODS, KvCommandRule::NeedCurrentRow, nullptr, [this] { OnOrderMethods(); });
     // The security alert dialog tests the changed conditions again on OK.
     MapDialogCommand(ID_MW_ALERTS, KvCommandRule::NeedCurrentRow, nullptr, [this] { return CurrentSecurityRow(); });
@@ -80,9 +80,9 @@ CSecsView::CSecsView(QWidget* parent)
         [] { OpenListWindow(CSecAlertTable::kWindowId); });
     // One security goes through the suspension dialog, several through one request each.
     for (auto [id, suspend] : { std::pair { ID_MW_SUSPEND_SECURITY, true }, std::pair { ID_MW_UNSUSPEND_SECURITY, false } })
-        MapCommand(id, KvCommandRule::NeedCurrentRow, Allows(id), [this, suspend] { OnSuspend(suspend); });
+        MapCommand(id, KvCommandRule::NeedCurrentRow, Allows(id), [this, suspend = suspend] { OnSuspend(suspend); });
     for (auto [id, suspend] : { std::pair { ID_MW_SUSPEND_ISSUER, true }, std::pair { ID_MW_UNSUSPEND_ISSUER, false } })
-        MapCommand(id, KvCommandRule::NeedCurrentRow, Allows(id), [this, suspend] { OnIssuer(suspend); });
+        MapCommand(id, KvCommandRule::NeedCurrentRow, Allows(id), [this, suspend = suspend] { OnIssuer(suspend); });
 }
 
 CSecsView::~CSecsView() = default;

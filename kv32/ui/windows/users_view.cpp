@@ -52,7 +52,7 @@ CTradersView::CTradersView(QWidget* parent)
         return [id](const std::uint8_t* current) { return UserCommandAllowed(id, AsUser(current)); };
     };
     for (unsigned id : { ID_USER_LOGOFF, ID_USER_SUSPEND, ID_USER_UNSUSPEND, ID_USER_APPROVE_ON, ID_USER_APPROVE_OFF })
-        MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id] { OnUserTransaction(id); });
+        MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id = id] { OnUserTransaction(id); });
 
     // The supervisor's dialogs take the current user.
     MapCommand(ID_USER_PASSWORD, KvCommandRule::NeedCurrentRow, nullptr, [this] {
