@@ -45,7 +45,7 @@ PrintPreview::PrintPreview(std::unique_ptr<PrintPages> pages, QPrinter& printer,
     };
     button("&Print...", "&Nyomtatás...", [this] { printPages(); });
     button("&First", "&Első", [this] { showPage(0); });
-    button("Pre&vious", "&Előző", [this] { showPage(page_ - 1); });
+    button("Pre&vious", "Elő&ző", [this] { showPage(page_ - 1); });
     number_ = new QSpinBox(this);
     number_->setRange(1, std::max(1, pageCount()));
     number_->setKeyboardTracking(false);

@@ -17,12 +17,15 @@
 #include "fw/ui/gridview.h"
 #include "fw/ui/icons.h"
 #include "fw/ui/mainframe.h"
+#include "fw/ui/printpages.h"
+#include "fw/ui/printpreview.h"
 #include "fw/ui/statusbar.h"
 #include "fw/ui/text.h"
 #include "fw/ui/toolbars.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -30,6 +33,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
@@ -148,6 +152,23 @@ bool renderMaximised(const QDir& out, const char* lang)
     return save(w.frame, QStringLiteral("%1/grid-maximised-%2.png").arg(out.path(), lang));
 }
 
+// The print preview of the sample grid, on its first page.
+bool renderPrintPreview(const QDir& out, const char* lang)
+{
+    Workstation w;
+    fw::GridView* grid = w.openGrid("Securities", "Értékpapírok", 1);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.filePath(QStringLiteral("preview-scratch.pdf")));
+    fw::PrintPreview preview(grid->onLayoutPages(printer), printer, [] { return 0; });
+    preview.resize(760, 620);
+    preview.show();
+    settle();
+    const bool ok = save(preview, QStringLiteral("%1/print-preview-%2.png").arg(out.path(), lang));
+    QFile::remove(out.filePath(QStringLiteral("preview-scratch.pdf")));
+    return ok;
+}
+
 // The message box the program shows, taken while it runs.
 bool renderMessageBox(const QDir& out, const char* lang)
 {
@@ -184,6 +205,7 @@ int main(int argc, char** argv)
         ok &= renderGridWindow(out, lang);
         ok &= renderMaximised(out, lang);
         ok &= renderMessageBox(out, lang);
+        ok &= renderPrintPreview(out, lang);
         return ok;
     };
     return gallery::runGallery(argc, argv, "gallery", prepare, render);

@@ -262,6 +262,7 @@ constexpr OtherPicture kOthers[] = {
     { "grid-maximised", "tools/gallery/main.cpp", "the framework layer's maximised table window" },
     { "dialog-order", "tools/gallery/main.cpp", "the framework layer's dialog built from a sample template" },
     { "message-box", "tools/gallery/main.cpp", "the framework layer's message box" },
+    { "print-preview", "tools/gallery/main.cpp", "the framework layer's print preview" },
     { "table-grid", "tools/gallery/tables.cpp", "the core library's list window over a sample table" },
     { "main-frame", "kvcore/tests/ui/workstation_test.cpp", "the core library's main frame after log-on" },
     { "toolbars", "kv32/tests/app/toolbar_texts_test.cpp", "the workstation's toolbars, every button shown" },
