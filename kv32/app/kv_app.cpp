@@ -31,6 +31,8 @@ CKvApp::CKvApp()
 {
     KvSetUiPort(this);
     KvAddTableListener(this);
+    m_heldUpdatesTimer.setSingleShot(true);
+    connect(&m_heldUpdatesTimer, &QTimer::timeout, this, [this] { ReleaseHeldTableUpdates(true); });
     KvInstallAuditDisplay();
     KvInstallMessageDialogs();
     KvInstallAlertDialogs();
@@ -222,6 +224,28 @@ bool CKvApp::IsMainWindowEnabled() const
 
 void CKvApp::OnTableUpdate(uint16_t tableId, const fw::RowHint* hint)
 {
+    // While the day comes in, packet after packet, the windows hear of it in batches: redoing
+    // a large sorted window for every packet would take longer than the packets themselves.
+    const CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current();
+    if (frame != nullptr && frame->IsCatchingUp() && ps != nullptr) {
+        m_heldUpdates.Hold(tableId, hint);
+        if (!m_heldUpdatesTimer.isActive())
+            m_heldUpdatesTimer.start(kHeldUpdatesMs);
+        return;
+    }
+    ReleaseHeldTableUpdates(true);
     // The documents only read the hint.
     UpdateAllDocuments(tableId, 0, const_cast<fw::RowHint*>(hint));
+}
+
+void CKvApp::ReleaseHeldTableUpdates(bool tell)
+{
+    m_heldUpdatesTimer.stop();
+    if (!tell || ps == nullptr) {
+        m_heldUpdates.Drop();
+        return;
+    }
+    m_heldUpdates.Release([this](uint16_t tableId, const fw::RowHint* hint) {
+        UpdateAllDocuments(tableId, 0, const_cast<fw::RowHint*>(hint));
+    });
 }

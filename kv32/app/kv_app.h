@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <QTimer>
+
 #include "kv32/app/automation.h"
 #include "kv32/app/doc_templates.h"
 #include "kv32/logic/host/app_startup.h"
@@ -14,6 +16,7 @@
 #include "kv32/logic/host/kv_app_logic.h"
 #include "kv32/logic/host/print_log.h"
 #include "kv32/logic/host/ui_port.h"
+#include "kv32/logic/tables/held_table_updates.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kv32/ui/windows/line_printer_qt.h"
 #include "kvcore/frame/app_core.h"
@@ -35,6 +38,12 @@ public:
     void LoadStdProfileSettings() override;
 
     CLinePrint* PrintLogPrinter() const { return m_pPrintLog.get(); }
+    // The tables' updates held back from the windows while catching up with the day: told
+    // (tell) or dropped; the release timer tells them meanwhile, once in a while.
+    void ReleaseHeldTableUpdates(bool tell);
+    // How long the windows go at most without hearing of the tables while catching up.
+    static constexpr int kHeldUpdatesMs = 200;
+
     // The automation interface, once start-up has offered it on the session bus.
     CKvAutomation* Automation() const { return m_pAutomation.get(); }
 
@@ -63,6 +72,8 @@ private:
     bool IsMainWindowEnabled() const override;
     void OnTableUpdate(uint16_t tableId, const fw::RowHint* hint) override;
 
+    CHeldTableUpdates m_heldUpdates;
+    QTimer m_heldUpdatesTimer;
     std::unique_ptr<CLinePrint> m_pPrintLog;
     std::unique_ptr<CKvAutomation> m_pAutomation;
     bool m_bPrintLogRefused = false;

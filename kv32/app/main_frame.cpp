@@ -5,6 +5,7 @@
 #include "fw/core/resources.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/propertysheet.h"
+#include "kv32/app/kv_app.h"
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/forms/orders/order_entry_layout.h"
 #include "kv32/logic/host/app_startup.h"
@@ -93,4 +94,10 @@ void CMainFrame::EndSession(int bLogoff)
     CMainFrameCore::EndSession(bLogoff);
     if (hadSession)
         KvPrintLogoff(user);
+}
+
+void CMainFrame::ReleaseHeldUpdates(bool tell)
+{
+    if (auto* app = dynamic_cast<CKvApp*>(fw::App::instance()))
+        app->ReleaseHeldTableUpdates(tell);
 }

@@ -27,6 +27,9 @@ public:
     void SetButtonGroups() override;
     void EndSession(int bLogoff) override;
 
+protected:
+    void ReleaseHeldUpdates(bool tell) override;
+
 private:
     CKvPollWork m_pollWork;
 };

@@ -179,6 +179,8 @@ void CMainFrameCoreLogic::SetCatchingUp(bool on)
     ShowCatchUp(on);
     // On the trace, so that a run nobody watches (a benchmark, a support case) sees when the
     // day had come in.
+    if (!on)
+        ReleaseHeldUpdates(true);
     if (on)
         KvTrace("catching up: the host's replies come back full");
     else
@@ -303,6 +305,7 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
         m_nLastCatchUpTickMs = -1;
         m_nLongestCatchUpGapMs = 0;
         ArmCatchUpTimer(false);
+        ReleaseHeldUpdates(false);
         ShowCatchUp(false);
         KvTrace("catching up ended with the session");
     }

@@ -239,6 +239,9 @@ protected:
     virtual void ApplyInterface(unsigned /*nIDR*/, bool /*loggedOn*/) { }
     virtual void ClosePrintPreview() { }
     virtual void UpdateAllDocuments() { }
+    // While catching up the windows may hear of the tables' changes in batches: what is held
+    // is told once caught up (tell) or dropped when the session ends first.
+    virtual void ReleaseHeldUpdates(bool /*tell*/) { }
     // The file dialog; path receives the choice on Ok.
     virtual KvFileChoice ChooseFile(const KvFileRequest& /*request*/, std::string& /*path*/)
     {

@@ -7,13 +7,28 @@
 
 namespace kvcore {
 
-int CTGXData::rowCount() const { return m_pDoc ? std::max(m_pDoc->GetRowCount(), 0) : 0; }
+void CTGXData::SetDocument(CTGXDoc* doc)
+{
+    m_pDoc = doc;
+    m_docAlive = doc != nullptr ? doc->lifeToken() : std::weak_ptr<void>();
+}
 
-int CTGXData::columnCount() const { return m_pDoc ? m_pDoc->GetColumnNumber() : 0; }
+int CTGXData::rowCount() const
+{
+    const CTGXDoc* doc = GetDocument();
+    return doc ? std::max(doc->GetRowCount(), 0) : 0;
+}
+
+int CTGXData::columnCount() const
+{
+    const CTGXDoc* doc = GetDocument();
+    return doc ? doc->GetColumnNumber() : 0;
+}
 
 bool CTGXData::cellStyle(int row, int col, fw::CellStyle& style) const
 {
-    if (!m_pDoc || !m_pDoc->GetStyleRowCol(row, col, style))
+    CTGXDoc* const doc = GetDocument();
+    if (!doc || !doc->GetStyleRowCol(row, col, style))
         return false;
     // A row header the document leaves alone shows the grid's own: the row number.
     if (col == 0 && row > 0 && style.value.empty())
@@ -23,9 +38,10 @@ bool CTGXData::cellStyle(int row, int col, fw::CellStyle& style) const
 
 bool CTGXData::moveColumns(int from, int to, int dest)
 {
-    if (!m_pDoc || from < 1 || to < from || dest < 1)
+    CTGXDoc* const doc = GetDocument();
+    if (!doc || from < 1 || to < from || dest < 1)
         return false;
-    auto& selected = m_pDoc->m_selected;
+    auto& selected = doc->m_selected;
     const auto count = static_cast<int>(selected.size());
     const int moved = to - from + 1;
     if (to > count || dest > count - moved + 1)
@@ -34,7 +50,7 @@ bool CTGXData::moveColumns(int from, int to, int dest)
     selected.erase(selected.begin() + (from - 1), selected.begin() + to);
     selected.insert(selected.begin() + (dest - 1), block.begin(), block.end());
     // The live widths travel with their columns.
-    auto& widths = m_pDoc->m_displayWidths;
+    auto& widths = doc->m_displayWidths;
     if (static_cast<int>(widths.size()) >= to) {
         const std::vector<std::uint16_t> movedWidths(widths.begin() + (from - 1), widths.begin() + to);
         widths.erase(widths.begin() + (from - 1), widths.begin() + to);
@@ -45,9 +61,10 @@ bool CTGXData::moveColumns(int from, int to, int dest)
 
 void CTGXData::columnResized(int col, int width)
 {
-    if (!m_pDoc || col < 1 || col > m_pDoc->GetColumnNumber() || width < 0)
+    CTGXDoc* const doc = GetDocument();
+    if (!doc || col < 1 || col > doc->GetColumnNumber() || width < 0)
         return;
-    auto& widths = m_pDoc->m_displayWidths;
+    auto& widths = doc->m_displayWidths;
     if (widths.size() < static_cast<std::size_t>(col))
         widths.resize(static_cast<std::size_t>(col), 0);
     widths[static_cast<std::size_t>(col - 1)] = static_cast<std::uint16_t>(std::min(width, 0xFFFF));
@@ -55,8 +72,9 @@ void CTGXData::columnResized(int col, int width)
 
 void CTGXData::frozenColumnsChanged(int count)
 {
-    if (m_pDoc)
-        m_pDoc->m_fixedColumns = std::max(count, 0);
+    CTGXDoc* const doc = GetDocument();
+    if (doc)
+        doc->m_fixedColumns = std::max(count, 0);
 }
 
 } // namespace kvcore

@@ -7,6 +7,8 @@
 #include "fw/core/gridsource.h"
 #include "kvcore/kvcore_api.h"
 
+#include <memory>
+
 namespace kvcore {
 
 class CTGXDoc;
@@ -14,10 +16,12 @@ class CTGXDoc;
 class KVCORE_API CTGXData : public fw::GridSource {
 public:
     CTGXData() = default;
-    explicit CTGXData(CTGXDoc* doc) : m_pDoc(doc) {}
+    explicit CTGXData(CTGXDoc* doc) { SetDocument(doc); }
 
-    void SetDocument(CTGXDoc* doc) { m_pDoc = doc; }
-    CTGXDoc* GetDocument() const { return m_pDoc; }
+    void SetDocument(CTGXDoc* doc);
+    // The document, or null once it is gone: a closed window's grid may still be asked for
+    // its cells until the window itself goes, after its document.
+    CTGXDoc* GetDocument() const { return m_docAlive.expired() ? nullptr : m_pDoc; }
 
     int rowCount() const override;
     int columnCount() const override;
@@ -31,6 +35,7 @@ public:
 
 private:
     CTGXDoc* m_pDoc = nullptr;
+    std::weak_ptr<void> m_docAlive;
 };
 
 } // namespace kvcore

@@ -8,7 +8,9 @@
 #include "kvcore/values/cdouble.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <type_traits>
 
@@ -185,6 +187,57 @@ int CTGXDoc::CompareByKey(std::uint32_t key, const std::uint8_t* a, const std::u
     }
 }
 
+bool CTGXDoc::FirstKeyCacheable() const
+{
+    if (m_sortKeys.empty())
+        return false;
+    const auto id = static_cast<std::size_t>(m_sortKeys.front() & 0xFFFF);
+    if (id >= m_type.size() || id >= m_offset.size())
+        return false;
+    switch (m_type[id] & 0xFF) {
+    case kGXUnsigned:
+    case kGXSigned:
+    case kGXDouble:
+    case kGXDate:
+    case kGXTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double CTGXDoc::FirstKeyValue(int docRow) const
+{
+    const std::uint32_t key = m_sortKeys.front();
+    const auto id = static_cast<std::size_t>(key & 0xFFFF);
+    const std::size_t off = m_offset[id];
+    const std::uint8_t* record = GetRowData(docRow);
+    double value = -std::numeric_limits<double>::infinity();
+    if (record != nullptr) {
+        switch (m_type[id] & 0xFF) {
+        case kGXUnsigned:
+            value = ReadValue<std::uint32_t>(record, off);
+            break;
+        case kGXSigned:
+            value = ReadValue<std::int32_t>(record, off);
+            break;
+        case kGXDouble:
+            value = static_cast<double>(ReadValue<CDouble>(record, off));
+            break;
+        default: {
+            // Invalid dates and times sort first; valid ones by their seconds, exact in a double.
+            const auto when = ReadValue<CDateTime>(record, off);
+            if (when.IsValid())
+                value = static_cast<double>(when - CDateTime());
+            break;
+        }
+        }
+    }
+    if (std::isnan(value))
+        value = -std::numeric_limits<double>::infinity();
+    return (key >> 16) == kDescending ? -value : value;
+}
+
 int CTGXDoc::CompareRows(int docRowA, int docRowB) const
 {
     // The records are asked for once a comparison, not once a key: GetRowData is virtual.
@@ -203,6 +256,7 @@ int CTGXDoc::CompareRows(int docRowA, int docRowB) const
 void CTGXDoc::SortRowMap(CTHint* marks)
 {
     m_viewRowsValid = false;
+    m_keysValid = false;
     if (m_sortKeys.empty() || m_rowMap.empty())
         return;
     // Most updates change no sort value: a map still in order (one comparison a row) moves no
@@ -269,6 +323,18 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
             *appendedFrom = static_cast<long>(m);
         return m_viewHint;
     }
+    if (const auto* edited = dynamic_cast<const CTHint*>(changed);
+        edited != nullptr && !m_sortKeys.empty() && !edited->Edits().empty()) {
+        m_mapInOrder = false;
+        m_viewHint.SetSize(static_cast<int>(n));
+        if (FollowEdits(*edited, m_viewHint)) {
+            if (appendedFrom && n > m)
+                *appendedFrom = static_cast<long>(m);
+            return m_viewHint;
+        }
+        m_viewHint.Clear();
+        m_viewHint.SetCoversMoves(false);
+    }
     if (!changed || n < m) {
         m_viewRowsValid = false;
         m_rowMap.resize(n);
@@ -317,9 +383,11 @@ void CTGXDoc::UpdateDocument(intptr_t, fw::Hint* object)
         return;
     }
     const bool rowsRemoved = static_cast<std::size_t>(std::max(GetRowCount(), 0)) < m_rowMap.size();
-    const bool followed = !rowsRemoved || PassesHintThrough(changed);
+    const bool passedThrough = PassesHintThrough(changed);
     long appendedFrom = -1;
     UpdateRows(changed, &appendedFrom);
+    // A sorted map that followed rows coming and going flags every position that moved.
+    const bool followed = !rowsRemoved || passedThrough || m_viewHint.CoversMoves();
     if (!changed || !followed) {
         updateAllViews(nullptr);
         return;

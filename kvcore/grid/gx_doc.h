@@ -180,6 +180,34 @@ private:
     bool ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks);
     // Whether every changed row below m is still in order with both its neighbours in the map.
     bool ChangedRowsStayInOrder(const fw::RowHint& changed, std::size_t m);
+    // A sorted map after an update whose rows came and went in the middle, as the hint's edits
+    // tell: the map is renumbered, the new and changed rows are merged back in order; marks gets
+    // every position from the first one that changed. False (nothing done) when the edits do
+    // not fit the map.
+    bool FollowEdits(const CTHint& changed, CTHint& marks);
+    // The order of the map for the incremental updates: the cached first key, then CompareRows.
+    int CompareMapped(std::uint32_t docRowA, std::uint32_t docRowB) const
+    {
+        if (m_keysValid) {
+            const double a = m_keyOfRow[docRowA];
+            const double b = m_keyOfRow[docRowB];
+            if (a < b)
+                return -1;
+            if (b < a)
+                return 1;
+            if (m_sortKeys.size() == 1)
+                return docRowA < docRowB ? -1 : (docRowA > docRowB ? 1 : 0);
+        }
+        return CompareRows(static_cast<int>(docRowA), static_cast<int>(docRowB));
+    }
+    // Whether the first sort key is a number, a date or a time, whose values the map can cache.
+    bool FirstKeyCacheable() const;
+    // The first sort key's value of a row as the cache holds it: ascending order of the values
+    // is the key's order (descending keys negated, invalid dates first).
+    double FirstKeyValue(int docRow) const;
+    // Brings the cache of first-key values in step with the document's n rows: every row when
+    // the cache is stale, else the rows the hint flags and the rows from `from` on.
+    void RefreshKeys(const fw::RowHint& changed, std::size_t from, std::size_t n);
     // The view position (0-based) of a document row, rebuilding the reverse map when it is stale.
     std::uint32_t ViewRowOf(std::uint32_t docRow);
     void RebuildViewRows();
@@ -202,6 +230,16 @@ private:
     // single rows; m_viewRowsValid goes false whenever the map is built anew.
     std::vector<std::uint32_t> m_viewRowOf;
     bool m_viewRowsValid = false;
+    // The first sort key's value of every document row (m_keysFor the key it was taken for),
+    // so that placing a row compares two numbers in one array rather than two records; valid
+    // only while the incremental updates keep it in step, a full sort drops it.
+    std::vector<double> m_keyOfRow;
+    std::uint32_t m_keysFor = 0;
+    bool m_keysValid = false;
+    // FollowEdits' working lists.
+    std::vector<std::int32_t> m_newRowOf;
+    std::vector<std::uint8_t> m_changedMask;
+    std::vector<double> m_keyScratch;
     // The colour table the rows' colour indexes point into (not owned).
     const std::vector<std::uint32_t>* m_pColorTable = &m_colorRefs;
 };

@@ -42,9 +42,9 @@ bool CTGXDoc::ChangedRowsStayInOrder(const fw::RowHint& changed, std::size_t m)
             return;
         const auto doc = static_cast<std::uint32_t>(row);
         const std::size_t at = ViewRowOf(doc);
-        if (at > 0 && CompareRows(static_cast<int>(m_rowMap[at - 1]), row) > 0)
+        if (at > 0 && CompareMapped(m_rowMap[at - 1], doc) > 0)
             inOrder = false;
-        else if (at + 1 < m && CompareRows(row, static_cast<int>(m_rowMap[at + 1])) > 0)
+        else if (at + 1 < m && CompareMapped(doc, m_rowMap[at + 1]) > 0)
             inOrder = false;
     });
     return inOrder;
@@ -62,6 +62,7 @@ bool CTGXDoc::ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks)
         if (range.first < static_cast<int>(m))
             return false;
 
+    RefreshKeys(changed, m, n);
     // Every adjacent pair that holds no changed row kept its order; when the pairs that hold
     // one are in order too, the whole map is: the changed rows stay where they are.
     const bool changedStay = ChangedRowsStayInOrder(changed, m);
@@ -97,9 +98,7 @@ bool CTGXDoc::ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks)
         if (changedStay || !changed.GetRow(static_cast<int>(m_rowMap[i])))
             m_rowMap[kept++] = m_rowMap[i];
 
-    const auto before = [this](std::uint32_t a, std::uint32_t b) {
-        return CompareRows(static_cast<int>(a), static_cast<int>(b)) < 0;
-    };
+    const auto before = [this](std::uint32_t a, std::uint32_t b) { return CompareMapped(a, b) < 0; };
     std::sort(moving.begin(), moving.end(), before);
 
     // From the back: each moving row, last first, finds its place among the rows that stay
@@ -144,6 +143,142 @@ bool CTGXDoc::ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks)
         });
     for (const std::uint32_t p : placed)
         marks.AddRow(static_cast<int>(p));
+    return true;
+}
+
+} // namespace kvcore
+
+namespace kvcore {
+
+void CTGXDoc::RefreshKeys(const fw::RowHint& changed, std::size_t from, std::size_t n)
+{
+    if (!FirstKeyCacheable()) {
+        m_keysValid = false;
+        return;
+    }
+    const bool inStep = m_keysValid && m_keysFor == m_sortKeys.front() && m_keyOfRow.size() >= from;
+    if (!inStep)
+        from = 0;
+    m_keyOfRow.resize(n);
+    if (inStep)
+        changed.ForEachRow([&](int row) {
+            if (row >= 0 && static_cast<std::size_t>(row) < from)
+                m_keyOfRow[static_cast<std::size_t>(row)] = FirstKeyValue(row);
+        });
+    for (std::size_t row = from; row < n; ++row)
+        m_keyOfRow[row] = FirstKeyValue(static_cast<int>(row));
+    m_keysFor = m_sortKeys.front();
+    m_keysValid = true;
+}
+
+bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
+{
+    const std::vector<CTHint::RowEdit>& edits = changed.Edits();
+    const std::size_t n = static_cast<std::size_t>(std::max(GetRowCount(), 0));
+    const std::size_t m = m_rowMap.size();
+    // The edits must be in order and add up to the rows the document holds now.
+    std::size_t inserted = 0;
+    std::size_t removed = 0;
+    for (std::size_t e = 0; e < edits.size(); ++e) {
+        const CTHint::RowEdit& edit = edits[e];
+        if (edit.row > m || (!edit.insert && edit.row == m))
+            return false;
+        if (e > 0) {
+            const CTHint::RowEdit& prior = edits[e - 1];
+            if (edit.row < prior.row || (edit.row == prior.row && !prior.insert))
+                return false;
+        }
+        ++(edit.insert ? inserted : removed);
+    }
+    if (m + inserted - removed != n)
+        return false;
+
+    // Every row as numbered before: its number now, or -1 when it went. The new rows are
+    // numbered on the way.
+    std::vector<std::uint32_t>& moving = m_replaceMoving;
+    moving.clear();
+    m_newRowOf.resize(m);
+    std::ptrdiff_t shift = 0;
+    std::size_t e = 0;
+    for (std::size_t row = 0; row <= m; ++row) {
+        for (; e < edits.size() && edits[e].row == row && edits[e].insert; ++e)
+            moving.push_back(static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(row) + shift++));
+        if (row == m)
+            break;
+        if (e < edits.size() && edits[e].row == row) {
+            m_newRowOf[row] = -1;
+            --shift;
+            ++e;
+        } else {
+            m_newRowOf[row] = static_cast<std::int32_t>(static_cast<std::ptrdiff_t>(row) + shift);
+        }
+    }
+    const std::size_t newRows = moving.size();
+
+    // The cached keys follow the numbers; the new and changed rows take theirs afresh.
+    m_changedMask.assign(n, 0);
+    changed.ForEachRow([&](int row) {
+        if (row >= 0 && static_cast<std::size_t>(row) < n)
+            m_changedMask[static_cast<std::size_t>(row)] = 1;
+    });
+    for (std::size_t i = 0; i < newRows; ++i)
+        m_changedMask[moving[i]] = 0; // new, not changed
+    if (FirstKeyCacheable()) {
+        if (m_keysValid && m_keysFor == m_sortKeys.front() && m_keyOfRow.size() == m) {
+            m_keyScratch.resize(n);
+            for (std::size_t row = 0; row < m; ++row)
+                if (m_newRowOf[row] >= 0)
+                    m_keyScratch[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
+            m_keyOfRow.swap(m_keyScratch);
+            for (std::size_t i = 0; i < newRows; ++i)
+                m_keyOfRow[moving[i]] = FirstKeyValue(static_cast<int>(moving[i]));
+            for (std::size_t row = 0; row < n; ++row)
+                if (m_changedMask[row] != 0)
+                    m_keyOfRow[row] = FirstKeyValue(static_cast<int>(row));
+        } else {
+            m_keyOfRow.resize(n);
+            for (std::size_t row = 0; row < n; ++row)
+                m_keyOfRow[row] = FirstKeyValue(static_cast<int>(row));
+        }
+        m_keysFor = m_sortKeys.front();
+        m_keysValid = true;
+    } else {
+        m_keysValid = false;
+    }
+
+    // The rows that stay keep their order (their values did not change): renumbered in place,
+    // the rows gone and the changed rows taken out.
+    std::size_t first = n; // the first position that shows another row, or a changed one
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::int32_t now = m_newRowOf[m_rowMap[i]];
+        if (now < 0 || m_changedMask[static_cast<std::size_t>(now)] != 0) {
+            first = std::min(first, i);
+            if (now >= 0)
+                moving.push_back(static_cast<std::uint32_t>(now));
+            continue;
+        }
+        m_rowMap[kept++] = static_cast<std::uint32_t>(now);
+    }
+    std::sort(moving.begin(), moving.end(), [this](std::uint32_t a, std::uint32_t b) { return CompareMapped(a, b) < 0; });
+
+    // Merged from the back: the map grows to its new size and every row lands once.
+    m_rowMap.resize(std::max(n, kept));
+    std::size_t out = n;
+    std::size_t from = kept;
+    for (std::size_t j = moving.size(); j > 0;) {
+        if (from > 0 && CompareMapped(m_rowMap[from - 1], moving[j - 1]) > 0) {
+            m_rowMap[--out] = m_rowMap[--from];
+        } else {
+            m_rowMap[--out] = moving[--j];
+            first = std::min(first, out);
+        }
+    }
+    m_rowMap.resize(n);
+    m_viewRowsValid = false;
+    marks.SetCoversMoves(true);
+    if (first < n)
+        marks.AddRange(static_cast<int>(first), static_cast<int>(n) - 1);
     return true;
 }
 

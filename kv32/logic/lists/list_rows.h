@@ -54,6 +54,7 @@ public:
     {
         const int end = std::min(hostHint.GetSize(), hostCount);
         CollectFlagged(hostHint, end);
+        m_edits.clear();
         rowHint.Clear();
         rowHint.SetCoversMoves(true);
         if (!changedInPlace) {
@@ -94,6 +95,15 @@ public:
         }
         FlagMoves(rowHint);
         ApplyEdits();
+    }
+
+    // The rows the last Refresh inserted or removed among the rows before it, ascending, as
+    // visit(position before the refresh, insert): none when it only appended, changed rows in
+    // place, or truncated.
+    template <class Visit> void ForEachEdit(Visit&& visit) const
+    {
+        for (const Edit& e : m_edits)
+            visit(e.pos, e.insert);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kv32/logic/res/shell_strings.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/grid/ct_hint.h"
 
 CTableIndexDoc::CTableIndexDoc(std::unique_ptr<CListCriteria> filter)
@@ -108,7 +109,16 @@ void CTableIndexDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
         CTDoc::UpdateDocument(hint, nullptr); // filters and retitles
         return;
     }
-    m_aRows.Refresh(*hostHint, HostCount(), HostChangedInPlace(), [this](int i) { return MatchHinted(i); }, m_rowHint);
+    // Updates held back and told at once may have changed records in place whatever the
+    // table says now.
+    const bool inPlace = dynamic_cast<const CHeldRowHint*>(hostHint) != nullptr || HostChangedInPlace();
+    m_aRows.Refresh(*hostHint, HostCount(), inPlace, [this](int i) { return MatchHinted(i); }, m_rowHint);
+    // A sorted window follows the rows that came and went without sorting them all again.
+    auto& edits = m_rowHint.Edits();
+    edits.clear();
+    m_aRows.ForEachEdit([&edits](std::size_t pos, bool insert) {
+        edits.push_back({ static_cast<std::uint32_t>(pos), insert });
+    });
     kvcore::CTGXDoc::UpdateDocument(hint, &m_rowHint);
     if (m_aRows.Count() != before)
         Retitle();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+CHeldRowHint::~CHeldRowHint() = default;
+
 namespace {
 std::vector<CTableUpdateListener*>& Listeners()
 {

@@ -8,6 +8,13 @@
 
 #include "fw/core/document.h"
 
+// The rows of several updates of one table told at once (the windows were held back while the
+// day came in): a record may have changed in place in any of them, whatever the table says now.
+class CHeldRowHint : public fw::RowHint {
+public:
+    ~CHeldRowHint() override;
+};
+
 class CTableUpdateListener {
 public:
     virtual ~CTableUpdateListener() = default;
