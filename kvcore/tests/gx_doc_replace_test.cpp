@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <set>
 
+#include "fw/core/gridsource.h"
 #include "kvcore/grid/ct_hint.h"
+#include "kvcore/grid/gx_data.h"
 #include "support/sample_grid_doc.h"
 
 using kvcore::CTGXDoc;
@@ -120,6 +123,141 @@ TEST(GXDocReplace, AFewChangesRepaintOnlyTheRowsBetweenTheirOldAndNewPlaces)
     EXPECT_EQ(marked, 21);
     EXPECT_EQ(marks.GetRow(499), 0);
     EXPECT_EQ(marks.GetRow(521), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Rows that come and go in the middle, as a filtered list window hands them on: the hint
+// numbers the changed rows as they stand after the update and lists the edits as the rows
+// stood before it.
+TEST(GXDocReplace, RowsThatComeAndGoAreFollowedWithoutAFullSort)
+{
+    struct Case {
+        const char* name;
+        int key; // the first sort key's column
+        bool ascending;
+        bool secondKey; // the name sorts ties of the first key
+        int inserts, removals, changes;
+    } cases[] = {
+        { "by count ascending", kCount, true, false, 20, 20, 10 },
+        { "by price descending", 4, false, false, 15, 30, 5 },
+        { "by date with invalid dates", 5, true, false, 10, 10, 10 },
+        { "by count, then name", kCount, false, true, 25, 5, 20 },
+        { "by name: not cached", kName, true, false, 10, 10, 10 },
+        { "removals only", kCount, true, false, 0, 40, 0 },
+        { "inserts at the ends only", kCount, true, false, 30, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(static_cast<unsigned>(c.inserts * 31 + c.removals));
+        static constexpr const char* kNames[] = { "a", "b", "c" };
+        const auto make = [&](SampleGridDoc& into) {
+            const ::CDateTime when(2026, 12, 1 + static_cast<int>(rng() % 20), 10, 0, 0);
+            into.Add(rng() % 40, 0, kNames[rng() % 3], static_cast<double>(rng() % 30) / 4.0,
+                rng() % 5 == 0 ? ::CDateTime() : when);
+        };
+        SampleGridDoc doc;
+        for (int i = 0; i < 1500; ++i)
+            make(doc);
+        doc.UpdateRows(nullptr);
+        doc.SetSortColumn(c.key, c.ascending ? 1 : 0);
+        if (c.secondKey)
+            doc.SetSortColumn(kName, 1);
+        ASSERT_EQ(doc.Order(), FullSort(doc));
+        for (int round = 0; round < 12; ++round) {
+            // The rows as they stand, then the edits drawn at random positions, ascending.
+            const int m = static_cast<int>(doc.rows.size());
+            std::vector<kvcore::CTHint::RowEdit> edits;
+            std::set<int> removed;
+            while (static_cast<int>(removed.size()) < std::min(c.removals, m / 2))
+                removed.insert(static_cast<int>(rng() % static_cast<unsigned>(m)));
+            std::multiset<int> insertedBefore;
+            for (int k = 0; k < c.inserts; ++k)
+                insertedBefore.insert(std::string(c.name) == "inserts at the ends only"
+                        ? (k % 2 == 0 ? 0 : m)
+                        : static_cast<int>(rng() % static_cast<unsigned>(m + 1)));
+            std::vector<kvtest::SampleRow> next;
+            std::vector<int> changedNow;
+            for (int row = 0; row <= m; ++row) {
+                for (auto it = insertedBefore.lower_bound(row); it != insertedBefore.end() && *it == row; ++it) {
+                    edits.push_back({ static_cast<std::uint32_t>(row), true });
+                    SampleGridDoc fresh;
+                    make(fresh);
+                    next.push_back(fresh.rows.front());
+                }
+                if (row == m)
+                    break;
+                if (removed.count(row) != 0) {
+                    edits.push_back({ static_cast<std::uint32_t>(row), false });
+                    continue;
+                }
+                next.push_back(doc.rows[static_cast<std::size_t>(row)]);
+                if (static_cast<int>(rng() % 1000) < c.changes) {
+                    next.back().count = rng() % 40;
+                    next.back().price = ::CDouble(static_cast<double>(rng() % 30) / 4.0, 2);
+                    changedNow.push_back(static_cast<int>(next.size()) - 1);
+                }
+            }
+            doc.rows = next;
+            kvcore::CTHint hint;
+            hint.SetSize(static_cast<int>(doc.rows.size()));
+            hint.SetCoversMoves(true);
+            for (const int row : changedNow)
+                hint.AddRow(row);
+            hint.Edits() = edits;
+            const kvcore::CTHint& marks = doc.UpdateRows(&hint);
+            ASSERT_EQ(doc.Order(), FullSort(doc)) << "round " << round;
+            if (!edits.empty()) {
+                EXPECT_TRUE(marks.CoversMoves());
+            }
+        }
+    }
+}
+
+TEST(GXDocReplace, EditsThatDoNotFitTheMapAreSortedInFull)
+{
+    SampleGridDoc doc;
+    for (int i = 0; i < 100; ++i)
+        doc.Add(static_cast<std::uint32_t>((i * 37) % 100), 0, "x", 0);
+    doc.UpdateRows(nullptr);
+    doc.SetSortColumn(kCount, 1);
+    // One row more than the edits account for, then edits out of order.
+    doc.Add(5, 0, "x", 0);
+    doc.Add(6, 0, "x", 0);
+    for (const std::vector<kvcore::CTHint::RowEdit>& edits :
+        { std::vector<kvcore::CTHint::RowEdit> { { 100, true } },
+            std::vector<kvcore::CTHint::RowEdit> { { 50, false }, { 10, true }, { 10, true } } }) {
+        kvcore::CTHint hint;
+        hint.SetSize(static_cast<int>(doc.rows.size()));
+        hint.Edits() = edits;
+        doc.UpdateRows(&hint);
+        EXPECT_EQ(doc.Order(), FullSort(doc));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A closed window's grid can be asked for its cells after its document has gone (the window
+// goes later): it then has no rows and no cells.
+TEST(GXDocReplace, AGridWhoseDocumentHasGoneShowsNothing)
+{
+    auto doc = std::make_unique<SampleGridDoc>();
+    doc->Add(1, 0, "a", 0);
+    doc->UpdateRows(nullptr);
+    kvcore::CTGXData data(doc.get());
+    fw::CellStyle style;
+    EXPECT_EQ(data.rowCount(), 1);
+    EXPECT_TRUE(data.cellStyle(1, 1, style));
+    doc.reset();
+    EXPECT_EQ(data.GetDocument(), nullptr);
+    EXPECT_EQ(data.rowCount(), 0);
+    EXPECT_EQ(data.columnCount(), 0);
+    EXPECT_FALSE(data.cellStyle(1, 1, style));
+    EXPECT_FALSE(data.moveColumns(1, 1, 1));
 }
 
 } // namespace

@@ -64,22 +64,33 @@ private:
     std::filesystem::path m_saved;
 };
 
-// Picks the main menu's item whose text, without its mnemonic and shortcut, is `text`, as
-// the user does: the menu is opened first, so that the item shows whether it is enabled.
+// The item of a menu or of its submenus whose text, without its mnemonic and shortcut, is
+// `text`; each menu is opened on the way, as the user does, so the item shows whether it is
+// enabled.
+inline QAction* FindMenuItem(QMenu& menu, const QString& text)
+{
+    Q_EMIT menu.aboutToShow();
+    for (QAction* item : menu.actions()) {
+        if (item->text().split('\t').front().remove('&') == text)
+            return item;
+        if (QMenu* sub = item->menu())
+            if (QAction* found = FindMenuItem(*sub, text))
+                return found;
+    }
+    return nullptr;
+}
+
+// Picks the main menu's item (in a submenu or not) whose text is `text`.
 inline void ChooseFromMenu(CMainFrame& frame, const QString& text)
 {
     for (QAction* top : frame.menuBar()->actions()) {
         QMenu* menu = top->menu();
-        if (menu == nullptr)
+        QAction* item = menu == nullptr ? nullptr : FindMenuItem(*menu, text);
+        if (item == nullptr)
             continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item->text().split('\t').front().remove('&') == text) {
-                ASSERT_TRUE(item->isEnabled()) << text.toStdString();
-                item->trigger();
-                return;
-            }
-        }
+        ASSERT_TRUE(item->isEnabled()) << text.toStdString();
+        item->trigger();
+        return;
     }
     FAIL() << "no menu item " << text.toStdString();
 }

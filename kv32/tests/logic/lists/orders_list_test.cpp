@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fw/core/gridsource.h"
+#include "kv32/logic/filters/orders_filter.h"
+#include "kv32/logic/lists/list_criteria.h"
 #include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/tables/held_table_updates.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "logic/security_test_fixture.h"
 #include "support/trading_records.h"
@@ -149,6 +153,89 @@ TEST_F(OrdersList, AnOrderWithoutAnExpiryTimeShowsNoneInTheExpiryTimeColumn)
     EXPECT_EQ(doc.OwnerDrawSort(none, timed, kExpiryTime), -1);
     EXPECT_EQ(doc.OwnerDrawSort(timed, none, kExpiryTime), 1);
     EXPECT_EQ(doc.OwnerDrawSort(none, none, kExpiryTime), 0);
+}
+
+} // namespace
+} // namespace kv32test
+
+namespace kv32test {
+namespace {
+
+// View's "Unmatched Orders" sorted by price (descending), as a user keeps it open.
+void ShowUnmatchedByPrice(COrdersDoc& doc)
+{
+    doc.LoadDocumentInfo(); // the default columns
+    auto* criteria = dynamic_cast<CCriteriaOf<COrdersFilter, COrderRec>*>(&doc.Filter());
+    ASSERT_NE(criteria, nullptr);
+    criteria->Get().m_bNoFiltering = 0;
+    criteria->Get().m_bShowMatched = 0;
+    doc.ApplyFilter(true);
+    for (int view = 1; view <= doc.GetColumnNumber(); ++view)
+        if (doc.GetColumnTitle(view) == "Price")
+            doc.SetSortColumn(view, 0);
+    ASSERT_FALSE(doc.m_sortKeys.empty());
+}
+
+// The order numbers in the order the window shows them.
+std::vector<std::uint32_t> Shown(const COrdersDoc& doc)
+{
+    std::vector<std::uint32_t> numbers;
+    for (int row = 1; row <= doc.GetRowCount(); ++row)
+        numbers.push_back(doc.GetRowRecord(doc.MapRowView2Doc(row))->nOrderNo);
+    return numbers;
+}
+
+// Packets of new orders and of orders that trade (and leave the window) or change price,
+// told to the window packet by packet or held and told a few packets at once, as while the
+// day comes in: the window shows what a window opened afresh shows.
+TEST_F(OrdersList, ASortedFilteredWindowFollowsOrdersThatComeAndGoLikeAWindowOpenedAfresh)
+{
+    for (const int packetsHeld : { 1, 7 }) {
+        SCOPED_TRACE(packetsHeld);
+        Clear();
+        seq = 0;
+        COrdersDoc doc;
+        ShowUnmatchedByPrice(doc);
+        CHeldTableUpdates held;
+        struct Listener : CTableUpdateListener {
+            CHeldTableUpdates& held;
+            explicit Listener(CHeldTableUpdates& h) : held(h) { KvAddTableListener(this); }
+            ~Listener() override { KvRemoveTableListener(this); }
+            void OnTableUpdate(std::uint16_t id, const fw::RowHint* hint) override
+            {
+                if (id == COrderTable::kTableId)
+                    held.Hold(id, hint);
+            }
+        } listener(held);
+        std::mt19937 rng(static_cast<unsigned>(packetsHeld));
+        long long number = 0;
+        for (int packet = 1; packet <= 60; ++packet) {
+            for (int k = 0; k < 12; ++k) {
+                OrderSpec s;
+                s.seq = ++seq;
+                if (number > 10 && rng() % 3 == 0) {
+                    // An order already shown trades or changes its price.
+                    s.number = 1 + static_cast<long long>(rng() % static_cast<unsigned>(number));
+                    s.status = rng() % 2 == 0 ? 'M' : 'O';
+                } else {
+                    s.number = ++number;
+                }
+                s.price = 1000 + static_cast<long long>(rng() % 50) * 5;
+                Feed(OrderTable(), COrderTable::kRequest, OrderRecord(s));
+            }
+            OrderTable().OnPostReceive();
+            if (packet % packetsHeld == 0 || packet == 60)
+                held.Release([&doc](std::uint16_t, const fw::RowHint* hint) {
+                    doc.UpdateDocument(0, const_cast<fw::RowHint*>(hint));
+                });
+            if (packet % packetsHeld != 0 && packet != 60)
+                continue;
+            COrdersDoc fresh;
+            ShowUnmatchedByPrice(fresh);
+            ASSERT_EQ(Shown(doc), Shown(fresh)) << "packet " << packet;
+        }
+        EXPECT_GT(doc.GetRowCount(), 100);
+    }
 }
 
 } // namespace

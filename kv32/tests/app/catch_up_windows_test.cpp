@@ -1,0 +1,155 @@
+// A user's Unmatched Orders window open while the day comes in: opened from the menu right
+// after the logon and sorted by price, it hears of the day's orders in batches while the
+// workstation catches up, and once caught up it shows exactly what a window opened afresh
+// shows. A logoff in the middle of catching up leaves nothing held for the next session.
+#if KV32_HAVE_EXCHANGE
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "fw/core/codepage.h"
+#include "fw/core/msgbox.h"
+#include "fw/ui/dialog.h"
+#include "kv32/app/main_frame.h"
+#include "kv32/app/main_menu.h"
+#include "kv32/logic/lists/orders_list.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kvcore/app/main_frame_logic.h"
+#include "kvcore/res/app_ids.h"
+#include "support/exchange_app.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
+#include "typed_logon.h"
+
+namespace {
+
+constexpr const char* kUser = "SUP1";
+constexpr auto kLimit = std::chrono::seconds(60);
+
+class CatchUpWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        fw::setMessageBoxHook([this](const std::string& text, uint32_t) {
+            boxes.push_back(fw::cp1250ToUtf8(text));
+            return fw::IDOK;
+        });
+        CloseEveryDialog();
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
+        frame = exchange.frame;
+    }
+    void TearDown() override { exchange.End(); }
+
+    // Whatever the host shows (a message, an audit event), the user reads and closes.
+    static void CloseEveryDialog()
+    {
+        fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    }
+    template <class Done> static bool RunUntil(Done done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return true;
+    }
+
+    // The newest Unmatched Orders window, opened from the menu and sorted by price.
+    COrdersDoc* OpenUnmatchedByPrice()
+    {
+        const std::size_t before = Windows().size();
+        kv32test::ChooseFromMenu(*frame, "Unmatched Orders");
+        const std::vector<COrdersDoc*> windows = Windows();
+        if (windows.size() != before + 1)
+            return nullptr;
+        COrdersDoc* doc = windows.back();
+        for (int view = 1; view <= doc->GetColumnNumber(); ++view)
+            if (doc->GetColumnTitle(view) == "Price")
+                doc->SetSortColumn(view, 0);
+        return doc->m_sortKeys.empty() ? nullptr : doc;
+    }
+    std::vector<COrdersDoc*> Windows() const
+    {
+        std::vector<COrdersDoc*> docs;
+        for (const auto& tmpl : exchange.app->docTemplates())
+            for (const auto& doc : tmpl->documents())
+                if (auto* orders = dynamic_cast<COrdersDoc*>(doc.get()))
+                    docs.push_back(orders);
+        return docs;
+    }
+    // The order numbers in the order the window shows them.
+    static std::vector<std::uint32_t> Shown(const COrdersDoc& doc)
+    {
+        std::vector<std::uint32_t> numbers;
+        for (int row = 1; row <= doc.GetRowCount(); ++row)
+            numbers.push_back(doc.GetRowRecord(doc.MapRowView2Doc(row))->nOrderNo);
+        return numbers;
+    }
+
+    kvtest::ScratchIniDir inis;
+    kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
+    kv32test::ExchangeApp exchange;
+    CMainFrame* frame = nullptr;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(CatchUpWindows, AnOpenSortedWindowIsToldInBatchesAndShowsTheWholeDayOnceCaughtUp)
+{
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    COrdersDoc* window = OpenUnmatchedByPrice();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return frame->IsCatchingUp(); })) << "the day fits one reply";
+    // While catching up the window lags the table by what is held, never by more.
+    bool lagged = false;
+    ASSERT_TRUE(RunUntil([&] {
+        lagged = lagged || window->GetRowCount() < OrderTable().GetCount() / 4;
+        return !frame->IsCatchingUp();
+    }));
+    EXPECT_TRUE(lagged);
+    // Caught up: every unmatched order, by price, as a window opened now shows them.
+    COrdersDoc* fresh = OpenUnmatchedByPrice();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_GT(window->GetRowCount(), 100);
+    EXPECT_EQ(Shown(*window), Shown(*fresh));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(CatchUpWindows, ALogoffWhileCatchingUpLeavesNothingHeldForTheNextSession)
+{
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr);
+    ASSERT_NE(OpenUnmatchedByPrice(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return frame->IsCatchingUp(); }));
+    ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*frame, "Log off"));
+    ASSERT_EQ(ps, nullptr);
+    EXPECT_TRUE(Windows().empty());
+    // The next session, its window opened afresh, catches up to the same day.
+    exchange.link = std::make_unique<kv32test::ExchangeLink>(*exchange.router, kUser);
+    int logonDialogs = 0;
+    ASSERT_NO_FATAL_FAILURE(kv32test::LogOnFromTheMenu(*frame, kUser, logonDialogs));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    CloseEveryDialog();
+    COrdersDoc* window = OpenUnmatchedByPrice();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return frame->IsCatchingUp(); }));
+    ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
+    COrdersDoc* fresh = OpenUnmatchedByPrice();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(Shown(*window), Shown(*fresh));
+}
+
+} // namespace
+
+#endif
