@@ -239,7 +239,6 @@ private:
     // FollowEdits' working lists.
     std::vector<std::int32_t> m_newRowOf;
     std::vector<std::uint8_t> m_changedMask;
-    std::vector<double> m_keyScratch;
     // The colour table the rows' colour indexes point into (not owned).
     const std::vector<std::uint32_t>* m_pColorTable = &m_colorRefs;
 };

@@ -225,11 +225,17 @@ bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
         m_changedMask[moving[i]] = 0; // new, not changed
     if (FirstKeyCacheable()) {
         if (m_keysValid && m_keysFor == m_sortKeys.front() && m_keyOfRow.size() == m) {
-            m_keyScratch.resize(n);
+            // In place: the numbers keep their order, so the rows that move down go first,
+            // front to back, then the rows that move up, back to front; neither overwrites a
+            // key still to be moved.
+            m_keyOfRow.resize(std::max(n, m));
             for (std::size_t row = 0; row < m; ++row)
-                if (m_newRowOf[row] >= 0)
-                    m_keyScratch[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
-            m_keyOfRow.swap(m_keyScratch);
+                if (m_newRowOf[row] >= 0 && static_cast<std::size_t>(m_newRowOf[row]) <= row)
+                    m_keyOfRow[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
+            for (std::size_t row = m; row-- > 0;)
+                if (m_newRowOf[row] >= 0 && static_cast<std::size_t>(m_newRowOf[row]) > row)
+                    m_keyOfRow[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
+            m_keyOfRow.resize(n);
             for (std::size_t i = 0; i < newRows; ++i)
                 m_keyOfRow[moving[i]] = FirstKeyValue(static_cast<int>(moving[i]));
             for (std::size_t row = 0; row < n; ++row)
@@ -276,6 +282,9 @@ bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
     }
     m_rowMap.resize(n);
     m_viewRowsValid = false;
+    // The working lists are as long as the rows: a window keeps only its map and keys.
+    std::vector<std::int32_t>().swap(m_newRowOf);
+    std::vector<std::uint8_t>().swap(m_changedMask);
     marks.SetCoversMoves(true);
     if (first < n)
         marks.AddRange(static_cast<int>(first), static_cast<int>(n) - 1);
