@@ -47,7 +47,8 @@ public:
     {
         return CRecordReader(m_record.data() + offset, static_cast<size_t>(width));
     }
-    std::string Text(size_t offset, int width) const { return At(offset, width).Text(width); }
+    // A view of the record's bytes: fifty thousand records of twenty texts make no strings.
+    std::string_view Text(size_t offset, int width) const { return At(offset, width).TextView(width); }
     int32_t Int(size_t offset, int width) const { return At(offset, width).Int(width); }
     CDouble Decimal(size_t offset, int width, int decimals) const
     {
