@@ -139,8 +139,6 @@ void CSecurityTable::Free()
     m_byInstrument.Clear();
     m_distinct.clear();
     m_pending.clear();
-    m_dumpRoom.clear();
-    m_nDumpRoomRecords = 0;
     m_tickHint = fw::RowHint();
     m_bLoaded = false;
 }
@@ -338,7 +336,6 @@ void CSecurityTable::AddSecurity(const SecurityRec& rec)
     m_byInstrument.Add(
         UnpaddedInstrument(std::string_view(rec.szCode + 5, strnlen(rec.szCode + 5, 12))), row);
     m_distinct.clear();
-    MakeDumpRoom(row + 1);
 }
 
 int CSecurityTable::FindByCode(std::string_view code) const
