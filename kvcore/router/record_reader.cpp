@@ -4,12 +4,6 @@
 
 #include "kvcore/values/field_codecs.h"
 
-CRecordReader::CRecordReader(const char* data, size_t length)
-    : m_pData(data)
-    , m_nLength(data == nullptr ? 0 : length)
-{
-}
-
 const char* CRecordReader::Fail()
 {
     m_bOk = false;
@@ -37,25 +31,24 @@ uint32_t CRecordReader::ULong(int width)
     return field == nullptr || width == 0 ? 0 : Vorl2ULong(field, width);
 }
 
-std::string CRecordReader::Text(int width)
-{
-    return ReadText(width, &Vorl2Str0);
-}
-
-std::string CRecordReader::TextNoStrip(int width)
-{
-    return ReadText(width, &Vorl2Str0NoStrip);
-}
-
-std::string CRecordReader::ReadText(int width, void (*codec)(char*, const char*, int))
+std::string_view CRecordReader::TextView(int width)
 {
     const char* field = Take(width);
     if (field == nullptr || width == 0)
         return {};
-    std::string text(static_cast<size_t>(width) + 1, '\0');
-    codec(text.data(), field, width);
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    // Blanks are stripped from the whole field before the first zero byte ends the text, so
+    // blanks before a zero byte are kept, as the zero-terminating codec has always given them.
+    const std::string_view text(field, StrippedFieldLength(field, width));
+    return text.substr(0, text.find('\0'));
+}
+
+std::string CRecordReader::TextNoStrip(int width)
+{
+    const char* field = Take(width);
+    if (field == nullptr || width == 0)
+        return {};
+    const std::string_view text(field, static_cast<size_t>(width));
+    return std::string(text.substr(0, text.find('\0')));
 }
 
 void CRecordReader::TextInto(char* dst, size_t size, int width)

@@ -16,7 +16,12 @@
 
 class KVCORE_API CRecordReader {
 public:
-    CRecordReader(const char* data, size_t length);
+    // Inline: fixed-layout decoders make a reader for each field.
+    CRecordReader(const char* data, size_t length)
+        : m_pData(data)
+        , m_nLength(data == nullptr ? 0 : length)
+    {
+    }
 
     // atoi-like numbers (white space, a sign, digits), saturating at the type's limits.
     int32_t Int(int width);
@@ -25,7 +30,10 @@ public:
     uint32_t ULong(int width);
     // Up to the first zero byte, trailing blanks stripped; other bytes
     // (Windows-1250 letters included) are kept as they are.
-    std::string Text(int width);
+    std::string Text(int width) { return std::string(TextView(width)); }
+    // As Text, a view of the record's own bytes: a decoder that copies the text into a fixed
+    // field of its record makes no string on the way.
+    std::string_view TextView(int width);
     // As Text, trailing blanks kept (codes whose blanks matter).
     std::string TextNoStrip(int width);
     // As Text, into a caller's buffer of size bytes: the hot decoders keep
@@ -73,8 +81,6 @@ private:
         return field;
     }
     const char* Fail();
-    // A text field through the given zero-terminating field codec.
-    std::string ReadText(int width, void (*codec)(char*, const char*, int));
 
     const char* m_pData;
     size_t m_nLength;

@@ -162,6 +162,42 @@ TEST(FieldCodecs, FieldDoublesRejectNonNumbers)
     });
 }
 
+TEST(FieldCodecs, DigitFieldsStopAtTheFirstOtherByteWhereverItStands)
+{
+    // A byte that is no digit at every place of long digit fields (the neighbours of '0' and '9'
+    // among them, and a digit with its high bit set): the number is the digits before it.
+    const std::string digits = "98765432109876543210";
+    for (const size_t width : { size_t { 8 }, size_t { 16 }, size_t { 18 } }) {
+        for (const char stop : { '/', ':', ' ', '\xB5', 'p', '\0' }) {
+            for (size_t at = stop == ' ' ? 1 : 0; at < width; ++at) { // leading blanks are skipped
+                std::string field = digits.substr(0, width);
+                field[at] = stop;
+                const double expected = at == 0 ? 0.0 : static_cast<double>(std::stoull(field.substr(0, at)));
+                EXPECT_EQ(ParseFieldDouble(field.data(), width), expected)
+                    << "width " << width << ", byte " << static_cast<int>(stop) << " at " << at;
+            }
+        }
+    }
+    struct Case {
+        std::string field;
+        double expected;
+    } const cases[] = {
+        { "0000000000012345", 12345 },
+        { "  00000000012345", 12345 },
+        { "-000000000012345", -12345 },
+        { "123456789012345678", 123456789012345678.0 },
+        { "1234567890123456789", 1234567890123456789.0 },
+        { "00000000000000000000", 0 },
+        { "12345678.5", 12345678.5 },
+        { "12345678e2", 1234567800 },
+        { "9999999999999999", 9999999999999999.0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseFieldDouble(c.field.data(), c.field.size()), c.expected) << c.field;
+    // The field's width is kept: digits after it are the next field's.
+    EXPECT_EQ(ParseFieldDouble("1234567890123456", 9), 123456789.0);
+}
+
 TEST(FieldCodecs, CompareWordsIsThreeWayOnUnsignedWords)
 {
     uint16_t words[] = { 40000, 1, 65535, 0, 300, 1 };

@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvcore/router/kv_trace.h"
 #include "kvcore/router/record_reader.h"
 #include "kvcore/router/vorl_target.h"
+#include "kvcore/values/field_codecs.h"
 #include "support/locale_support.h"
 
 namespace {
@@ -206,6 +208,37 @@ TEST(RecordReader, StoreDataItemDropsAShortRecordWithATraceLine)
     ASSERT_EQ(trace.size(), 2u);
     EXPECT_NE(trace[0].find("type 17"), std::string::npos) << trace[0];
     EXPECT_NE(trace[0].find("8 bytes"), std::string::npos) << trace[0];
+}
+
+// Texts as a view and as a string read as the zero-terminating codec reads the field: trailing
+// blanks of the whole field stripped, then up to the first zero byte (blanks before it kept).
+TEST(RecordReader, TextViewsReadAwkwardFieldsAsTheCodecDoes)
+{
+    const std::string fields[] = {
+        std::string(8, ' '),
+        "ABCDEFGH",
+        std::string("AB  \0CD ", 8),
+        std::string("\0XY     ", 8),
+        std::string("AB\0     ", 8),
+        "A\t      ",
+        "  A B   ",
+        "\xC9\xD5\xE9     ",
+        std::string("        \0", 8),
+    };
+    for (const std::string& field : fields) {
+        char codec[9];
+        Vorl2Str0(codec, field.data(), 8);
+        const ExactBytes bytes(field + field);
+        CRecordReader reader = bytes.Reader();
+        EXPECT_EQ(reader.TextView(8), std::string_view(codec)) << field;
+        EXPECT_EQ(reader.Text(8), std::string(codec)) << field;
+        EXPECT_TRUE(reader.Ok());
+        EXPECT_EQ(reader.Remaining(), 0u);
+    }
+    const ExactBytes shorter("ABC");
+    CRecordReader past = shorter.Reader();
+    EXPECT_EQ(past.TextView(4), std::string_view());
+    EXPECT_FALSE(past.Ok());
 }
 
 } // namespace

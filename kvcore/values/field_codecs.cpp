@@ -1,5 +1,6 @@
 #include "kvcore/values/field_codecs.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -45,6 +46,37 @@ int64_t ParseAtoiLike(const char* src, int len, int64_t lowLimit, int64_t highLi
     return negative ? -value : value;
 }
 
+// The value of eight decimal digits at p; false when any of them is no digit.
+bool EightDigits(const char* p, uint32_t& value)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        uint32_t v = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return false;
+            v = v * 10 + static_cast<uint32_t>(p[i] - '0');
+        }
+        value = v;
+        return true;
+    } else {
+        uint64_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        // Every byte 0x30..0x39: its high half 3, and still 3 with six added.
+        constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+        constexpr uint64_t kZeros = 0x3030303030303030ULL;
+        if ((v & kHigh) != kZeros || ((v + 0x0606060606060606ULL) & kHigh) != kZeros)
+            return false;
+        v -= kZeros;
+        // Pairs, then fours, then the eight: the first byte is the most significant digit.
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)))
+                + (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
+            >> 32;
+        value = static_cast<uint32_t>(v);
+        return true;
+    }
+}
+
 } // namespace
 
 int Vorl2Int(const char* src, int len)
@@ -66,15 +98,11 @@ uint32_t Vorl2ULong(const char* src, int len)
     return static_cast<uint32_t>(v);
 }
 
-void Vorl2Str0(char* dst, const char* src, int len)
+size_t StrippedFieldLength(const char* src, int len)
 {
-    if (dst == nullptr)
-        return;
-    if (src == nullptr || len <= 0) {
-        dst[0] = '\0';
-        return;
-    }
-    int n = len;
+    if (src == nullptr || len <= 0)
+        return 0;
+    auto n = static_cast<size_t>(len);
     // Empty texts of 255 blanks are common in host records: eight blanks at a time first.
     constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
     while (n >= 8) {
@@ -86,7 +114,16 @@ void Vorl2Str0(char* dst, const char* src, int len)
     }
     while (n > 0 && src[n - 1] == ' ')
         --n;
-    std::memcpy(dst, src, static_cast<size_t>(n));
+    return n;
+}
+
+void Vorl2Str0(char* dst, const char* src, int len)
+{
+    if (dst == nullptr)
+        return;
+    const size_t n = StrippedFieldLength(src, len);
+    if (n > 0)
+        std::memcpy(dst, src, n);
     dst[n] = '\0';
 }
 
@@ -144,6 +181,14 @@ double ParseFieldDouble(const char* src, size_t len)
     // Plain digit fields, by far the most common, skip the general parser.
     uint64_t whole = 0;
     const char* q = p;
+    // A snapshot carries tens of such fields a record, mostly 16 digits: eight at a time.
+    while (end - q >= 8 && (q - p) + 8 <= 18) {
+        uint32_t eight = 0;
+        if (!EightDigits(q, eight))
+            break;
+        whole = whole * 100000000 + eight;
+        q += 8;
+    }
     while (q < end && *q >= '0' && *q <= '9' && q - p < 18)
         whole = whole * 10 + static_cast<uint64_t>(*q++ - '0');
     if (q == end || !((*q >= '0' && *q <= '9') || *q == '.' || *q == 'e' || *q == 'E')) {

@@ -17,6 +17,8 @@ KVCORE_API int32_t Vorl2Long(const char* src, int len);
 // value, as the signed reading taken as unsigned always did.
 KVCORE_API uint32_t Vorl2ULong(const char* src, int len);
 
+// The field's length without its trailing blanks (0x20 only).
+KVCORE_API size_t StrippedFieldLength(const char* src, int len);
 // dst must hold len + 1 bytes. Only trailing blanks (0x20) are stripped.
 KVCORE_API void Vorl2Str0(char* dst, const char* src, int len);
 KVCORE_API void Vorl2Str0NoStrip(char* dst, const char* src, int len);

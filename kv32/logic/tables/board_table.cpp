@@ -73,7 +73,9 @@ int CBoardTable::DecodeUpdate(CRecordReader& reader)
 
 int CBoardTable::FindByCode(const char* code)
 {
-    return FindFirstRow(*this, [&](const BoardRec& r) { return SameStripped(r.szCode, code, 4); });
+    // The key made once: every security of a snapshot looks its code up here.
+    const std::string_view key = StrippedKey(code, 4);
+    return FindFirstRow(*this, [&](const BoardRec& r) { return std::string_view(r.szCode) == key; });
 }
 
 int CBoardTable::FindByName(const char* name)

@@ -16,9 +16,9 @@ template <size_t N> void CopyText(char (&dst)[N], std::string_view text)
     dst[n] = '\0';
 }
 
-// Compares a record's text field with the first `width` bytes of a key,
-// trailing blanks of the key stripped.
-inline bool SameStripped(const char* field, std::string_view key, size_t width)
+// The first `width` bytes of a key up to a zero byte, trailing blanks
+// stripped: the form in which records keep their codes and names.
+inline std::string_view StrippedKey(std::string_view key, size_t width)
 {
     if (key.size() > width)
         key = key.substr(0, width);
@@ -27,7 +27,14 @@ inline bool SameStripped(const char* field, std::string_view key, size_t width)
         key = key.substr(0, nul);
     while (!key.empty() && key.back() == ' ')
         key.remove_suffix(1);
-    return std::string_view(field) == key;
+    return key;
+}
+
+// Compares a record's text field with the first `width` bytes of a key,
+// trailing blanks of the key stripped.
+inline bool SameStripped(const char* field, std::string_view key, size_t width)
+{
+    return std::string_view(field) == StrippedKey(key, width);
 }
 
 // The first row whose record satisfies the test; -1 when none.

@@ -26,5 +26,7 @@ int CSectorTable::Decode(CRecordReader& reader)
 
 int CSectorTable::FindByCode(const char* code)
 {
-    return FindFirstRow(*this, [&](const SectorRec& r) { return SameStripped(r.szCode, code, 4); });
+    // The key made once: every security of a snapshot looks its code up here.
+    const std::string_view key = StrippedKey(code, 4);
+    return FindFirstRow(*this, [&](const SectorRec& r) { return std::string_view(r.szCode) == key; });
 }

@@ -110,43 +110,22 @@ size_t DumpRecordBytes()
     return bytes;
 }
 
-// The dump's bytes: the head, then the laid-out part of each piece of room in turn.
+// The dump's bytes: the head, then every record laid out in a room of its own. The room is made
+// when the snapshot has ended and left untouched: its pages are first written by the dump's
+// thread, so that neither the logon nor the host's processes beside it pay for them.
 struct DumpBytes {
     std::vector<uint8_t> head;
-    std::vector<KvWarmBlock> pieces;
-    std::vector<size_t> used;
+    std::unique_ptr<uint8_t[]> records;
+    size_t size = 0;
 };
 
 bool SaveDump(const DumpBytes& dump, const std::filesystem::path& path)
 {
-    std::vector<std::span<const uint8_t>> pieces { dump.head };
-    for (size_t i = 0; i < dump.pieces.size(); ++i)
-        pieces.emplace_back(dump.pieces[i].Data(), dump.used[i]);
+    const std::vector<std::span<const uint8_t>> pieces { dump.head, { dump.records.get(), dump.size } };
     return fw::saveFilePieces(path, pieces);
 }
 
 } // namespace
-
-void CSecurityTable::MakeDumpRoom(int records)
-{
-    size_t& held = m_nDumpRoomRecords;
-    if (held >= static_cast<size_t>(records) || KvUserFolder().empty())
-        return; // room enough, or no dump to be written
-    const size_t recordBytes = DumpRecordBytes();
-    try {
-        while (held < static_cast<size_t>(records)) {
-            // Each piece as large as the room so far (a small table takes little), at most a few
-            // megabytes, so that the warming of one piece keeps ahead of the records.
-            constexpr size_t kMostPieceBytes = size_t { 4 } << 20;
-            const size_t most = std::max<size_t>(1, kMostPieceBytes / recordBytes);
-            const size_t piece = std::min(std::max<size_t>(held, 64), most);
-            m_dumpRoom.emplace_back(piece * recordBytes);
-            held += piece;
-        }
-    } catch (const std::bad_alloc&) {
-        // The dump is no loss: without room it is left out (WriteDump finds the room short).
-    }
-}
 
 // The dump as its thread lays it out: the records as pointers taken when the snapshot ended (the
 // table's list of them may grow meanwhile, the records stay where they are), the room, and a
@@ -154,15 +133,9 @@ void CSecurityTable::MakeDumpRoom(int records)
 struct CSecurityDumpJob {
     DumpBytes bytes;
     std::vector<const SecurityRec*> records;
-    std::vector<size_t> pieceFirst; // the first record of each piece of room
     std::unique_ptr<std::atomic<uint8_t>[]> claims;
 
-    uint8_t* Slot(size_t record)
-    {
-        const size_t piece = static_cast<size_t>(
-            std::upper_bound(pieceFirst.begin(), pieceFirst.end(), record) - pieceFirst.begin() - 1);
-        return bytes.pieces[piece].Data() + (record - pieceFirst[piece]) * DumpRecordBytes();
-    }
+    uint8_t* Slot(size_t record) { return bytes.records.get() + record * DumpRecordBytes(); }
     // Lays the record out unless the other side has it; returns once it is laid out.
     void Take(size_t record)
     {
@@ -190,32 +163,25 @@ void CSecurityTable::WriteDump()
         return;
     // One dump at a time: the file of an earlier snapshot is finished before this one starts.
     WaitForDump();
-    MakeDumpRoom(GetCount());
     auto job = std::make_shared<CSecurityDumpJob>();
     // The head through the archive (its string and count forms), then every record, each the
-    // same number of bytes, into the room taken while the snapshot came in.
+    // same number of bytes.
     fw::Archive head;
     head.writeString(m_szListStamp);
     head.writeCount(static_cast<uint32_t>(GetCount()));
     job->bytes.head = head.bytes();
-    const size_t recordBytes = DumpRecordBytes();
     const auto count = static_cast<size_t>(GetCount());
-    size_t room = 0;
-    for (KvWarmBlock& piece : m_dumpRoom) {
-        const size_t n = std::min(piece.Size() / recordBytes, count - std::min(room, count));
-        job->pieceFirst.push_back(room);
-        job->bytes.used.push_back(n * recordBytes);
-        job->bytes.pieces.push_back(std::move(piece));
-        room += n;
-    }
-    m_dumpRoom.clear();
-    m_nDumpRoomRecords = 0;
-    if (room < count)
+    try {
+        // Not zero-filled: every byte is laid out before the file is written.
+        job->bytes.records.reset(new uint8_t[std::max<size_t>(count * DumpRecordBytes(), 1)]);
+        job->bytes.size = count * DumpRecordBytes();
+        job->records.reserve(count);
+        job->claims = std::make_unique<std::atomic<uint8_t>[]>(count);
+    } catch (const std::bad_alloc&) {
         return; // no room to be had: a dump that cannot be written is no loss, nothing reads it
-    job->records.reserve(count);
+    }
     for (size_t i = 0; i < count; ++i)
         job->records.push_back(GetRec(static_cast<int>(i)));
-    job->claims = std::make_unique<std::atomic<uint8_t>[]>(count);
     std::filesystem::path path = folder / kDumpFile;
     try {
         m_dumpWrite = std::async(std::launch::async, [job, path] {

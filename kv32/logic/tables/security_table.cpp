@@ -47,7 +47,8 @@ public:
     {
         return CRecordReader(m_record.data() + offset, static_cast<size_t>(width));
     }
-    std::string Text(size_t offset, int width) const { return At(offset, width).Text(width); }
+    // A view of the record's bytes: fifty thousand records of twenty texts make no strings.
+    std::string_view Text(size_t offset, int width) const { return At(offset, width).TextView(width); }
     int32_t Int(size_t offset, int width) const { return At(offset, width).Int(width); }
     CDouble Decimal(size_t offset, int width, int decimals) const
     {
@@ -138,8 +139,6 @@ void CSecurityTable::Free()
     m_byInstrument.Clear();
     m_distinct.clear();
     m_pending.clear();
-    m_dumpRoom.clear();
-    m_nDumpRoomRecords = 0;
     m_tickHint = fw::RowHint();
     m_bLoaded = false;
 }
@@ -337,7 +336,6 @@ void CSecurityTable::AddSecurity(const SecurityRec& rec)
     m_byInstrument.Add(
         UnpaddedInstrument(std::string_view(rec.szCode + 5, strnlen(rec.szCode + 5, 12))), row);
     m_distinct.clear();
-    MakeDumpRoom(row + 1);
 }
 
 int CSecurityTable::FindByCode(std::string_view code) const

@@ -17,7 +17,6 @@
 #include "kv32/logic/tables/code_index.h"
 #include "kv32/logic/tables/host_tables.h"
 #include "kv32/logic/tables/security_record.h"
-#include "kvcore/router/warm_pages.h"
 
 struct CKvTableSettings;
 
@@ -124,8 +123,6 @@ private:
     // One row's tick: sets repaint, returns true when the row's indication is over.
     bool RowStep(SecurityRec& rec, const CKvTableSettings& settings, bool& repaint) const;
     void WriteDump();
-    // Room for the dump of `records` records, taken while the snapshot comes in.
-    void MakeDumpRoom(int records);
 
     // Found by a view of the code, so that a look-up copies nothing.
     static_assert(kCodeWidth <= CCodeIndex::kMaxCodeBytes, "every code fits the index");
@@ -138,10 +135,6 @@ private:
     std::future<void> m_dumpWrite;
     // The dump being laid out on its thread (null when none): which records it has taken.
     std::shared_ptr<CSecurityDumpJob> m_dumpJob;
-    // The next dump's room, in pieces of whole records; a large piece's pages are warmed on a
-    // thread of their own while the host's replies are awaited.
-    std::vector<KvWarmBlock> m_dumpRoom;
-    size_t m_nDumpRoomRecords = 0; // the records m_dumpRoom has room for
 };
 
 // The program's security table.

@@ -82,7 +82,12 @@ template <class TTable>
 void LinkRowsToAlerts(TTable& table, size_t codeWidth, const std::function<int(std::string_view code)>& find,
     const std::function<void(int definition, int row)>& link)
 {
+    // Each row's code is a cache line of its own in a large record (the securities' are 2.5 KB
+    // apart): asked for a few rows ahead, a logon's fifty thousand rows do not wait for each.
+    constexpr int kRowsAhead = 8;
     for (int row = 0; row < table.GetCount(); ++row) {
+        if (row + kRowsAhead < table.GetCount())
+            __builtin_prefetch(table.GetRec(row + kRowsAhead));
         auto& rec = *table.GetRec(row);
         const int definition = find(std::string_view(rec.szCode, strnlen(rec.szCode, codeWidth)));
         // A link that stays as it is is not written: a table whose records are still being laid

@@ -351,8 +351,8 @@ TEST_F(SecurityTableTest, DumpFileHoldsTheStampAndTheRecords)
 
 TEST_F(SecurityTableTest, ADumpOfManyRepliesHoldsEveryRecordInOrderAndTheNextSnapshotWritesItAfresh)
 {
-    // The dump's room is taken in pieces as the records come in: a table of several pieces, then
-    // a smaller one after a new snapshot, each written whole and in the table's order.
+    // A table of many replies, then a smaller one after a new snapshot (the room of the first
+    // dump is not reused), each written whole and in the table's order.
     const std::filesystem::path folder = std::filesystem::temp_directory_path()
         / ("kv32_secsdump_many_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(folder);
