@@ -200,6 +200,11 @@ private:
         }
         return CompareRows(static_cast<int>(docRowA), static_cast<int>(docRowB));
     }
+    // CompareMapped as a "before" predicate for sorting and searching the map.
+    auto MapOrder() const
+    {
+        return [this](std::uint32_t a, std::uint32_t b) { return CompareMapped(a, b) < 0; };
+    }
     // Whether the first sort key is a number, a date or a time, whose values the map can cache.
     bool FirstKeyCacheable() const;
     // The first sort key's value of a row as the cache holds it: ascending order of the values

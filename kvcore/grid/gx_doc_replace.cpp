@@ -98,7 +98,7 @@ bool CTGXDoc::ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks)
         if (changedStay || !changed.GetRow(static_cast<int>(m_rowMap[i])))
             m_rowMap[kept++] = m_rowMap[i];
 
-    const auto before = [this](std::uint32_t a, std::uint32_t b) { return CompareMapped(a, b) < 0; };
+    const auto before = MapOrder();
     std::sort(moving.begin(), moving.end(), before);
 
     // From the back: each moving row, last first, finds its place among the rows that stay
@@ -223,33 +223,27 @@ bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
     });
     for (std::size_t i = 0; i < newRows; ++i)
         m_changedMask[moving[i]] = 0; // new, not changed
-    if (FirstKeyCacheable()) {
-        if (m_keysValid && m_keysFor == m_sortKeys.front() && m_keyOfRow.size() == m) {
-            // In place: the numbers keep their order, so the rows that move down go first,
-            // front to back, then the rows that move up, back to front; neither overwrites a
-            // key still to be moved.
-            m_keyOfRow.resize(std::max(n, m));
-            for (std::size_t row = 0; row < m; ++row)
-                if (m_newRowOf[row] >= 0 && static_cast<std::size_t>(m_newRowOf[row]) <= row)
-                    m_keyOfRow[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
-            for (std::size_t row = m; row-- > 0;)
-                if (m_newRowOf[row] >= 0 && static_cast<std::size_t>(m_newRowOf[row]) > row)
-                    m_keyOfRow[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
-            m_keyOfRow.resize(n);
-            for (std::size_t i = 0; i < newRows; ++i)
-                m_keyOfRow[moving[i]] = FirstKeyValue(static_cast<int>(moving[i]));
-            for (std::size_t row = 0; row < n; ++row)
-                if (m_changedMask[row] != 0)
-                    m_keyOfRow[row] = FirstKeyValue(static_cast<int>(row));
-        } else {
-            m_keyOfRow.resize(n);
-            for (std::size_t row = 0; row < n; ++row)
+    if (FirstKeyCacheable() && m_keysValid && m_keysFor == m_sortKeys.front() && m_keyOfRow.size() == m) {
+        // In place: the numbers keep their order, so the rows that move down go first,
+        // front to back, then the rows that move up, back to front; neither overwrites a
+        // key still to be moved.
+        m_keyOfRow.resize(std::max(n, m));
+        for (std::size_t row = 0; row < m; ++row)
+            if (m_newRowOf[row] >= 0 && static_cast<std::size_t>(m_newRowOf[row]) <= row)
+                m_keyOfRow[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
+        for (std::size_t row = m; row-- > 0;)
+            if (m_newRowOf[row] >= 0 && static_cast<std::size_t>(m_newRowOf[row]) > row)
+                m_keyOfRow[static_cast<std::size_t>(m_newRowOf[row])] = m_keyOfRow[row];
+        m_keyOfRow.resize(n);
+        for (std::size_t i = 0; i < newRows; ++i)
+            m_keyOfRow[moving[i]] = FirstKeyValue(static_cast<int>(moving[i]));
+        for (std::size_t row = 0; row < n; ++row)
+            if (m_changedMask[row] != 0)
                 m_keyOfRow[row] = FirstKeyValue(static_cast<int>(row));
-        }
-        m_keysFor = m_sortKeys.front();
-        m_keysValid = true;
     } else {
+        // Stale, or a key that is not cached: every row afresh (or none).
         m_keysValid = false;
+        RefreshKeys(changed, 0, n);
     }
 
     // The rows that stay keep their order (their values did not change): renumbered in place,
@@ -266,7 +260,7 @@ bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
         }
         m_rowMap[kept++] = static_cast<std::uint32_t>(now);
     }
-    std::sort(moving.begin(), moving.end(), [this](std::uint32_t a, std::uint32_t b) { return CompareMapped(a, b) < 0; });
+    std::sort(moving.begin(), moving.end(), MapOrder());
 
     // Merged from the back: the map grows to its new size and every row lands once.
     m_rowMap.resize(std::max(n, kept));

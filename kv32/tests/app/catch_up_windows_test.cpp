@@ -23,6 +23,7 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/res/app_ids.h"
 #include "support/exchange_app.h"
+#include "support/orders_shown.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 #include "typed_logon.h"
@@ -74,10 +75,7 @@ protected:
         if (windows.size() != before + 1)
             return nullptr;
         COrdersDoc* doc = windows.back();
-        for (int view = 1; view <= doc->GetColumnNumber(); ++view)
-            if (doc->GetColumnTitle(view) == "Price")
-                doc->SetSortColumn(view, 0);
-        return doc->m_sortKeys.empty() ? nullptr : doc;
+        return kv32test::SortByTitle(*doc, "Price", false) ? doc : nullptr;
     }
     std::vector<COrdersDoc*> Windows() const
     {
@@ -87,14 +85,6 @@ protected:
                 if (auto* orders = dynamic_cast<COrdersDoc*>(doc.get()))
                     docs.push_back(orders);
         return docs;
-    }
-    // The order numbers in the order the window shows them.
-    static std::vector<std::uint32_t> Shown(const COrdersDoc& doc)
-    {
-        std::vector<std::uint32_t> numbers;
-        for (int row = 1; row <= doc.GetRowCount(); ++row)
-            numbers.push_back(doc.GetRowRecord(doc.MapRowView2Doc(row))->nOrderNo);
-        return numbers;
     }
 
     kvtest::ScratchIniDir inis;
@@ -122,7 +112,7 @@ TEST_F(CatchUpWindows, AnOpenSortedWindowIsToldInBatchesAndShowsTheWholeDayOnceC
     COrdersDoc* fresh = OpenUnmatchedByPrice();
     ASSERT_NE(fresh, nullptr);
     EXPECT_GT(window->GetRowCount(), 100);
-    EXPECT_EQ(Shown(*window), Shown(*fresh));
+    EXPECT_EQ(kv32test::ShownOrderNumbers(*window), kv32test::ShownOrderNumbers(*fresh));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -147,7 +137,7 @@ TEST_F(CatchUpWindows, ALogoffWhileCatchingUpLeavesNothingHeldForTheNextSession)
     ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
     COrdersDoc* fresh = OpenUnmatchedByPrice();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(Shown(*window), Shown(*fresh));
+    EXPECT_EQ(kv32test::ShownOrderNumbers(*window), kv32test::ShownOrderNumbers(*fresh));
 }
 
 } // namespace

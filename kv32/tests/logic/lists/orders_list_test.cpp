@@ -15,6 +15,7 @@
 #include "kv32/logic/tables/held_table_updates.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "logic/security_test_fixture.h"
+#include "support/orders_shown.h"
 #include "support/trading_records.h"
 
 namespace kv32test {
@@ -170,19 +171,7 @@ void ShowUnmatchedByPrice(COrdersDoc& doc)
     criteria->Get().m_bNoFiltering = 0;
     criteria->Get().m_bShowMatched = 0;
     doc.ApplyFilter(true);
-    for (int view = 1; view <= doc.GetColumnNumber(); ++view)
-        if (doc.GetColumnTitle(view) == "Price")
-            doc.SetSortColumn(view, 0);
-    ASSERT_FALSE(doc.m_sortKeys.empty());
-}
-
-// The order numbers in the order the window shows them.
-std::vector<std::uint32_t> Shown(const COrdersDoc& doc)
-{
-    std::vector<std::uint32_t> numbers;
-    for (int row = 1; row <= doc.GetRowCount(); ++row)
-        numbers.push_back(doc.GetRowRecord(doc.MapRowView2Doc(row))->nOrderNo);
-    return numbers;
+    ASSERT_TRUE(SortByTitle(doc, "Price", false));
 }
 
 // Packets of new orders and of orders that trade (and leave the window) or change price,
@@ -232,7 +221,7 @@ TEST_F(OrdersList, ASortedFilteredWindowFollowsOrdersThatComeAndGoLikeAWindowOpe
                 continue;
             COrdersDoc fresh;
             ShowUnmatchedByPrice(fresh);
-            ASSERT_EQ(Shown(doc), Shown(fresh)) << "packet " << packet;
+            ASSERT_EQ(ShownOrderNumbers(doc), ShownOrderNumbers(fresh)) << "packet " << packet;
         }
         EXPECT_GT(doc.GetRowCount(), 100);
     }
