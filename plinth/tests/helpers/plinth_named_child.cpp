@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "plinth/event.h"
 #include "plinth/mutex.h"
@@ -226,14 +227,24 @@ int reslock_write_without_descriptors(int lock_key, int log_key, std::uint32_t c
     limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 256);
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 6;
-    while (dup(0) >= 0) { }
+    std::vector<int> taken;
+    taken.reserve(limit.rlim_cur);
+    for (int fd = dup(0); fd >= 0; fd = dup(0))
+        taken.push_back(fd);
     if (errno != EMFILE || std::fopen("/proc/self/stat", "re") != nullptr)
         return 6;
-    if (ReslockGetWrite(lock) != 1)
-        return 3;
-    log_entry(log, code);
-    log_entry(log, code + 1);
-    return ReslockReleaseWrite(lock) == 1 ? 0 : 3;
+    const bool done = ReslockGetWrite(lock) == 1;
+    if (done) {
+        log_entry(log, code);
+        log_entry(log, code + 1);
+    }
+    const bool released = done && ReslockReleaseWrite(lock) == 1;
+    // Closing the objects and the leak checker run at exit need descriptors.
+    for (int fd : taken)
+        close(fd);
+    ShmemClose(log);
+    ReslockClose(lock);
+    return released ? 0 : 3;
 }
 
 } // namespace
