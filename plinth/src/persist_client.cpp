@@ -262,6 +262,11 @@ PLINTH_API int SysStopPersistServer(void)
 {
     using namespace plinth::persist;
     Reply reply;
-    return exchange(Request { Operation::quit, 0, 0 }, reply) == Outcome::answered && reply.result == 1 ? 1
-                                                                                                        : 0;
+    if (exchange(Request { Operation::quit, 0, 0 }, reply) != Outcome::answered)
+        return 0;
+    if (reply.result == kRefused) {
+        errno = EPERM;
+        return -1;
+    }
+    return reply.result == 1 ? 1 : 0;
 }

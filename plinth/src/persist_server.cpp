@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "named_segment.h"
@@ -35,6 +36,9 @@ struct Client {
     std::array<std::uint8_t, kRequestSize> frame;
     std::size_t received;
     Clock::time_point since;
+    // Who connected, as the kernel saw it then; a peer it could not name may
+    // not stop the server.
+    std::optional<ucred> peer;
 };
 
 // Which cell a type's segment must hold; shared memory is plain bytes.
@@ -112,28 +116,34 @@ private:
         int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return;
-        if (clients_.size() >= kMaxClients || !same_user(fd)) {
+        if (clients_.size() >= kMaxClients) {
             ::close(fd);
             return;
         }
         // A client that stops reading its reply must not stall everybody else.
         timeval limit { 2, 0 };
         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        clients_.push_back(Client { fd, {}, 0, Clock::now() });
+        clients_.push_back(Client { fd, {}, 0, Clock::now(), peer_of(fd) });
     }
 
-    // Only processes of the server's own user may make it hold, release or
-    // quit: the socket's name is open to every process of the machine.
-    static bool same_user(int fd)
+    static std::optional<ucred> peer_of(int fd)
     {
         ucred peer {};
         socklen_t length = sizeof peer;
         if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer)
-            return false;
-        if (peer.uid == geteuid())
+            return std::nullopt;
+        return peer;
+    }
+
+    // The objects are open to every user of the machine, so holding and letting
+    // go is served for everybody; stopping, which lets go of every user's
+    // objects at once, only for the server's own user and root.
+    static bool may_stop(const Client& client)
+    {
+        if (client.peer && (client.peer->uid == geteuid() || client.peer->uid == 0))
             return true;
-        std::fprintf(stderr, "Refused a request of user %u (process %d)\n", static_cast<unsigned>(peer.uid),
-            static_cast<int>(peer.pid));
+        std::fprintf(stderr, "Refused to stop for user %d (process %d)\n",
+            client.peer ? static_cast<int>(client.peer->uid) : -1, client.peer ? client.peer->pid : 0);
         return false;
     }
 
@@ -152,11 +162,11 @@ private:
         auto request = decode_request(client.frame.data());
         if (!request)
             return false;
-        answer(client.fd, *request);
+        answer(client, *request);
         return false;
     }
 
-    void answer(int fd, const Request& request)
+    void answer(const Client& client, const Request& request)
     {
         std::int32_t result = 0;
         std::vector<PersistHeldObject> records;
@@ -172,6 +182,10 @@ private:
             result = 1;
             break;
         case Operation::quit:
+            if (!may_stop(client)) {
+                result = kRefused;
+                break;
+            }
             // Stop taking requests first, so that the asker finds no server once answered.
             ::close(listen_fd_);
             listen_fd_ = -1;
@@ -187,7 +201,7 @@ private:
             put_i32(&reply[kReplyHeaderSize + i * kRecordSize], records[i].key);
             put_i32(&reply[kReplyHeaderSize + i * kRecordSize + 4], records[i].kind);
         }
-        send_all(fd, reply.data(), reply.size());
+        send_all(client.fd, reply.data(), reply.size());
     }
 
     std::int32_t accept(int type, int key)

@@ -3,8 +3,9 @@
 // object names, the server's socket address and the fixed request/reply frames.
 //
 // Request, 16 bytes: magic u32, operation u32, resource type i32, key i32.
-// Reply header, 8 bytes: result i32, record count u32; a query reply is followed
-// by that many 8-byte records (key i32, kind i32). All little-endian.
+// Reply header, 8 bytes: result i32 (1 done, 0 nothing done, kRefused), record
+// count u32; a query reply is followed by that many 8-byte records (key i32,
+// kind i32). All little-endian.
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -36,6 +37,8 @@ constexpr std::uint32_t kRequestMagic = 0x53504c50; // "PLPS"
 // The exit code of a second server that finds one already running; starters test for
 // this value to tell it from a failure.
 constexpr int kAlreadyRunning = 183;
+// The answer to a request the asker may not make (a stop by another user).
+constexpr std::int32_t kRefused = -1;
 // Far beyond any real count; a larger claim in a reply is a corrupt frame.
 constexpr std::uint32_t kMaxRecords = 1u << 20;
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plinth::reslock {
@@ -31,18 +32,26 @@ struct ProcessIdentity {
     std::uint64_t pid_namespace = 0;
 };
 
-// The state letter and start time of a process, from its stat file.
-bool read_stat(std::uint32_t pid, char& state, std::uint64_t& started)
+// The start of /proc/<pid>/<entry> as a string; false when it cannot be read.
+template <std::size_t Size> bool read_proc(std::uint32_t pid, const char* entry, char (&text)[Size])
 {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%u/stat", pid);
+    std::snprintf(path, sizeof path, "/proc/%u/%s", pid, entry);
     std::FILE* file = std::fopen(path, "re");
     if (file == nullptr)
         return false;
-    char text[1024];
-    const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+    const std::size_t length = std::fread(text, 1, Size - 1, file);
     std::fclose(file);
     text[length] = '\0';
+    return true;
+}
+
+// The state letter and start time of a process, from its stat file.
+bool read_stat(std::uint32_t pid, char& state, std::uint64_t& started)
+{
+    char text[1024];
+    if (!read_proc(pid, "stat", text))
+        return false;
     // The name in parentheses may hold anything: the fields are counted after it.
     const char* at = std::strrchr(text, ')');
     if (at == nullptr)
@@ -75,8 +84,37 @@ ProcessIdentity own_identity()
     return me;
 }
 
-// Whether the holder of a record has ended. Only a process of our own pid
-// namespace can be judged; one whose identity is not written yet is alive.
+// Whether every thread of a zombie's thread group has ended. The group leader
+// shows as a zombie as soon as its own thread ends, while the other threads go
+// on (and may hold the lock); the thread count keeps the leader until the last
+// one ends. False when it cannot be told.
+bool whole_group_ended(std::uint32_t pid)
+{
+    char text[4096];
+    if (!read_proc(pid, "status", text))
+        return false;
+    const char* line = std::strstr(text, "\nThreads:");
+    return line != nullptr && std::strtol(line + 9, nullptr, 10) == 1;
+}
+
+// Whether the process has no /proc entry: only trusted while /proc is there at
+// all (our own entry is), and only on a clear "no such entry".
+bool proc_entry_missing(std::uint32_t pid)
+{
+    struct stat info { };
+    if (stat("/proc/self", &info) != 0)
+        return false;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%u", pid);
+    return stat(path, &info) != 0 && errno == ENOENT;
+}
+
+// Whether the holder of a record has ended. Breaking the lock of a live holder
+// lets a writer in beside a reader, so only the kernel's word counts: the
+// process is not there, or the one there now started at another time. Anything
+// that cannot be checked (no descriptor left to read /proc with, say) leaves
+// the holder alive for the next look. Only a process of our own pid namespace
+// can be judged; one whose identity is not written yet is alive.
 bool holder_gone(const HolderRecord& record, std::uint32_t pid, const ProcessIdentity& me)
 {
     const std::uint64_t started = record.started.load();
@@ -85,12 +123,17 @@ bool holder_gone(const HolderRecord& record, std::uint32_t pid, const ProcessIde
         return false;
     if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return true;
+    if (proc_entry_missing(pid))
+        return true;
     char state = 0;
     std::uint64_t now_started = 0;
     if (!read_stat(pid, state, now_started))
+        return false;
+    if (now_started != started)
         return true;
-    // A zombie holds nothing any more; another start time is another process.
-    return state == 'Z' || state == 'X' || now_started != started;
+    // A process that has ended but whose parent has not collected it yet holds
+    // nothing; a leader whose own thread ended while others run still does.
+    return (state == 'Z' || state == 'X') && whole_group_ended(pid);
 }
 
 } // namespace

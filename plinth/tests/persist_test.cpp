@@ -2,9 +2,12 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "../src/persist_wire.h"
 #include "named_test_support.h"
@@ -179,36 +182,114 @@ TEST_F(PersistTest, ServerShrugsOffBadFrames)
     EXPECT_EQ(EventClose(EventCondemn(event)), 1);
 }
 
-// A process of another user reaches the socket (its name has no owner) but is
-// not served: it can neither stop the server nor make it let go of an object.
-TEST_F(PersistTest, PeerOfAnotherUserIsRefused)
+// Runs body in a child process that has become another user; its result is
+// the child's exit code, 100 when it could not change user.
+template <typename Body> int as_user(uid_t user, Body body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (setgid(user) != 0 || setuid(user) != 0)
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A stop asked by this process: 0 when it was refused and the caller told so.
+int stop_refused()
+{
+    errno = 0;
+    const int stopped = SysStopPersistServer();
+    return stopped == -1 && errno == EPERM ? 0 : 10 + stopped;
+}
+
+uid_t owner_of_process(pid_t pid)
+{
+    struct stat info { };
+    return stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 ? info.st_uid : ~uid_t { 0 };
+}
+
+// One server serves every user of the machine: whoever started it, every user
+// creates, holds and releases named objects through it, and lets go of the
+// others' objects as the objects themselves allow. Only the server's own user
+// (or root) stops it; anybody else is told that the stop was refused.
+TEST_F(PersistTest, OneServerServesEveryUserAndOnlyItsOwnStopsIt)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "changing to another user needs root";
+    constexpr uid_t kNobody = 65534;
+    constexpr uid_t kThirdUser = 65533;
+
+    // Started by root: another user's objects are held and let go of.
     PlinthEvent* event = EventCreate(12);
     ASSERT_NE(event, nullptr);
-    const pid_t server = persist::server_pid();
-    ASSERT_GT(server, 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Exit codes: 0 refused as it should be, 1 served, 2 could not change user.
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
-        int served = SysStopPersistServer();
-        served += persist::PersistRelease(persist::kEventType, 12);
+    const pid_t root_server = persist::server_pid();
+    ASSERT_GT(root_server, 0);
+    int code = as_user(kNobody, [] {
+        PlinthShmem* shm = ShmemCreate(40, 64);
+        PlinthEvent* own = EventCreate(41);
+        PlinthMutex* mutex = MutexCreate(42);
+        PlinthReslock* lock = ReslockCreate(43);
+        if (shm == nullptr || own == nullptr || mutex == nullptr || lock == nullptr)
+            return 2;
         int count = 0;
-        served += SysQueryPersistServer(nullptr, 0, &count);
-        _exit(served == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not become another user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a request of another user was served";
-    EXPECT_EQ(persist::server_pid(), server);
+        if (SysQueryPersistServer(nullptr, 0, &count) != 1 || count != 5)
+            return 3;
+        if (int refused = stop_refused(); refused != 0)
+            return refused;
+        // Let go of two, leave two held by the server alone.
+        if (MutexClose(MutexCondemn(mutex)) != 1 || ReslockClose(ReslockCondemn(lock)) != 1
+            || EventClose(own) != 1 || ShmemClose(shm) != 1)
+            return 4;
+        return 0;
+    });
+    ASSERT_NE(code, 100) << "the child could not become another user";
+    EXPECT_EQ(code, 0) << "2 no create, 3 no query, 4 no release, 10 + the stop's result when not refused";
+    EXPECT_EQ(persist::server_pid(), root_server);
+    EXPECT_TRUE(
+        same(held(), { { 40, PERSIST_KIND_SHMEM }, { 41, PERSIST_KIND_EVENT }, { 12, PERSIST_KIND_EVENT } }));
+    EXPECT_FALSE(segment_exists(ns_, "mutexPLNT42"));
+    EXPECT_FALSE(segment_exists(ns_, "_PLNTreslk43"));
+    PlinthShmem* theirs = ShmemOpen(40);
+    PlinthEvent* their_event = EventOpen(41);
+    ASSERT_TRUE(theirs && their_event);
+    EXPECT_EQ(ShmemClose(ShmemCondemn(theirs)), 1);
+    EXPECT_EQ(EventClose(EventCondemn(their_event)), 1);
     EXPECT_TRUE(same(held(), { { 12, PERSIST_KIND_EVENT } }));
+    EXPECT_FALSE(segment_exists(ns_, "mmfPLNTshm40"));
     EXPECT_EQ(EventClose(EventCondemn(event)), 1);
+    ASSERT_EQ(SysStopPersistServer(), 1);
+
+    // Started by another user: root's objects are held by it, a third user may
+    // not stop it, root may.
+    code = as_user(kNobody, [] {
+        PlinthEvent* own = EventCreate(50);
+        return own != nullptr && EventClose(own) == 1 ? 0 : 2;
+    });
+    ASSERT_EQ(code, 0);
+    const pid_t their_server = persist::server_pid();
+    ASSERT_GT(their_server, 0);
+    EXPECT_EQ(owner_of_process(their_server), kNobody);
+    PlinthShmem* shm = ShmemCreate(51, 64);
+    PlinthReslock* lock = ReslockCreate(52);
+    ASSERT_TRUE(shm && lock);
+    EXPECT_TRUE(same(
+        held(), { { 51, PERSIST_KIND_SHMEM }, { 52, PERSIST_KIND_RESLOCK }, { 50, PERSIST_KIND_EVENT } }));
+    EXPECT_EQ(as_user(kThirdUser, [] { return stop_refused(); }), 0);
+    EXPECT_EQ(persist::server_pid(), their_server);
+    PlinthEvent* theirs_too = EventOpen(50);
+    ASSERT_NE(theirs_too, nullptr);
+    EXPECT_EQ(EventClose(EventCondemn(theirs_too)), 1);
+    EXPECT_EQ(ShmemClose(ShmemCondemn(shm)), 1);
+    EXPECT_EQ(ReslockClose(ReslockCondemn(lock)), 1);
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(SysStopPersistServer(), 1);
+    EXPECT_EQ(persist::server_pid(), 0);
 }
 
 TEST_F(PersistTest, StopLetsGoOfEverything)

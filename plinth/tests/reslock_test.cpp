@@ -3,6 +3,7 @@
 #include <future>
 #include <memory>
 
+#include "helpers/reslock_log.h"
 #include "named_test_support.h"
 #include "plinth/shmem.h"
 
@@ -42,7 +43,19 @@ protected:
     std::vector<std::uint32_t> log()
     {
         auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log_));
-        return std::vector<std::uint32_t>(words + 1, words + 1 + std::min<std::uint32_t>(words[0], 64));
+        return std::vector<std::uint32_t>(
+            words + 1, words + 1 + std::min<std::uint32_t>(words[0], kLogEntries));
+    }
+    void clear_log()
+    {
+        auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log_));
+        std::atomic_ref<std::uint32_t>(words[kLetGoWord]).store(0);
+        std::atomic_ref<std::uint32_t>(words[0]).store(0);
+    }
+    void let_holder_go()
+    {
+        auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log_));
+        std::atomic_ref<std::uint32_t>(words[kLetGoWord]).store(1);
     }
 
     PlinthReslock* lock_ = nullptr;
@@ -211,6 +224,65 @@ TEST_F(ReslockTest, LiveHolderKeepsTheLock)
     EXPECT_TRUE(writer.done_within(std::chrono::seconds(2)));
     EXPECT_EQ(resource().count.load(), 20u);
     EXPECT_EQ(control().count.load(), 1u);
+}
+
+// Another process's reader is judged only by what the kernel says of it: a
+// holder whose main thread has ended while a worker thread holds the lock, or
+// a waiter that cannot read /proc for want of a descriptor, must not break a
+// live reader's hold (a writer let in beside it tears what the lock guards).
+// A holder that was killed is still recovered, collected by its parent or not.
+TEST_F(ReslockTest, OnlyAHolderThatIsGoneLosesItsUnits)
+{
+    enum class End { let_go, killed, killed_not_collected };
+    struct Case {
+        const char* name;
+        const char* holder;
+        const char* waiter;
+        End end;
+    } const cases[] = {
+        { "live reader whose main thread has ended", "reslock-read-until-told-on-worker", "reslock-write",
+            End::let_go },
+        { "live reader, writer without a free descriptor", "reslock-read-until-told",
+            "reslock-write-without-descriptors", End::let_go },
+        { "live reader whose main thread has ended, writer without a free descriptor",
+            "reslock-read-until-told-on-worker", "reslock-write-without-descriptors", End::let_go },
+        { "killed reader, writer without a free descriptor", "reslock-read-until-told",
+            "reslock-write-without-descriptors", End::killed },
+        { "killed reader whose main thread had ended", "reslock-read-until-told-on-worker", "reslock-write",
+            End::killed },
+        { "killed reader not yet collected", "reslock-read-until-told", "reslock-write",
+            End::killed_not_collected },
+        { "killed reader whose main thread had ended, not yet collected", "reslock-read-until-told-on-worker",
+            "reslock-write", End::killed_not_collected },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_log();
+        ChildProcess holder({ c.holder, "31", "32", std::to_string(kReaderCode) });
+        ASSERT_TRUE(wait_until([&] { return !log().empty(); }));
+        ChildProcess writer({ c.waiter, "31", "32", std::to_string(kWriterCode) });
+        ASSERT_TRUE(wait_until([&] { return control().count.load() == 0 && resource().waiters.load() > 0; }));
+        std::vector<std::uint32_t> expected { kReaderCode, kWriterCode, kWriterCode + 1 };
+        if (c.end == End::let_go) {
+            // Several looks for ended holders happen meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            EXPECT_EQ(log(), std::vector<std::uint32_t> { kReaderCode }) << "the writer broke in";
+            let_holder_go();
+            expected.insert(expected.begin() + 1, kReaderCode + 1);
+        } else if (c.end == End::killed) {
+            holder.kill_hard();
+        } else {
+            kill(holder.pid(), SIGKILL);
+        }
+        EXPECT_EQ(writer.wait(), std::optional<int>(0));
+        EXPECT_EQ(log(), expected);
+        if (c.end == End::let_go) {
+            EXPECT_EQ(holder.wait(), std::optional<int>(0));
+        }
+        holder.kill_hard();
+        EXPECT_EQ(resource().count.load(), 20u);
+        EXPECT_EQ(control().count.load(), 1u);
+    }
 }
 
 TEST(ReslockThreads, ReadersNeverMeetAWriter)

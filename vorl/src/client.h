@@ -70,7 +70,9 @@ struct PacketSlot {
 
 } // namespace vorl
 
-struct VORLClient {
+// Aligned so that the low bits of its address carry part of the handle's
+// generation (see kLowGenerationBits).
+struct alignas(64) VORLClient {
     uint16_t mark = 0; // vorl::kClientMark while valid
     VORLHANDLE self = nullptr; // the handle its caller holds
     int tcpSocket = -1;
@@ -134,16 +136,25 @@ namespace vorl {
 // never read.
 extern constinit LiveHandles liveClients;
 
-// A handle is the client's address with a generation in its top bits, which
-// user-space addresses leave clear: memory freed by one client and taken by
-// the next gives the new one another handle, so the old one stays refused.
+// A handle is the client's address with a generation in the bits that the
+// address leaves clear: the top 16, which user-space addresses never use, and
+// the low ones that the client's alignment keeps at zero. Memory freed by one
+// client and taken by the next gives the new one another handle, so the old
+// one stays refused until the generation has come round to the same value at
+// the same address (4,194,304 creations later).
 inline constexpr unsigned kGenerationShift = 48;
 inline constexpr std::uintptr_t kAddressMask = (std::uintptr_t { 1 } << kGenerationShift) - 1;
+inline constexpr unsigned kLowGenerationBits = 6;
+inline constexpr std::uintptr_t kLowGenerationMask = (std::uintptr_t { 1 } << kLowGenerationBits) - 1;
+inline constexpr unsigned kGenerationBits = 64 - kGenerationShift + kLowGenerationBits;
 static_assert(sizeof(std::uintptr_t) == 8, "handles carry their generation in the top bits of a 64-bit word");
+static_assert(alignof(VORLClient) == std::size_t { 1 } << kLowGenerationBits,
+    "the client's alignment clears the handle's low generation bits");
 
 inline VORLClient* ClientAddress(VORLHANDLE h)
 {
-    return reinterpret_cast<VORLClient*>(reinterpret_cast<std::uintptr_t>(h) & kAddressMask);
+    return reinterpret_cast<VORLClient*>(
+        reinterpret_cast<std::uintptr_t>(h) & kAddressMask & ~kLowGenerationMask);
 }
 
 // Gives the client its handle and makes it live; false when its address does

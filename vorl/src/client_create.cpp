@@ -28,11 +28,13 @@ bool RegisterClient(VORLClient* c)
 {
     static std::atomic<std::uintptr_t> generation { 0 };
     const auto address = reinterpret_cast<std::uintptr_t>(c);
-    if ((address & ~kAddressMask) != 0)
+    if ((address & ~kAddressMask) != 0 || (address & kLowGenerationMask) != 0)
         return false;
-    // Bit 63 stays clear, so that no handle looks like a kernel address.
-    const std::uintptr_t tag = (generation.fetch_add(1, std::memory_order_relaxed) + 1) & 0x7FFF;
-    c->self = reinterpret_cast<VORLHANDLE>(address | (tag << kGenerationShift));
+    const std::uintptr_t tag = (generation.fetch_add(1, std::memory_order_relaxed) + 1)
+        & ((std::uintptr_t { 1 } << kGenerationBits) - 1);
+    const std::uintptr_t spread
+        = (tag & kLowGenerationMask) | ((tag >> kLowGenerationBits) << kGenerationShift);
+    c->self = reinterpret_cast<VORLHANDLE>(address | spread);
     liveClients.add(c->self);
     return true;
 }

@@ -332,14 +332,21 @@ TEST(ClientHandle, EveryCallAfterDisconnectGivesTwentyOne) {
   }
 }
 
+// A handle that was created from the file and then disconnected; null when
+// either step failed.
+VORLHANDLE endedHandle(const std::string& file) {
+  VORLHANDLE h = nullptr;
+  if (VORLCreate(&h, file.c_str(), nullptr, nullptr) != 0 || VORLDisconnect(h) != 0) return nullptr;
+  return h;
+}
+
 // A handle's memory taken by the next client leaves the old handle refused;
 // the new one works.
 TEST(ClientHandle, StaleHandleRefusedWhenItsMemoryIsReused) {
   ScratchDir dir;
   const std::string file = dir.write("c.ini", std::string("[VORLClient]\n") + kBase);
-  VORLHANDLE old = nullptr;
-  ASSERT_EQ(VORLCreate(&old, file.c_str(), nullptr, nullptr), 0);
-  ASSERT_EQ(VORLDisconnect(old), 0);
+  const VORLHANDLE old = endedHandle(file);
+  ASSERT_NE(old, nullptr);
   // The allocator hands the freed block out again at once, except under a
   // sanitizer that holds freed memory back: then the generation is still seen.
   VORLHANDLE next = nullptr;
@@ -362,6 +369,31 @@ TEST(ClientHandle, StaleHandleRefusedWhenItsMemoryIsReused) {
     EXPECT_EQ(vorl::ClientAddress(h)->options.packetTimeout, 5) << "the stale handle reached another client";
     EXPECT_EQ(VORLDisconnect(h), 0);
   }
+}
+
+// The generation that tells a new client from an old one at the same address
+// does not come round again within the creations a long-running program makes:
+// past the point where a 15-bit generation would wrap, the first handle is
+// still refused, however often its memory went to a later client
+// (the plain build hands the same block out nearly every time; a sanitizer
+// holds freed memory back for a while).
+TEST(ClientHandle, StaleHandleRefusedAcrossManyCreations) {
+  ScratchDir dir;
+  const std::string file = dir.write("c.ini", std::string("[VORLClient]\n") + kBase);
+  const VORLHANDLE old = endedHandle(file);
+  ASSERT_NE(old, nullptr);
+  constexpr int kCreations = (1 << 15) + 2;
+  int staleServed = 0;
+  for (int i = 0; i < kCreations; ++i) {
+    VORLHANDLE next = nullptr;
+    ASSERT_EQ(VORLCreate(&next, file.c_str(), nullptr, nullptr), 0) << "creation " << i;
+    if (next == old || VORLSetOption(old, VORL_OPT_PACKET_TIMEOUT, 7) != VORL_ERR_INVALID_HANDLE)
+      ++staleServed;
+    ASSERT_EQ(VORLDisconnect(next), 0);
+  }
+  EXPECT_EQ(staleServed, 0);
+  EXPECT_EQ(VORLSetOption(old, VORL_OPT_PACKET_TIMEOUT, 7), VORL_ERR_INVALID_HANDLE);
+  EXPECT_EQ(VORLDisconnect(old), VORL_ERR_INVALID_HANDLE);
 }
 
 // Two threads ending one handle: one ends it, the other is told it is invalid,

@@ -24,5 +24,7 @@ PLINTH_API int SysRunPersistServer(void);
 // *count to the number held. 1 when the server answered, 0 otherwise.
 PLINTH_API int SysQueryPersistServer(PersistHeldObject* objects, int capacity, int* count);
 // Asks the server to let go of everything it holds and exit; returns once it no
-// longer accepts requests. 1 when a server answered, 0 when none runs.
+// longer accepts requests. 1 when it stopped, 0 when none runs, -1 with errno
+// EPERM when the server belongs to another user (only its own user and root
+// may stop it; every user may create, hold and release objects through it).
 PLINTH_API int SysStopPersistServer(void);

@@ -1,22 +1,33 @@
 // Child process for the named-object tests: each command does one thing to a
 // named object from another process and reports through its exit code
 // (0 done, 1 a wait that was unblocked, 2 could not open or create, 3 wrong data,
-// 4 bad arguments).
+// 4 bad arguments, 6 could not set up the situation asked for).
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "plinth/event.h"
 #include "plinth/mutex.h"
 #include "plinth/reslock.h"
 #include "plinth/shmem.h"
+#include "reslock_log.h"
 
 namespace {
+
+using plinth::testing::kLetGoWord;
+using plinth::testing::kLogEntries;
 
 std::uint8_t pattern_byte(std::size_t index, int seed)
 {
@@ -29,7 +40,15 @@ void log_entry(PlinthShmem* log, std::uint32_t code)
 {
     auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log));
     std::uint32_t slot = std::atomic_ref<std::uint32_t>(words[0]).fetch_add(1);
-    std::atomic_ref<std::uint32_t>(words[1 + slot % 64]).store(code);
+    std::atomic_ref<std::uint32_t>(words[1 + slot % kLogEntries]).store(code);
+}
+
+// Polls for at most a minute; the test that started us is long gone by then.
+template <typename Pred> bool within_a_minute(Pred pred)
+{
+    for (int i = 0; i < 60000 && !pred(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return pred();
 }
 
 int shm_write(int key, std::size_t size, int seed)
@@ -146,6 +165,88 @@ int reslock_hold(int lock_key, int log_key, bool write, std::uint32_t code)
     return 5;
 }
 
+// Takes a read, says so in the log, and holds it until the test lets go (then
+// logs code + 1 before it releases) or kills it.
+int reslock_read_until_told(int lock_key, int log_key, std::uint32_t code)
+{
+    PlinthReslock* lock = nullptr;
+    PlinthShmem* log = nullptr;
+    if (const int rc = reslock_take(lock_key, log_key, false, lock, log); rc != 0)
+        return rc;
+    log_entry(log, code);
+    auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log));
+    if (!within_a_minute([&] { return std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() != 0; }))
+        return 6;
+    log_entry(log, code + 1);
+    if (ReslockReleaseRead(lock) != 1)
+        return 3;
+    ShmemClose(log);
+    ReslockClose(lock);
+    return 0;
+}
+
+// The state letter of this process as others see it: that of its main thread.
+char main_thread_state()
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(getpid()));
+    std::FILE* file = std::fopen(path, "re");
+    if (file == nullptr)
+        return 0;
+    char text[512] = {};
+    std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[length] = '\0';
+    const char* at = std::strrchr(text, ')');
+    return at != nullptr && at[1] == ' ' ? at[2] : 0;
+}
+
+// The same from a worker thread, after the main thread has ended: the process
+// shows as a zombie while its worker holds the lock.
+[[noreturn]] void reslock_read_until_told_on_worker(int lock_key, int log_key, std::uint32_t code)
+{
+    std::thread([=] {
+        if (!within_a_minute([] { return main_thread_state() == 'Z'; }))
+            _exit(6);
+        _exit(reslock_read_until_told(lock_key, log_key, code));
+    }).detach();
+    pthread_exit(nullptr);
+}
+
+// Takes the write with every descriptor in use, as a process that has run out
+// of them would: nothing under /proc can be read while it waits.
+int reslock_write_without_descriptors(int lock_key, int log_key, std::uint32_t code)
+{
+    PlinthReslock* lock = ReslockOpen(lock_key);
+    PlinthShmem* log = ShmemOpen(log_key);
+    if (lock == nullptr || log == nullptr)
+        return 2;
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 6;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 256);
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 6;
+    std::vector<int> taken;
+    taken.reserve(limit.rlim_cur);
+    for (int fd = dup(0); fd >= 0; fd = dup(0))
+        taken.push_back(fd);
+    if (errno != EMFILE || std::fopen("/proc/self/stat", "re") != nullptr)
+        return 6;
+    const bool done = ReslockGetWrite(lock) == 1;
+    if (done) {
+        log_entry(log, code);
+        log_entry(log, code + 1);
+    }
+    const bool released = done && ReslockReleaseWrite(lock) == 1;
+    // Closing the objects and the leak checker run at exit need descriptors.
+    for (int fd : taken)
+        close(fd);
+    ShmemClose(log);
+    ReslockClose(lock);
+    return released ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,5 +277,11 @@ int main(int argc, char** argv)
         return reslock_hold(a, b, false, static_cast<std::uint32_t>(c));
     if (command == "reslock-hold-write")
         return reslock_hold(a, b, true, static_cast<std::uint32_t>(c));
+    if (command == "reslock-read-until-told")
+        return reslock_read_until_told(a, b, static_cast<std::uint32_t>(c));
+    if (command == "reslock-read-until-told-on-worker")
+        reslock_read_until_told_on_worker(a, b, static_cast<std::uint32_t>(c));
+    if (command == "reslock-write-without-descriptors")
+        return reslock_write_without_descriptors(a, b, static_cast<std::uint32_t>(c));
     return 4;
 }
