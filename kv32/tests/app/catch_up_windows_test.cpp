@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -214,6 +215,10 @@ TEST_F(CatchUpWindows, EveryKindOfListWindowTheCatchUpUpdatesEndsAsOneOpenedAfre
         EXPECT_TRUE(shown == Shown(*fresh));
         compared.insert(id);
     }
+    std::string kinds;
+    for (const uint32_t id : compared)
+        kinds += " " + std::to_string(id);
+    std::printf("kv32: list window kinds the catch-up updated, kept open and compared:%s\n", kinds.c_str());
     // The day brings orders, trades and deals at least.
     EXPECT_GE(compared.size(), 3u);
     for (const uint32_t id : { 8u, 9u })
