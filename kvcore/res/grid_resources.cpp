@@ -38,15 +38,15 @@ constexpr fw::StringEntry kGridStrings[] = {
 using fw::MenuEntryKind;
 
 constexpr fw::MenuEntry kGridPopup[] = {
-    { 0, MenuEntryKind::Popup, 0, "Grid", "Táblázat" },
-    { 1, MenuEntryKind::Command, ID_OPTIONS_COLOR, "&Color...", "&Színek..." },
+    { 0, MenuEntryKind::Popup, 0, "&Grid", "&Táblázat" },
+    { 1, MenuEntryKind::Command, ID_OPTIONS_COLOR, "Co&lor...", "&Színek..." },
     { 1, MenuEntryKind::Separator },
     { 1, MenuEntryKind::Command, ID_GRID_ZOOMIN, "&Zoom In", "&Nagyítás" },
     { 1, MenuEntryKind::Command, ID_GRID_ZOOMOUT, "Zoo&m Out", "&Kicsinyítés" },
     { 1, MenuEntryKind::Command, ID_GRID_ZOOM100, "&No Zoom", "&Eredeti méret" },
     { 1, MenuEntryKind::Separator },
     { 1, MenuEntryKind::Command, ID_SORT_DLG, "&Sort By...", "&Rendezés..." },
-    { 1, MenuEntryKind::Command, ID_GRID_NOSORT, "No &Sorting", "Rendezés &nélkül" },
+    { 1, MenuEntryKind::Command, ID_GRID_NOSORT, "N&o Sorting", "Ren&dezés nélkül" },
     { 1, MenuEntryKind::Separator },
     { 1, MenuEntryKind::Command, ID_GRID_SIZETOCONTENT, "Size To &Content", "Méretezés a &tartalomhoz" },
     { 1, MenuEntryKind::Command, ID_GRID_SHRINKVIEW, "Shrink &Window", "Ablak &zsugorítása" },
@@ -58,7 +58,7 @@ constexpr fw::MenuEntry kColumnPopup[] = {
     { 0, MenuEntryKind::Popup, 0, "&Column", "&Oszlop" },
     { 1, MenuEntryKind::Command, ID_SORT_ASCENDING, "Sort &Ascend.", "&Növekvő rendezés" },
     { 1, MenuEntryKind::Command, ID_SORT_DESCENDING, "Sort &Descend.", "&Csökkenő rendezés" },
-    { 1, MenuEntryKind::Command, ID_COL_NOSORT, "No &Sorting", "Rendezés &nélkül" },
+    { 1, MenuEntryKind::Command, ID_COL_NOSORT, "No &Sorting", "Ren&dezés nélkül" },
     { 1, MenuEntryKind::Separator },
     { 1, MenuEntryKind::Command, ID_COL_SIZETOCONTENT, "Size To &Content", "Méretezés a &tartalomhoz" },
     { 1, MenuEntryKind::Command, ID_COL_FIX, "&Fix", "&Rögzítés" },

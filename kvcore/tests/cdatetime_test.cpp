@@ -198,16 +198,26 @@ TEST_F(CDateTimeTest, TradingSystemTimeFollowsTheHostOffset)
     EXPECT_EQ(CDateTime::GetPcTime(), pc);
     EXPECT_EQ(CDateTime::GetTickCount(), pc);
     CDateTime::AdjustKvTime(pc + 90);
-    EXPECT_EQ(CDateTime::GetDiffTime(), 90); // the whole offset, not its seconds field
+    EXPECT_EQ(CDateTime::GetDiffTime(), 30); // the offset's seconds field, not the whole offset
     EXPECT_EQ(CDateTime::GetTickCount().FormatDateTimeASN(), "20261208100130");
     clock.advance((13 * 3600 + 59 * 60) * 1000); // the PC clock moves on; the offset stays
     pc = CDateTime(2026, 12, 8, 23, 59, 0);
     EXPECT_EQ(CDateTime::GetPcTime(), pc);
     EXPECT_EQ(CDateTime::GetTickCount().FormatDateTimeASN(), "20261209000030");
+    // Behind the PC the field keeps the offset's sign: -59 to 59.
+    const struct {
+        int64_t offset;
+        int64_t field;
+    } offsets[]
+        = { { -3 * 3600, 0 }, { -90, -30 }, { 59, 59 }, { 3 * 3600 + 61, 1 }, { -3 * 3600 - 59, -59 } };
+    for (const auto& o : offsets) {
+        CDateTime::AdjustKvTime(pc + o.offset);
+        EXPECT_EQ(CDateTime::GetDiffTime(), o.field) << o.offset;
+        EXPECT_EQ(CDateTime::GetTickCount(), pc + o.offset) << o.offset;
+    }
     CDateTime::AdjustKvTime(pc + (-3 * 3600));
-    EXPECT_EQ(CDateTime::GetDiffTime(), -3 * 3600);
     CDateTime::AdjustKvTime(CDateTime()); // an invalid host time changes nothing
-    EXPECT_EQ(CDateTime::GetDiffTime(), -3 * 3600);
+    EXPECT_EQ(CDateTime::GetTickCount(), pc + (-3 * 3600));
     CDateTime::ResetKvTime();
     EXPECT_EQ(CDateTime::GetDiffTime(), 0);
     EXPECT_EQ(CDateTime::GetTickCount(), pc);

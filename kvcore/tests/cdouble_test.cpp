@@ -89,6 +89,19 @@ TEST(CDoubleTest, SettersKeepValueAndDecimals)
         d.Set(1.25, 4);
         EXPECT_DOUBLE_EQ(d, 1.25);
         EXPECT_EQ(d.GetDecimal(), 4u);
+        // A long count of units, as wide as a 16-digit quantity; the host's no-value mark stays one.
+        const struct {
+            long units;
+            unsigned decimals;
+            double value;
+        } longs[] = { { 12345L, 2, 123.45 }, { -5L, 0, -5.0 }, { 1234567890123456L, 3, 1234567890123.456 },
+            { CDouble::kNoValue, 2, -999999.99 } };
+        for (const auto& c : longs) {
+            EXPECT_EQ(d.Set(c.units, c.decimals), 1);
+            EXPECT_DOUBLE_EQ(d, c.value) << c.units;
+            EXPECT_EQ(d.GetDecimal(), c.decimals) << c.units;
+        }
+        EXPECT_TRUE(d.IsNoValue());
         d.SetVORL("  00150", 7, 1);
         EXPECT_DOUBLE_EQ(d, 15.0);
 

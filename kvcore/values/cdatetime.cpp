@@ -225,7 +225,8 @@ void CDateTime::ResetKvTime()
 
 int64_t CDateTime::GetDiffTime()
 {
-    return g_offsetSeconds;
+    // The span's seconds field: the remainder keeps the offset's sign.
+    return g_offsetSeconds % 60;
 }
 
 CDateTime CDateTime::GetMinTime()

@@ -75,7 +75,8 @@ public:
     static CDateTime GetTickCount();
     static void AdjustKvTime(const CDateTime& hostNow);
     static void ResetKvTime();
-    // The whole offset in seconds (host minus PC).
+    // The seconds field of the offset (host minus PC), -59 to 59; the whole offset is in
+    // GetTickCount.
     static int64_t GetDiffTime();
     static CDateTime GetMinTime();
     static CDateTime GetMaxTime();

@@ -78,6 +78,13 @@ int CDouble::Set(int value, unsigned decimals)
     return 1;
 }
 
+int CDouble::Set(long value, unsigned decimals)
+{
+    m_dValue = static_cast<double>(value) / Multiplier(decimals);
+    m_nDec = decimals;
+    return 1;
+}
+
 int CDouble::Set(double value, unsigned decimals)
 {
     m_dValue = value;

@@ -28,6 +28,7 @@ public:
     int Set(const char* text);
     int Set(const char* text, unsigned decimals);
     int Set(int value, unsigned decimals);
+    int Set(long value, unsigned decimals);
     int Set(double value, unsigned decimals);
     // A number typed in the user's format.
     int SetIntl(const char* text);

@@ -103,6 +103,14 @@ void CKvTradingEndWatch::Reset()
     m_previous.reset();
 }
 
+bool CKvPollWork::Due(std::optional<int64_t>& last, int64_t nowMs, int64_t spacing)
+{
+    if (last && nowMs - *last < spacing)
+        return false;
+    last = nowMs;
+    return true;
+}
+
 void CKvPollWork::Run(CSession& s)
 {
     const CKvAppSettings& app = KvAppSettings();
@@ -119,18 +127,18 @@ void CKvPollWork::Run(CSession& s)
             s.m_nBeepCount = s.m_nETBeeps;
         }
     }
-    // One beep a second whatever the poll rate: high-speed and catch-up polls come back to back.
-    const int64_t beepNowMs = fw::clock().steadyMs();
-    if (s.m_nBeepCount > 0 && (!m_nLastBeepMs || beepNowMs - *m_nLastBeepMs >= kBeepSpacingMs)) {
+    // One beep and one step of the change indication a second whatever the poll rate:
+    // high-speed and catch-up polls come back to back.
+    const int64_t nowMs = fw::clock().steadyMs();
+    if (s.m_nBeepCount > 0 && Due(m_nLastBeepMs, nowMs, kBeepSpacingMs)) {
         KvBeep(0);
         --s.m_nBeepCount;
-        m_nLastBeepMs = beepNowMs;
     }
-    SecurityTable().ApplyPendingChanges();
+    if (Due(m_nLastChangeTickMs, nowMs, kChangeTickMs))
+        SecurityTable().ApplyPendingChanges();
     if (app.nPOBStoreTimeOut > 0) {
         // Minutes of time, whatever the poll rate (high-speed mode polls back to back).
         const int64_t every = static_cast<int64_t>(app.nPOBStoreTimeOut) * 60 * 1000;
-        const int64_t nowMs = fw::clock().steadyMs();
         if (!s.m_nPOBStoredAtMs) {
             s.m_nPOBStoredAtMs = nowMs;
         } else if (nowMs - *s.m_nPOBStoredAtMs >= every) {

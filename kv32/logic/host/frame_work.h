@@ -43,10 +43,17 @@ public:
 
     // The trading-end warning's beeps come at most this often.
     static constexpr int64_t kBeepSpacingMs = 1000;
+    // The securities' change indication steps once a second, its delays count seconds; a coarse
+    // one-second timer may fire up to 5% early and still steps it each time.
+    static constexpr int64_t kChangeTickMs = 950;
 
 private:
+    // True, and `last` moved to now, when `spacing` has passed since `last` (or never was).
+    static bool Due(std::optional<int64_t>& last, int64_t nowMs, int64_t spacing);
+
     CKvTradingEndWatch m_watch;
     std::optional<int64_t> m_nLastBeepMs;
+    std::optional<int64_t> m_nLastChangeTickMs;
 };
 
 // At logon, before the checks: the print-log line of the logon, and the order,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "fw/core/msgbox.h"
 #include "kv32/logic/res/list_window_strings.h"
@@ -37,6 +38,17 @@ std::vector<unsigned> KvSortedSelection(std::vector<unsigned> rows)
     return rows;
 }
 
+std::vector<unsigned> KvSelectionOnce(const std::vector<unsigned>& rows)
+{
+    std::vector<unsigned> once;
+    once.reserve(rows.size());
+    std::unordered_set<unsigned> seen;
+    for (unsigned row : rows)
+        if (seen.insert(row).second)
+            once.push_back(row);
+    return once;
+}
+
 std::string KvReplyIdentifier(std::uint32_t number)
 {
     char text[24];
@@ -69,7 +81,7 @@ bool Send(KvRowTransaction& t)
 
 int KvSendForRows(const std::vector<unsigned>& selection, const KvRowAction& action, CListWindowPort& port)
 {
-    const std::vector<unsigned> rows = KvSortedSelection(selection);
+    const std::vector<unsigned> rows = KvSelectionOnce(selection);
     if (!action.build)
         return 0;
     // The question comes first, with or without rows: a user who picked none

@@ -42,6 +42,9 @@ bool KvCommandEnabled(KvCommandRule rule, unsigned commandId, const KvRowState& 
 // The selected rows sorted and each once: a sorted view, or two views, give
 // them in other orders, and a command must act on each row exactly once.
 std::vector<unsigned> KvSortedSelection(std::vector<unsigned> rows);
+// The selected rows in the order the selection gives them, each once (two
+// views give a row twice): the order in which commands act on several rows.
+std::vector<unsigned> KvSelectionOnce(const std::vector<unsigned>& rows);
 
 // One row's transaction, and the row's identifier in the replies window.
 struct KvRowTransaction {
@@ -64,7 +67,7 @@ struct KvRowAction {
     std::function<void(unsigned row, bool accepted)> sent;
 };
 
-// Sends the action's transaction for each row (in row order, each once). Every
+// Sends the action's transaction for each row (in selection order, each once). Every
 // text is built before the first is sent: when one cannot be built the user is
 // told and nothing is sent. With more than one row the replies table is
 // emptied and gets one line per row, made just before its transaction goes

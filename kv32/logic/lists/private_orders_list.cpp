@@ -122,17 +122,18 @@ std::string PrivateOrderReplyIdentifier(int i)
 
 int ReleasePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows, CListWindowPort& port)
 {
-    const std::vector<unsigned> sorted = KvSortedSelection(rows);
+    const std::vector<unsigned> selected = KvSelectionOnce(rows);
     KvRowAction action;
     action.confirm = true;
-    action.build = [&doc, &sorted](unsigned row) -> std::optional<KvRowTransaction> {
+    action.build = [&doc, &selected](unsigned row) -> std::optional<KvRowTransaction> {
         const CLocalOrderRec* order = doc.GetRowOrder(static_cast<int>(row));
         if (order == nullptr)
             return std::nullopt;
         std::optional<KvOrderText> text = ReleaseTransaction(*order);
         if (!text)
             return std::nullopt;
-        const auto at = std::lower_bound(sorted.begin(), sorted.end(), row) - sorted.begin();
+        // Numbered in the order the user selected them.
+        const auto at = std::find(selected.begin(), selected.end(), row) - selected.begin();
         return KvRowTransaction { text->code, std::move(text->text),
             PrivateOrderReplyIdentifier(static_cast<int>(at)) };
     };
@@ -140,7 +141,7 @@ int ReleasePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& row
         if (CLocalOrderRec* order = doc.GetRowOrder(static_cast<int>(row)))
             SetState(*order, accepted ? LocalOrderState::Accepted : LocalOrderState::Rejected);
     };
-    const int sent = KvSendForRows(sorted, action, port);
+    const int sent = KvSendForRows(selected, action, port);
     // Released orders stay in the book with their new state.
     doc.UpdateDocument(0, nullptr);
     return sent;

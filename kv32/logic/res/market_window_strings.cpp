@@ -136,7 +136,7 @@ constexpr MenuEntryKind P = MenuEntryKind::Popup;
 
 constexpr MenuEntry kBoardsMenu[] = {
     { 0, C, ID_MW_SUSPEND_BOARD, "&Suspend", "&Felfüggesztés" },
-    { 0, C, ID_MW_UNSUSPEND_BOARD, "&Unsuspend", "Felfüggesztés &feloldása" },
+    { 0, C, ID_MW_UNSUSPEND_BOARD, "&Unsuspend", "Felfüggesztés fel&oldása" },
     { 0, S },
     { 0, C, ID_MW_BOARD_METHODS, "Order &Methods...", "Megbízási &módok..." },
     { 0, C, ID_MW_SUMMARY_BY_BOARD, "Summary by &Board...", "Összesítés &táblánként..." },
@@ -144,12 +144,12 @@ constexpr MenuEntry kBoardsMenu[] = {
 
 constexpr MenuEntry kMarketsMenu[] = {
     { 0, C, ID_MW_SUSPEND_MARKET, "&Suspend", "&Felfüggesztés" },
-    { 0, C, ID_MW_UNSUSPEND_MARKET, "&Unsuspend", "Felfüggesztés &feloldása" },
+    { 0, C, ID_MW_UNSUSPEND_MARKET, "&Unsuspend", "Felfüggesztés fel&oldása" },
 };
 
 constexpr MenuEntry kInstrumentsMenu[] = {
     { 0, C, ID_MW_SUSPEND_INSTRUMENT, "&Suspend", "&Felfüggesztés" },
-    { 0, C, ID_MW_UNSUSPEND_INSTRUMENT, "&Unsuspend", "Felfüggesztés &feloldása" },
+    { 0, C, ID_MW_UNSUSPEND_INSTRUMENT, "&Unsuspend", "Felfüggesztés fel&oldása" },
 };
 
 constexpr MenuEntry kSecuritiesMenu[] = {
@@ -158,8 +158,8 @@ constexpr MenuEntry kSecuritiesMenu[] = {
     { 0, C, ID_MW_DEAL, "&Deal...", "&Ügylet..." },
     { 0, C, ID_MW_MARKET_MAKER, "&Market Maker...", "&Árjegyzés..." },
     { 0, C, ID_MW_TICK, "T&ick Up/Down...", "Ár&lépés fel/le..." },
-    { 0, C, ID_MW_PRIMARY_AUCTION, "Primary Auction Window...", "Elsődleges aukció ablak..." },
-    { 0, C, ID_MW_BUYBACK_AUCTION, "&Buy-back Auction Window...", "&Visszavásárlási aukció ablak..." },
+    { 0, C, ID_MW_PRIMARY_AUCTION, "Primar&y Auction Window...", "Elsődlege&s aukció ablak..." },
+    { 0, C, ID_MW_BUYBACK_AUCTION, "Buy-back Au&ction Window...", "Visszavásárlási aukc&ió ablak..." },
     { 0, S },
     { 0, C, ID_MW_ORDER_BOOK, "O&rder Book", "&Ajánlati könyv" },
     { 0, C, ID_MW_MARKET_BY_ORDER, "Mar&ket by Order", "&Piac megbízásonként" },
@@ -168,16 +168,16 @@ constexpr MenuEntry kSecuritiesMenu[] = {
     { 0, C, ID_MW_ORDERS, "&Orders", "&Megbízások" },
     { 0, C, ID_MW_TRADES, "&Trades", "&Kötések" },
     { 0, C, ID_MW_LAST_N_TRADES, "Last &N Trades", "&Utolsó N kötés" },
-    { 0, C, ID_MW_NEG_DEALS, "&Negotiated Deals", "Tárgyalásos ü&gyletek" },
+    { 0, C, ID_MW_NEG_DEALS, "Ne&gotiated Deals", "Tárgyalásos ü&gyletek" },
     { 0, S },
-    { 0, C, ID_MW_SECURITY_METHODS, "Order &Methods...", "Megbízási mó&dok..." },
+    { 0, C, ID_MW_SECURITY_METHODS, "Order Met&hods...", "Megbízási mó&dok..." },
     { 0, C, ID_MW_ALERTS, "Al&erts...", "&Riasztások..." },
-    { 0, C, ID_MW_ALERTS_VIEW, "Alerts View", "Riasztások nézet" },
-    { 0, C, ID_MW_SUMMARY_BY_BOARD, "Summary by &Board...", "Összesítés tá&blánként..." },
+    { 0, C, ID_MW_ALERTS_VIEW, "Alerts &View", "Riasztások &nézet" },
+    { 0, C, ID_MW_SUMMARY_BY_BOARD, "Summ&ary by Board...", "Összesítés tá&blánként..." },
     { 0, S },
-    { 0, P, 0, "&Suspend", "&Felfüggesztés" },
+    { 0, P, 0, "Sus&pend", "&Felfüggesztés" },
     { 1, C, ID_MW_SUSPEND_SECURITY, "&Security", "&Értékpapír" },
-    { 0, P, 0, "&Unsuspend", "Felfüggesztés &feloldása" },
+    { 0, P, 0, "&Unsuspend", "Felfüggesztés fel&oldása" },
     { 1, C, ID_MW_UNSUSPEND_SECURITY, "&Security", "&Értékpapír" },
 };
 

@@ -1,7 +1,8 @@
 // A user's Unmatched Orders window open while the day comes in: opened from the menu right
 // after the logon and sorted by price, it hears of the day's orders in batches while the
 // workstation catches up, and once caught up it shows exactly what a window opened afresh
-// shows. A logoff in the middle of catching up leaves nothing held for the next session.
+// shows; so does every other kind of list window the catch-up updates. A logoff in the middle
+// of catching up leaves nothing held for the next session.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -10,17 +11,24 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "fw/core/codepage.h"
+#include "fw/core/gridsource.h"
 #include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
+#include "kv32/app/doc_templates.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/lists/orders_list.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/main_frame_logic.h"
+#include "kvcore/doc/ct_doc.h"
 #include "kvcore/res/app_ids.h"
 #include "support/exchange_app.h"
 #include "support/orders_shown.h"
@@ -138,6 +146,84 @@ TEST_F(CatchUpWindows, ALogoffWhileCatchingUpLeavesNothingHeldForTheNextSession)
     COrdersDoc* fresh = OpenUnmatchedByPrice();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(kv32test::ShownOrderNumbers(*window), kv32test::ShownOrderNumbers(*fresh));
+}
+
+// What a list window shows: every cell's text, row by row, as its grid draws it.
+using Cells = std::vector<std::vector<std::string>>;
+Cells Shown(const CTDoc& doc)
+{
+    Cells rows;
+    for (int row = 1; row <= doc.GetRowCount(); ++row) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (int col = 1; col <= doc.GetColumnNumber(); ++col) {
+            fw::CellStyle cell;
+            doc.GetStyleRowCol(row, col, cell);
+            cells.push_back(cell.value);
+        }
+    }
+    return rows;
+}
+
+// The table ids the tables announce while the workstation catches up: the kinds of list window
+// whose documents the catch-up updates.
+class CatchUpAnnouncements : public CTableUpdateListener {
+public:
+    explicit CatchUpAnnouncements(const CMainFrameCoreLogic& frame)
+        : m_frame(frame)
+    {
+        KvAddTableListener(this);
+    }
+    ~CatchUpAnnouncements() override { KvRemoveTableListener(this); }
+    void OnTableUpdate(uint16_t tableId, const fw::RowHint*) override
+    {
+        if (m_frame.IsCatchingUp())
+            ids.insert(tableId);
+    }
+    std::set<uint32_t> ids;
+
+private:
+    const CMainFrameCoreLogic& m_frame;
+};
+
+// Every kind of list window the program has, kept open from the logon while the day comes in:
+// each kind the catch-up updates ends showing what a window of its kind opened afresh shows.
+TEST_F(CatchUpWindows, EveryKindOfListWindowTheCatchUpUpdatesEndsAsOneOpenedAfresh)
+{
+    CatchUpAnnouncements announced(*frame);
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    std::map<uint32_t, CTDoc*> kept;
+    for (const CKvTemplateRow& row : KvDocTemplateTable())
+        if (CTDoc* doc = exchange.app->OpenTable(row.id, true, true, nullptr))
+            kept.emplace(row.id, doc);
+    ASSERT_TRUE(RunUntil([&] { return frame->IsCatchingUp(); })) << "the day fits one reply";
+    ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
+    std::set<uint32_t> compared;
+    for (const auto& [id, doc] : kept) {
+        if (announced.ids.count(id) == 0 && announced.ids.count(0) == 0)
+            continue;
+        SCOPED_TRACE("table id " + std::to_string(id));
+        const Cells shown = Shown(*doc);
+        CTDoc* fresh = exchange.app->OpenTable(id, true, true, nullptr);
+        if (fresh == doc) {
+            // One window of the kind: closed, it opens afresh.
+            doc->onCloseDocument();
+            fresh = exchange.app->OpenTable(id, true, true, nullptr);
+        }
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(shown.size(), Shown(*fresh).size());
+        EXPECT_TRUE(shown == Shown(*fresh));
+        compared.insert(id);
+    }
+    std::string kinds;
+    for (const uint32_t id : compared)
+        kinds += " " + std::to_string(id);
+    std::printf("kv32: list window kinds the catch-up updated, kept open and compared:%s\n", kinds.c_str());
+    // The day brings orders, trades and deals at least.
+    EXPECT_GE(compared.size(), 3u);
+    for (const uint32_t id : { 8u, 9u })
+        EXPECT_EQ(compared.count(id), 1u) << id;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 } // namespace

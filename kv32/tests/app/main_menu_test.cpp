@@ -22,10 +22,11 @@
 #include "fw/test/fwtest.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/mainframe.h"
-#include "fw/ui/text.h"
 #include "fw/ui/printing.h"
 #include "fw/ui/propertysheet.h"
+#include "fw/ui/text.h"
 #include "kv/build_tree.h"
+#include "kv32/app/doc_templates.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
@@ -481,8 +482,9 @@ TEST_F(MainMenu, EveryPathThePermissionTableNamesLeadsToItsCommand)
 }
 
 // Alt and one letter reach one item of a popup: no two items of a popup share a mnemonic, and
-// every item has one, in either language and either interface.
-TEST_F(MainMenu, MnemonicsAreUniqueInEveryPopupInBothLanguages)
+// every item has one, in either language, in every menu the program has: both interfaces' main
+// menus, the grid's popups and every list window's context menu.
+TEST_F(MainMenu, MnemonicsAreUniqueInEveryMenuAndPopupInBothLanguages)
 {
     const std::function<void(const fw::Menu&, const std::string&)> check
         = [&](const fw::Menu& popup, const std::string& where) {
@@ -504,11 +506,21 @@ TEST_F(MainMenu, MnemonicsAreUniqueInEveryPopupInBothLanguages)
                       check(item, name);
               }
           };
-    for (const fw::Language language : { fw::Language::English, fw::Language::Hungarian })
-        for (const unsigned idr : { IDR_KV_LOGGED_OFF, IDR_KV_LOGGED_ON }) {
-            SCOPED_TRACE(language == fw::Language::English ? "English" : "Hungarian");
-            check(fw::buildMenu(*fw::findMenu(idr), language), std::to_string(idr));
+    KvDocTemplateTable(); // the list windows' menus come with their windows
+    int menus = 0;
+    for (const fw::ResourceSet& set : fw::resourceSets()) {
+        const std::string_view module = set.module;
+        if (!module.starts_with("kvcore") && !module.starts_with("kv32"))
+            continue;
+        for (const fw::MenuTemplate& menu : set.menus) {
+            ++menus;
+            for (const fw::Language language : { fw::Language::English, fw::Language::Hungarian }) {
+                SCOPED_TRACE(language == fw::Language::English ? "English" : "Hungarian");
+                check(fw::buildMenu(menu, language), std::string(set.module) + " " + std::to_string(menu.id));
+            }
         }
+    }
+    EXPECT_GT(menus, 20) << "every menu of the program";
 }
 
 } // namespace

@@ -124,7 +124,7 @@ int CListView::SendForSelection(const KvRowAction& action)
 std::vector<unsigned> CListView::ExportRows(bool all) const
 {
     if (!all)
-        return KvSortedSelection(SelectedRows());
+        return KvSelectionOnce(SelectedRows());
     std::vector<unsigned> rows;
     if (const CTableIndexDoc* doc = GetListDoc())
         for (int row = 0; row < doc->GetRowCount(); ++row)

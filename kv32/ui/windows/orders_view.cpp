@@ -232,7 +232,7 @@ std::string AskWorkArea()
 void COrdersView::OnCopyToPrivateBook()
 {
     const CTableIndexDoc* doc = GetListDoc();
-    const std::vector<unsigned> rows = KvSortedSelection(SelectedRows());
+    const std::vector<unsigned> rows = KvSelectionOnce(SelectedRows());
     if (doc == nullptr || rows.empty())
         return;
     const std::string workArea = AskWorkArea();
@@ -264,7 +264,7 @@ void COrdersView::OnMoveToPrivateBook()
     // was before the withdrawal.
     std::vector<unsigned> rows;
     std::map<unsigned, CLocalOrderRec> copies;
-    for (unsigned row : KvSortedSelection(SelectedRows())) {
+    for (unsigned row : KvSelectionOnce(SelectedRows())) {
         const COrderRec* order = AsOrder(doc->GetRowData(static_cast<int>(row)));
         if (order == nullptr || !OrderCommandAllowed(ID_ORDER_MOVE_TO_POB, order))
             continue;

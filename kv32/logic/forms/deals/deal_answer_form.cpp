@@ -212,7 +212,8 @@ KvDealConfirmView DealConfirmView(const CNegDealRec& deal)
     CounterpartyNames(deal.szCPUser, v.counterpartyName, firm);
     v.priceText = deal.dPrice.Format(1, 1);
     v.quantityText = deal.dQty.Format(1, 1);
-    // The deal's reference is the proposer's; the confirming side gives its own, if any.
+    // The confirming side starts from the deal's reference and may change it.
+    v.reference = deal.szReference;
     return v;
 }
 

@@ -70,7 +70,7 @@ struct KvDealConfirmView {
     std::string counterpartyName;
     std::string priceText;
     std::string quantityText;
-    std::string reference; // empty: the confirming side's own reference starts blank
+    std::string reference; // the deal's reference text, which the confirming side may change
 };
 KvDealConfirmView DealConfirmView(const CNegDealRec& deal);
 // The 76 characters of transaction 157; empty when the account or the

@@ -53,8 +53,12 @@ KvLimitsField CheckLimits(const CLimitsScreen& s)
     // The order limit travels without a sign: a negative one would arrive positive.
     if (!LimitTextValid(s.order) || (!s.order.empty() && s.order.front() == '-'))
         return KvLimitsField::Order;
+    if (s.onlyOrderLimit || s.warn.empty() || s.hard.empty())
+        return KvLimitsField::None;
     // Sixteen digits and a sign fit a long long: the texts compare as the numbers they are.
-    if (!s.warn.empty() && !s.hard.empty() && std::stoll(s.warn) > std::stoll(s.hard))
+    const long long warn = std::stoll(s.warn);
+    const long long hard = std::stoll(s.hard);
+    if (warn > 0 && hard > 0 && warn > hard)
         return KvLimitsField::WarnAboveHard;
     return KvLimitsField::None;
 }

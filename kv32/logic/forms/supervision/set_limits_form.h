@@ -38,15 +38,19 @@ struct CLimitsScreen {
     std::string cashPool, warn, hard, order;
     bool logWarn = true;
     bool allowBreach = false;
+    // The warning and hard limits are greyed out (the user may change only the order limit):
+    // they go back as they came, whatever their order.
+    bool onlyOrderLimit = false;
 };
 
-// WarnAboveHard: both limits are set and the warning one lies above the hard one, so the
-// warning would come only after the hard limit had already stopped the trader.
+// WarnAboveHard: the user may change both limits, both are above zero and the warning one lies
+// above the hard one, so the warning would come only after the hard limit had already stopped
+// the trader. Limits of zero or below have no such order.
 enum class KvLimitsField { None, CashPool, Warn, Hard, Order, WarnAboveHard };
 // The first field whose text cannot be sent: a cash pool ID over 6 bytes, or
 // a limit that is not a whole number of at most 16 digits with an optional
 // leading '-' (the order limit has no sign on the wire and must not be negative);
-// then a warning limit above the hard limit.
+// then a warning limit above the hard limit, as above.
 KvLimitsField CheckLimits(const CLimitsScreen& s);
 
 // The 61-byte limits block; empty when a field does not fit.

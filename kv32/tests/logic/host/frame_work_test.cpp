@@ -13,6 +13,7 @@
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/text_format.h"
 #include "kvcore/app/logon_checks.h"
+#include "logic/security_test_fixture.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
 #include "support/scoped_env.h"
@@ -129,7 +130,7 @@ TEST_F(LogonCheck, HostThatKeepsAskingForANewPasswordIsRefusedInTheEnd)
     EXPECT_EQ(passwordDialogs.size(), 8u);
 }
 
-class PollWork : public Kv32Fixture {
+class PollWork : public SecurityFixture {
 protected:
     PollWork()
         : clock(0, kvtest::LocalMoment(2026, 12, 10, 16, 49, 57))
@@ -213,6 +214,35 @@ TEST_F(PollWork, BeepsComeAtMostOnceASecondWhateverThePollRate)
     EXPECT_EQ(ui.beeps.size(), 3u);
     pollFor(10, 500);
     EXPECT_EQ(ui.beeps.size(), 3u) << "ETBeeps beeps in all";
+}
+
+// A changed price flashes, then shows its direction, for delays counted in seconds: polls that
+// come back to back step the indication once a second, as the one-second poll does.
+TEST_F(PollWork, TheChangeIndicationStepsOnceASecondWhateverThePollRate)
+{
+    SecuritySpec spec;
+    const int row = AddSecurity(spec);
+    ASSERT_GE(row, 0);
+    const SecurityRec& rec = *SecurityTable().GetRec(row);
+    work.Run(*session); // a step, with nothing to show
+    Feed(SecurityTable(), 33, SecurityChange(1, row, SecurityCode(spec), { { 'P', "000000050" } }));
+    ASSERT_EQ(rec.nColor, CSecurityTable::kAnyChange);
+    // FlashDelay 1 and ColorDelay 3 steps; a poll every 10 ms.
+    const struct {
+        int64_t atMs;
+        int32_t colour;
+    } steps[] = { { 940, CSecurityTable::kAnyChange }, { 1890, CSecurityTable::kAnyChange },
+        { 1900, CSecurityTable::kPositive }, { 3790, CSecurityTable::kPositive },
+        { 3800, CSecurityTable::kNoColor } };
+    int64_t atMs = 0;
+    for (const auto& step : steps) {
+        for (; atMs < step.atMs; atMs += 10) {
+            clock.advance(10);
+            work.Run(*session);
+        }
+        EXPECT_EQ(rec.nColor, step.colour) << step.atMs << " ms";
+    }
+    EXPECT_TRUE(SecurityTable().PendingRows().empty());
 }
 
 TEST_F(PollWork, LatePollStillWarnsAndALogonAfterTheMomentDoesNot)

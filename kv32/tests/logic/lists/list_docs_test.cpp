@@ -358,7 +358,8 @@ TEST_F(ListDocs, ThreeRowsSendThreeRecordsAndRepliesLandOnTheirRowsWhenOneIsDrop
         }
     });
     PortRecorder port;
-    // The selection as a sorted view or two views may give it: out of order and twice.
+    // The selection as a sorted view or two views may give it: out of the table's order and
+    // twice. The rows go in the selection's order, each once.
     EXPECT_EQ(KvSendForRows({ 2, 0, 1, 2 }, action, port), 3);
 
     std::vector<std::string> sent;
@@ -366,10 +367,10 @@ TEST_F(ListDocs, ThreeRowsSendThreeRecordsAndRepliesLandOnTheirRowsWhenOneIsDrop
         if (m.type == 151)
             sent.push_back(m.bytes);
     // The link lost with the second answer: the third is not sent.
-    EXPECT_EQ(sent, (std::vector<std::string> { "TRADER01    000000000031", "TRADER01    000000000032" }));
+    EXPECT_EQ(sent, (std::vector<std::string> { "TRADER01    000000000033", "TRADER01    000000000031" }));
     CRepliesTable& replies = RepliesTable();
     ASSERT_EQ(replies.GetCount(), 3);
-    const char* identifiers[] = { "          31", "          32", "          33" };
+    const char* identifiers[] = { "          33", "          31", "          32" };
     // The row whose answer never came says that its outcome is unknown, and the one that
     // could not leave says why.
     const std::string unknown = fw::loadString(IDS_TRANSACTION_NO_ANSWER);
@@ -458,6 +459,7 @@ TEST_F(ListDocs, CommandRulesByTheRowsAtHand)
     for (const Case& c : cases)
         EXPECT_EQ(KvCommandEnabled(c.rule, 35946, c.state), c.enabled) << static_cast<int>(c.rule);
     EXPECT_EQ(KvSortedSelection({ 5, 1, 5, 3, 1 }), (std::vector<unsigned> { 1, 3, 5 }));
+    EXPECT_EQ(KvSelectionOnce({ 5, 1, 5, 3, 1 }), (std::vector<unsigned> { 5, 1, 3 }));
 }
 
 TEST(ListWindowStrings, BothLanguagesAndIdsApartFromTheProgramsOtherTexts)

@@ -3,7 +3,9 @@
 // and withdraw texts (one order, today's, all).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,10 +164,12 @@ TEST_F(OrdersList, AnOrderWithoutAnExpiryTimeShowsNoneInTheExpiryTimeColumn)
 namespace kv32test {
 namespace {
 
-// View's "Unmatched Orders" sorted by price (descending), as a user keeps it open.
+// View's "Unmatched Orders" sorted by price (descending), as a user keeps it open: the default
+// columns and their description, as a window opened from the menu has them.
 void ShowUnmatchedByPrice(COrdersDoc& doc)
 {
-    doc.LoadDocumentInfo(); // the default columns
+    doc.LoadDocumentInfo();
+    doc.SetDocDescription();
     auto* criteria = dynamic_cast<CCriteriaOf<COrdersFilter, COrderRec>*>(&doc.Filter());
     ASSERT_NE(criteria, nullptr);
     criteria->Get().m_bNoFiltering = 0;
@@ -224,6 +228,14 @@ TEST_F(OrdersList, ASortedFilteredWindowFollowsOrdersThatComeAndGoLikeAWindowOpe
             ASSERT_EQ(ShownOrderNumbers(doc), ShownOrderNumbers(fresh)) << "packet " << packet;
         }
         EXPECT_GT(doc.GetRowCount(), 100);
+        // Sorted indeed: the prices fall from the first row to the last, and not only by the
+        // order numbers they came with.
+        std::vector<double> prices;
+        for (int row = 1; row <= doc.GetRowCount(); ++row)
+            prices.push_back(doc.GetRowRecord(doc.MapRowView2Doc(row))->dPrice);
+        EXPECT_TRUE(std::is_sorted(prices.begin(), prices.end(), std::greater<>()));
+        const std::vector<std::uint32_t> numbers = ShownOrderNumbers(doc);
+        EXPECT_FALSE(std::is_sorted(numbers.begin(), numbers.end()));
     }
 }
 

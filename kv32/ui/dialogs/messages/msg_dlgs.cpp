@@ -1,11 +1,12 @@
 #include "kv32/ui/dialogs/messages/msg_dlgs.h"
 
 #include <QDesktopServices>
-#include <utility>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QUrl>
+#include <cstdio>
+#include <utility>
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
@@ -32,7 +33,7 @@ std::string TimeOfDay(const CDateTime& t)
 
 } // namespace
 
-bool KvSendableText(const fw::Dialog& dialog, uint32_t id, std::string& text)
+bool KvSendableText(fw::Dialog& dialog, uint32_t id, std::string& text)
 {
     const auto* edit = dialog.itemAs<QPlainTextEdit>(id);
     if (edit == nullptr) {
@@ -40,12 +41,20 @@ bool KvSendableText(const fw::Dialog& dialog, uint32_t id, std::string& text)
         return true;
     }
     const QString typed = edit->toPlainText();
-    std::string bytes = fw::fromQt(typed);
-    // fromQt puts '?' for what Windows-1250 cannot hold: a text that does not
-    // come back the same holds such a character.
-    if (fw::toQt(bytes) != typed)
+    // fromQt puts '?' for what Windows-1250 cannot hold: a character that does not come back
+    // the same is one that cannot be sent. It has no Windows-1250 form to show it in either,
+    // so the box names it by its code.
+    for (const char32_t point : typed.toUcs4()) {
+        const QString one = QString::fromUcs4(&point, 1);
+        if (fw::toQt(fw::fromQt(one)) == one)
+            continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
+        KvMessageBox(Kv32MessageDialogString(IDS_TEXT_NOT_SENDABLE) + code, fw::MB_ICONSTOP);
+        dialog.gotoItem(id);
         return false;
-    text = std::move(bytes);
+    }
+    text = fw::fromQt(typed);
     return true;
 }
 
@@ -160,11 +169,8 @@ void CMsgSendDlg::TextChanged()
 
 void CMsgSendDlg::onOK()
 {
-    if (!KvSendableText(*this, IDC_MSG_TEXT, m_form.m_sText)) {
-        KvMessageBox(Kv32MessageDialogString(IDS_TEXT_NOT_SENDABLE), fw::MB_ICONSTOP);
-        gotoItem(IDC_MSG_TEXT);
+    if (!KvSendableText(*this, IDC_MSG_TEXT, m_form.m_sText))
         return;
-    }
     if (m_form.m_sText.empty())
         return;
     for (size_t i = 0; i < std::size(kDisplayRadios); ++i)

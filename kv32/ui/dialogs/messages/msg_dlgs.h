@@ -76,5 +76,6 @@ public:
 // notifications, and the desktop opens news attachments.
 void KvInstallMessageDialogs();
 // The text of a multi-line edit when every character has a Windows-1250
-// form; false (and the text unchanged) otherwise.
-bool KvSendableText(const fw::Dialog& dialog, uint32_t id, std::string& text);
+// form; otherwise false, the text unchanged, the user told which character
+// (the first) cannot be sent and the edit given the focus.
+bool KvSendableText(fw::Dialog& dialog, uint32_t id, std::string& text);

@@ -134,11 +134,8 @@ bool CNewsDlg::Collect()
     }
     for (const uint32_t id : { IDC_NEWS_TITLE, IDC_NEWS_TEXT }) {
         std::string text;
-        if (!KvSendableText(*this, id, text)) {
-            KvMessageBox(Kv32MessageDialogString(IDS_TEXT_NOT_SENDABLE), fw::MB_ICONSTOP);
-            gotoItem(id);
+        if (!KvSendableText(*this, id, text))
             return false;
-        }
         (id == IDC_NEWS_TEXT ? m_form.m_sText : m_form.m_sTitle) = text;
     }
     return true;

@@ -28,7 +28,8 @@ bool CSetLimitsDlg::onInitDialog()
     AttachLimitEdit(IDC_SL_ORDER, m_orderEdit, m_row.order);
     checkButton(IDC_SL_LOG_WARN, 1);
     checkButton(IDC_SL_ALLOW_BREACH, 0);
-    if (LimitsOnlyOrderLimit(m_nKind, KvTables().rights.GetValue(kUserLimitsRightType)))
+    m_bOnlyOrderLimit = LimitsOnlyOrderLimit(m_nKind, KvTables().rights.GetValue(kUserLimitsRightType));
+    if (m_bOnlyOrderLimit)
         for (uint32_t id : { IDC_SL_WARN, IDC_SL_HARD, IDC_SL_LOG_WARN, IDC_SL_ALLOW_BREACH })
             enableItem(id, false);
     return true;
@@ -56,6 +57,7 @@ void CSetLimitsDlg::onOK()
     s.order = itemText(IDC_SL_ORDER);
     s.logWarn = isButtonChecked(IDC_SL_LOG_WARN) != 0;
     s.allowBreach = isButtonChecked(IDC_SL_ALLOW_BREACH) != 0;
+    s.onlyOrderLimit = m_bOnlyOrderLimit;
     const KvLimitsField bad = CheckLimits(s);
     if (bad != KvLimitsField::None) {
         const bool order = bad == KvLimitsField::WarnAboveHard;

@@ -25,6 +25,7 @@ private:
     CSignDblEdit m_hardEdit;
     CSignDblEdit m_orderEdit;
     int m_nKind;
+    bool m_bOnlyOrderLimit = false;
 };
 
 // The cash positions window's limits commands (33176 to 33178) for its

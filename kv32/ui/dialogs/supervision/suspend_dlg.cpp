@@ -257,11 +257,8 @@ void CSuspendDlg::onOK()
 bool CSuspendDlg::SendableMessage(std::string& message)
 {
     std::string typed;
-    if (!KvSendableText(*this, IDC_SUSP_MESSAGE, typed)) {
-        KvMessageBox(Kv32MessageDialogString(IDS_TEXT_NOT_SENDABLE), fw::MB_ICONSTOP);
-        gotoItem(IDC_SUSP_MESSAGE);
+    if (!KvSendableText(*this, IDC_SUSP_MESSAGE, typed))
         return false;
-    }
     message = MsgTextCrLf(typed);
     if (message.size() > static_cast<std::size_t>(kSuspendMessageWidth)) {
         char text[160];

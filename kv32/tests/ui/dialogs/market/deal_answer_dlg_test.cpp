@@ -300,8 +300,7 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
         std::string golden; // empty: nothing sent
         const char* reference = nullptr; // typed by the confirming side
     };
-    // The proposer's reference (REF-77) is the proposer's own: the confirming side starts with an
-    // empty reference and sends its own or none.
+    // The confirming side starts from the deal's reference (REF-77) and sends it, or its own.
     const Case cases[] = {
         { "No to the question", 1, false, { question }, "" },
         { "Yes to the question", 1, false, { question, "Deal confirmed." },
@@ -310,7 +309,7 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
         { "no accounts and no question", 0, true,
             { "No trading account defined.\n\nUse \"Trading Accounts\" command from \"Session\" menu.",
                 "Deal confirmed." },
-            kUser + "000000000077" + std::string(12, ' ') + std::string(40, ' ') },
+            kUser + "000000000077" + std::string(12, ' ') + Pad("REF-77", 40) },
     };
     for (const Case& c : cases) {
         deal.session.m_bConfirm = c.confirmSetting;
@@ -330,7 +329,7 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
             EXPECT_EQ(d.windowTitle().toStdString(), "Confirm Negotiated Deal 77");
             EXPECT_EQ(d.itemText(IDC_NA_COUNTERPARTY), "Second Trader");
             EXPECT_EQ(d.itemText(IDC_NA_PRICE), "12.34");
-            EXPECT_EQ(d.itemText(IDC_NA_REFERENCE), "");
+            EXPECT_EQ(d.itemText(IDC_NA_REFERENCE), "REF-77");
             if (c.reference != nullptr)
                 d.userType(IDC_NA_REFERENCE, c.reference);
             d.userClick(fw::kIdOk);

@@ -121,7 +121,7 @@ TEST_F(MarketDialogPictures, PicturesInBothLanguages)
         const int matched = AddDeal(78, 'M');
         // The deal's own figures, as the deal record carries them; the caption names the
         // deal and the price label follows the price or yield shown.
-        // The reference is the proposer's: his amendment shows it, the confirmation starts empty.
+        // Both show the deal's reference; the confirming side may change it.
         const auto showsTheDeal = [](const char* number, const char* account, const char* reference) {
             return [number, account, reference](fw::Dialog& d) {
                 EXPECT_NE(fw::fromQt(d.windowTitle()).find(number), std::string::npos);
@@ -142,7 +142,7 @@ TEST_F(MarketDialogPictures, PicturesInBothLanguages)
         {
             // The confirming side answers with an account of its own.
             CNDConfDlg dlg(open);
-            Shoot(dlg, "deal-confirm", suffix, showsTheDeal("77", "ACC1", ""), { 0 });
+            Shoot(dlg, "deal-confirm", suffix, showsTheDeal("77", "ACC1", "REF-77"), { 0 });
         }
         {
             CMMkrOrder dlg;

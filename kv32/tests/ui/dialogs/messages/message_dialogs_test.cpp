@@ -9,14 +9,16 @@
 #include <QPlainTextEdit>
 
 #include "fw/core/clock.h"
+#include "fw/core/codepage.h"
 #include "fw/core/rescheck.h"
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/messages/msg_dlgs.h"
-#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/forms/messages/message_send.h"
 #include "kv32/logic/host/msgtypes.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
 #include "support/clock_support.h"
@@ -322,22 +324,40 @@ TEST_F(MessageDialogs, SendOutcomes)
     }
 }
 
+// The box names the first character that cannot be sent (by its code: Windows-1250 has no form
+// to show it in), in the user's language, and the text keeps the focus.
 TEST_F(MessageDialogs, UnencodableCharacterIsRefusedNotReplaced)
 {
-    router.ClearRecord();
-    fw::test::Script boxes;
-    boxes.answerMessageBox(fw::IDOK);
-    CMsgSendDlg dlg;
-    fw::test::runModal(dlg, [](fw::Dialog& d) {
-        auto* edit = d.itemAs<QPlainTextEdit>(IDC_MSG_TEXT);
-        ASSERT_NE(edit, nullptr);
-        edit->setPlainText(QString::fromUtf8("Price in \xe2\x82\xac and \xe6\x97\xa5"));
-        d.userClick(fw::kIdOk);
-        EXPECT_TRUE(d.isVisible());
-        d.userClick(fw::kIdCancel);
-    });
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(boxes.messageBoxes(), std::vector<std::string> { "The text holds a character that cannot be sent: " });
+    const struct {
+        fw::Language language;
+        const char* typed;
+        const char* box;
+    } cases[] = {
+        { fw::Language::English, "Price in \xe2\x82\xac and \xe6\x97\xa5 or \xe2\x84\xa2",
+            "The text holds a character that cannot be sent: U+65E5" },
+        { fw::Language::Hungarian, "\xc5\x91r\xc3\xbclt \xf0\x9f\x98\x80 \xe6\x97\xa5",
+            "A sz\xc3\xb6vegben nem k\xc3\xbcldhet\xc5\x91 karakter van: U+1F600" },
+    };
+    for (const auto& c : cases) {
+        fw::setLanguage(c.language);
+        router.ClearRecord();
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        CMsgSendDlg dlg;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            auto* edit = d.itemAs<QPlainTextEdit>(IDC_MSG_TEXT);
+            ASSERT_NE(edit, nullptr);
+            edit->setPlainText(QString::fromUtf8(c.typed));
+            d.userClick(fw::kIdOk);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_MSG_TEXT));
+            d.userClick(fw::kIdCancel);
+        });
+        fw::setLanguage(fw::Language::English);
+        EXPECT_TRUE(Sent().empty());
+        ASSERT_EQ(boxes.messageBoxes().size(), 1u);
+        EXPECT_EQ(fw::cp1250ToUtf8(boxes.messageBoxes()[0]), c.box);
+    }
 }
 
 TEST_F(MessageDialogs, EditModeChangesTheWaitingMessage)

@@ -149,6 +149,40 @@ TEST_F(SetLimitsDialog, WithoutTheRightsRowAUserKeepsOnlyTheOrderLimit)
     }
 }
 
+// A user who may change only the order limit sends a new one whatever warning and hard limits
+// are stored: the greyed-out pair goes back as it came, in either order and sign.
+TEST_F(SetLimitsDialog, AnOrderOnlyUserSendsANewOrderLimitWithAnyStoredPair)
+{
+    // A limit in the block: its sign and 16 digits.
+    const auto limit = [](long long value) {
+        const std::string digits = std::to_string(value < 0 ? -value : value);
+        return std::string(value < 0 ? "-" : "+") + std::string(16 - digits.size(), '0') + digits;
+    };
+    const std::pair<long long, long long> pairs[] = { { 600000, 500000 }, { -4, -5 }, { 500000, 600000 } };
+    for (const auto& [warn, hard] : pairs) {
+        SCOPED_TRACE(std::to_string(warn) + "/" + std::to_string(hard));
+        router.ClearRecord();
+        router.Reply({ { 193, Accepted() } });
+        script.answerMessageBox(fw::IDOK);
+        const CCashLimitRow stored { "ACC1", "BRK1T1", "BRK1", "CP01", hard, warn, 5000 };
+        CSetLimitsDlg dlg(stored, kLimitUser); // no rights row: only the order limit is open
+        const int result = fw::test::runModal(dlg, [](fw::Dialog& d) {
+            EXPECT_FALSE(d.isItemEnabled(IDC_SL_WARN));
+            QWidget* order = d.item(IDC_SL_ORDER);
+            d.gotoItem(IDC_SL_ORDER);
+            QTest::keyClick(order, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(order, QStringLiteral("7000"));
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(result, fw::IDOK);
+        EXPECT_EQ(Sent(156),
+            std::vector<std::string> { kUser + "BRK1T1      " + "CP01  " + "Y" + limit(warn) + "Y" + "Y"
+                + limit(hard) + "N" + "Y" + "0000000000007000" });
+    }
+}
+
 TEST_F(SetLimitsDialog, UnsendableLimitsAreRefusedAndARefusalKeepsTheDialog)
 {
     router.Reply({ { 192, Refused() } });

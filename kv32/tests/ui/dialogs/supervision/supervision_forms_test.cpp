@@ -330,17 +330,27 @@ TEST(SetLimits, TypedLimitsAreCheckedBeforeAnythingIsBuilt)
         CLimitsScreen s;
         KvLimitsField bad;
     };
+    const auto onlyOrder = [](std::string warn, std::string hard) {
+        CLimitsScreen s { "CP", std::move(warn), std::move(hard), "7" };
+        s.onlyOrderLimit = true;
+        return s;
+    };
     const Case cases[] = {
         { { "CP0001", "-2", "1", "3" }, KvLimitsField::None },
-        // The warning comes before the hard limit: equal is fine, above is not, signs counted.
+        // The warning comes before the hard limit: equal is fine, above is not, when both are
+        // above zero; limits of zero or below have no order.
         { { "CP", "5", "5", "" }, KvLimitsField::None },
         { { "CP", "6", "5", "" }, KvLimitsField::WarnAboveHard },
-        { { "CP", "1", "-2", "" }, KvLimitsField::WarnAboveHard },
+        { { "CP", "1", "-2", "" }, KvLimitsField::None },
+        { { "CP", "1", "0", "" }, KvLimitsField::None },
         { { "CP", "-5", "-4", "" }, KvLimitsField::None },
-        { { "CP", "-4", "-5", "" }, KvLimitsField::WarnAboveHard },
+        { { "CP", "-4", "-5", "" }, KvLimitsField::None },
         { { "CP", "9999999999999999", "9999999999999998", "" }, KvLimitsField::WarnAboveHard },
         { { "CP", "9999999999999999", "", "" }, KvLimitsField::None },
         { { "CP", "", "-9999999999999999", "" }, KvLimitsField::None },
+        // Greyed-out limits go back as they came: only the order limit is the user's.
+        { onlyOrder("600000", "500000"), KvLimitsField::None },
+        { onlyOrder("-4", "-5"), KvLimitsField::None },
         { { "CP00012", "", "", "" }, KvLimitsField::CashPool },
         { { "CP", "12a", "", "" }, KvLimitsField::Warn },
         { { "CP", "", "1,000", "" }, KvLimitsField::Hard },
@@ -350,8 +360,8 @@ TEST(SetLimits, TypedLimitsAreCheckedBeforeAnythingIsBuilt)
         { { "CP", "-1234567890123456", "", "1234567890123456" }, KvLimitsField::None },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CheckLimits(c.s), c.bad)
-            << c.s.cashPool << "|" << c.s.warn << "|" << c.s.hard << "|" << c.s.order;
+        EXPECT_EQ(CheckLimits(c.s), c.bad) << c.s.cashPool << "|" << c.s.warn << "|" << c.s.hard << "|"
+                                           << c.s.order << "|" << c.s.onlyOrderLimit;
         EXPECT_EQ(BuildLimitsBlock(c.s).empty(), c.bad != KvLimitsField::None);
     }
 }

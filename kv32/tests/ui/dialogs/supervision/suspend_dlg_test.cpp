@@ -131,7 +131,7 @@ TEST_F(SuspendDialog, TheMessageIsCheckedAndSentAsTheMessageDialogsSendTheirs)
     });
     EXPECT_EQ(result, fw::IDOK);
     ASSERT_GE(script.messageBoxes().size(), 2u);
-    EXPECT_EQ(script.messageBoxes()[0], "The text holds a character that cannot be sent: ");
+    EXPECT_EQ(script.messageBoxes()[0], "The text holds a character that cannot be sent: U+65E5");
     EXPECT_EQ(script.messageBoxes()[1], "The text is longer than 640 characters (a line break counts as two).");
     EXPECT_EQ(Sent(142), (std::vector<std::string> { kUser + ',' + "070000" + Message("Halted\r\nuntil noon") + ' ' }));
 }

@@ -1,8 +1,8 @@
 // The orders window sending orders again and keeping them, and the private
 // order book window: golden new-order and market maker records, the move to
 // the book with a refusal, the release with the host's answers on their
-// replies lines, export and import, delete in a sorted view, and the
-// commands' rules.
+// replies lines (in the order a sorted view shows the rows), export and import,
+// delete in a sorted view, and the commands' rules.
 #include <filesystem>
 #include <fstream>
 
@@ -361,6 +361,31 @@ TEST_F(OrderTransfer, AnOverlongImportedFieldNeverEntersTheBook)
         EXPECT_EQ(std::string(LocalOrderTable().GetAt(i)->szSecurity).find("XXXXXXXXXXXXXXXXXXXX"),
             std::string::npos);
     EXPECT_FALSE(script.messageBoxes().empty()) << "the wrong field is reported";
+}
+
+// Several rows act in the order the window shows them, not the book's: the replies lines and
+// their numbers follow the user's selection of a sorted view.
+TEST_F(OrderTransfer, ReleaseOfASortedViewGoesInTheOrderTheRowsShow)
+{
+    const std::string limit = KvOrderFlags({ kFlagLimit, kFlagDay });
+    CLocalOrderTable& book = LocalOrderTable();
+    for (const char* wai : { "A", "B", "C" })
+        book.Insert(Local(wai, "B", limit, 100, 0, 10));
+    auto* view = Open<CPrivateOrderView>(32);
+    ASSERT_NE(view, nullptr);
+    auto* doc = dynamic_cast<CPrivateOrderDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->SetSortColumn(1, 0); // descending work area: C, B, A
+    Answer({ true, true, false });
+    Select(*view, { 0, 1, 2 });
+    view->routeCommand(ID_POB_RELEASE);
+    ASSERT_EQ(Sent(132).size(), 3u);
+    // C and B taken, A refused; the book keeps its own order A, B, C.
+    EXPECT_EQ(States(), (std::vector<std::string> { "Rejected", "Accepted", "Accepted" }));
+    ASSERT_EQ(RepliesTable().GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(RepliesTable().GetRec(i)->szIdentifier), "PrivateOrder_" + std::to_string(i));
+    EXPECT_STREQ(RepliesTable().GetRec(2)->szMessage, "refused");
 }
 
 TEST_F(OrderTransfer, DeleteRemovesExactlyTheSelectedOrdersOfASortedView)
