@@ -8,7 +8,8 @@
 // directly over a plain integer table, and a bare QTableView with one change signal per row.
 // Once unsorted, and once sorted by a column the changes do not touch (the document checks
 // each changed row against its neighbours, as it must when a changed value moves a row);
-// the sorted case is also set against a bare QTableView behind a sorting proxy.
+// the sorted case is also set against a bare QTableView behind a sorting proxy, and beside it
+// against the plain unsorted QTableView.
 //
 // Sorting: 100,000 rows by three keys (price descending, name and quantity ascending) through
 // CTGXDoc's row map, against the framework's document index and std::stable_sort of the rows.
@@ -218,7 +219,11 @@ int main(int argc, char** argv)
         std::printf("  ratio to GridView   %8.2fx unsorted, %.2fx sorted\n", doc / grid, sorted / grid);
         std::printf("  bare QTableView behind a sorting proxy %8.1f us CPU per 1,000 updates\n", bareSorted * 1e6);
         std::printf("  ratio to QTableView %8.2fx unsorted, %.2fx sorted\n", doc / bare, sorted / bare);
-        std::printf("  sorted ratio to the sorted QTableView %5.2fx (goal <= 1.5x)\n", sorted / bareSorted);
+        // The sorting proxy is slow in itself: the plain unsorted view beside it shows what sorting
+        // costs the list window over a view that does no sorting at all.
+        std::printf("  sorted ratio to the sorted QTableView %5.2fx (goal <= 1.5x), to a plain unsorted "
+                    "QTableView %.2fx (the sorting proxy's own %.2fx)\n",
+            sorted / bareSorted, sorted / bare, bareSorted / bare);
     }
 
     const std::vector<Row> rows = randomRows();

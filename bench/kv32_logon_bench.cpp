@@ -1,21 +1,24 @@
-// kv32_logon_bench [--data folder] [--user id]: the workstation's logon against the simulated
-// exchange's large data set (without --data generated first: 50,000 securities, 1,000,000
-// orders), through vorlrouter on loopback.
-//  (1) kv32 starts offscreen, logged on from its command line. Its logon is what its own trace
-//      says it took, from the "Log on" command to logged on (every table's snapshot loaded); the
-//      logon from the program's start (the process and Qt start-up, the main window and the router
-//      connection before the command) is timed from outside as well, both set against the
-//      baseline; it is caught up
-//      with the day when its trace says the host's replies to the standing requests have room
-//      left again (the day's orders are all in), and the same trace line gives the longest
+// kv32_logon_bench [--data folder] [--user id] [--runs n]: the workstation's logon against the
+// simulated exchange's large data set (without --data generated first: 50,000 securities,
+// 1,000,000 orders), through vorlrouter on loopback.
+//  (1) the same user's logon snapshot taken with the scripted client, and the standing requests
+//      after it pulled back to back, on an exchange of its own;
+//  (2) kv32 started offscreen, logged on from its command line, and the same program with three
+//      windows open: the two cases take turns (the one that goes first changing every pass), each
+//      on an exchange started afresh, so that neither meets a day the other has touched, and with
+//      a settings folder of its own; n times each (3 unless --runs says otherwise). A logon is what
+//      the program's own trace says it took, from the "Log on" command to logged on (every table's
+//      snapshot loaded); the logon from the program's start (the process and Qt start-up, the main
+//      window and the router connection before the command) is timed from outside as well. It is
+//      caught up with the day when its trace says the host's replies to the standing requests have
+//      room left again (the day's orders are all in), and the same trace line gives the longest
 //      turn of its event loop meanwhile (no paint in it). Its peak memory is read at both points,
 //      and its trace's line on the securities' snapshot (its time and the host's share) printed;
-//  (2) the same user's logon snapshot taken with the scripted client, and the standing requests
-//      after it pulled back to back;
 //  (3) the baseline in the same run: the reply bytes of that logon snapshot carried one way
 //      through the router's request-reply loop with echohost, the median of a few passes.
-// The goals: logged on from the command / baseline <= 3; catching up / the scripted client's
-// standing requests <= 3.
+// Every figure of (2) is given as min / median / max over its runs. The goals: logged on from
+// the command / baseline <= 3 on the median; catching up with the windows / without <= 1.3;
+// catching up / the scripted client's standing requests <= 3.
 // A plain program printing figures.
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
 #include "exchange_bench_support.h"
 #include "exchange_snapshot.h"
 #include "loopback_port.h"
@@ -37,6 +41,8 @@ using namespace exbench;
 constexpr int kCatchUpLimitSeconds = 3600;
 // Passes of the baseline, of which the median counts.
 constexpr int kBaselinePasses = 3;
+constexpr int kDefaultRuns = 3;
+constexpr int kMaxRuns = 50;
 
 // The number after `mark` in text, -1 when the mark is not there.
 long long numberAfter(const std::string& text, const std::string& mark)
@@ -77,11 +83,10 @@ struct Kv32Run {
 };
 
 // Starts the program (kv32, or the probe with windows open) logged on from its command line and
-// follows its trace until it has caught up with the day.
-Kv32Run runWorkstation(const std::string& program, const std::string& user, const std::string& dir)
+// follows its trace until it has caught up with the day; its output goes to `out`.
+Kv32Run runWorkstation(const std::string& program, const std::string& user, const std::string& out)
 {
     Kv32Run run;
-    const std::string out = dir + "/" + program + ".out";
     const auto t0 = Clock::now();
     Process kv32(program, { "--unattended", "/NOCHECKVERSION", "/u" + user, "/pPass-" + user }, out);
     const std::string loggedOn = "logged on as " + user + " in ";
@@ -109,23 +114,64 @@ Kv32Run runWorkstation(const std::string& program, const std::string& user, cons
     return run;
 }
 
+// The exchange started afresh on the data set, its day in a folder of its own; ok() once serving.
+class FreshExchange {
+public:
+    FreshExchange(const std::string& config, const std::string& data, const std::string& dayDir)
+        : m_host("exchange",
+            { config, "--data", data, "--day", dayDir, "--fresh", "--wait", "60", "--clock", "100000" },
+            dayDir + ".out")
+    {
+        m_serving = m_host.waitFor("serving", 900);
+        if (!m_serving)
+            std::fprintf(stderr, "kv32_logon_bench: the exchange did not start\n");
+    }
+    bool ok() const { return m_serving; }
+
+private:
+    Process m_host;
+    bool m_serving = false;
+};
+
+// min / median / max of one figure over runs, as text with the given format of one value.
+std::string spreadText(const std::vector<double>& values, const char* format)
+{
+    const vorlbench::Spread s = vorlbench::spreadOf(values);
+    char text[160];
+    const std::string f = std::string(format) + " / " + format + " / " + format;
+    std::snprintf(text, sizeof text, f.c_str(), s.min, s.median, s.max);
+    return text;
+}
+
+// One figure of every run of a case.
+template <class Figure> std::vector<double> figures(const std::vector<Kv32Run>& runs, Figure figure)
+{
+    std::vector<double> out;
+    for (const Kv32Run& r : runs)
+        out.push_back(static_cast<double>(figure(r)));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string data;
     std::string user = "SUP1";
+    int runs = kDefaultRuns;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--data")
             data = argv[i + 1];
         else if (a == "--user")
             user = argv[i + 1];
+        else if (a == "--runs")
+            runs = std::atoi(argv[i + 1]);
         else
             argc = 0;
     }
-    if (argc % 2 != 1 || user.empty() || user.size() > 12) {
-        std::fprintf(stderr, "usage: kv32_logon_bench [--data folder] [--user id]\n");
+    if (argc % 2 != 1 || user.empty() || user.size() > 12 || runs < 1 || runs > kMaxRuns) {
+        std::fprintf(stderr, "usage: kv32_logon_bench [--data folder] [--user id] [--runs 1-%d]\n", kMaxRuns);
         return 2;
     }
     std::string dir = (std::filesystem::temp_directory_path() / "kv32_logon_bench.XXXXXX").string();
@@ -154,33 +200,23 @@ int main(int argc, char** argv)
     setenv("VORLCONFIG", config.c_str(), 1);
     // The program's automation interface is not measured: no session bus.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("VEXA_INI_DIR", dir.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int rc = 0;
     {
         Process router("vorlrouter", { config }, dir + "/router.out");
         if (!router.waitFor("ready on", 30))
             return 1;
-        Kv32Run plain, windows;
+        std::printf("load before: %s\n", vorlbench::loadAverage().c_str());
+        // The same user's logon snapshot with the scripted client, on an exchange of its own: the
+        // snapshot loops of the tables loaded at logon (their reply bytes are the baseline), then
+        // the standing requests.
         Snapshot snap, rest;
         double standingSecs = 0;
         {
-            Process host("exchange",
-                { config, "--data", data, "--day", dir + "/day", "--fresh", "--wait", "60", "--clock",
-                    "100000" },
-                dir + "/exchange.out");
-            if (!host.waitFor("serving", 900)) {
-                std::fprintf(stderr, "kv32_logon_bench: the exchange did not start\n");
+            FreshExchange host(config, data, dir + "/day-script");
+            if (!host.ok())
                 return 1;
-            }
-            setenv("VEXA_INI_DIR", dir.c_str(), 1);
-            setenv("kv3userpath", dir.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            plain = runWorkstation("kv32", user, dir);
-            windows = runWorkstation("kv32_windows_probe", user, dir);
-            for (const Kv32Run* run : { &plain, &windows })
-                if (run->ready < 0 || run->caughtUp < 0)
-                    rc = 1;
-            // The same user's logon snapshot with the scripted client: the snapshot loops of the
-            // tables loaded at logon (their reply bytes are the baseline), then the standing requests.
             ScriptedClient c(config, user, "Pass-" + user);
             const auto t0 = Clock::now();
             for (const int code : snapshotCodes())
@@ -190,43 +226,34 @@ int main(int argc, char** argv)
             standing(c, user, rest);
             standingSecs = seconds(Clock::now() - t1);
         }
-        const long securities = std::max(snap.perCode[17], 1L);
-        const long orders = std::max(rest.perCode[50], 1L);
-        const double ready = plain.ready, logon = plain.logon, caughtUp = plain.caughtUp;
-        const long peakReady = plain.peakReady, peakCaughtUp = plain.peakCaughtUp;
-        std::printf("kv32 logon as %s, from the \"Log on\" command to logged on with every table's snapshot "
-                    "loaded (its own trace): %.2f s\n",
-            user.c_str(), logon);
-        std::printf("kv32 logon as %s, from the program's start to logged on: %.2f s (the process and Qt "
-                    "start-up, the main window and the router connection before the command: %.2f s)\n",
-            user.c_str(), ready, ready - logon);
-        std::printf("kv32 securities' snapshot in it: %s\n", plain.securitiesLine.c_str());
-        std::printf(
-            "kv32 logged on to caught up with the day (%ld orders): %.2f s\n", orders, caughtUp - ready);
-        std::printf("kv32 longest turn of its event loop while catching up (no paint meanwhile): %lld ms "
-                    "(goal <= 100)\n",
-            plain.longestTurnMs);
-        std::printf("kv32 peak memory: %.1f MB logged on (%.2f KB a security of %ld), %.1f MB caught up "
-                    "(%.2f KB an order more)\n",
-            peakReady / 1024.0, static_cast<double>(peakReady) / static_cast<double>(securities), securities,
-            peakCaughtUp / 1024.0,
-            static_cast<double>(peakCaughtUp - peakReady) / static_cast<double>(orders));
-        std::printf("with the Orders window (filtered, sorted by price), the Trades window (sorted by price) and "
-                    "the Securities window (sorted by short name) open: logged on in %.2f s from the command, "
-                    "caught up %.2f s later (%.2fx without the windows; goal <= 1.3x), the longest turn of the "
-                    "event loop meanwhile %lld ms (goal <= 100), peak memory %.1f MB caught up (%.1f MB more "
-                    "than without)\n",
-            windows.logon, windows.caughtUp - windows.ready,
-            caughtUp - ready > 0 ? (windows.caughtUp - windows.ready) / (caughtUp - ready) : 0.0,
-            windows.longestTurnMs, windows.peakCaughtUp / 1024.0, (windows.peakCaughtUp - peakCaughtUp) / 1024.0);
-        std::printf("the same logon snapshot with the scripted client: %.2f s, %ld packets, %ld records, "
-                    "%.1f MB, %s\n",
-            snap.secs, snap.packets, snap.records, snap.bytes / 1e6,
-            snap.ok ? "every record checked" : "ERRORS");
-        std::printf(
-            "then the standing requests back to back from sequence 0: %.2f s, %ld packets, %ld records "
-            "(orders %ld), %.1f MB\n",
-            standingSecs, rest.packets, rest.records, rest.perCode[50], rest.bytes / 1e6);
+        // The plain and the windows case take turns, the one that goes first changing every pass,
+        // so that a drift in the machine's load falls on both.
+        std::vector<Kv32Run> plain, windows;
+        for (int pass = 0; pass < runs && rc == 0; ++pass) {
+            for (int turn = 0; turn < 2 && rc == 0; ++turn) {
+                const bool withWindows = (pass + turn) % 2 == 1;
+                const std::string name = (withWindows ? "windows" : "plain") + std::to_string(pass);
+                FreshExchange host(config, data, dir + "/day-" + name);
+                if (!host.ok())
+                    return 1;
+                const std::string settings = dir + "/settings-" + name;
+                std::filesystem::create_directories(settings);
+                setenv("kv3userpath", settings.c_str(), 1);
+                const Kv32Run run = runWorkstation(
+                    withWindows ? "kv32_windows_probe" : "kv32", user, dir + "/" + name + ".out");
+                if (run.ready < 0 || run.caughtUp < 0)
+                    rc = 1;
+                (withWindows ? windows : plain).push_back(run);
+                std::printf(
+                    "  %s: logon %.2f s from the command, %.2f s from the start, caught up %.2f s later, "
+                    "peak %.1f / %.1f MB, load %s\n",
+                    name.c_str(), run.logon, run.ready, run.caughtUp - run.ready, run.peakReady / 1024.0,
+                    run.peakCaughtUp / 1024.0, vorlbench::loadAverage().c_str());
+                std::fflush(stdout);
+            }
+        }
+        if (rc != 0)
+            return rc;
         Process echo("echohost", { config }, dir + "/echo.out");
         if (!echo.waitFor("serving", 30))
             return 1;
@@ -236,18 +263,79 @@ int main(int argc, char** argv)
         std::vector<double> passes;
         for (int i = 0; i < kBaselinePasses; ++i)
             passes.push_back(echoSameBytes(c, snap.replySizes));
-        std::sort(passes.begin(), passes.end());
-        const double base = passes[passes.size() / 2];
-        if (passes.front() <= 0 || !snap.ok)
+        const double base = vorlbench::spreadOf(passes).median;
+        if (*std::min_element(passes.begin(), passes.end()) <= 0 || !snap.ok)
             rc = 1;
+        const long securities = std::max(snap.perCode[17], 1L);
+        const long orders = std::max(rest.perCode[50], 1L);
+        const auto logon = [](const Kv32Run& r) { return r.logon; };
+        const auto catchUp = [](const Kv32Run& r) { return r.caughtUp - r.ready; };
+        std::printf("%d runs of each case, min / median / max:\n", runs);
+        std::printf("kv32 logon as %s, from the \"Log on\" command to logged on with every table's snapshot "
+                    "loaded (its own trace): %s s\n",
+            user.c_str(), spreadText(figures(plain, logon), "%.2f").c_str());
+        std::printf("kv32 logon as %s, from the program's start to logged on: %s s (the process and Qt "
+                    "start-up, the main window and the router connection before the command: %s s)\n",
+            user.c_str(),
+            spreadText(figures(plain, [](const Kv32Run& r) { return r.ready; }), "%.2f").c_str(),
+            spreadText(figures(plain, [](const Kv32Run& r) { return r.ready - r.logon; }), "%.2f").c_str());
+        for (const Kv32Run& r : plain)
+            std::printf("kv32 securities' snapshot in it: %s\n", r.securitiesLine.c_str());
+        std::printf("kv32 logged on to caught up with the day (%ld orders): %s s\n", orders,
+            spreadText(figures(plain, catchUp), "%.2f").c_str());
+        std::printf("kv32 longest turn of its event loop while catching up (no paint meanwhile): %s ms "
+                    "(goal <= 100)\n",
+            spreadText(figures(plain, [](const Kv32Run& r) { return r.longestTurnMs; }), "%.0f").c_str());
+        std::printf(
+            "kv32 peak memory: %s MB logged on (%.2f KB a security of %ld at the median), %s MB caught up\n",
+            spreadText(figures(plain, [](const Kv32Run& r) { return r.peakReady / 1024.0; }), "%.1f").c_str(),
+            vorlbench::spreadOf(figures(plain, [](const Kv32Run& r) { return r.peakReady; })).median
+                / static_cast<double>(securities),
+            securities,
+            spreadText(figures(plain, [](const Kv32Run& r) { return r.peakCaughtUp / 1024.0; }), "%.1f")
+                .c_str());
+        // Each windows run against the plain run of its own pass.
+        std::vector<double> windowsRatios;
+        for (size_t i = 0; i < windows.size() && i < plain.size(); ++i)
+            if (catchUp(plain[i]) > 0)
+                windowsRatios.push_back(catchUp(windows[i]) / catchUp(plain[i]));
+        std::printf(
+            "with the Orders window (filtered, sorted by price), the Trades window (sorted by price) and "
+            "the Securities window (sorted by short name) open: logged on in %s s from the command, "
+            "caught up %s s later (%sx without the windows, each run against the plain run of its pass; "
+            "goal <= 1.3x on the median), the longest turn of the event loop meanwhile %s ms (goal <= "
+            "100), peak memory %s MB caught up\n",
+            spreadText(figures(windows, logon), "%.2f").c_str(),
+            spreadText(figures(windows, catchUp), "%.2f").c_str(), spreadText(windowsRatios, "%.2f").c_str(),
+            spreadText(figures(windows, [](const Kv32Run& r) { return r.longestTurnMs; }), "%.0f").c_str(),
+            spreadText(figures(windows, [](const Kv32Run& r) { return r.peakCaughtUp / 1024.0; }), "%.1f")
+                .c_str());
+        std::printf("the same logon snapshot with the scripted client: %.2f s, %ld packets, %ld records, "
+                    "%.1f MB, %s\n",
+            snap.secs, snap.packets, snap.records, snap.bytes / 1e6,
+            snap.ok ? "every record checked" : "ERRORS");
+        std::printf(
+            "then the standing requests back to back from sequence 0: %.2f s, %ld packets, %ld records "
+            "(orders %ld), %.1f MB\n",
+            standingSecs, rest.packets, rest.records, rest.perCode[50], rest.bytes / 1e6);
         std::printf(
             "baseline, the same reply bytes one way through vorlrouter's request-reply loop with echohost: "
-            "%.2f s (the median of %d passes, %.2f to %.2f s)\n",
-            base, kBaselinePasses, passes.front(), passes.back());
-        std::printf("kv32 logon from the \"Log on\" command / baseline = %.2f (goal <= 3)\n", logon / base);
-        std::printf("kv32 logon from the program's start / baseline = %.2f\n", ready / base);
-        std::printf("kv32 catching up / the scripted client's standing requests = %.2f (goal <= 3)\n",
-            (caughtUp - ready) / standingSecs);
+            "%.2f s (the median of %d passes, %s s)\n",
+            base, kBaselinePasses, spreadText(passes, "%.2f").c_str());
+        const auto over = [](std::vector<double> values, double by) {
+            for (double& v : values)
+                v /= by;
+            return values;
+        };
+        std::printf("kv32 logon from the \"Log on\" command / baseline = %s (goal <= 3 on the median)\n",
+            spreadText(over(figures(plain, logon), base), "%.2f").c_str());
+        std::printf("kv32 logon from the program's start / baseline = %s\n",
+            spreadText(over(figures(plain, [](const Kv32Run& r) { return r.ready; }), base), "%.2f").c_str());
+        std::printf("kv32 with the windows open, logon from the command / baseline = %s\n",
+            spreadText(over(figures(windows, logon), base), "%.2f").c_str());
+        std::printf("kv32 catching up / the scripted client's standing requests = %s (goal <= 3)\n",
+            spreadText(over(figures(plain, catchUp), standingSecs), "%.2f").c_str());
+        std::printf("load after: %s\n", vorlbench::loadAverage().c_str());
     }
     SysStopPersistServer();
     std::error_code ec;

@@ -5,7 +5,8 @@
 //      window 8, against raw TCP streaming the same packets with the same
 //      number in flight, each built and read message by message as a minimal
 //      hand-written client of the protocol must (headers written, lengths
-//      checked).
+//      checked), its socket read through a buffer; beside it the same raw side
+//      reading each packet with two reads.
 // Both sides talk to the same echo loop, so the ratios show what the library
 // itself costs. A plain program printing figures.
 #include <arpa/inet.h>
@@ -303,11 +304,12 @@ double vorlStream(VORLHANDLE h, int packets)
 }
 
 // The same packets built and read by hand over raw TCP: each message's header
-// and bytes written, each received message's length checked.
-double rawStream(int fd, int packets)
+// and bytes written, each received message's length checked; read through a
+// buffered reader (as a careful client reads a stream), or with two reads a packet.
+double rawStream(int fd, int packets, bool buffered)
 {
     static vorlbench::FramedPackets framing(kStreamMessages, kStreamMessageBytes);
-    const double rate = vorlbench::framedStreamRate(fd, framing, kWindow, packets, kStreamMessages);
+    const double rate = vorlbench::framedStreamRate(fd, framing, kWindow, packets, kStreamMessages, buffered);
     if (rate < 0)
         throw std::runtime_error("raw stream failed");
     return rate;
@@ -352,15 +354,27 @@ int main()
                     "min %.2f median %.2f max %.2f over %d rounds (goal: median <= %s x raw TCP: %s)\n",
             kPingMessageBytes, vorlUs, rawUs, ping.min, ping.median, ping.max, kRounds, kPingGoalText,
             ping.median <= kPingGoal ? "met" : "NOT met");
-        const vorlbench::Spread stream = vorlbench::spreadOf(interleavedRatios(
-            [&](bool warmUp) { return rawStream(links.raw, warmUp ? kWarmUpPackets : kStreamPackets); },
-            [&](bool warmUp) { return vorlStream(h, warmUp ? kWarmUpPackets : kStreamPackets); }, rawRate,
-            vorlRate));
+        const auto streamAgainst = [&](bool buffered) {
+            return vorlbench::spreadOf(interleavedRatios(
+                [&](bool warmUp) {
+                    return rawStream(links.raw, warmUp ? kWarmUpPackets : kStreamPackets, buffered);
+                },
+                [&](bool warmUp) { return vorlStream(h, warmUp ? kWarmUpPackets : kStreamPackets); }, rawRate,
+                vorlRate));
+        };
+        // The headline's raw side reads through a buffer; the side with two reads a packet does
+        // more system calls than it must, and flattered the router.
+        const vorlbench::Spread stream = streamAgainst(true);
         std::printf(
-            "(b) %d-message packets of %d bytes, window %d: vorl %.0f msg/s, raw TCP framed by hand %.0f "
-            "msg/s (last round); ratio min %.2f median %.2f max %.2f over %d rounds (goal: median >= %s x raw TCP: %s)\n",
+            "(b) %d-message packets of %d bytes, window %d: vorl %.0f msg/s, raw TCP framed by hand and "
+            "read through a buffer %.0f msg/s (last round); ratio min %.2f median %.2f max %.2f over %d "
+            "rounds (goal: median >= %s x raw TCP: %s)\n",
             kStreamMessages, kStreamMessageBytes, kWindow, vorlRate, rawRate, stream.min, stream.median,
             stream.max, kRounds, kStreamGoalText, stream.median >= kStreamGoal ? "met" : "NOT met");
+        const vorlbench::Spread unbuffered = streamAgainst(false);
+        std::printf("    beside it, raw TCP reading each packet with two reads (header, then the rest): %.0f "
+                    "msg/s (last round); ratio min %.2f median %.2f max %.2f\n",
+            rawRate, unbuffered.min, unbuffered.median, unbuffered.max);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorl_bench: %s\n", e.what());
         return 1;

@@ -134,22 +134,69 @@ public:
     }
 
     // The messages of the next packet with data, or -1 when the packet is
-    // not whole or its messages do not fit it.
+    // not whole or its messages do not fit it. Two reads a packet: its header,
+    // then the rest that the header announces.
     long receive(int fd)
     {
         if (!readAll(fd, in_.data(), kHeader))
             return -1;
         const std::size_t length = get16(in_.data() + 14);
-        const int count = get16(in_.data() + 12);
         if (in_[0] != 2 || length < kHeader || length > in_.size()
             || !readAll(fd, in_.data() + kHeader, length - kHeader))
             return -1;
+        return walk(in_.data(), length);
+    }
+
+    // As receive, through a buffered reader: each read takes whatever the socket holds (several
+    // packets in flight come in one read), and a packet is walked where it lies in the buffer.
+    long receiveBuffered(int fd)
+    {
+        if (!fill(fd, kHeader))
+            return -1;
+        const uint8_t* packet = buffered_.data() + begin_;
+        const std::size_t length = get16(packet + 14);
+        if (packet[0] != 2 || length < kHeader || length > in_.size() || !fill(fd, length))
+            return -1;
+        packet = buffered_.data() + begin_;
+        begin_ += length;
+        return walk(packet, length);
+    }
+
+private:
+    // Until the buffer holds `bytes` unread bytes; false when the link fails.
+    bool fill(int fd, std::size_t bytes)
+    {
+        if (buffered_.empty())
+            buffered_.resize(kBufferedPackets * in_.size());
+        if (end_ - begin_ >= bytes)
+            return true;
+        if (begin_ == end_)
+            begin_ = end_ = 0;
+        // The unread part moves to the front when the rest of its packet would not fit behind it.
+        if (begin_ + bytes > buffered_.size()) {
+            std::memmove(buffered_.data(), buffered_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        while (end_ - begin_ < bytes) {
+            const ssize_t r = recv(fd, buffered_.data() + end_, buffered_.size() - end_, 0);
+            if (r <= 0)
+                return false;
+            end_ += static_cast<std::size_t>(r);
+        }
+        return true;
+    }
+
+    // The messages of a whole packet with data, or -1 when they do not fit it.
+    static long walk(const uint8_t* packet, std::size_t length)
+    {
+        const int count = get16(packet + 12);
         long withData = 0;
         std::size_t at = kHeader;
         for (int m = 0; m < count; ++m) {
             if (at + kMessageHeader > length)
                 return -1;
-            const std::size_t bytes = get16(in_.data() + at + 2);
+            const std::size_t bytes = get16(packet + at + 2);
             if (at + kMessageHeader + bytes > length)
                 return -1;
             withData += bytes > 0 ? 1 : 0;
@@ -158,7 +205,6 @@ public:
         return withData;
     }
 
-private:
     static constexpr std::size_t kHeader = 16;
     static constexpr std::size_t kMessageHeader = 20;
     static void put16(uint8_t* p, uint16_t v)
@@ -175,13 +221,18 @@ private:
 
     int messages_;
     std::vector<uint8_t> data_;
+    // The buffered reader's room, a few packets long, and its unread bytes [begin_, end_).
+    static constexpr std::size_t kBufferedPackets = 4;
     std::vector<uint8_t> out_;
     std::vector<uint8_t> in_;
+    std::vector<uint8_t> buffered_;
+    std::size_t begin_ = 0, end_ = 0;
 };
 
-// Packets built and read as FramedPackets does, `window` in flight:
-// messages per second; -1 when the echo fails or a packet comes back broken.
-inline double framedStreamRate(int fd, FramedPackets& framing, int window, int packets, int messagesPerPacket)
+// Packets built and read as FramedPackets does (`buffered`: through its buffered reader),
+// `window` in flight: messages per second; -1 when the echo fails or a packet comes back broken.
+inline double framedStreamRate(
+    int fd, FramedPackets& framing, int window, int packets, int messagesPerPacket, bool buffered)
 {
     const auto start = Clock::now();
     int sent = 0;
@@ -191,7 +242,7 @@ inline double framedStreamRate(int fd, FramedPackets& framing, int window, int p
             return -1;
     }
     for (int done = 0; done < packets; ++done) {
-        const long got = framing.receive(fd);
+        const long got = buffered ? framing.receiveBuffered(fd) : framing.receive(fd);
         if (got < 0)
             return -1;
         received += got;

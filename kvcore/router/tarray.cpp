@@ -21,7 +21,7 @@ void* CTArray::HandOut()
 {
     if (!m_blocks.empty() && m_nLastIndex < m_nBlockRecords - 1) {
         ++m_nLastIndex;
-        return m_blocks.back().get() + static_cast<size_t>(m_nLastIndex) * m_nElementSize;
+        return m_blocks.back().Data() + static_cast<size_t>(m_nLastIndex) * m_nElementSize;
     }
     // Each block as large as the records handed out so far (at least the first block's size,
     // at most kMaxBlockBytes): a table of a million records costs a few dozen allocations, and
@@ -37,14 +37,15 @@ void* CTArray::HandOut()
         m_blocks.reserve(m_blocks.size() * 2 + 1);
     // Not zero-filled here: a record is filled when it is handed out, by SetSize or by the
     // caller of AppendUnfilled, so each byte is written once and untouched pages cost nothing.
-    m_blocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[perBlock * m_nElementSize]));
+    // A large block takes large pages (see KvPageBlock).
+    m_blocks.emplace_back(perBlock * m_nElementSize);
     m_nBlockRecords = static_cast<int>(perBlock);
     m_nLastIndex = 0;
     // The block before is full by now, its pages written: its warming has ended or is about to,
     // and is waited for here rather than kept until the table goes.
     if (perBlock * m_nElementSize >= kKvWarmMinBytes)
-        m_warming = KvPageWarming(m_blocks.back().get(), perBlock * m_nElementSize);
-    return m_blocks.back().get();
+        m_warming = KvPageWarming(m_blocks.back().Data(), perBlock * m_nElementSize);
+    return m_blocks.back().Data();
 }
 
 void CTArray::ReserveEntry()

@@ -44,7 +44,7 @@ private:
     void ReserveEntry();
 
     unsigned m_nElementSize;
-    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::vector<KvPageBlock> m_blocks;
     int m_nBlockRecords = 0; // records the current block holds
     int m_nLastIndex = -1; // last record handed out of the current block
     int m_nGrowBy; // the first block's records, and the record table's least step

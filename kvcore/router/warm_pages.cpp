@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -57,9 +58,78 @@ void KvPageWarming::Wait()
         m_thread.join();
 }
 
+namespace {
+// A mapping of `size` bytes whose start is aligned to large pages, marked for them; null when
+// the system gives none. The unaligned head and tail of the larger mapping go back at once, so
+// the block holds no more address room than its own.
+unsigned char* MapLargePages(size_t size, size_t& mapped)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    mapped = (size + page - 1) / page * page;
+    const size_t room = mapped + kKvLargePageBytes;
+    void* area = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(area);
+    const uintptr_t aligned = (start + kKvLargePageBytes - 1) & ~(uintptr_t { kKvLargePageBytes } - 1);
+    if (aligned > start)
+        munmap(area, aligned - start);
+    if (const size_t tail = start + room - (aligned + mapped); tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + mapped), tail);
+    // Advice only: a kernel without large pages leaves ordinary ones.
+    (void)madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
+    return reinterpret_cast<unsigned char*>(aligned);
+}
+} // namespace
+
+KvPageBlock::KvPageBlock(size_t size)
+    : m_size(size)
+{
+    if (size >= kKvLargePageBytes)
+        m_data = MapLargePages(size, m_mapped);
+    if (m_data == nullptr) {
+        m_mapped = 0;
+        m_data = new unsigned char[size];
+    }
+}
+
+KvPageBlock::~KvPageBlock()
+{
+    Release();
+}
+
+KvPageBlock::KvPageBlock(KvPageBlock&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_mapped(std::exchange(other.m_mapped, 0))
+{
+}
+
+KvPageBlock& KvPageBlock::operator=(KvPageBlock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_mapped = std::exchange(other.m_mapped, 0);
+    }
+    return *this;
+}
+
+void KvPageBlock::Release() noexcept
+{
+    if (m_data == nullptr)
+        return;
+    if (m_mapped > 0)
+        munmap(m_data, m_mapped);
+    else
+        delete[] m_data;
+    m_data = nullptr;
+    m_size = m_mapped = 0;
+}
+
 KvWarmBlock::KvWarmBlock(size_t size)
-    : m_data(new unsigned char[size])
-    , m_size(size)
-    , m_warming(m_data.get(), size)
+    : m_block(size)
+    , m_warming(m_block.Data(), size)
 {
 }

@@ -36,6 +36,34 @@ private:
 // Smaller blocks are not worth a thread.
 inline constexpr size_t kKvWarmMinBytes = size_t { 1 } << 20;
 
+// Memory of `size` bytes, not zero-filled. A block of at least kKvLargePageBytes is mapped on
+// its own, aligned to large pages and marked for them, so that the kernel faults it in 2 MB at
+// a time: a fault per 4 KB page cost a large table's load most of its time (where the kernel
+// gives no large pages, it is ordinary memory). Smaller blocks come from the heap. Throws
+// std::bad_alloc when memory runs out.
+class KVCORE_API KvPageBlock {
+public:
+    KvPageBlock() = default;
+    explicit KvPageBlock(size_t size);
+    ~KvPageBlock();
+    KvPageBlock(KvPageBlock&& other) noexcept;
+    KvPageBlock& operator=(KvPageBlock&& other) noexcept;
+    KvPageBlock(const KvPageBlock&) = delete;
+    KvPageBlock& operator=(const KvPageBlock&) = delete;
+    unsigned char* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+private:
+    void Release() noexcept;
+
+    unsigned char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_mapped = 0; // the length of its own mapping; 0 for heap memory
+};
+
+// Blocks below this size take ordinary pages from the heap.
+inline constexpr size_t kKvLargePageBytes = size_t { 2 } << 20;
+
 // Memory of `size` bytes, not zero-filled, whose pages a thread warms meanwhile; freed once the
 // warming has ended.
 class KVCORE_API KvWarmBlock {
@@ -45,12 +73,11 @@ public:
     KvWarmBlock(KvWarmBlock&&) noexcept = default;
     // Not assigned: the old memory would go before its warming had ended.
     KvWarmBlock& operator=(KvWarmBlock&&) = delete;
-    unsigned char* Data() const { return m_data.get(); }
-    size_t Size() const { return m_size; }
+    unsigned char* Data() const { return m_block.Data(); }
+    size_t Size() const { return m_block.Size(); }
 
 private:
-    std::unique_ptr<unsigned char[]> m_data;
-    size_t m_size = 0;
+    KvPageBlock m_block;
     // After the memory: destroyed first, so the warming ends before the memory goes.
     KvPageWarming m_warming;
 };

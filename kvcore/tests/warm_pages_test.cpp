@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -52,6 +54,34 @@ TEST(WarmPagesTest, WarmBlocksHoldTheirBytesWhenMovedAndGoneWithoutWaiting)
     blocks.clear();
     KvPageWarming none(nullptr, size_t { 8 } << 20);
     none.Wait();
+}
+
+TEST(WarmPagesTest, PageBlocksHoldEveryByteAndLargeOnesStartOnALargePage)
+{
+    // Below the threshold (heap), at it, just above it and not a whole number of pages (mapped).
+    const size_t sizes[] = { 1, 4096, kKvLargePageBytes - 1, kKvLargePageBytes, kKvLargePageBytes + 4097,
+        (size_t { 9 } << 20) + 3 };
+    std::vector<KvPageBlock> blocks;
+    for (const size_t size : sizes) {
+        SCOPED_TRACE(size);
+        KvPageBlock block(size);
+        ASSERT_NE(block.Data(), nullptr);
+        ASSERT_EQ(block.Size(), size);
+        std::memset(block.Data(), static_cast<int>(size % 251), size);
+        if (size >= kKvLargePageBytes) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block.Data()) % kKvLargePageBytes, 0u);
+        }
+        blocks.push_back(std::move(block));
+        EXPECT_EQ(block.Data(), nullptr); // NOLINT(bugprone-use-after-move): a moved block holds nothing
+        EXPECT_EQ(block.Size(), 0u); // NOLINT(bugprone-use-after-move)
+    }
+    for (const KvPageBlock& block : blocks)
+        EXPECT_TRUE(AllAre(block.Data(), block.Size(), static_cast<unsigned char>(block.Size() % 251)));
+    // Assigned over: the old memory goes, the new keeps its bytes.
+    blocks.front() = std::move(blocks.back());
+    EXPECT_EQ(blocks.front().Size(), sizes[std::size(sizes) - 1]);
+    EXPECT_TRUE(AllAre(blocks.front().Data(), blocks.front().Size(),
+        static_cast<unsigned char>(blocks.front().Size() % 251)));
 }
 
 } // namespace

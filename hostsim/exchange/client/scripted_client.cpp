@@ -1,5 +1,7 @@
 #include "client/scripted_client.h"
 
+#include <algorithm>
+
 #include "kvcore/security/password.h"
 
 namespace exchange::client {
@@ -7,7 +9,6 @@ namespace exchange::client {
 namespace {
 
 constexpr int kLogon = 129;
-constexpr int kReceiveBuffer = 30000;
 
 int acceptLogon(int type, const void*, int, int)
 {
@@ -76,13 +77,19 @@ std::vector<Message> ScriptedClient::send(const std::vector<std::pair<int, std::
         return out;
     int count = 0;
     VORLNumMessages(handle_, &count);
+    // One room for the largest message, left unfilled: each message's text takes only the bytes
+    // the host sent (a zero-filled 30 KB string per message cost a large day more than its reading).
+    if (!receiveRoom_)
+        receiveRoom_ = std::make_unique_for_overwrite<char[]>(kReceiveBuffer);
+    out.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         Message m;
-        m.data.resize(kReceiveBuffer);
         int length = 0, value = 0;
-        if (VORLGetMessage(handle_, i, &m.type, m.data.data(), kReceiveBuffer, &length, &value) != VORL_OK)
+        if (VORLGetMessage(handle_, i, &m.type, receiveRoom_.get(), kReceiveBuffer, &length, &value)
+                != VORL_OK
+            || length < 0 || length > kReceiveBuffer)
             return {};
-        m.data.resize(static_cast<std::size_t>(length));
+        m.data.assign(receiveRoom_.get(), static_cast<std::size_t>(length));
         out.push_back(std::move(m));
     }
     return out;

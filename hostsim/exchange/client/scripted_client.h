@@ -3,6 +3,7 @@
 // workstation does: a logon with the password digest, one request or
 // transaction a packet (or several standing requests in one), snapshot loops
 // by resume keys. For tests, benchmarks and demos.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,9 +40,13 @@ public:
     // A whole snapshot loop: resume keys until the last-record flag or an empty reply.
     std::vector<std::string> snapshot(int code, const std::string& trailing = std::string());
 
+    // The largest message a reply carries.
+    static constexpr int kReceiveBuffer = 30000;
+
 private:
     VORLHANDLE handle_ = nullptr;
     std::string user_;
+    std::unique_ptr<char[]> receiveRoom_; // made on the first reply
 };
 
 } // namespace exchange::client
