@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -115,6 +116,10 @@ void Dialog::build(const DialogTemplate& tmpl)
         }
     }
     linkMnemonics(tmpl, widgetOf);
+    // The layout made the group boxes first; Tab follows the template.
+    for (const ControlDef& c : tmpl.controls)
+        tabOrder_.push_back(widgetOf[&c]);
+    relinkTabOrder();
 }
 
 QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
@@ -127,6 +132,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
         if (c.style & StyleMultiline) {
             auto* e = new QPlainTextEdit(this);
             e->setPlainText(text);
+            // Tab leaves the field as in every other control of the dialog.
+            e->setTabChangesFocus(true);
             e->setReadOnly(c.style & StyleReadOnly);
             return e;
         } else {
@@ -229,7 +236,7 @@ void Dialog::linkMnemonics(const DialogTemplate& tmpl, std::map<const ControlDef
 
 void Dialog::connectNotifications(uint32_t id, QWidget* w)
 {
-    w->installEventFilter(this);
+    watchFocus(w);
     auto changed = [this, id] {
         if (!settingText_)
             notify(id, Notify::Change);
@@ -283,6 +290,8 @@ bool Dialog::notifyFromControl(QWidget* control, Notify code)
 bool Dialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusIn)
+            focusArrived(watched, static_cast<QFocusEvent*>(event)->reason());
         auto it = ids_.find(watched);
         if (it != ids_.end())
             notify(it->second, event->type() == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus);
@@ -378,8 +387,6 @@ bool Dialog::updateData(bool saveAndValidate)
         doDataExchange(dx);
     } catch (const DataExchangeFailure& f) {
         gotoItem(f.control());
-        if (auto* e = itemAs<QLineEdit>(f.control()))
-            e->selectAll();
         return false;
     }
     return true;

@@ -3,13 +3,17 @@
 // dialog code relies on when controls notify it: an edit reports every text set or typed (also a
 // text equal to the one it holds, so handlers that recompute on a change always run), buttons
 // report clicks, and list and combo boxes report only selections the user makes. A label's '&'
-// gives the next control of the template its mnemonic key.
+// gives the next control of the template its mnemonic key. Tab follows the template's order, also
+// past a control that code put in place of the template's; an edit reached other than by a mouse
+// click (Tab, Shift+Tab, an access key, gotoItem, the first focus) has its whole text selected, so
+// what is typed replaces a prefilled value.
 #include "fw/core/command.h"
 #include "fw/core/resources.h"
 #include "fw/ui/fw_ui_api.h"
 #include "fw/ui/msgbox.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -62,6 +66,7 @@ public:
     void enableItem(uint32_t id, bool enable = true);
     bool isItemEnabled(uint32_t id) const;
     void showItem(uint32_t id, bool show = true);
+    // Moves the focus to the control and selects an edit's whole text.
     void gotoItem(uint32_t id);
     // The control that has (or will get) the focus; 0 for none.
     uint32_t focusId() const;
@@ -71,8 +76,15 @@ public:
     // A picture control shows one of the standard message icons.
     enum class StdIcon { Question, Exclamation, Information, Stop, Application };
     void setItemIcon(uint32_t id, StdIcon icon);
-    // Replaces a Custom or Grid cell's placeholder with the dialog's own widget.
+    // Replaces a Custom or Grid cell's placeholder with the dialog's own widget. It takes the
+    // replaced control's place in the tab order and as the buddy of its label. A widget that
+    // shows a text of its own (its user property is "text") has that text selected on the
+    // focus's arrival when it offers a selectAll() slot; a compound widget may instead pass the
+    // focus to a QLineEdit inside it (its focus proxy).
     void setItemWidget(uint32_t id, std::unique_ptr<QWidget> widget);
+    // Selects the whole text of an edit, an editable combo box or a widget as above; other
+    // controls are left alone.
+    static void selectWholeText(QWidget* control);
 
     // List and combo boxes; changes made here never notify. Indexes count from 0; -1 is "none"
     // (and the answer of a failed call).
@@ -131,6 +143,7 @@ protected:
     // Makes a widget that the dialog built itself addressable by id (with notifications).
     void registerItem(uint32_t id, QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
     void accept() override;
 
@@ -140,11 +153,16 @@ private:
     void linkMnemonics(const DialogTemplate& tmpl, std::map<const ControlDef*, QWidget*>& widgetOf);
     void connectNotifications(uint32_t id, QWidget* w);
     void notify(uint32_t id, Notify code);
+    void watchFocus(QWidget* w);
+    void focusArrived(QObject* watched, Qt::FocusReason reason);
+    void relinkTabOrder();
 
     uint32_t templateId_ = 0;
     std::map<uint32_t, QWidget*> items_;
     std::map<QObject*, uint32_t> ids_;
     std::vector<QButtonGroup*> radioGroups_;
+    std::vector<QPointer<QWidget>> tabOrder_; // the template's controls in its order
+    bool firstFocusPending_ = false; // shown, and no control has had the focus since
     std::map<uint32_t, int> limits_; // text limits of the template's edits
     bool initialised_ = false;
     bool silent_ = false;

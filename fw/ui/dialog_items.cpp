@@ -139,24 +139,6 @@ void Dialog::showItem(uint32_t id, bool show)
         w->setVisible(show);
 }
 
-void Dialog::gotoItem(uint32_t id)
-{
-    if (QWidget* w = item(id))
-        w->setFocus(Qt::OtherFocusReason);
-}
-
-uint32_t Dialog::focusId() const
-{
-    for (QWidget* f = focusWidget(); f; f = f->parentWidget()) {
-        auto it = ids_.find(f);
-        if (it != ids_.end())
-            return it->second;
-        if (f == this)
-            break;
-    }
-    return 0;
-}
-
 void Dialog::setItemWidget(uint32_t id, std::unique_ptr<QWidget> widget)
 {
     QWidget* old = item(id);
@@ -180,7 +162,13 @@ void Dialog::setItemWidget(uint32_t id, std::unique_ptr<QWidget> widget)
     old->deleteLater();
     items_[id] = w;
     ids_[w] = id;
-    w->installEventFilter(this);
+    watchFocus(w);
+    // The new control stands where the old one stood: in the tab order and as its label's buddy.
+    std::replace(tabOrder_.begin(), tabOrder_.end(), old, w);
+    relinkTabOrder();
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == old)
+            label->setBuddy(w);
 }
 
 void Dialog::setDefaultItem(uint32_t id)

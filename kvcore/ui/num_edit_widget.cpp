@@ -280,6 +280,12 @@ void KvNumEditWidget::NotifyIfChanged(const std::string& before)
         fw::Dialog::notifyFromControl(this, fw::Notify::Change);
 }
 
+void KvNumEditWidget::selectAll()
+{
+    m_engine.SetSelAll();
+    update();
+}
+
 void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
 {
     hideRefusal();

@@ -40,6 +40,10 @@ public:
     // few seconds or until a click or the focus leaving; empty when none shows.
     QString refusalNote() const;
 
+public slots:
+    // The dialog selects the whole number when the focus arrives other than by a click.
+    void selectAll();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

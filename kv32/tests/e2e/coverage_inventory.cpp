@@ -6,20 +6,10 @@
 
 #include "fw/core/menu.h"
 #include "fw/core/resources.h"
-#include "kv32/logic/res/alert_dialog_ids.h"
-#include "kv32/logic/res/auction_ids.h"
-#include "kv32/logic/res/deal_dialogs_ids.h"
-#include "kv32/logic/res/filter_dialog_ids.h"
-#include "kv32/logic/res/market_dialogs_ids.h"
-#include "kv32/logic/res/message_dialogs_ids.h"
-#include "kv32/logic/res/order_dialogs_ids.h"
-#include "kv32/logic/res/order_entry_ids.h"
-#include "kv32/logic/res/shell_dialog_ids.h"
-#include "kv32/logic/res/supervision_a_ids.h"
-#include "kv32/logic/res/supervision_b_ids.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/host/permissions.h"
+#include "kv32/logic/res/dialog_templates.h"
 #include "kvcore/frame/main_frame_core.h"
 #include "kvcore/res/grid_ids.h"
 
@@ -57,19 +47,7 @@ bool IsOwnModule(std::string_view module)
 
 std::string KvCoverageInventory(CKvApp& app)
 {
-    // The dialog groups register their templates when first used; the check
-    // wants all of them now.
-    Kv32RegisterAlertDialogs();
-    Kv32RegisterAuctionDialogs();
-    Kv32RegisterDealDialogs();
-    Kv32RegisterFilterDialogs();
-    Kv32RegisterMarketDialogs();
-    Kv32RegisterMessageDialogs();
-    Kv32RegisterOrderDialogs();
-    Kv32RegisterOrderEntry();
-    Kv32RegisterShellDialogs();
-    Kv32RegisterSupervisionADialogs();
-    Kv32RegisterAccountDialogs();
+    Kv32RegisterDialogTemplates();
 
     std::string out;
     std::map<std::uint32_t, std::set<std::string>> commands;

@@ -47,6 +47,10 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "key KEYS [CONTROL-ID] : presses the keys (Qt's names, e.g. Ctrl+Shift+F5, Right, Return; "
             "several apart by \", \") in the control of the dialog, else in the dialog or the window in "
             "front" },
+        { "type", 1, 1,
+            "type TEXT : types the characters as key presses into the control of the dialog that has the "
+            "focus, over what the focus's arrival left selected" },
+        { "expect-focus", 1, 1, "expect-focus CONTROL-ID : the control of the dialog has the focus" },
         { "paste", 2, 2,
             "paste CONTROL-ID TEXT : puts the text on the clipboard and pastes it over the control's whole "
             "text with Ctrl+A, Ctrl+V" },

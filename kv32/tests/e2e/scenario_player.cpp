@@ -310,11 +310,12 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
     const std::string& kind = step.kind;
     fw::Dialog* dialog = m_dialogs.empty() ? nullptr : m_dialogs.back();
     const bool needsDialog = kind == "set" || kind == "check" || kind == "press" || kind == "expect-text"
-        || kind == "expect-check" || kind == "expect-item" || kind == "page" || kind == "paste";
+        || kind == "expect-check" || kind == "expect-item" || kind == "page" || kind == "paste"
+        || kind == "type" || kind == "expect-focus";
     if (needsDialog && dialog == nullptr)
         return Fail(step, "no dialog is open");
     // A control of a property sheet's page is reached through the sheet.
-    if (needsDialog && kind != "page")
+    if (needsDialog && kind != "page" && kind != "type")
         if (const std::optional<long> control = ScenarioNumber(step.args[0]); control && *control > 0)
             dialog = &ControlOwner(*dialog, static_cast<uint32_t>(*control));
     if (kind == "accounts")
@@ -345,7 +346,13 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         PressKeys(step, dialog);
     else if (kind == "paste")
         PasteInto(step, *dialog);
-    else if (kind == "allow-dialog") {
+    else if (kind == "type")
+        TypeKeys(step, *dialog);
+    else if (kind == "expect-focus") {
+        const auto id = Id(step, 0);
+        if (id && dialog->focusId() != *id)
+            Fail(step, "the focus is on control " + std::to_string(dialog->focusId()));
+    } else if (kind == "allow-dialog") {
         const auto id = Id(step, 0);
         const auto button = step.args.size() > 1 ? Id(step, 1) : std::optional<uint32_t>(0);
         if (id && button)

@@ -486,6 +486,10 @@ const std::vector<const char*> kFrameOptionsPictures = { "e2e-customize-toolbars
 INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
     ::testing::Values(ScenarioCase { "trading", "en", kTradingCovered, kTradingPictures },
         ScenarioCase { "trading", "hu", kTradingCovered, kTradingPictures },
+        ScenarioCase {
+            "typed_over", "en", { "command 32994 run", "command 32786 run", "sent 132", "sent 137" }, {} },
+        ScenarioCase {
+            "typed_over", "hu", { "command 32994 run", "command 32786 run", "sent 132", "sent 137" }, {} },
         ScenarioCase { "alerts", "en", kAlertsCovered, kAlertsPictures },
         ScenarioCase { "alerts", "hu", kAlertsCovered, kAlertsPictures },
         ScenarioCase { "messages", "en", kMessagesCovered, { "e2e-message-send", "e2e-message-received" } },

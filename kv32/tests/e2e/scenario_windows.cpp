@@ -155,6 +155,26 @@ void CScenarioPlayer::PasteInto(const ScenarioStep& step, fw::Dialog& dialog)
     }
 }
 
+void CScenarioPlayer::TypeKeys(const ScenarioStep& step, fw::Dialog& dialog)
+{
+    QPointer<QWidget> target = dialog.focusWidget();
+    if (target == nullptr)
+        return Fail(step, "no control of the dialog has the focus");
+    // Each character as the key that types it, with nothing selected or moved first: what the
+    // field does with it follows from how the focus arrived.
+    for (const QChar c : QString::fromStdString(step.args[0])) {
+        if (target == nullptr)
+            break;
+        const int key = c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        if (target == nullptr)
+            break;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
 void CScenarioPlayer::ExpectGeometry(const ScenarioStep& step)
 {
     std::optional<long> wanted[4];

@@ -20,19 +20,9 @@
 #include "fw/core/codepage.h"
 #include "fw/core/resources.h"
 #include "kv/build_tree.h"
-#include "kv32/logic/res/alert_dialog_ids.h"
-#include "kv32/logic/res/auction_ids.h"
-#include "kv32/logic/res/deal_dialogs_ids.h"
-#include "kv32/logic/res/filter_dialog_ids.h"
-#include "kv32/logic/res/market_dialogs_ids.h"
-#include "kv32/logic/res/message_dialogs_ids.h"
-#include "kv32/logic/res/order_dialogs_ids.h"
-#include "kv32/logic/res/order_entry_ids.h"
-#include "kv32/logic/res/shell_dialog_ids.h"
-#include "kv32/logic/res/shell_strings.h"
-#include "kv32/logic/res/supervision_a_ids.h"
-#include "kv32/logic/res/supervision_b_ids.h"
 #include "kv32/app/doc_templates.h"
+#include "kv32/logic/res/dialog_templates.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "screens/picture_owners.h"
 
 namespace fs = std::filesystem;
@@ -75,26 +65,11 @@ bool IsProductModule(std::string_view module)
     return module.starts_with("kvcore") || module.starts_with("kv32");
 }
 
-void RegisterDialogTables()
-{
-    Kv32RegisterShellDialogs();
-    Kv32RegisterAuctionDialogs();
-    Kv32RegisterMessageDialogs();
-    Kv32RegisterMarketDialogs();
-    Kv32RegisterAccountDialogs();
-    Kv32RegisterAlertDialogs();
-    Kv32RegisterOrderDialogs();
-    Kv32RegisterDealDialogs();
-    Kv32RegisterFilterDialogs();
-    Kv32RegisterSupervisionADialogs();
-    Kv32RegisterOrderEntry();
-}
-
 // Every list window of the document template table and every dialog template of the core
 // library's and the workstation's resource sets.
 std::vector<Subject> Subjects()
 {
-    RegisterDialogTables();
+    Kv32RegisterDialogTemplates();
     std::map<std::uint32_t, const fw::StringEntry*> titles;
     for (const fw::StringEntry& entry : Kv32ShellStrings())
         titles.emplace(entry.id, &entry);
@@ -273,7 +248,7 @@ TEST(Screens, EveryPictureBelongsToSomethingThatExists)
 // new table cannot stay out of the check.
 TEST(Screens, EveryDialogTableIsRead)
 {
-    RegisterDialogTables();
+    Kv32RegisterDialogTemplates();
     std::set<std::string> registered;
     for (const fw::ResourceSet& set : fw::resourceSets())
         if (!set.dialogs.empty())

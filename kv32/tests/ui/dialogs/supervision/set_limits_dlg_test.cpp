@@ -232,8 +232,9 @@ TEST_F(SetLimitsDialog, AWarnLimitAboveTheHardLimitIsRefusedWithTheReason)
             d.userClick(fw::kIdOk);
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_SL_WARN));
-            QTest::keyClick(warn, Qt::Key_Backspace);
-            QTest::keyClicks(warn, QStringLiteral("0"));
+            // The refused field comes back with its whole text selected: the mended figure
+            // is typed over it.
+            QTest::keyClicks(warn, QStringLiteral("2000000"));
             d.userClick(fw::kIdOk); // 2,000,000: as high as the hard limit, allowed
         });
         fw::setLanguage(fw::Language::English);
