@@ -173,9 +173,9 @@ TEST_F(AlertDialogs, APastedBoundIsStoredExactlyOrRefusedVisibly)
         { true, "1.000,25", "1000,25", 1000.25, false },
     };
     for (const auto& c : cases) {
+        Fill(); // in the English number form: the language comes after it
         kv32test::Language language(c.hungarian);
         const std::string what = std::string(c.hungarian ? "hu " : "en ") + c.clip;
-        Fill();
         fw::test::Script script;
         std::string shown;
         QString note;
@@ -196,7 +196,7 @@ TEST_F(AlertDialogs, APastedBoundIsStoredExactlyOrRefusedVisibly)
         });
         EXPECT_EQ(KvRunSecAlertDialog(kAlfa), fw::IDOK) << what;
         EXPECT_EQ(shown, c.shown) << what;
-        EXPECT_EQ(note.isEmpty(), !c.refused) << what << ": a refusal is shown under the field";
+        EXPECT_EQ(note.isEmpty(), !c.refused) << what << ": a refusal is shown under the field: " << note.toStdString();
         ASSERT_EQ(SecAlertTable().GetCount(), 1) << what;
         EXPECT_DOUBLE_EQ(SecAlertTable().GetRec(0)->adLimit[0], c.bound) << what;
     }
