@@ -156,13 +156,18 @@ TEST_F(WithdrawDialog, AGroupedOrderNumberPastesByOneRuleInBothLanguages)
         fw::test::runModal(dlg, [&](fw::Dialog& d) {
             QWidget* number = d.item(IDC_ORD_NUMBER);
             d.gotoItem(IDC_ORD_NUMBER);
+            QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
             Paste(number, c.clip);
+            Check(d, IDC_ORD_BUY, true);
             d.userClick(fw::kIdOk);
             if (d.isVisible())
                 d.onCancel();
         });
         const std::vector<std::string> sent = Sent(138);
-        ASSERT_EQ(sent.size(), 1u) << c.clip;
+        std::string boxTexts;
+        for (const auto& box : ui.boxes)
+            boxTexts += box.text + " | ";
+        ASSERT_EQ(sent.size(), 1u) << c.clip << ": " << boxTexts;
         EXPECT_EQ(sent[0].substr(14, 12), c.wire) << c.clip;
         const bool refused = std::string(c.wire) == "000000004711";
         bool told = false;

@@ -243,7 +243,8 @@ TEST_F(RefPriceDialog, EveryModeSendsTheNumberTheFieldShowsInBothLanguagesWithTw
     AddSecurity("BOND", "BNDX00000001", "BNDX", "Active", 0, 0);
     const int bond = SecurityTable().GetCount() - 1;
     SecurityTable().GetRec(bond)->nPriceDec = 3;
-    ReportLimits(bond, bondCode, "119255", "88145");
+    // The host numbers its rows its own way: the report names another row, the code finds the bond.
+    ReportLimits(bond + 7, bondCode, "119255", "88145");
     ReportLimits(kAlfa, kAlfaCode, "1639890", "1212095");
     struct Case {
         int row;
