@@ -6,6 +6,7 @@
 
 #include "fw/core/strings.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/values/intl_info.h"
 #include "kvcore/values/number_text.h"
 
 namespace {
@@ -68,6 +69,13 @@ std::optional<PastedNumber> ReadPlainNumber(std::string_view text, char dec)
     return number;
 }
 
+// The group separator of the user's number form, unless it is the field's decimal separator.
+char UserGroupChar(char dec)
+{
+    const std::string& sep = KvIntl().thousandSep;
+    return sep.empty() || sep.front() == dec ? '\0' : sep.front();
+}
+
 } // namespace
 
 std::string RefusalText(KvRefusal refusal)
@@ -85,6 +93,10 @@ std::string RefusalText(KvRefusal refusal)
         return fw::loadString(IDS_EDIT_OUT_OF_RANGE);
     case KvRefusal::NotANumber:
         return fw::loadString(IDS_EDIT_NOT_A_NUMBER);
+    case KvRefusal::Rounded:
+        return fw::loadString(IDS_EDIT_ROUNDED);
+    case KvRefusal::CalculatorError:
+        return fw::loadString(IDS_EDIT_CALCULATOR_ERROR);
     case KvRefusal::None:
         break;
     }
@@ -116,6 +128,7 @@ KvCurrencyEdit::~KvCurrencyEdit() = default;
 
 void KvCurrencyEdit::PressKey(KvKeyEvent key)
 {
+    BeforeKey();
     if (PreTranslateKeyDown(key))
         return;
     OnKeyDown(key);
@@ -203,9 +216,10 @@ void KvCurrencyEdit::Notify(int code) const
         m_notify(code);
 }
 
-void KvCurrencyEdit::RefuseMark(char mark)
+void KvCurrencyEdit::RefuseMark(char mark, bool twoWays)
 {
     m_refusedMark = mark;
+    m_refusedTwoWays = twoWays;
     Notify(kNotifyRefused);
 }
 
@@ -444,7 +458,8 @@ void KvCurrencyEdit::OnPaste(std::string_view clipboardText)
 bool KvCurrencyEdit::PasteNumber(std::string_view clipboardText)
 {
     const char dec = m_format.DecimalSeparator();
-    const char sep = m_format.ThousandSeparator();
+    // A field that shows no groups still reads the user's own group separator, in either language.
+    const char sep = m_format.ThousandSeparator() != '\0' ? m_format.ThousandSeparator() : UserGroupChar(dec);
     std::string pasted(TrimPaste(clipboardText));
     // A no-break space groups digits where the field groups with a blank.
     if (sep == ' ')
@@ -455,7 +470,7 @@ bool KvCurrencyEdit::PasteNumber(std::string_view clipboardText)
     if (!IsSoundlyGrouped(pasted, dec, sep)) {
         const auto mark
             = std::find_if(pasted.begin(), pasted.end(), [&](char c) { return IsGroupingMark(c, dec, sep); });
-        RefuseMark(mark == pasted.end() ? '\0' : *mark);
+        RefuseMark(mark == pasted.end() ? '\0' : *mark, ReadsTwoWays(pasted, dec, sep));
         return false;
     }
     const auto ungrouped = [&](std::string_view text) {
@@ -558,9 +573,43 @@ void KvCurrencyEdit::CloseCalculator(bool accept)
 {
     if (!m_calculator)
         return;
-    const bool usable = accept && !m_calculator->HasError();
+    const bool error = m_calculator->HasError();
     const double result = m_calculator->Display();
     m_calculator.reset();
-    if (usable)
-        SetValue(result, true);
+    if (!accept)
+        return;
+    if (error || !std::isfinite(result)) {
+        RefuseInput(KvRefusal::CalculatorError);
+        return;
+    }
+    // The result as the field shows it, in its decimals; the digits, not the double, are set.
+    const int decimals = std::max(0, m_format.Decimals());
+    const std::string fixed = FixedText(std::fabs(result), decimals);
+    double abs = 0;
+    std::from_chars(fixed.data(), fixed.data() + fixed.size(), abs);
+    const bool zero = abs == 0;
+    const bool negative = result < 0 && !zero;
+    const double value = negative ? -abs : abs;
+    if (negative && !m_format.AllowsNegative()) {
+        RefuseInput(KvRefusal::NoSign);
+        return;
+    }
+    if ((m_format.MaxDigits() > 0 && CountDigits(fixed) > m_format.MaxDigits())
+        || m_format.TooLong(fixed, negative)) {
+        RefuseInput(KvRefusal::TooManyDigits);
+        return;
+    }
+    if (!m_format.Admits(value, fixed)) {
+        RefuseInput(KvRefusal::OutOfRange);
+        return;
+    }
+    SetValue(value, true); // the numeric edits' own road (a blank field is blank no more)
+    SetDigits(fixed, negative);
+    m_selStart = m_selEnd = -1;
+    const int d = m_format.DecimalPos(m_text);
+    m_caret = d >= 0 ? d : Len(m_text);
+    // A result the field's decimals cannot carry whole is told, so the figure is not taken unseen.
+    if (std::fabs(std::fabs(result) - abs) > 1e-9 * std::max(1.0, abs))
+        RefuseInput(KvRefusal::Rounded);
+    Notify(kNotifyChange);
 }

@@ -59,6 +59,8 @@ enum class KvRefusal : int {
     TooManyDigits, // more digits than the field takes
     OutOfRange, // beyond the field's bounds
     NotANumber, // a pasted text that is no number
+    Rounded, // the calculator's result had more decimals than the field: it was rounded
+    CalculatorError, // the calculator shows an error (a division by zero): nothing was taken
 };
 
 // The short note that tells the user why, in the interface language.
@@ -103,6 +105,9 @@ public:
 
     // The grouping mark of the last text refused (see number_text.h), 0 before any.
     char RefusedMark() const { return m_refusedMark; }
+    // Whether that text was refused for reading two ways ("12.345" under a decimal comma) rather
+    // than for a mark out of place.
+    bool RefusedTwoWays() const { return m_refusedTwoWays; }
     // The reason of the last input refused with kNotifyRefusedInput.
     KvRefusal Refusal() const { return m_refusal; }
     // The selected characters as shown (what Copy and Cut give), empty without a selection.
@@ -129,17 +134,22 @@ public:
     // The drop button.
     virtual void OnClicked();
     virtual bool ShowCalculator();
+    // Runs before a key's whole road (PressKey), before anything changed.
+    virtual void BeforeKey() { }
     virtual void DoBackspace();
     virtual void DoDelete();
 
-    // The open calculator, if any; closing it with accept sets its result as the value.
+    // The open calculator, if any. Closing it with accept sets its result as the value, exactly
+    // as the field shows it, and the parent hears of the change: a result with more decimals than
+    // the field has is rounded and told (KvRefusal::Rounded), one the field cannot hold (below
+    // zero, beyond its bounds or digits) is refused and told, and the field keeps its value.
     KvCalculator* Calculator() { return m_calculator ? &*m_calculator : nullptr; }
     void CloseCalculator(bool accept);
 
 protected:
     void Notify(int code) const;
     // Tells the parent that a text or key with this grouping mark was refused.
-    void RefuseMark(char mark);
+    void RefuseMark(char mark, bool twoWays = false);
     // Tells the parent that a key or a pasted text was refused, and why.
     void RefuseInput(KvRefusal refusal);
     // A pasted text read as a number in the field's own form (sign, grouped whole digits, the
@@ -171,6 +181,7 @@ private:
     bool m_capture = false;
     int m_dragAnchor = 0;
     char m_refusedMark = 0;
+    bool m_refusedTwoWays = false;
     KvRefusal m_refusal = KvRefusal::None;
     std::optional<KvCalculator> m_calculator;
     std::function<void(int)> m_notify;

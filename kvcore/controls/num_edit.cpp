@@ -34,6 +34,16 @@ int CompensatedCaret(const CBaseFormat& format, int p, const std::string& before
 
 constexpr double kZeroBand = 1e-8;
 
+// The user's own group separator for a field: the field's, or where it shows no groups the
+// locale record's (unless that is the field's decimal separator).
+char OwnGroupChar(const CBaseFormat& format)
+{
+    if (format.ThousandSeparator() != '\0')
+        return format.ThousandSeparator();
+    const std::string& sep = KvIntl().thousandSep;
+    return sep.empty() || sep.front() == format.DecimalSeparator() ? '\0' : sep.front();
+}
+
 } // namespace
 
 uint32_t TruncToUInt32(double value)
@@ -92,8 +102,59 @@ void CBaseNumEdit::PlaceCaretAtSeparator()
     SetSelRaw(pos, pos);
 }
 
+void CBaseNumEdit::BeforeKey()
+{
+    if (!m_entryOpen)
+        BeginEntry();
+}
+
+void CBaseNumEdit::BeginEntry()
+{
+    m_entryOpen = true;
+    m_entryBlank = m_allowBlank && m_blank;
+    double value = 0;
+    m_entryDigits.clear();
+    m_entryNegative = false;
+    if (!Format().BaseParse(Text(), value, m_entryNegative, &m_entryDigits))
+        m_entryDigits.clear();
+}
+
+void CBaseNumEdit::EndEntry()
+{
+    m_entryOpen = false;
+    m_markDigits = -1;
+    m_marksTyped = 0;
+    m_foreignMark = false;
+    m_pointTyped = false;
+}
+
+void CBaseNumEdit::RestoreEntry()
+{
+    if (!m_entryOpen)
+        return;
+    if (m_entryBlank) {
+        MakeBlank();
+    } else if (m_entryDigits.empty()) {
+        SetValue(0, true);
+    } else {
+        m_blank = false;
+        SetDigits(m_entryDigits, m_entryNegative);
+    }
+    Format().ClearDirtyFlag();
+    // The whole value selected: what is typed next replaces it.
+    SetSel(0, -1);
+}
+
+void CBaseNumEdit::RefuseEntryMark(char mark, bool twoWays)
+{
+    RestoreEntry();
+    EndEntry();
+    RefuseMark(mark, twoWays);
+}
+
 void CBaseNumEdit::ShowText(std::string_view text)
 {
+    EndEntry();
     const std::optional<KvTypedNumber> number = ReadTypedNumber(text);
     const int decimals = std::max(0, Format().Decimals());
     std::string digits;
@@ -130,6 +191,7 @@ void CBaseNumEdit::MakeBlank()
 
 void CBaseNumEdit::Clear()
 {
+    EndEntry();
     SetValue(0, true);
     if (m_allowBlank)
         MakeBlank();
@@ -192,10 +254,10 @@ bool CBaseNumEdit::CheckGroupingKey(char ch)
         const bool groupDone = m_markDigits < 0 || before - m_markDigits == 3;
         if (groupDone) {
             m_markDigits = -1;
+            m_pointTyped = true;
             return true;
         }
-        m_markDigits = -1; // told once
-        RefuseMark(m_mark);
+        RefuseEntryMark(m_mark);
         return false;
     }
     // A group never starts with a zero: "0," is a decimal typed the other locale's way.
@@ -208,8 +270,13 @@ bool CBaseNumEdit::CheckGroupingKey(char ch)
     else
         fits = m_markDigits < 0 ? before >= 1 && before <= 3 : before - m_markDigits == 3;
     if (!fits) {
-        RefuseMark(ch);
+        RefuseEntryMark(ch);
         return false;
+    }
+    ++m_marksTyped;
+    if (ch != OwnGroupChar(format)) {
+        m_foreignMark = true;
+        m_mark = ch;
     }
     if (after == 0) {
         m_markDigits = before;
@@ -352,8 +419,13 @@ void CBaseNumEdit::OnKeyDown(const KvKeyEvent& key)
 {
     const CBaseFormat& format = Format();
     const char ch = fw::cp1250ToLower(key.ch);
-    if (key.ch == 0 || key.vk == kVkBack)
-        m_markDigits = -1; // the caret moved or text went: typing starts afresh
+    if (key.ch == 0 || key.vk == kVkBack) {
+        // The caret moved or text went: typing starts afresh.
+        m_markDigits = -1;
+        m_marksTyped = 0;
+        m_foreignMark = false;
+        m_pointTyped = false;
+    }
     if (key.ctrl || key.alt) {
         KvCurrencyEdit::OnKeyDown(key);
     } else if (key.vk == kVkBack) {
@@ -447,6 +519,7 @@ void CBaseNumEdit::DoDelete()
 
 void CBaseNumEdit::OnPaste(std::string_view clipboardText)
 {
+    BeforeKey();
     m_markDigits = -1;
     if (PasteNumber(clipboardText))
         m_blank = false;
@@ -455,21 +528,28 @@ void CBaseNumEdit::OnPaste(std::string_view clipboardText)
 bool CBaseNumEdit::FinishEntry()
 {
     const int open = m_markDigits;
-    m_markDigits = -1;
-    if (open < 0)
+    // "12.345" where ',' is the decimal separator: twelve and a bit, or twelve thousand.
+    const bool twoWays = m_foreignMark && m_marksTyped < 2 && !m_pointTyped;
+    bool complete = true;
+    if (open >= 0) {
+        const int decimalPos = Format().DecimalPos(Text());
+        const std::string_view whole = std::string_view(Text()).substr(
+            0, decimalPos >= 0 ? static_cast<size_t>(decimalPos) : std::string_view::npos);
+        complete = CountDigits(whole) - open == 3;
+    }
+    if (complete && !twoWays) {
+        EndEntry();
         return true;
-    const int decimalPos = Format().DecimalPos(Text());
-    const std::string_view whole = std::string_view(Text()).substr(
-        0, decimalPos >= 0 ? static_cast<size_t>(decimalPos) : std::string_view::npos);
-    if (CountDigits(whole) - open == 3)
-        return true;
-    RefuseMark(m_mark);
+    }
+    RefuseEntryMark(m_mark, complete && twoWays);
     return false;
 }
 
 void CBaseNumEdit::OnKillFocus()
 {
-    FinishEntry();
+    if (!FinishEntry())
+        Notify(kNotifyChange); // the value before the entry is back
+    EndEntry();
     if (Format().IsDirty()) {
         Notify(kNotifyChange);
         Format().ClearDirtyFlag();

@@ -49,6 +49,8 @@ public:
     // The end of typing (Enter, or the focus leaving): a grouping mark typed last whose group
     // never got its three digits ("12.50" under a decimal comma shows 1250) is reported, so
     // the figure is not taken unseen. False then; the shown value stays for the user to mend.
+    // A refused entry leaves the field as it was before: the value the field held before the
+    // first key of the entry (or the paste) comes back, and the entry ends.
     bool FinishEntry();
 
     bool PreTranslateKeyDown(KvKeyEvent& key) override;
@@ -56,6 +58,7 @@ public:
     void OnChar(char ch) override;
     void OnPaste(std::string_view clipboardText) override;
     void OnKillFocus() override;
+    void BeforeKey() override;
     void OnLButtonDown(int pos) override;
     void OnLButtonUp() override;
     void OnClicked() override;
@@ -82,11 +85,25 @@ private:
     // group boundary inside the whole part. Elsewhere, and for a decimal separator that ends an
     // unfinished group, the key is refused and reported. True when the key may go on.
     bool CheckGroupingKey(char ch);
+    // The value before the entry, kept at its first key; RestoreEntry shows it again.
+    void BeginEntry();
+    void RestoreEntry();
+    void RefuseEntryMark(char mark, bool twoWays = false);
+    void EndEntry();
 
     std::string m_initialText;
     // Whole digits in front of the last mark taken while typing, -1 when none is open.
     int m_markDigits = -1;
     char m_mark = 0;
+    // Marks typed in this entry, and whether one of them is not the user's own group separator
+    // and a decimal separator followed: "12.345" alone can be read two ways.
+    int m_marksTyped = 0;
+    bool m_foreignMark = false;
+    bool m_pointTyped = false;
+    bool m_entryOpen = false;
+    bool m_entryBlank = false;
+    bool m_entryNegative = false;
+    std::string m_entryDigits;
     bool m_passNextChar = false;
     bool m_blank = false;
     bool m_allowBlank = false;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
+#include "kvcore/controls/currency_edit.h"
 #include "kvcore/values/intl_info.h"
+#include "kvcore/values/number_text.h"
 
 namespace {
 
@@ -82,6 +85,57 @@ void KvPlainEdit::SetSel(int start, int end)
     const int size = static_cast<int>(m_text.size());
     m_selStart = std::clamp(start, 0, size);
     m_selEnd = std::clamp(end < 0 ? size : end, 0, size);
+}
+
+std::string KvPlainEdit::Paste(std::string_view pasted)
+{
+    std::string clip(pasted);
+    // A no-break space groups digits where the user's form groups with a blank.
+    std::replace(clip.begin(), clip.end(), '\xA0', ' ');
+    const size_t first = clip.find_first_not_of(" \t\r\n");
+    clip = first == std::string::npos ? std::string()
+                                      : clip.substr(first, clip.find_last_not_of(" \t\r\n") - first + 1);
+    if (clip.empty())
+        return RefusalText(KvRefusal::NotANumber);
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(clip);
+    if (!number)
+        return NumberRefusalText(clip, RefusalText(KvRefusal::NotANumber));
+    const int decimals = PasteDecimals();
+    // The decimals as pasted, trailing zeros too ("1,50" stays 1,50).
+    const char dec = KvDecimalChar();
+    const size_t point = clip.find(dec);
+    const std::string fraction = point == std::string::npos ? std::string() : clip.substr(point + 1);
+    if (static_cast<int>(number->fraction.size()) > decimals)
+        return RefusalText(decimals == 0 ? KvRefusal::NoDecimals : KvRefusal::TooManyDecimals);
+    std::string plain = number->whole.empty() ? std::string("0") : number->whole;
+    if (!fraction.empty() && static_cast<int>(fraction.size()) <= decimals)
+        plain += dec + fraction;
+    else if (!number->fraction.empty())
+        plain += dec + number->fraction;
+    const int from = std::min(m_selStart, m_selEnd);
+    const int to = std::max(m_selStart, m_selEnd);
+    const bool whole = m_text.empty() || (from == 0 && to == static_cast<int>(m_text.size()));
+    if (number->negative && !(PasteSigned() && whole))
+        return RefusalText(KvRefusal::NoSign);
+    const std::string candidate = whole
+        ? (number->negative ? "-" : "") + plain
+        : m_text.substr(0, static_cast<size_t>(from)) + plain + m_text.substr(static_cast<size_t>(to));
+    // The whole text must still be one number this field takes.
+    const std::optional<KvTypedNumber> result = ReadTypedNumber(candidate);
+    const size_t resultPoint = candidate.find(dec);
+    if (!result || candidate.find(' ') != std::string::npos || (result->negative && !PasteSigned())
+        || (resultPoint != std::string::npos
+            && static_cast<int>(candidate.size() - resultPoint - 1) > decimals))
+        return RefusalText(KvRefusal::NotANumber);
+    if (static_cast<long long>(candidate.size()) > m_limit)
+        return RefusalText(KvRefusal::TooManyDigits);
+    double value = 0;
+    if (ReadDecimal(candidate, dec, value) && std::fabs(value) > PasteMax())
+        return RefusalText(KvRefusal::OutOfRange);
+    m_text = candidate;
+    const int caret = whole ? static_cast<int>(m_text.size()) : from + static_cast<int>(plain.size());
+    m_selStart = m_selEnd = caret;
+    return {};
 }
 
 void KvPlainEdit::SetLimit(int limit)

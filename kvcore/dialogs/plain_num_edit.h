@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kvcore/kvcore_api.h"
 
@@ -32,6 +33,11 @@ public:
 
     // A typed character, control characters (Backspace) included.
     virtual void OnChar(char ch) = 0;
+    // A pasted text in place of the selection. It is read as a number in the user's number form
+    // (group separators as ReadTypedNumber takes them) and goes in as plain digits, so that the
+    // field shows exactly the number it holds. Empty when taken; else the reason, in the interface
+    // language, and the field is unchanged.
+    std::string Paste(std::string_view pasted);
     // Runs when a key goes down and again after the control processed it.
     virtual void AfterKey() { }
 
@@ -39,6 +45,11 @@ public:
     std::function<void()> m_onBeep;
 
 protected:
+    // What a pasted number may be here: its decimals (0 for none), a sign, the largest value.
+    virtual int PasteDecimals() const { return 0; }
+    virtual bool PasteSigned() const { return false; }
+    virtual double PasteMax() const { return DBL_MAX; }
+
     // What the plain edit control itself does with a character: Backspace deletes the
     // selection or the character before the caret; a printable character replaces the
     // selection unless the text would pass the limit (a beep then).
@@ -86,6 +97,9 @@ public:
     void OnChar(char ch) override;
     void AfterKey() override;
 
+protected:
+    bool PasteSigned() const override { return true; }
+
 private:
     bool m_negative = false;
 };
@@ -114,6 +128,8 @@ public:
     void OnChar(char ch) override;
 
 protected:
+    int PasteDecimals() const override { return m_decimals; }
+    double PasteMax() const override { return m_max; }
     // The cleaned text; dropped tells whether anything went.
     std::string Cleaned(bool signedText, bool negative, bool& dropped);
     bool ZeroAfter(std::size_t from);
@@ -132,6 +148,9 @@ public:
     bool Negative() const { return m_negative; }
     void OnChar(char ch) override;
     void AfterKey() override;
+
+protected:
+    bool PasteSigned() const override { return true; }
 
 private:
     bool m_negative = false;

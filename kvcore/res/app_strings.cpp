@@ -30,6 +30,16 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_EDIT_OUT_OF_RANGE, "The number is out of this field's range", "A szám kívül esik a mező tartományán" },
     { IDS_EDIT_NOT_A_NUMBER, "The pasted text is not a number", "A beillesztett szöveg nem szám" },
     { IDS_EDIT_FIELD_HOLDS, "The field now holds %1.", "A mező tartalma most: %1." },
+    { IDS_TWO_WAYS_GROUP_MARK,
+        "The number was not taken: \"%1\" is not the decimal separator here, and a single \"%1\" before "
+        "three "
+        "digits may be meant as one. The decimal separator is \"%2\".",
+        "A szám nem került be: a(z) „%1” itt nem tizedesjel, de egyetlen „%1” három számjegy előtt annak is "
+        "szánható. A tizedesjel a(z) „%2”." },
+    { IDS_EDIT_ROUNDED, "The result was rounded to this field's decimals",
+        "Az eredmény a mező tizedesjegyeire kerekítve" },
+    { IDS_EDIT_CALCULATOR_ERROR, "The calculator shows an error: the field is unchanged",
+        "A számológép hibát jelez: a mező nem változott" },
     { IDS_LOW_RESOURCES,
         "Can not open window due to low on Windows resources.\n\nClose other windows and/or applications and try "
         "once more.",

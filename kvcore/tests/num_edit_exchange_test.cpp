@@ -260,8 +260,8 @@ TEST(NumEditPaste, PastedTextEndsTheBlankStateAndForeignTextIsRefused)
 
 // A price with a separator out of place, pasted or typed key by key, is refused and reported,
 // never read without the separator (2774.50 taken as 277450 under a decimal comma). A typed
-// key is refused where it can no longer end a thousands group; the message box then stops
-// the typing, so the cases end there.
+// key is refused where it can no longer end a thousands group, and the field is back at the value
+// it held before the typing began; the message box then stops the typing, so the cases end there.
 TEST(NumEditEntry, MisplacedGroupingMarksAreRefusedAndReported)
 {
     fw::LocaleInfo dots = kvtest::HungarianIntl();
@@ -272,7 +272,7 @@ TEST(NumEditEntry, MisplacedGroupingMarksAreRefusedAndReported)
         fw::LocaleInfo intl;
         bool paste;
         const char* text;
-        double value; // a refused paste leaves the field blank
+        double value; // a refused paste or entry leaves the field as it was: blank
         char refused;
     } const cases[] = {
         { en, true, "2774.50", 2774.5, 0 },
@@ -286,20 +286,24 @@ TEST(NumEditEntry, MisplacedGroupingMarksAreRefusedAndReported)
         { en, false, "2774.50", 2774.5, 0 },
         { en, false, "2,774.50", 2774.5, 0 },
         { en, false, "1,234,567.5", 1234567.5, 0 },
-        { en, false, "2774,", 2774, ',' },
+        { en, false, "2774,", 0, ',' },
         { en, false, "0,", 0, ',' },
-        { en, false, "2,77.", 277, ',' },
-        { dots, false, "2774.", 2774, '.' },
+        { en, false, "2,77.", 0, ',' },
+        { dots, false, "2774.", 0, '.' },
         { dots, false, "2774,50", 2774.5, 0 },
         { dots, false, "2.774,50", 2774.5, 0 },
-        { dots, false, "2.77,", 277, '.' },
-        { dots, false, "27,5.", 27.5, '.' },
-        { hu, false, "2774.", 2774, '.' },
+        { dots, false, "2.77,", 0, '.' },
+        { dots, false, "27,5.", 0, '.' },
+        { hu, false, "2774.", 0, '.' },
         { hu, false, "2 774,5", 2774.5, 0 },
         // Where the typing ends (here the focus leaves), a last group short of three digits.
-        { dots, false, "12.50", 1250, '.' },
-        { en, false, "1,00", 100, ',' },
+        { dots, false, "12.50", 0, '.' },
+        { en, false, "1,00", 0, ',' },
         { dots, false, "1.250", 1250, 0 },
+        // A point that is not the user's group separator, alone: it reads two ways.
+        { hu, false, "12.345", 0, '.' },
+        { hu, false, "1.234.567", 1234567, 0 },
+        { hu, false, "1.234,5", 1234.5, 0 },
     };
     for (const Case& c : cases) {
         kvtest::IntlScope intl(c.intl);

@@ -188,6 +188,13 @@ TEST(NumberText, MisplacedGroupingMarksAreRefusedNotSkipped)
         { Hu, "2.774,50", "0000277450" },
         { Hu, "27 74,5", std::nullopt },
         { Hu, "2774,5", "0000277450" },
+        // A point that is not the user's group separator, alone before three digits, reads two ways.
+        { Hu, "12.345", std::nullopt },
+        { Hu, "-4.125", std::nullopt },
+        { Hu, "1.234.567", "0123456700" },
+        { Hu, "12 345", "0001234500" },
+        { HuDot, "12.345", "0001234500" },
+        { En, "12,345", "0001234500" },
     };
     kvtest::ForEachProcessLocale([&](const std::string& loc) {
         for (const Case& c : cases) {

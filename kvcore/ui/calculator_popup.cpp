@@ -6,6 +6,9 @@
 
 #include "fw/ui/text.h"
 #include "kvcore/controls/num_format.h"
+#include "kvcore/values/intl_info.h"
+
+#include <algorithm>
 
 KvCalculatorPopup* KvCalculatorPopup::open(KvCurrencyEdit& engine, QWidget* anchor)
 {
@@ -37,7 +40,10 @@ void KvCalculatorPopup::refresh()
     KvCalculator* calc = m_engine.Calculator();
     if (!calc)
         return;
-    m_display->setText(calc->HasError() ? QStringLiteral("E") : fw::toQt(FixedText(calc->Display(), 6)));
+    // In the user's number form, as the field will show the result.
+    std::string shown = FixedText(calc->Display(), 6);
+    std::replace(shown.begin(), shown.end(), '.', KvDecimalChar());
+    m_display->setText(calc->HasError() ? QStringLiteral("E") : fw::toQt(shown));
 }
 
 void KvCalculatorPopup::finish(bool accept)

@@ -89,9 +89,12 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
             // The keys typed before the refused one stay: the box says what the field now holds.
             std::string holds = fw::loadString(IDS_EDIT_FIELD_HOLDS);
             if (const size_t at = holds.find("%1"); at != std::string::npos)
-                holds.replace(at, 2, engine.IsBlank() || engine.Text().empty() ? std::string("-") : engine.Text());
-            KvMessageBox(MisplacedGroupMarkText(engine.RefusedMark(), engine.Format().DecimalSeparator()) + "\n\n"
-                    + holds,
+                holds.replace(
+                    at, 2, engine.IsBlank() || engine.Text().empty() ? std::string("-") : engine.Text());
+            const char dec = engine.Format().DecimalSeparator();
+            KvMessageBox((engine.RefusedTwoWays() ? TwoWaysGroupMarkText(engine.RefusedMark(), dec)
+                                                  : MisplacedGroupMarkText(engine.RefusedMark(), dec))
+                    + "\n\n" + holds,
                 fw::MB_ICONSTOP);
             return;
         }
@@ -257,8 +260,12 @@ void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
     }
     const KvKeyEvent key = KeyOf(*event);
     // Enter ends the typing: a refused figure keeps the dialog from taking it.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_engine.FinishEntry())
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_engine.FinishEntry()) {
+        // The value before the entry is back; the dialog hears of it, and the focus stays here.
+        fw::Dialog::notifyFromControl(this, fw::Notify::Change);
+        update();
         return;
+    }
     if (key.vk == 0) {
         QWidget::keyPressEvent(event); // Tab, Enter, Escape belong to the dialog
         return;
@@ -289,9 +296,16 @@ void KvNumEditWidget::selectAll()
 void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
 {
     hideRefusal();
+    // A refused entry is undone (the box says so) and the focus comes back to the field, so that
+    // the user mends it here instead of a button taking the old value unseen.
+    const bool taken = m_engine.FinishEntry();
+    if (!taken)
+        fw::Dialog::notifyFromControl(this, fw::Notify::Change);
     m_engine.OnKillFocus();
     update();
     QWidget::focusOutEvent(event);
+    if (!taken)
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 void KvNumEditWidget::mousePressEvent(QMouseEvent* event)

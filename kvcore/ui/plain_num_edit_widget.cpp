@@ -1,7 +1,13 @@
 #include "kvcore/ui/plain_num_edit_widget.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
 
 #include "fw/ui/dialog.h"
 #include "fw/ui/text.h"
@@ -11,6 +17,8 @@ KvPlainNumEditWidget::KvPlainNumEditWidget(KvPlainEdit& field, QWidget* parent)
     , m_field(field)
 {
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A dropped text would bypass the field's rules as a paste would.
+    setAcceptDrops(false);
     m_field.m_onBeep = [] { QApplication::beep(); };
     // A field put in a dialog's cell by code reports its changes like the template's edits.
     // Text set from outside (a dialog's setItemText, a paste) reaches the field as well.
@@ -57,8 +65,69 @@ void KvPlainNumEditWidget::ShowField()
         setSelection(start, end - start);
 }
 
+QString KvPlainNumEditWidget::refusalNote() const
+{
+    return m_note != nullptr && m_note->isVisible() ? m_note->text() : QString();
+}
+
+void KvPlainNumEditWidget::PasteClipboard()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || isReadOnly())
+        return;
+    TakeText();
+    const std::string refused = m_field.Paste(fw::fromQt(clipboard->text()));
+    if (refused.empty()) {
+        if (m_note != nullptr)
+            m_note->hide();
+        m_field.AfterKey();
+        ShowField();
+        return;
+    }
+    if (m_field.m_onBeep)
+        m_field.m_onBeep();
+    // The reason stands right under the field, as for the numeric edits.
+    if (m_note == nullptr) {
+        m_note = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_note->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_note->setForegroundRole(QPalette::ToolTipText);
+        m_note->setBackgroundRole(QPalette::ToolTipBase);
+        m_note->setAutoFillBackground(true);
+        m_note->setMargin(2);
+    }
+    m_note->setText(fw::toQt(refused));
+    m_note->adjustSize();
+    m_note->move(mapToGlobal(QPoint(0, height())));
+    m_note->show();
+    QTimer::singleShot(5000, m_note, [note = m_note] { note->hide(); });
+}
+
+void KvPlainNumEditWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, [this] { PasteClipboard(); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void KvPlainNumEditWidget::focusOutEvent(QFocusEvent* event)
+{
+    if (m_note != nullptr)
+        m_note->hide();
+    QLineEdit::focusOutEvent(event);
+}
+
 void KvPlainNumEditWidget::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        PasteClipboard();
+        event->accept();
+        return;
+    }
     const std::string typed = fw::fromQt(event->text());
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool character = !event->text().isEmpty() && !control

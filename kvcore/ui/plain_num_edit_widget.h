@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+class QLabel;
+
 #include "kvcore/dialogs/plain_num_edit.h"
 #include "kvcore/kvcore_api.h"
 
@@ -19,12 +21,21 @@ public:
     // The field's text and selection shown again (after code changed the field).
     void ShowField();
 
+    // The clipboard's text pasted through the field's rules (KvPlainEdit::Paste): taken as the
+    // number it is, or refused with the reason shown under the field and the field unchanged.
+    void PasteClipboard();
+    // The reason of the last refused paste while it shows; empty when none shows.
+    QString refusalNote() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void TakeText();
+    QLabel* m_note = nullptr;
 
     KvPlainEdit& m_field;
 };

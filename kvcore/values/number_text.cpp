@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "fw/core/strings.h"
 #include "kvcore/res/app_ids.h"
@@ -222,7 +223,8 @@ bool IsSoundlyGrouped(std::string_view text, char decimalSep, char thousandSep)
     if (first == std::string_view::npos)
         return true;
     text = text.substr(first, last - first + 1);
-    bool marks = false;
+    int marks = 0;
+    bool foreign = false; // a mark that is not the user's own group separator
     bool afterPoint = false;
     int group = 0; // digits since the last mark, or since the start
     bool grouped = false; // a mark was seen in the whole part
@@ -232,7 +234,8 @@ bool IsSoundlyGrouped(std::string_view text, char decimalSep, char thousandSep)
             if (grouped && group != 3)
                 return false;
         } else if (IsGroupingMark(c, decimalSep, thousandSep)) {
-            marks = true;
+            ++marks;
+            foreign = foreign || c != thousandSep;
             if (afterPoint || group == 0 || group > 3 || (grouped && group != 3))
                 return false;
             grouped = true;
@@ -241,7 +244,12 @@ bool IsSoundlyGrouped(std::string_view text, char decimalSep, char thousandSep)
             ++group;
         }
     }
-    return !marks || afterPoint || group == 3;
+    if (marks == 0 || afterPoint)
+        return true;
+    // "12.345" where ',' is the decimal separator may be twelve and a bit typed the other
+    // language's way: a mark other than the user's own is a group mark only where the text cannot
+    // be read otherwise, with several groups or the decimal separator after it.
+    return group == 3 && (!foreign || marks >= 2);
 }
 
 bool IsSoundlyGrouped(std::string_view text)
@@ -272,9 +280,33 @@ std::string MisplacedGroupMarkText(char mark, char decimalSep)
     return text;
 }
 
+bool ReadsTwoWays(std::string_view text, char decimalSep, char thousandSep)
+{
+    if (IsSoundlyGrouped(text, decimalSep, thousandSep))
+        return false;
+    // Sound once the foreign mark counts as the user's own: its place was right, its meaning not.
+    for (const char c : text)
+        if (IsGroupingMark(c, decimalSep, thousandSep) && c != thousandSep)
+            return IsSoundlyGrouped(text, decimalSep, c);
+    return false;
+}
+
+std::string TwoWaysGroupMarkText(char mark, char decimalSep)
+{
+    std::string text = fw::loadString(IDS_TWO_WAYS_GROUP_MARK);
+    for (const auto& [key, value] :
+        { std::pair { std::string_view("%1"), mark }, std::pair { std::string_view("%2"), decimalSep } })
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+            text.replace(at, key.size(), 1, value);
+    return text;
+}
+
 std::string NumberRefusalText(std::string_view fieldText, std::string otherwise)
 {
     if (IsSoundlyGrouped(fieldText))
         return otherwise;
-    return MisplacedGroupMarkText(FirstGroupingMark(fieldText), KvDecimalChar());
+    const char mark = FirstGroupingMark(fieldText);
+    if (ReadsTwoWays(fieldText, KvDecimalChar(), LocaleThousandChar()))
+        return TwoWaysGroupMarkText(mark, KvDecimalChar());
+    return MisplacedGroupMarkText(mark, KvDecimalChar());
 }

@@ -57,7 +57,10 @@ KVCORE_API char* FormatNumber(char* dst, size_t dstSize, const char* text);
 // grouping mark. A typed number is sound when every grouping mark stands between groups of
 // three digits of the whole part, the first group of one to three digits ("1.234.567,5" where
 // ',' is the decimal separator). Any other mark ("2774.50" there) may be a decimal separator
-// typed in another locale's way: such a text is refused, never read without its mark.
+// typed in another locale's way: such a text is refused, never read without its mark. A mark that
+// is not thousandSep (the other language's decimal point) is read as a group mark only where the
+// text can be read no other way: with two marks or more, or with the decimal separator after them
+// ("12.345" is refused where ',' is the decimal separator, "1.234.567" and "1.234,5" are not).
 KVCORE_API bool IsGroupingMark(char c, char decimalSep, char thousandSep);
 KVCORE_API bool IsSoundlyGrouped(std::string_view text, char decimalSep, char thousandSep);
 // With the separators of the locale record in force.
@@ -66,6 +69,11 @@ KVCORE_API bool IsSoundlyGrouped(std::string_view text);
 KVCORE_API char FirstGroupingMark(std::string_view text);
 // The message refusing a misplaced mark, in the interface language.
 KVCORE_API std::string MisplacedGroupMarkText(char mark, char decimalSep);
+// A text whose marks stand soundly but that reads two ways: one mark that is not the user's own
+// group separator, before three digits, and no decimal separator ("12.345" under a decimal comma).
+KVCORE_API bool ReadsTwoWays(std::string_view text, char decimalSep, char thousandSep);
+// The message refusing such a text, in the interface language.
+KVCORE_API std::string TwoWaysGroupMarkText(char mark, char decimalSep);
 // The message refusing a typed number field: the misplaced-mark message when the field's text
 // has a grouping mark out of place, else the caller's own message.
 KVCORE_API std::string NumberRefusalText(std::string_view fieldText, std::string otherwise);

@@ -371,6 +371,8 @@ const std::vector<const char*> kAuctionCovered
 const std::vector<const char*> kSupervisor2Covered = { "command 32796 run", "table 28", "table 16",
     "command 32862 run", "command 32863 run", "command 33077 run", "command 33187 run", "command 33182 run",
     "command 33183 run", "dialog 242 button 1", "dialog 235 button 1", "dialog 272 button 1", "sent 142", "sent 144" };
+const std::vector<const char*> kRefPriceNumbersCovered = { "command 33077 run", "command 33187 run",
+    "command 33188 run", "dialog 235 button 1", "table 28", "sent 142", "sent 144" };
 const std::vector<const char*> kSupervisor2Pictures
     = { "e2e-suspend-security", "e2e-ref-price", "e2e-ref-price-events", "e2e-permission-set" };
 const std::vector<const char*> kAccountsCovered = { "table 17", "table 8", "command 32893 run", "command 32894 run",
@@ -509,6 +511,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "deals", "en", kDealsCovered, kDealsPictures },
         ScenarioCase { "deals", "hu", kDealsCovered, kDealsPictures },
         ScenarioCase { "deals_hu_numbers", "hu_numbers", { "table 10", "command 32970 run", "sent 134" }, {} },
+        ScenarioCase { "ref_price_numbers", "en", kRefPriceNumbersCovered, {} },
+        ScenarioCase { "ref_price_numbers", "hu_numbers", kRefPriceNumbersCovered, {} },
         ScenarioCase { "auction", "en", kAuctionCovered, { "e2e-primary-auction", "e2e-buyback-auction" } },
         ScenarioCase { "auction", "hu", kAuctionCovered, { "e2e-primary-auction", "e2e-buyback-auction" } },
         ScenarioCase { "firm_manager", "en", kFirmManagerCovered, kFirmManagerPictures },

@@ -4,6 +4,7 @@
 // The number is given plainly ("2774.5") and goes in in the number form of the language in force.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -142,6 +143,23 @@ inline void Perform(QWidget* field, Gesture g, const std::string& plain, char mu
         break;
     }
     }
+}
+
+// The calculator of the field's drop button: the keys go to it ("*2"), Enter hands its result to
+// the field.
+inline void UseCalculator(QWidget* field, const std::string& keys)
+{
+    field->setFocus();
+    QAbstractButton* drop = field->findChild<QAbstractButton*>();
+    if (drop == nullptr)
+        return;
+    drop->click();
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr)
+        return;
+    QTest::keyClicks(popup, QString::fromLatin1(keys.c_str()));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 } // namespace kv32test

@@ -214,8 +214,8 @@ TEST_F(ControlsDialogTest, DropButtonCalculatorAndEditingKeys)
     });
 }
 
-// The other language's decimal point typed over a price: the key is refused with a box, and
-// the box says what the field holds now, so that the number left there is not taken unseen.
+// The other language's decimal point typed over a price: the key is refused with a box, the
+// field is back at the value it held before the typing, and the box says what it holds now.
 TEST_F(ControlsDialogTest, ARefusedMarkSaysWhatTheFieldNowHoldsInBothLanguages)
 {
     for (const bool hungarian : { false, true }) {
@@ -236,10 +236,10 @@ TEST_F(ControlsDialogTest, ARefusedMarkSaysWhatTheFieldNowHoldsInBothLanguages)
             d.userClick(fw::kIdCancel);
         });
         fw::setLanguage(fw::Language::English);
-        EXPECT_EQ(held, hungarian ? "5 976,00" : "5,976.00");
+        EXPECT_EQ(held, hungarian ? "12,50" : "12.50");
         ASSERT_EQ(boxes.messageBoxes().size(), 1u);
         const std::string box = fw::cp1250ToUtf8(boxes.messageBoxes()[0]);
-        const std::string holds = hungarian ? "A mező tartalma most: 5 976,00." : "The field now holds 5,976.00.";
+        const std::string holds = hungarian ? "A mező tartalma most: 12,50." : "The field now holds 12.50.";
         EXPECT_NE(box.find(holds), std::string::npos) << box;
     }
 }

@@ -412,7 +412,8 @@ void COrderEntryForm::Key(int code, bool shift)
 {
     switch (code) {
     case 114:
-        if (Security() != nullptr && Control(IDC_OE_PRICE).enabled) {
+        // An amount is no price: the price steps do not apply to it.
+        if (Security() != nullptr && Control(IDC_OE_PRICE).enabled && !AmountMode()) {
             std::string text = Control(IDC_OE_PRICE).text;
             if (SecurityTable().StepPrice(text, m_nSecurity, !shift) != 0)
                 Type(IDC_OE_PRICE, text);

@@ -1,11 +1,14 @@
 #include "kv32/logic/forms/supervision/ref_price_form.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "kv32/logic/forms/messages/message_send.h"
 #include "kv32/logic/host/request_fields.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
+#include "kvcore/values/intl_info.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ std::string RefPriceDisplay(std::string_view wire, int decimals)
         return digits.empty() ? "0" : digits;
     if (static_cast<int>(digits.size()) <= decimals)
         digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
+    digits.insert(digits.size() - static_cast<size_t>(decimals), 1, KvDecimalChar());
     return digits;
 }
 
@@ -101,9 +104,26 @@ std::string RefPricePercent(std::string_view previousWire, std::string_view newW
     if (before <= 0)
         return "0.00";
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f",
-        static_cast<double>(after - before) * 100.0 / static_cast<double>(before));
-    return text;
+    std::snprintf(
+        text, sizeof text, "%.2f", static_cast<double>(after - before) * 100.0 / static_cast<double>(before));
+    std::string shown = text;
+    std::replace(shown.begin(), shown.end(), '.', KvDecimalChar());
+    return shown;
+}
+
+std::optional<std::string> RefPriceLimitWire(double limit, int decimals)
+{
+    if (!(limit >= 0) || decimals < 0 || decimals > 8)
+        return std::nullopt;
+    double scaled = limit;
+    for (int i = 0; i < decimals; ++i)
+        scaled *= 10;
+    // The limit was read from the host's digits in these decimals: rounding gives them back.
+    const long double rounded = std::round(static_cast<long double>(scaled));
+    if (rounded >= 1e9L)
+        return std::nullopt;
+    const std::string digits = std::to_string(static_cast<int64_t>(rounded));
+    return std::string(kRefPriceWireWidth - digits.size(), '0') + digits;
 }
 
 std::string BuildRefPriceRecord(std::string_view user, std::string_view securityCode, std::string_view wire)

@@ -22,8 +22,12 @@ inline constexpr int kRefPriceSendLength = 2048;
 // nullopt for anything but digits with at most one decimal point ('.' or ','),
 // more decimals than the security has, or a value that does not fit.
 std::optional<std::string> RefPriceWire(std::string_view text, int decimals);
-// The wire digits as the edit shows them: the decimals after a point, no grouping.
+// The wire digits as the edit shows them: the decimals after the user's decimal separator, no
+// grouping.
 std::string RefPriceDisplay(std::string_view wire, int decimals);
+// A price limit of the security table as wire digits in the security's decimals; nullopt for a
+// limit below zero or one that does not fit.
+std::optional<std::string> RefPriceLimitWire(double limit, int decimals);
 
 // OK is offered for a text other than the value sent last, and in the limit
 // modes not for a value of zero; a text that is no price is refused by OK.
@@ -33,7 +37,7 @@ bool RefPriceOkEnabled(int mode, std::string_view text, std::string_view previou
 // below the previous one (the bounds themselves pass). Never before a value
 // has been sent (previous empty or zero).
 bool RefPriceRemarkable(std::string_view previousWire, std::string_view newWire);
-// The change in percent with two decimals ("20.00", "-16.00").
+// The change in percent with two decimals, in the user's number form ("20.00", "-16.00").
 std::string RefPricePercent(std::string_view previousWire, std::string_view newWire);
 
 // The operator action, 44 bytes: user, 55, the 17-byte security code, "01",

@@ -259,6 +259,9 @@ void CNDAmendDlg::OnFunctionKey(int key, bool shift)
 {
     switch (key) {
     case Qt::Key_F3: {
+        // A price the user cannot change is not stepped either: OK would send the deal's own.
+        if (m_bReadOnly || !isItemEnabled(IDC_NA_PRICE))
+            break;
         const int row = SecurityTable().FindOnBoard(m_view.securityName, m_view.boardName.c_str());
         std::string text = m_price.Text();
         if (row >= 0 && SecurityTable().StepPrice(text, row, !shift))

@@ -347,10 +347,11 @@ void CNegDealDlg::YieldToggled()
     const std::string text = m_swap.Toggle(
         yield, m_price.IsBlank() ? std::string() : m_price.Text(), itemText(IDC_ND_CONVERTED));
     SetPriceKind(yield);
+    // The kept text goes back digit for digit, in the user's number form, never through a double.
     if (text.empty())
         m_price.Clear();
     else
-        m_price.SetValue(Str2Dbl(text, 0));
+        m_price.ShowText(text);
     RepaintPrice();
     Convert();
     UpdateOk();
@@ -461,7 +462,8 @@ void CNegDealDlg::OnFunctionKey(int key, bool shift)
 {
     switch (key) {
     case Qt::Key_F3:
-        if (m_nSecurity >= 0) {
+        // A price the user cannot change is not stepped either.
+        if (m_nSecurity >= 0 && isItemEnabled(IDC_ND_PRICE)) {
             std::string text = m_price.Text();
             if (SecurityTable().StepPrice(text, m_nSecurity, !shift)) {
                 SetPriceText(text);
@@ -518,6 +520,14 @@ void CNegDealDlg::keyPressEvent(QKeyEvent* event)
 
 void CNegDealDlg::onOK()
 {
+    // The rules of OK are judged again on what the fields hold now (Enter reaches here too): a
+    // quantity of 0 is never sent, whatever put it there.
+    UpdateOk();
+    if (!isItemEnabled(fw::kIdOk)) {
+        if (m_quantity.IsBlank() || m_quantity.Value() < 1)
+            gotoItem(IDC_ND_QUANTITY);
+        return;
+    }
     const int board = curSel(IDC_ND_BOARD);
     const int row = board < 0
         ? -1

@@ -240,10 +240,11 @@ void CMMkrOrder::ApplyLastQuote()
         SetPriceText(side->buy, q.price);
         for (auto [edit, text] :
             { std::pair { &side->quantityEdit, &q.quantity }, { &side->topUpEdit, &q.topUp } }) {
+            // The quote last sent comes back digit for digit, in the user's number form.
             if (text->empty())
                 edit->Clear();
             else
-                edit->SetValue(Str2Dbl(*text, 0));
+                edit->ShowText(*text);
         }
         if (isItemEnabled(side->useTopUp)) {
             checkButton(side->useTopUp, q.useTopUp ? 1 : 0);
@@ -269,7 +270,7 @@ void CMMkrOrder::YieldToggled(Side& side)
         if (text.empty())
             side.priceEdit.Clear();
         else
-            side.priceEdit.SetValue(Str2Dbl(text, 0));
+            side.priceEdit.ShowText(text);
     }
     if (QWidget* w = item(side.price))
         w->update();
@@ -341,7 +342,7 @@ void CMMkrOrder::SetPriceText(bool buy, const std::string& text)
     if (text.empty())
         side.priceEdit.Clear();
     else
-        side.priceEdit.SetValue(Str2Dbl(text, 0));
+        side.priceEdit.ShowText(text);
     if (QWidget* w = item(side.price))
         w->update();
 }

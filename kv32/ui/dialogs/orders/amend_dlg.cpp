@@ -344,15 +344,13 @@ void CAmendDlg::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_F3: {
-        if (m_form->IsAmountMode() || m_nSecurity < 0)
+        if (m_form->IsAmountMode() || m_nSecurity < 0 || !isItemEnabled(IDC_AMD_PRICE))
             break;
-        // The step reads and writes the price as the field shows it, in the user's number form.
+        // The step reads and writes the price as the field shows it, in the user's number form,
+        // and the dialog hears of it as of a key.
         std::string text = m_price.Text();
-        if (SecurityTable().StepPrice(text, m_nSecurity, (event->modifiers() & Qt::ShiftModifier) == 0) != 0) {
-            m_price.ShowText(text);
-            if (QWidget* w = item(IDC_AMD_PRICE))
-                w->update();
-        }
+        if (SecurityTable().StepPrice(text, m_nSecurity, (event->modifiers() & Qt::ShiftModifier) == 0) != 0)
+            setItemText(IDC_AMD_PRICE, text);
         return;
     }
     case Qt::Key_F6:

@@ -62,7 +62,9 @@ bool CRefPriceLimitDlg::onInitDialog()
         enableItem(IDC_SUP_BOARD, false);
         enableItem(IDC_SUP_SECURITY, false);
         const CDouble& limit = m_nMode == kRefPriceUpper ? rec.dUpperLimit : rec.dLowerLimit;
-        setItemText(IDC_RP_PRICE, Dbl2Cur(static_cast<double>(limit), rec.nPriceDec));
+        // The limit goes in as the user's number form shows it, digit for digit.
+        const std::optional<std::string> wire = RefPriceLimitWire(static_cast<double>(limit), Decimals());
+        setItemText(IDC_RP_PRICE, RefPriceDisplay(wire.value_or(std::string()), Decimals()));
         PriceChanged();
     }
     return false;
@@ -117,8 +119,7 @@ void CRefPriceLimitDlg::SecurityChanged()
     m_priceEdit.SetDecMax(Decimals());
     // The value last sent is offered as the start of the next one, in this security's decimals;
     // as a measure for the remarkable-change question it belongs to the other security.
-    const std::string previous
-        = m_sPrevious.empty() || row < 0 ? std::string() : Dbl2Cur(Str2Dbl(m_sPrevious, 0), Decimals());
+    const std::string previous = row < 0 ? std::string() : PreviousInDecimals(Decimals());
     m_sPrevious.clear();
     setItemText(IDC_RP_PRICE, previous);
     enableItem(IDC_RP_PRICE, row >= 0);
@@ -126,6 +127,17 @@ void CRefPriceLimitDlg::SecurityChanged()
         gotoItem(IDC_RP_PRICE);
     m_bChanged = false;
     enableItem(fw::kIdOk, false);
+}
+
+std::string CRefPriceLimitDlg::PreviousInDecimals(int decimals) const
+{
+    // Shown in the user's number form; a value with more decimals than this security has is not
+    // offered, as it could only be offered changed.
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(m_sPrevious);
+    if (m_sPrevious.empty() || !number || number->negative)
+        return {};
+    const std::optional<std::string> wire = RefPriceWire(number->whole + '.' + number->fraction, decimals);
+    return wire ? RefPriceDisplay(*wire, decimals) : std::string();
 }
 
 void CRefPriceLimitDlg::PriceChanged()

@@ -31,6 +31,9 @@ private:
     void AskToSave();
     bool Save();
     int Decimals() const;
+    // The value sent last, in these decimals as the field shows them; empty when none or when it
+    // has more decimals.
+    std::string PreviousInDecimals(int decimals) const;
 
     int m_nMode;
     int m_nBoard = -1;

@@ -18,6 +18,8 @@
 #include "kv32/ui/dialogs/alerts/alert_openers.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/doc/ct_doc.h"
+#include "kvcore/ui/plain_num_edit_widget.h"
+#include "support/number_gestures.h"
 #include "support/typed_keys.h"
 #include "ui/dialogs/alerts/alert_fixture.h"
 
@@ -149,6 +151,54 @@ TEST_F(AlertDialogs, ATypedBoundIsKeptExactlyAsShown)
         EXPECT_EQ(shown, c.shown) << c.keys;
         ASSERT_EQ(SecAlertTable().GetCount(), 1) << c.keys;
         EXPECT_DOUBLE_EQ(SecAlertTable().GetRec(0)->adLimit[0], c.bound) << c.keys;
+    }
+}
+
+// A pasted bound with digit groups is stored as the number it is, or refused where the user sees
+// it with the bound as it was: what the field shows is what is stored, in both languages.
+TEST_F(AlertDialogs, APastedBoundIsStoredExactlyOrRefusedVisibly)
+{
+    const struct {
+        bool hungarian;
+        const char* clip;
+        const char* shown; // the field afterwards
+        double bound;
+        bool refused;
+    } cases[] = {
+        { false, "1,000", "1000", 1000, false },
+        { false, "1 000", "5", 5, true },
+        { false, "1,234.5", "1234.5", 1234.5, false },
+        { true, "1 000", "1000", 1000, false },
+        { true, "1.000", "5", 5, true }, // one, or a thousand: refused
+        { true, "1.000,25", "1000,25", 1000.25, false },
+    };
+    for (const auto& c : cases) {
+        Fill(); // in the English number form: the language comes after it
+        kv32test::Language language(c.hungarian);
+        const std::string what = std::string(c.hungarian ? "hu " : "en ") + c.clip;
+        fw::test::Script script;
+        std::string shown;
+        QString note;
+        script.expectDialog(IDD_SEC_ALERT, [&](fw::Dialog& d) {
+            d.userClick(IDC_ALERT_CREATE);
+            d.userSelect(IDC_ALERT_CRITERION, 0);
+            d.userSelect(IDC_ALERT_OPERATOR, 2);
+            QWidget* bound = d.item(IDC_ALERT_VALUE);
+            d.gotoItem(IDC_ALERT_VALUE);
+            kv32test::TypeOver(bound, "5");
+            QTest::keyClick(bound, Qt::Key_A, Qt::ControlModifier);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+            QTest::keyClick(bound, Qt::Key_V, Qt::ControlModifier);
+            shown = d.itemText(IDC_ALERT_VALUE);
+            if (auto* plain = qobject_cast<KvPlainNumEditWidget*>(bound))
+                note = plain->refusalNote();
+            PressEscape(d);
+        });
+        EXPECT_EQ(KvRunSecAlertDialog(kAlfa), fw::IDOK) << what;
+        EXPECT_EQ(shown, c.shown) << what;
+        EXPECT_EQ(note.isEmpty(), !c.refused) << what << ": a refusal is shown under the field: " << note.toStdString();
+        ASSERT_EQ(SecAlertTable().GetCount(), 1) << what;
+        EXPECT_DOUBLE_EQ(SecAlertTable().GetRec(0)->adLimit[0], c.bound) << what;
     }
 }
 

@@ -190,6 +190,40 @@ TEST_F(DealAnswerDialogs, AmendmentStepsThePriceAndRefusesASignInBothLanguages)
     }
 }
 
+// A matched deal's amendment shows the deal as it stands: the step keys leave its price alone,
+// so that what shows is what goes out.
+TEST_F(DealAnswerDialogs, AMatchedDealsPriceIsNotStepped)
+{
+    for (const bool hungarian : { false, true }) {
+        kvtest::IntlScope intl(hungarian ? fw::hungarianLocale() : fw::englishLocale());
+        router.ClearRecord();
+        router.Reply({ { 193, std::string("Deal amended.") + '\0' } });
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        kv32test::DealSpec matched = PriceDeal();
+        matched.status = 'M';
+        const int row = AddDeal(matched);
+        ASSERT_GE(row, 0);
+        CNDAmendDlg dlg(true, row);
+        std::string before, after;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            before = d.itemText(IDC_NA_PRICE);
+            for (const Qt::KeyboardModifier shift : { Qt::NoModifier, Qt::ShiftModifier }) {
+                QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, shift);
+                QApplication::sendEvent(&d, &f3);
+            }
+            after = d.itemText(IDC_NA_PRICE);
+            d.userClick(fw::kIdOk);
+        });
+        EXPECT_EQ(before, hungarian ? "12,34" : "12.34");
+        EXPECT_EQ(after, before) << hungarian;
+        const std::vector<std::string> sent = Sent(kDealAmendTransaction);
+        ASSERT_EQ(sent.size(), 1u) << hungarian;
+        EXPECT_EQ(sent[0].substr(48, 9), "000001234") << sent[0];
+        NegDealTable().Free();
+    }
+}
+
 TEST_F(DealAnswerDialogs, AmendmentShowsTheDealAndEnablesByState)
 {
     kv32test::DealSpec yieldDeal = PriceDeal();

@@ -102,7 +102,7 @@ TEST_F(OrderEntryGestures, EveryGestureSendsTheNumberTheFieldsShowInBothLanguage
 }
 
 // The primary distribution with no quantity: the price is an amount of up to 12 whole digits,
-// and a decimal is refused at the key where it is typed.
+// a decimal is refused at the key where it is typed, and the step keys do not touch it.
 TEST_F(OrderEntryGestures, AnAmountTakesTwelveWholeDigitsAndNoDecimalsInBothLanguages)
 {
     for (const bool hungarian : { false, true }) {
@@ -124,6 +124,9 @@ TEST_F(OrderEntryGestures, AnAmountTakesTwelveWholeDigitsAndNoDecimalsInBothLang
             QTest::keyClicks(price, QString(QLatin1Char(KvDecimalChar())));
             note = price->refusalNote();
             kv32test::Perform(price, Gesture::PastedOverSelection, "123456789012");
+            // An amount is no price: the price steps leave it alone.
+            QTest::keyClick(price, Qt::Key_F3);
+            QTest::keyClick(price, Qt::Key_F3, Qt::ShiftModifier);
             amount = d.itemText(IDC_OE_PRICE);
             d.userClick(fw::kIdOk);
             if (d.isVisible())

@@ -7,6 +7,7 @@
 #include "fw/test/fwtest.h"
 #include "kv32/logic/res/order_dialogs_ids.h"
 #include "kv32/ui/dialogs/orders/withdraw_dlg.h"
+#include "support/number_gestures.h"
 #include "support/typed_keys.h"
 #include "ui/dialogs/orders/order_dialogs_support.h"
 
@@ -126,6 +127,53 @@ TEST_F(WithdrawDialog, ATypedOrderNumberGoesOutExactlyAsShown)
         const std::vector<std::string> sent = Sent(138);
         ASSERT_EQ(sent.size(), 1u) << c.keys;
         EXPECT_EQ(sent[0].substr(14, 12), c.wire) << c.keys;
+    }
+}
+
+// An order number pasted with the user's own digit groups goes out as that number, in either
+// language; one that reads two ways is refused and the field keeps its number.
+TEST_F(WithdrawDialog, AGroupedOrderNumberPastesByOneRuleInBothLanguages)
+{
+    const struct {
+        bool hungarian;
+        const char* clip;
+        const char* wire;
+    } cases[] = {
+        { false, "123,456", "000000123456" },
+        { true, "123 456", "000000123456" },
+        { true,
+            "123\xA0"
+            "456",
+            "000000123456" },
+        { true, "123.456", "000000004711" },
+    };
+    for (const auto& c : cases) {
+        Language language(c.hungarian);
+        router.ClearRecord();
+        router.Reply({ { 193, Accepted("1 order withdrawn.") } });
+        ui.boxes.clear();
+        CWithdrawDlg dlg(OrderRow(4711));
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* number = d.item(IDC_ORD_NUMBER);
+            d.gotoItem(IDC_ORD_NUMBER);
+            QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+            Paste(number, c.clip);
+            Check(d, IDC_ORD_BUY, true);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        const std::vector<std::string> sent = Sent(138);
+        std::string boxTexts;
+        for (const auto& box : ui.boxes)
+            boxTexts += box.text + " | ";
+        ASSERT_EQ(sent.size(), 1u) << c.clip << ": " << boxTexts;
+        EXPECT_EQ(sent[0].substr(14, 12), c.wire) << c.clip;
+        const bool refused = std::string(c.wire) == "000000004711";
+        bool told = false;
+        for (const auto& box : ui.boxes)
+            told = told || box.text.find(TwoWaysGroupMarkText('.', KvDecimalChar())) != std::string::npos;
+        EXPECT_EQ(told, refused) << c.clip << ": the box names the mark that reads two ways";
     }
 }
 

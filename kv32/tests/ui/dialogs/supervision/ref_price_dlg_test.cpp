@@ -8,6 +8,8 @@
 
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
+#include "kvcore/values/number_text.h"
+#include "support/number_gestures.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
@@ -218,6 +220,110 @@ TEST_F(RefPriceDialog, WithoutTheSecuritiesWindowTheUserChoosesAndAnUnsentChange
     EXPECT_TRUE(SentAll().empty());
     EXPECT_EQ(script.messageBoxes(),
         (std::vector<std::string> { "Do you wish to save changes ?", "Invalid value." }));
+}
+
+// The security's price limits as the host reports them: a change report with its 't' and 'u'
+// items, sixteen digits with the security's decimals implied.
+void ReportLimits(int row, const std::string& code, const std::string& upper, const std::string& lower)
+{
+    auto sixteen = [](const std::string& digits) { return std::string(16 - digits.size(), '0') + digits; };
+    char header[40];
+    std::snprintf(header, sizeof header, "%010d%06d", 1, row);
+    const std::string report
+        = std::string(header) + code + "02" + "t" + sixteen(upper) + "#" + "u" + sixteen(lower) + "#";
+    SecurityTable().DecodeUpdate(report);
+}
+
+// The three modes in both languages, for a security of 2 price decimals and one of 3 whose
+// limits came from the host: the field shows the number in the user's number form, and the wire
+// carries exactly that number.
+TEST_F(RefPriceDialog, EveryModeSendsTheNumberTheFieldShowsInBothLanguagesWithTwoAndThreeDecimals)
+{
+    const std::string bondCode = "0BONDBNDX00000001";
+    AddSecurity("BOND", "BNDX00000001", "BNDX", "Active", 0, 0);
+    const int bond = SecurityTable().GetCount() - 1;
+    SecurityTable().GetRec(bond)->nPriceDec = 3;
+    // The host numbers its rows its own way: the report names another row, the code finds the bond.
+    ReportLimits(bond + 7, bondCode, "119255", "88145");
+    ReportLimits(kAlfa, kAlfaCode, "1639890", "1212095");
+    struct Case {
+        int row;
+        int mode;
+        const char* typed; // plainly, for the typed mode
+        const char* plain; // the number meant
+        const char* wire;
+    } const cases[] = {
+        { kAlfa, kRefPriceUpper, nullptr, "16398.90", "001639890" },
+        { kAlfa, kRefPriceLower, nullptr, "12120.95", "001212095" },
+        { kAlfa, kRefPriceTyped, "16398.9", "16398.90", "001639890" },
+        { bond, kRefPriceUpper, nullptr, "119.255", "000119255" },
+        { bond, kRefPriceLower, nullptr, "88.145", "000088145" },
+        { bond, kRefPriceTyped, "101.5", "101.500", "000101500" },
+    };
+    for (const bool hungarian : { false, true }) {
+        kv32test::Language language(hungarian);
+        for (const Case& c : cases) {
+            const std::string what
+                = std::string(hungarian ? "hu " : "en ") + std::to_string(c.mode) + " " + c.plain;
+            router.ClearRecord();
+            FakeActiveRow securities(kListSecurities, c.row);
+            AcceptAction(c.mode == kRefPriceTyped ? 1 : 2);
+            CRefPriceLimitDlg dlg(c.mode);
+            std::string shown, after;
+            fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                if (c.typed != nullptr)
+                    kv32test::Perform(d.item(IDC_RP_PRICE), kv32test::Gesture::Typed, c.typed);
+                shown = d.itemText(IDC_RP_PRICE);
+                EXPECT_TRUE(d.isItemEnabled(fw::kIdOk)) << what;
+                d.userClick(fw::kIdOk);
+                if (d.isVisible()) {
+                    after = d.itemText(IDC_RP_PRICE);
+                    d.onCancel();
+                }
+            });
+            EXPECT_EQ(shown, kv32test::UserForm(c.plain, false)) << what;
+            if (c.mode == kRefPriceTyped) {
+                EXPECT_EQ(after, shown) << what << ": the value sent stays in the user's form";
+            }
+            const std::vector<std::string> sent = SentAll();
+            ASSERT_FALSE(sent.empty()) << what;
+            const std::string& code = c.row == bond ? bondCode : kAlfaCode;
+            EXPECT_EQ(sent[0].substr(0, 44), (kUser + '7' + code + "01v" + c.wire + "##")) << what;
+        }
+    }
+}
+
+// The value sent last is offered for the next security in its decimals and the user's form; one
+// with more decimals than the next security has is not offered changed.
+TEST_F(RefPriceDialog, TheValueLastSentIsOfferedInTheUsersFormAndTheNextSecurityDecimals)
+{
+    AddSecurity("MAIN", "TRIP00000001", "TRIPLE", "Active", 0, 0);
+    SecurityTable().GetRec(SecurityTable().GetCount() - 1)->nPriceDec = 3;
+    for (const bool hungarian : { false, true }) {
+        kv32test::Language language(hungarian);
+        router.ClearRecord();
+        FakeActiveRow securities(kListSecurities, kAlfa);
+        AcceptAction(1);
+        AcceptAction(1);
+        CRefPriceLimitDlg dlg(kRefPriceTyped);
+        std::string offered, backAgain;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            kv32test::Perform(d.item(IDC_RP_PRICE), kv32test::Gesture::Typed, "12.5");
+            d.userClick(fw::kIdOk);
+            d.userSelect(IDC_SUP_SECURITY, d.findStringExact(IDC_SUP_SECURITY, -1, "TRIPLE"));
+            offered = d.itemText(IDC_RP_PRICE);
+            kv32test::Perform(d.item(IDC_RP_PRICE), kv32test::Gesture::Typed, "12.505");
+            d.userClick(fw::kIdOk);
+            d.userSelect(IDC_SUP_SECURITY, d.findStringExact(IDC_SUP_SECURITY, -1, "GAMMA"));
+            backAgain = d.itemText(IDC_RP_PRICE);
+            d.onCancel();
+        });
+        EXPECT_EQ(offered, kv32test::UserForm("12.500", false)) << hungarian;
+        EXPECT_EQ(backAgain, "") << hungarian << ": 12.505 has no two-decimal form";
+        const std::vector<std::string> sent = SentAll();
+        ASSERT_EQ(sent.size(), 4u) << hungarian;
+        EXPECT_EQ(sent[2].substr(13, 17 + 2 + 1 + 9), "0MAINTRIP00000001" + std::string("01v000012505"));
+    }
 }
 
 } // namespace
