@@ -94,7 +94,8 @@ public:
     // What the call printed, or its error text (ok false); "no answer" when it had none in time.
     std::string Answer(bool* ok = nullptr)
     {
-        if (!m_answer && WaitForAnswer()) {
+        // The wait runs the event loop, where a box may ask for the answer first.
+        if (!m_answer && WaitForAnswer() && !m_answer) {
             m_bOk = m_gdbus.exitCode() == 0;
             m_answer
                 = QString::fromUtf8(m_bOk ? m_gdbus.readAllStandardOutput() : m_gdbus.readAllStandardError())
