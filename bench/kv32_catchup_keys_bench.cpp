@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,8 +59,8 @@ public:
         m_field = field;
         field->installEventFilter(this);
         m_bRun = true;
-        m_thread = std::thread([this] {
-            const QPointer<QWidget> target(m_field);
+        // The field outlives the thread: Stop joins it before the dialog closes.
+        m_thread = std::thread([this, target = field] {
             for (int i = 0; m_bRun; ++i) {
                 {
                     std::lock_guard lock(m_mutex);
@@ -71,9 +70,9 @@ public:
                 const int key = i % 2 == 0 ? Qt::Key_A : Qt::Key_Backspace;
                 const QString text = i % 2 == 0 ? QStringLiteral("a") : QString();
                 QCoreApplication::postEvent(
-                    target.data(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                    target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
                 QCoreApplication::postEvent(
-                    target.data(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+                    target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
                 std::this_thread::sleep_for(std::chrono::milliseconds(kKeyPeriodMs));
             }
         });
