@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QFileInfo>
+
+#include <memory>
 
 #include "fw/core/codepage.h"
 #include "kv32/logic/host/app_commands.h"
@@ -72,26 +75,47 @@ bool CKvAutomation::SendOrder(const QString& account, double quantity, double pr
     order.price = price;
     order.triggerPrice = triggerPrice;
     order.hiddenQuantity = hiddenQuantity;
+    const KvAutomationVerdictSink answer = AnswerWhenKnown("order");
     if (!ToProgramText(account, order.account) || !ToProgramText(side, order.side)
-        || !ToProgramText(security, order.security) || !ToProgramText(board, order.board))
+        || !ToProgramText(security, order.security) || !ToProgramText(board, order.board)) {
+        if (answer)
+            answer(false, false);
         return false;
-    return Answer(KvAutomationSendOrder(order), "order");
+    }
+    return KvAutomationSendOrder(order, answer);
 }
 
 bool CKvAutomation::WithdrawOrder(qlonglong orderNumber)
 {
-    return Answer(KvAutomationWithdrawOrder(orderNumber), "withdrawal");
+    return KvAutomationWithdrawOrder(orderNumber, AnswerWhenKnown("withdrawal"));
 }
 
-bool CKvAutomation::Answer(bool accepted, const char* what)
+KvAutomationVerdictSink CKvAutomation::AnswerWhenKnown(const char* what)
 {
-    if (!accepted && KvAutomationOutcomeUnknown() && calledFromDBus()) {
-        sendErrorReply(QString::fromLatin1(kOutcomeUnknownError),
-            QStringLiteral("The %1 was sent and the host did not answer: it may have been carried out. "
-                           "Check the orders before sending it again.")
-                .arg(QString::fromLatin1(what)));
-    }
-    return accepted;
+    if (!calledFromDBus())
+        return {};
+    // The reply leaves as soon as the verdict is known, not when the slot returns: the box
+    // about it may stay open for as long as the person at the desk leaves it.
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    QDBusConnection bus = connection();
+    const QString kind = QString::fromLatin1(what);
+    auto answered = std::make_shared<bool>(false);
+    return [call, bus, kind, answered](bool accepted, bool outcomeUnknown) mutable {
+        if (*answered)
+            return;
+        *answered = true;
+        // An unknown outcome is an error rather than false, so that a caller that retries on
+        // false does not enter it twice.
+        if (!accepted && outcomeUnknown) {
+            bus.send(call.createErrorReply(QString::fromLatin1(kOutcomeUnknownError),
+                QStringLiteral("The %1 was sent and the host did not answer: it may have been carried out. "
+                               "Check the orders before sending it again.")
+                    .arg(kind)));
+        } else {
+            bus.send(call.createReply(QVariant(accepted)));
+        }
+    };
 }
 
 bool CKvAutomation::LoggedOn()

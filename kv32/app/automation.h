@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "kv32/logic/host/app_commands.h"
+
 class CKvAutomation : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.vexa.Kv32")
@@ -46,7 +48,8 @@ class CKvAutomation : public QObject, protected QDBusContext {
         "      <arg name=\"accepted\" type=\"b\" direction=\"out\"/>\n"
         "    </method>\n"
         "    <method name=\"LoggedOn\">\n"
-        "      <annotation name=\"org.vexa.Kv32.Doc\" value=\"True while a user is logged on.\"/>\n"
+        "      <annotation name=\"org.vexa.Kv32.Doc\" value=\"True while a user is logged on and the link "
+        "to the host holds; false as soon as it is lost.\"/>\n"
         "      <arg name=\"loggedOn\" type=\"b\" direction=\"out\"/>\n"
         "    </method>\n"
         "  </interface>\n")
@@ -72,9 +75,9 @@ public Q_SLOTS:
     bool LoggedOn();
 
 private:
-    // A call from the bus whose outcome is unknown fails with kOutcomeUnknownError (its
-    // false is then not sent), so that a caller that retries on false does not enter it twice.
-    bool Answer(bool accepted, const char* what);
+    // For a call from the bus: its reply, sent once when the verdict is known (the error
+    // kOutcomeUnknownError when the transaction left and no answer came). Empty otherwise.
+    KvAutomationVerdictSink AnswerWhenKnown(const char* what);
 
     bool m_bRegistered = false;
 };

@@ -2,12 +2,15 @@
 #include "kv32/ui/windows/position_views.h"
 #include "kv32/ui/windows/view_openers.h"
 
+#include <QKeyEvent>
+
 #include "fw/core/resources.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/propertysheet.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/forms/orders/order_entry_layout.h"
+#include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/app_startup.h"
 #include "kv32/logic/host/command_bindings.h"
 #include "kv32/logic/host/local_orders_port.h"
@@ -63,6 +66,23 @@ CMainFrame::CMainFrame()
 std::unique_ptr<CSessionCore> CMainFrame::CreateSession()
 {
     return std::make_unique<CSession>(pvorl != nullptr ? pvorl->User() : std::string());
+}
+
+void CMainFrame::OnHelpKey()
+{
+    const CKvAppCore* app = CKvAppCore::Instance();
+    OnCommandHelp(KvListWindowHelpContext(app != nullptr ? app->GetActiveDocID() : 0));
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event)
+{
+    // A key no window took reaches the frame, as F1 does when it asks for help.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelpKey();
+        event->accept();
+        return;
+    }
+    CMainFrameCore::keyPressEvent(event);
 }
 
 void CMainFrame::DoCustomize(fw::PropertySheet& sheet)

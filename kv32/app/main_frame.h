@@ -10,7 +10,6 @@
 #include "kv32/logic/host/frame_work.h"
 #include "kvcore/frame/main_frame_core.h"
 
-
 class CMainFrame : public CMainFrameCore {
     Q_OBJECT
 public:
@@ -27,8 +26,12 @@ public:
     void SetButtonGroups() override;
     void EndSession(int bLogoff) override;
 
+    // F1: help for the active list window, by the help context of its kind of window.
+    void OnHelpKey();
+
 protected:
     void ReleaseHeldUpdates(bool tell) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CKvPollWork m_pollWork;

@@ -563,6 +563,11 @@ int CKvAppCoreBase::ReceiveTransactionReply(
     // the transaction out, and sending it again could do it twice.
     m_bOutcomeUnknown = true;
     if (tellUser)
-        KvMessageBoxId(NoAnswerMessageId(m_nTransactionCode), fw::MB_ICONSTOP);
+        TellNoAnswer();
     return 0;
+}
+
+void CKvAppCoreBase::TellNoAnswer() const
+{
+    KvMessageBoxId(NoAnswerMessageId(m_nTransactionCode), fw::MB_ICONSTOP);
 }

@@ -130,6 +130,9 @@ public:
     // user is told so in a stop box (a caller that reports elsewhere passes false).
     int ReceiveTransactionReply(const std::function<void(const tagTMSG&)>& onMessage, bool tellUser = true);
     bool IsOutcomeUnknown() const { return m_bOutcomeUnknown; }
+    // The stop box of a transaction that left without an answer, in the words of its kind
+    // (for a caller that told someone else first and passed tellUser false).
+    void TellNoAnswer() const;
     // The code of the transaction packet's first message, the one sent last.
     int LastTransactionCode() const { return m_nTransactionCode; }
     // Seconds that VORLInfoReqRecv may wait in the router now: 0 on a poll,

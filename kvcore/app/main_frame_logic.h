@@ -143,6 +143,9 @@ public:
     void OnSettingChange();
     void OnTimeChange();
     void SetOrderNumOnStatusBar(int n);
+    // The frame's help for a help context (0: the frame's own): there is no help file to open on
+    // this system, and the message pane says so in one line.
+    void OnCommandHelp(std::uint32_t helpContext);
     // The host's replies to the standing requests come back full: it has more of the day
     // to send than one reply holds. Meanwhile the polls go back to back (the catch-up timer
     // drives them) and the status bar says the day is still loading.

@@ -1,6 +1,8 @@
 // The main frame's commands beside logon and logoff: workspaces, the user's options, the
-// window commands on the active list window, the file dialog and the shortcut table in force.
+// window commands on the active list window, the file dialog, the shortcut table in force and
+// the help asked for with F1.
 #include <cstdio>
+#include <string>
 
 #include "fw/core/archive.h"
 #include "fw/core/archive_throw.h"
@@ -11,6 +13,8 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/res/ids.h"
+#include "kvcore/router/kv_trace.h"
 #include "kvcore/session/option_programs.h"
 #include "kvcore/session/workspace_commands.h"
 
@@ -204,4 +208,12 @@ void CMainFrameCoreLogic::SerializeNoDocuments(fw::Archive& ar)
     // Without windows the documents a workspace lists cannot be read past.
     if (const std::uint16_t count = ar.readWord(); count != 0)
         fw::throwArchiveError(fw::ArchiveError::Cause::BadIndex, "workspace: windows without a main window");
+}
+
+void CMainFrameCoreLogic::OnCommandHelp(std::uint32_t helpContext)
+{
+    char context[16];
+    std::snprintf(context, sizeof context, "0x%X", static_cast<unsigned>(helpContext));
+    KvTrace(std::string("help asked for context ") + context + "; there is no help file");
+    SetPaneText(PaneMessage, fw::loadString(IDS_NO_HELP_FILE));
 }

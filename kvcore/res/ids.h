@@ -26,4 +26,5 @@ enum KvCoreStringId : unsigned {
     IDS_TRANSACTION_NO_ANSWER = 30193,
     IDS_EARLIER_REPLIES_OWED = 30194,
     IDS_LOADING_DAY = 30196, // status bar while the day's data still comes in
+    IDS_NO_HELP_FILE = 30197, // status bar after F1
 };

@@ -12,6 +12,8 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_DOWNLOADING, "Downloading", "Letöltés" },
     { IDS_STORING_DATA, "Storing Data...", "Adatok mentése..." },
     { IDS_LOADING_DAY, "Loading…", "Betöltés…" },
+    { IDS_NO_HELP_FILE, "No help is available: this system has no help file.",
+        "Nincs elérhető súgó: ezen a rendszeren nincs súgófájl." },
     { IDS_ERROR_LOADING_VORL, "Error loading VORL.DLL.", "Hiba a VORL.DLL betöltésekor." },
     { IDS_INCORRECT_PASSWORD, "Incorrect password.", "Hibás jelszó." },
     { IDS_PASSWORDS_DIFFER, "Two entered passwords are different.\n\nTry once more.",
@@ -45,7 +47,8 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_PASSWORD_CHANGE_NO_ANSWER,
         "The host did not answer the password change. It may have taken the new password: if your old "
         "password is refused at the next logon, log on with the new one.",
-        "A központi rendszer nem válaszolt a jelszóváltoztatásra. Lehet, hogy az új jelszót már elfogadta: ha "
+        "A központi rendszer nem válaszolt a jelszóváltoztatásra. Lehet, hogy az új jelszót már elfogadta: "
+        "ha "
         "a következő bejelentkezéskor a régi jelszót elutasítja, jelentkezzen be az újjal." },
     { IDS_VERSION_CHECK_NO_ANSWER,
         "The host did not answer the logon (the check of the program's version). Log on again later.",
@@ -64,7 +67,8 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_LINK_LOST_NOT_SENT,
         "The connection to the host is lost: the transaction was not sent. The session ends when this window "
         "is closed.",
-        "A kapcsolat a központi rendszerrel megszakadt: a tranzakció nem lett elküldve. A munkamenet az ablak "
+        "A kapcsolat a központi rendszerrel megszakadt: a tranzakció nem lett elküldve. A munkamenet az "
+        "ablak "
         "bezárásakor véget ér." },
     { IDS_EARLIER_REPLIES_OWED,
         "The host has not yet answered earlier requests, so the transaction was not sent. Try again in a "

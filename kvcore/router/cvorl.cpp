@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "fw/core/clock.h"
+#include "fw/core/profile.h"
+#include "fw/core/strings.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/kv_trace.h"
@@ -109,7 +111,7 @@ int CVorl::CheckError()
     }
     switch (m_nStatus) {
     case VORLST_LOGON_REFUSED:
-        KvMessageBox(m_szLogonReply, fw::MB_ICONSTOP);
+        Tell(m_szLogonReply);
         break;
     case VORLST_NO_SLOT:
     case VORLST_NOTHING_PENDING:
@@ -117,22 +119,55 @@ int CVorl::CheckError()
     case VORLST_TIMEOUT:
         break;
     case VORLST_LOGON_TEXT:
-        KvMessageBoxId(IDS_LOGON_TEXT_TOO_LONG, fw::MB_ICONSTOP);
+        Tell(fw::loadString(IDS_LOGON_TEXT_TOO_LONG));
         break;
     case VORLST_NO_ENTRY:
-        KvMessageBoxId(IDS_VORL_INCOMPLETE, fw::MB_ICONSTOP);
+        Tell(fw::loadString(IDS_VORL_INCOMPLETE));
         break;
     default: {
         const char* text = m_api.VORLGetError != nullptr ? m_api.VORLGetError(m_nStatus) : nullptr;
-        if (text != nullptr) {
-            KvMessageBox(text, fw::MB_ICONSTOP);
-        } else {
-            KvMessageBoxId(IDS_VORL_INCOMPLETE, fw::MB_ICONSTOP);
-        }
+        Tell(text != nullptr ? std::string(text) : fw::loadString(IDS_VORL_INCOMPLETE));
         break;
     }
     }
     return 1;
+}
+
+void CVorl::Tell(const std::string& text)
+{
+    if (m_nHoldDepth > 0)
+        m_heldMessages.push_back(text);
+    else
+        KvMessageBox(text, fw::MB_ICONSTOP);
+}
+
+void CVorl::ShowHeldMessages()
+{
+    // A box's event loop may add to the list while it is shown.
+    while (!m_heldMessages.empty()) {
+        const std::string text = m_heldMessages.front();
+        m_heldMessages.erase(m_heldMessages.begin());
+        KvMessageBox(text, fw::MB_ICONSTOP);
+    }
+}
+
+void CVorl::ReleaseMessages()
+{
+    if (m_nHoldDepth > 0 && --m_nHoldDepth == 0)
+        ShowHeldMessages();
+}
+
+CVorlMessageHold::CVorlMessageHold(CVorl* session)
+    : m_pSession(session)
+{
+    if (m_pSession != nullptr)
+        m_pSession->HoldMessages();
+}
+
+CVorlMessageHold::~CVorlMessageHold()
+{
+    if (m_pSession != nullptr)
+        m_pSession->ReleaseMessages();
 }
 
 bool CVorl::BuildLogonText(const char* user, const char* password, bool repeated, std::string& text) const
@@ -154,6 +189,7 @@ void CVorl::DestroyHandle()
     if (m_hVorl != nullptr && m_api.VORLDisconnect != nullptr)
         m_api.VORLDisconnect(m_hVorl);
     m_hVorl = nullptr;
+    m_bRelogonTryAdded = false;
 }
 
 int CVorl::Connect(const char* service, const char* hostType, const char* user, const char* password,
@@ -218,6 +254,7 @@ int CVorl::Disconnect()
     // The router frees the handle whatever it reports; never use it again.
     const int status = m_api.VORLDisconnect(m_hVorl);
     m_hVorl = nullptr;
+    m_bRelogonTryAdded = false;
     m_bConnected = 0;
     m_sUser.clear();
     m_sPassword.clear();
@@ -252,16 +289,33 @@ void CVorl::BeginPasswordChange(const std::string& newDigest)
 {
     m_sPendingPassword = newDigest;
     m_eRelogon = Relogon::None;
+    AllowPasswordRelogon(true);
 }
 
 CVorl::Relogon CVorl::EndPasswordChange()
 {
+    AllowPasswordRelogon(false);
     const Relogon relogon = m_eRelogon;
     if (relogon == Relogon::NewPassword)
         m_sPassword = m_sPendingPassword;
     m_sPendingPassword.clear();
     m_eRelogon = Relogon::None;
     return relogon;
+}
+
+void CVorl::AllowPasswordRelogon(bool allow)
+{
+    if (allow == m_bRelogonTryAdded || m_hVorl == nullptr || m_api.VORLSetOption == nullptr)
+        return;
+    // The router reads the same setting from the same file when the handle is made.
+    int32_t tries = fw::Profile(kRouterConfig).getInt("VORLClient", "SendTries", 1);
+    if (tries < 0)
+        tries = 1;
+    if (allow && tries == INT32_MAX)
+        return;
+    // An option call is not one of the session's: its status is not the last call's.
+    if (m_api.VORLSetOption(m_hVorl, VORL_OPT_SEND_TRIES, allow ? tries + 1 : tries) == VORLST_OK)
+        m_bRelogonTryAdded = allow;
 }
 
 void CVorl::OfferOtherPassword()
@@ -277,7 +331,8 @@ void CVorl::OfferOtherPassword()
             m_nToken, &CVorl::LogonFn)
         == VORLST_OK) {
         m_sLogonPassword = other;
-        KvTrace("the automatic logon was refused during a password change; the next try carries the other password");
+        KvTrace("the automatic logon was refused during a password change; the next try carries the other "
+                "password");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kvcore/kvcore_api.h"
 #include "kvcore/router/vorl_api.h"
@@ -68,6 +69,12 @@ public:
     // Ends it: which password an automatic logon meanwhile was accepted with, if there was
     // one. After NewPassword the session keeps the new digest.
     Relogon EndPasswordChange();
+
+    // While held, the router's messages wait instead of showing: whoever waits for a
+    // transaction's verdict (a program on the session bus) hears it before a box that the
+    // person at the desk has to close. Holds nest; the outermost release shows what waited.
+    void HoldMessages() { ++m_nHoldDepth; }
+    void ReleaseMessages();
 
     int Recv(int timeout);
     // A wait ended without the reply to its request while the router may still
@@ -151,6 +158,27 @@ private:
     Relogon m_eRelogon = Relogon::None;
     // A refused automatic logon during a password change: the next try carries the other digest.
     void OfferOtherPassword();
+    // The router's rebuilds of a lost link (SendTries) for a password change: one more than the
+    // settings give, since a logon refused with one password is tried again with the other.
+    void AllowPasswordRelogon(bool allow);
+    bool m_bRelogonTryAdded = false;
+    // A message to the user: shown, or kept while held.
+    void Tell(const std::string& text);
+    void ShowHeldMessages();
+    int m_nHoldDepth = 0;
+    std::vector<std::string> m_heldMessages;
+};
+
+// Holds the router's messages for the life of the scope (see CVorl::HoldMessages).
+class KVCORE_API CVorlMessageHold {
+public:
+    explicit CVorlMessageHold(CVorl* session);
+    ~CVorlMessageHold();
+    CVorlMessageHold(const CVorlMessageHold&) = delete;
+    CVorlMessageHold& operator=(const CVorlMessageHold&) = delete;
+
+private:
+    CVorl* m_pSession;
 };
 
 // The application's router session (null before start-up and after a failed load).

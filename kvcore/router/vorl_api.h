@@ -25,8 +25,8 @@ struct VorlApi {
     decltype(&::VORLEndPacket) VORLEndPacket;
     decltype(&::VORLResetPacket) VORLResetPacket;
     decltype(&::VORLGetError) VORLGetError;
-    // Bound for completeness; the session sets no options (the router reads
-    // them from its configuration).
+    // The router reads its options from its configuration; the session changes only the
+    // send tries, for the logon again that a password change may need.
     decltype(&::VORLSetOption) VORLSetOption;
 };
 

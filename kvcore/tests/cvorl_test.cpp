@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fw/core/clock.h"
 #include "kvcore/router/cvorl.h"
 #include "kvcore/router/vorl_target.h"
+#include "support/scratch_dir.h"
 #include "support/session_fixture.h"
 
 namespace {
@@ -206,6 +209,54 @@ TEST_F(CVorlTest, LogonChangeKeepsTheNewDigest)
     EXPECT_EQ(session->LogonChange("trader01", digest.c_str()), 0);
     EXPECT_EQ(Fake().logons.back().data, "trader01    " + digest + "R");
     EXPECT_EQ(session->Password(), digest);
+}
+
+// A password change may need a logon again with the other password after the link is lost:
+// the router rebuilds the link one time more than the settings give (any SendTries, the
+// router's default of one included), and as many as they give once the change has ended.
+TEST_F(CVorlTest, APasswordChangeAllowsTheRouterOneMoreRebuildOfTheLink)
+{
+    const struct {
+        const char* settings;
+        intptr_t tries;
+    } cases[] = { { "", 1 }, { "[VORLClient]\nSendTries=3\n", 3 }, { "[VORLClient]\nSendTries=0\n", 0 },
+        { "[VORLClient]\nSendTries=-4\n", 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        kvtest::ScratchIniDir dir;
+        dir.Write("kv32.ini", c.settings);
+        ConnectOk();
+        Fake().options.clear();
+        session->BeginPasswordChange(Digest('N'));
+        EXPECT_EQ(
+            Fake().options, (std::vector<std::pair<int, intptr_t>> { { VORL_OPT_SEND_TRIES, c.tries + 1 } }));
+        session->EndPasswordChange();
+        EXPECT_EQ(Fake().options.back(), (std::pair<int, intptr_t> { VORL_OPT_SEND_TRIES, c.tries }));
+        EXPECT_EQ(Fake().options.size(), 2u);
+        EXPECT_FALSE(session->IsError()) << "the options are no call of the session's";
+    }
+}
+
+// While held, the router's messages wait and keep their order; the outermost release shows them.
+TEST_F(CVorlTest, HeldMessagesShowWhenTheOutermostHoldEnds)
+{
+    ConnectOk();
+    {
+        const CVorlMessageHold outer(session.get());
+        {
+            const CVorlMessageHold inner(session.get());
+            Fake().recvStatuses.push_back(VORLST_PROTOCOL);
+            session->Recv(0);
+        }
+        Fake().recvStatuses.push_back(VORLST_SEND_TRIES);
+        session->Recv(0);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(session->IsCriticalError()) << "the state is the session's at once";
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string> { "router error 10", "router error 7" }));
+    Fake().recvStatuses.push_back(VORLST_PROTOCOL);
+    session->Recv(0);
+    EXPECT_EQ(boxes.size(), 3u) << "shown at once without a hold";
 }
 
 TEST_F(CVorlTest, DestroyingAConnectedSessionDisconnects)

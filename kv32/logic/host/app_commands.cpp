@@ -7,16 +7,17 @@
 
 #include "fw/core/archive.h"
 #include "fw/core/msgbox.h"
-#include "kv32/logic/res/shell_strings.h"
-#include "kv32/logic/host/app_settings.h"
+#include "kv32/logic/forms/orders/order_record.h"
 #include "kv32/logic/forms/orders/order_withdraw_record.h"
+#include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/print_log.h"
+#include "kv32/logic/host/reply_dispatch.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/text_format.h"
 #include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/host/user_files.h"
+#include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/forms/orders/order_record.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/prompts.h"
 #include "kvcore/router/cvorl.h"
@@ -130,6 +131,23 @@ bool KvWriteDiagnosticFile(const std::vector<CKvFrameDiagnosis>& frames, std::st
     return written;
 }
 
+std::uint32_t KvListWindowHelpContext(std::uint32_t tableId)
+{
+    struct WindowCommand {
+        std::uint32_t tableId;
+        std::uint32_t command;
+    };
+    static constexpr WindowCommand kOpeners[]
+        = { { 2, 32911 }, { 3, 32944 }, { 5, 32945 }, { 6, 32796 }, { 7, 32932 }, { 8, 32797 }, { 9, 32798 },
+              { 10, 32946 }, { 11, 32799 }, { 12, 32977 }, { 13, 33172 }, { 14, 32895 }, { 15, 32790 },
+              { 16, 32842 }, { 17, 32841 }, { 18, 32920 }, { 19, 32967 }, { 25, 33027 }, { 26, 33028 },
+              { 27, 33026 }, { 29, 33144 }, { 30, 33146 }, { 39, 36001 }, { 41, 33191 } };
+    for (const WindowCommand& w : kOpeners)
+        if (w.tableId == tableId)
+            return kHelpContextBase + w.command;
+    return 0;
+}
+
 std::string KvAutomationOrderRecord(const CKvAutomationOrder& o, std::string* why)
 {
     const char side = o.side.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(o.side[0])));
@@ -178,7 +196,9 @@ std::string KvWithdrawOrderRecord(std::int64_t orderNumber)
 namespace {
 
 // A call from outside can arrive while a message box of a request under way
-// runs its own event loop; it waits for no one and sends nothing then.
+// runs its own event loop; it waits for no one and sends nothing then. Once a
+// call's verdict is out it no longer counts: the boxes about it may stay open
+// while the next call comes.
 class CAutomationCall {
 public:
     CAutomationCall()
@@ -187,62 +207,86 @@ public:
         if (!m_bBusy)
             s_bInCall = true;
     }
-    ~CAutomationCall()
-    {
-        if (!m_bBusy)
-            s_bInCall = false;
-    }
+    ~CAutomationCall() { Done(); }
     bool Busy() const { return m_bBusy; }
+    void Done()
+    {
+        if (!m_bBusy && !m_bDone)
+            s_bInCall = false;
+        m_bDone = true;
+    }
 
 private:
     static inline bool s_bInCall = false;
     bool m_bBusy;
+    bool m_bDone = false;
 };
+
+bool g_automationOutcomeUnknown = false;
+
+// Sends an automation call's transaction; the verdict is told as soon as it is known.
+bool SendAutomationTransaction(
+    int code, std::string& record, CAutomationCall& call, const KvAutomationVerdictSink& verdict)
+{
+    // Told by the sink at once rather than after the boxes: a box about it may stay open long.
+    bool told = false;
+    KvListenForNextVerdict([&](bool accepted, bool outcomeUnknown) {
+        told = true;
+        g_automationOutcomeUnknown = !accepted && outcomeUnknown;
+        call.Done();
+        if (verdict)
+            verdict(accepted, g_automationOutcomeUnknown);
+    });
+    const bool accepted = VORLTransaction(code, record.data(), static_cast<int>(record.size()), 1) != 0;
+    // A transaction that never left takes no listener.
+    KvListenForNextVerdict({});
+    if (!told) {
+        g_automationOutcomeUnknown = false;
+        if (verdict)
+            verdict(accepted, false);
+    }
+    return accepted;
+}
+
+// A call that sends nothing answers at once.
+bool NothingSent(const KvAutomationVerdictSink& verdict)
+{
+    if (verdict)
+        verdict(false, false);
+    return false;
+}
 
 } // namespace
 
 bool KvAutomationLoggedOn()
 {
-    return ps != nullptr;
+    // A lost link ends the session at the next poll without a dialog open; until then nothing
+    // can be sent in it either.
+    return ps != nullptr && pvorl != nullptr && !pvorl->IsCriticalError();
 }
 
-namespace {
-
-bool g_automationOutcomeUnknown = false;
-
-// Sends an automation call's transaction and notes whether its outcome is unknown.
-bool SendAutomationTransaction(int code, std::string& record)
-{
-    const bool accepted = VORLTransaction(code, record.data(), static_cast<int>(record.size()), 1) != 0;
-    const CKvAppCoreBase* app = CKvAppCoreBase::Current();
-    g_automationOutcomeUnknown = !accepted && app != nullptr && app->IsOutcomeUnknown();
-    return accepted;
-}
-
-} // namespace
-
-bool KvAutomationSendOrder(const CKvAutomationOrder& order)
+bool KvAutomationSendOrder(const CKvAutomationOrder& order, const KvAutomationVerdictSink& verdict)
 {
     g_automationOutcomeUnknown = false;
-    const CAutomationCall call;
-    if (ps == nullptr || call.Busy())
-        return false;
+    CAutomationCall call;
+    if (!KvAutomationLoggedOn() || call.Busy())
+        return NothingSent(verdict);
     std::string record = KvAutomationOrderRecord(order);
     if (record.empty())
-        return false;
-    return SendAutomationTransaction(kTrOrder, record);
+        return NothingSent(verdict);
+    return SendAutomationTransaction(kTrOrder, record, call, verdict);
 }
 
-bool KvAutomationWithdrawOrder(std::int64_t orderNumber)
+bool KvAutomationWithdrawOrder(std::int64_t orderNumber, const KvAutomationVerdictSink& verdict)
 {
     g_automationOutcomeUnknown = false;
-    const CAutomationCall call;
-    if (ps == nullptr || call.Busy())
-        return false;
+    CAutomationCall call;
+    if (!KvAutomationLoggedOn() || call.Busy())
+        return NothingSent(verdict);
     std::string record = KvWithdrawOrderRecord(orderNumber);
     if (record.empty())
-        return false;
-    return SendAutomationTransaction(kTrOrderWithdraw, record);
+        return NothingSent(verdict);
+    return SendAutomationTransaction(kTrOrderWithdraw, record, call, verdict);
 }
 
 bool KvAutomationOutcomeUnknown()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,11 @@ std::string KvDiagnosticText(const std::vector<CKvFrameDiagnosis>& frames, std::
 std::filesystem::path KvDiagnosticFile();
 bool KvWriteDiagnosticFile(const std::vector<CKvFrameDiagnosis>& frames, std::string_view documentsState);
 
+// The help context of a list window asked for with F1: 0x10000 plus the command that opens that
+// kind of window, by the window's table id; 0 for a table id without one (the frame's own help).
+std::uint32_t KvListWindowHelpContext(std::uint32_t tableId);
+inline constexpr std::uint32_t kHelpContextBase = 0x10000;
+
 // The automation interface's order, from outside the program: every text is
 // checked against its field and an unknown security, a side other than 'B'
 // or 'S', a number that does not fit or a text that is too long builds
@@ -75,11 +81,14 @@ std::string KvAutomationOrderRecord(const CKvAutomationOrder& order, std::string
 // The withdrawal of an order by its number; empty for a number outside 0..999999999999.
 std::string KvWithdrawOrderRecord(std::int64_t orderNumber);
 
-// The three automation members; false without a session, for refused input,
-// and while a request of the program is under way (a call that arrives from a
-// message box's event loop) or another automation call runs.
-bool KvAutomationSendOrder(const CKvAutomationOrder& order);
-bool KvAutomationWithdrawOrder(std::int64_t orderNumber);
+// The three automation members; false without a session or with its link lost, for refused
+// input, and while a request of the program is under way (a call that arrives from a message
+// box's event loop) or another automation call waits for its verdict.
+// The verdict (accepted; left without an answer coming back) is told to the sink once, as soon
+// as it is known: before the boxes about it, which the person at the desk may leave open.
+using KvAutomationVerdictSink = std::function<void(bool accepted, bool outcomeUnknown)>;
+bool KvAutomationSendOrder(const CKvAutomationOrder& order, const KvAutomationVerdictSink& verdict = {});
+bool KvAutomationWithdrawOrder(std::int64_t orderNumber, const KvAutomationVerdictSink& verdict = {});
 // The last SendOrder or WithdrawOrder gave false because its transaction left and
 // no verdict came back: the host may have carried it out, and sending it again
 // could do it twice. False after a refusal or when nothing was sent.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fw/core/strings.h"
@@ -108,12 +110,34 @@ void CKvReplyDispatch::CollectMultiReply(std::string_view text, bool refused)
     ++nMultiCount;
 }
 
+namespace {
+
+KvVerdictListener& NextVerdictListener()
+{
+    static KvVerdictListener listener;
+    return listener;
+}
+
+// A box about the transaction, shown once whoever waits for the verdict has heard it.
+struct VerdictBox {
+    std::string text;
+    std::uint32_t flags;
+};
+
+} // namespace
+
+void KvListenForNextVerdict(KvVerdictListener listener)
+{
+    NextVerdictListener() = std::move(listener);
+}
+
 int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text, int len, int showInfo)
 {
+    // This transaction's: a box's event loop may run another one before these boxes close.
+    const KvVerdictListener listener = std::exchange(NextVerdictListener(), nullptr);
     std::vector<ReplyCopy> replies;
-    // A password check changes nothing at the host, and a multiple operation
-    // tells each row's outcome in its replies table.
-    const bool boxForUnknown = !fMulti && code != MSGTYPE_PASSWORD_CHECK;
+    // The router's messages wait until the verdict is out, and so do this reply's boxes.
+    std::optional<CVorlMessageHold> hold(std::in_place, pvorl);
     const int received = app.ReceiveTransactionReply(
         [&](const tagTMSG& m) {
             if (m.nType == MSGTYPE_END_OF_REPLY)
@@ -121,13 +145,26 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
             const size_t n = m.pText == nullptr || m.nLength <= 0 ? 0 : static_cast<size_t>(m.nLength);
             replies.push_back({ m.nType, std::string(reinterpret_cast<const char*>(m.pText), n) });
         },
-        boxForUnknown);
+        false);
+    const auto tellVerdict = [&](int result) {
+        if (listener)
+            listener(result != 0, !received && app.IsOutcomeUnknown());
+        // What the router said meanwhile shows now; a box's event loop then shows its own at once.
+        hold.reset();
+    };
     if (!received) {
         // No verdict: nothing points at a field, and the form stays as the user left it.
         if (fErrorCheckEx)
             nErrorEx = 0;
-        if (fMulti && app.IsOutcomeUnknown())
-            CollectMultiReply(fw::loadString(IDS_TRANSACTION_NO_ANSWER), false);
+        tellVerdict(0);
+        // A password check changes nothing at the host, and a multiple operation
+        // tells each row's outcome in its replies table.
+        if (app.IsOutcomeUnknown()) {
+            if (fMulti)
+                CollectMultiReply(fw::loadString(IDS_TRANSACTION_NO_ANSWER), false);
+            else if (code != MSGTYPE_PASSWORD_CHECK)
+                app.TellNoAnswer();
+        }
         return 0;
     }
 
@@ -135,6 +172,7 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
     const bool orderLike = code == MSGTYPE_ORDER || code == MSGTYPE_NEGDEAL || code == MSGTYPE_ORDER_AMEND
         || code == MSGTYPE_NEGDEAL_AMEND || code == MSGTYPE_NEGDEAL_CONFIRM;
     int result = 0;
+    std::vector<VerdictBox> boxes;
     for (ReplyCopy& copy : replies) {
         tagTMSG message;
         message.nType = copy.type;
@@ -147,7 +185,7 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
             if (fMulti)
                 CollectMultiReply(reply.text, true);
             else if (code != MSGTYPE_PASSWORD_CHECK && IsShowable(reply.text))
-                KvMessageBox(std::string(reply.text), fw::MB_ICONSTOP);
+                boxes.push_back({ std::string(reply.text), fw::MB_ICONSTOP });
             result = 0;
         } else if (copy.type == MSGTYPE_ACCEPTED) {
             if (fErrorCheckEx)
@@ -162,10 +200,13 @@ int CKvReplyDispatch::TransactionRecv(CKvAppCoreBase& app, int code, char* text,
             if (fMulti)
                 CollectMultiReply(reply.text, false);
             else if (code != MSGTYPE_PASSWORD_CHECK && showInfo && IsShowable(reply.text))
-                KvMessageBox(std::string(reply.text), fw::MB_ICONINFORMATION);
+                boxes.push_back({ std::string(reply.text), fw::MB_ICONINFORMATION });
             result = 1;
         }
     }
+    tellVerdict(result);
+    for (const VerdictBox& box : boxes)
+        KvMessageBox(box.text, box.flags);
     return result;
 }
 

@@ -6,6 +6,7 @@
 // holds one dispatcher and forwards its receive operations to it.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 class CKvAppCoreBase;
@@ -24,6 +25,15 @@ KvReplyText SplitReplyText(const tagTMSG& message);
 // empty one ends the snapshot), and those a poll hands to its request's target.
 bool IsBlockedDataType(int type);
 bool IsPolledDataType(int type);
+
+// Told once, as soon as the verdict of the next transaction is known and before any box about
+// it shows: accepted or not, and whether it left without an answer coming back (the host may
+// have carried it out). A program waiting for the verdict then hears it while the person at
+// the desk still reads the box.
+using KvVerdictListener = std::function<void(bool accepted, bool outcomeUnknown)>;
+// For the next transaction that waits for its reply; an empty listener removes one that no
+// transaction took.
+void KvListenForNextVerdict(KvVerdictListener listener);
 
 class CKvReplyDispatch {
 public:

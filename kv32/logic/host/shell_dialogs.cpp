@@ -27,16 +27,23 @@ void KvOnAuditNotify()
     if (ps == nullptr)
         return;
     const CKvShellDialogsPort& port = KvShellDialogsPort();
-    const auto queued = [] {
+    const auto anyQueued = [] {
         const auto& queue = AuditDisplayQueue();
-        return std::count_if(queue.begin(), queue.end(), [](int32_t slot) { return slot >= 0; });
+        return std::any_of(queue.begin(), queue.end(), [](int32_t slot) { return slot >= 0; });
     };
-    for (auto left = queued(); left > 0 && port.auditDisplay;) {
+    // Events that arrive while the dialog is open (the poll runs inside its modal loop) are only
+    // queued, the notification still pending: they are shown by this loop, one dialog each. It
+    // stops when a dialog took nothing out of the queue, so that a display that shows nothing
+    // cannot spin.
+    while (anyQueued() && port.auditDisplay) {
+        const auto before = AuditDisplayQueue();
         port.auditDisplay();
-        const auto now = queued();
-        if (now >= left)
+        const auto& after = AuditDisplayQueue();
+        bool taken = false;
+        for (size_t i = 0; i < before.size() && !taken; ++i)
+            taken = before[i] >= 0 && after[i] != before[i];
+        if (!taken)
             break;
-        left = now;
     }
     AuditPopupPending() = false;
     if (port.clearAuditDialogOpen)

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,33 +62,69 @@ private:
     std::string m_address;
 };
 
-// "gdbus call" to the workstation; the event loop runs while it waits, so the
-// program answers. The printed result, or "" when the call failed (its error
-// text in *error, when given).
+// "gdbus call" to the workstation, left running while the test goes on; the event loop runs
+// while it waits for the answer, so the program answers.
+class PendingCall {
+public:
+    PendingCall(const QString& method, const QStringList& args)
+    {
+        QStringList all { "call", "--session", "--dest", "org.vexa.Kv32", "--object-path", "/Kv32",
+            "--method", "org.vexa.Kv32." + method };
+        all << "--" << args;
+        m_gdbus.start("gdbus", all);
+    }
+    ~PendingCall()
+    {
+        if (m_gdbus.state() != QProcess::NotRunning) {
+            m_gdbus.kill();
+            m_gdbus.waitForFinished(kProcessLimitMs);
+        }
+    }
+    // Runs the event loop until the call has its answer (bounded); true when it has.
+    bool WaitForAnswer()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (m_gdbus.state() != QProcess::NotRunning && waited.elapsed() < kProcessLimitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_gdbus.waitForFinished(10);
+        }
+        return m_gdbus.state() == QProcess::NotRunning;
+    }
+    // What the call printed, or its error text (ok false); "no answer" when it had none in time.
+    std::string Answer(bool* ok = nullptr)
+    {
+        // The wait runs the event loop, where a box may ask for the answer first.
+        if (!m_answer && WaitForAnswer() && !m_answer) {
+            m_bOk = m_gdbus.exitCode() == 0;
+            m_answer
+                = QString::fromUtf8(m_bOk ? m_gdbus.readAllStandardOutput() : m_gdbus.readAllStandardError())
+                      .trimmed()
+                      .toStdString();
+        }
+        if (ok != nullptr)
+            *ok = m_answer && m_bOk;
+        return m_answer.value_or("no answer");
+    }
+
+private:
+    QProcess m_gdbus;
+    std::optional<std::string> m_answer;
+    bool m_bOk = false;
+};
+
+// A call that waits for its answer: the printed result, or "" when it failed (its error text
+// in *error, when given).
 std::string Call(const QString& method, const QStringList& args, std::string* error = nullptr)
 {
-    QProcess gdbus;
-    QStringList all { "call", "--session", "--dest", "org.vexa.Kv32", "--object-path", "/Kv32", "--method",
-        "org.vexa.Kv32." + method };
-    all << "--" << args;
-    gdbus.start("gdbus", all);
-    QElapsedTimer waited;
-    waited.start();
-    while (gdbus.state() != QProcess::NotRunning && waited.elapsed() < kProcessLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        gdbus.waitForFinished(10);
-    }
-    if (gdbus.state() != QProcess::NotRunning) {
-        gdbus.kill();
-        gdbus.waitForFinished(kProcessLimitMs);
-        return {};
-    }
-    if (gdbus.exitCode() != 0) {
-        if (error != nullptr)
-            *error = QString::fromUtf8(gdbus.readAllStandardError()).trimmed().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed().toStdString();
+    PendingCall call(method, args);
+    bool ok = false;
+    const std::string text = call.Answer(&ok);
+    if (ok)
+        return text;
+    if (error != nullptr)
+        *error = text;
+    return {};
 }
 
 // The process keeps its first session bus connection: the tests of one
@@ -218,6 +257,79 @@ TEST_F(Automation, SendOrderTellsARefusalFromAnUnknownOutcome)
     EXPECT_NE(error.find(CKvAutomation::kOutcomeUnknownError), std::string::npos) << error;
     EXPECT_EQ(Sent().size(), 2u) << "it left once";
     EXPECT_TRUE(pvorl->IsCriticalError());
+}
+
+// The person at the desk leaves the box about the call open: the caller has its answer
+// meanwhile (true, false or the unknown outcome), and the transaction left once.
+TEST_F(Automation, CallsAnswerWhileTheBoxAboutThemIsStillOpen)
+{
+    LogOn();
+    const QStringList order { "ACC1", "100", "123.45", "0", "0", "B", "SEC1", "Main board" };
+    struct Case {
+        const char* name;
+        QString method;
+        QStringList args;
+        std::optional<std::vector<Msg>> reply; // none: the host stays silent until the router gives up
+        const char* answer; // what the caller gets (a part of it, for an error)
+    };
+    const Case cases[] = {
+        { "order accepted", "SendOrder", order,
+            std::vector<Msg> { { 193, std::string("Order 1001 accepted.") + '\0' } }, "(true,)" },
+        { "order refused", "SendOrder", order, std::vector<Msg> { { 192, std::string("Refused") + '\0' } },
+            "(false,)" },
+        { "withdrawal accepted", "WithdrawOrder", { "1001" },
+            std::vector<Msg> { { 193, std::string("Withdrawn") + '\0' } }, "(true,)" },
+        { "withdrawal refused", "WithdrawOrder", { "1001" },
+            std::vector<Msg> { { 192, std::string("No such order") + '\0' } }, "(false,)" },
+        { "order without an answer", "SendOrder", order, std::nullopt, CKvAutomation::kOutcomeUnknownError },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A lost link ends the session: each case starts on a live one.
+        router.reset();
+        router = std::make_unique<kv32test::ScriptedRouter>("TRADER01");
+        if (c.reply)
+            kv32test::ScriptedRouter::Reply(*c.reply);
+        PendingCall call(c.method, c.args);
+        std::vector<std::string> boxes;
+        std::string answerWhileOpen;
+        fw::setMessageBoxHook([&](const std::string& text, uint32_t) {
+            boxes.push_back(text);
+            // The first box stays open until the caller has its answer, or for the limit.
+            if (boxes.size() == 1)
+                answerWhileOpen = call.Answer();
+            return fw::IDOK;
+        });
+        const std::string answer = call.Answer();
+        fw::setMessageBoxHook([](const std::string&, uint32_t) { return fw::IDOK; });
+        ASSERT_FALSE(boxes.empty()) << "the person at the desk is told";
+        EXPECT_NE(answerWhileOpen.find(c.answer), std::string::npos) << answerWhileOpen;
+        EXPECT_EQ(answer, answerWhileOpen);
+        EXPECT_EQ(Sent().size(), 1u) << "it left once";
+    }
+}
+
+// A lost link ends the session once no dialog is open; meanwhile the program reports no
+// session already, and an order sent then is refused without a word to the person.
+TEST_F(Automation, LoggedOnIsFalseOnceTheLinkIsLostWhileADialogIsOpen)
+{
+    LogOn();
+    EXPECT_EQ(Call("LoggedOn", {}), "(true,)");
+    router->FailNextRecv(VORLST_SEND_TRIES);
+    pvorl->Recv(0);
+    ASSERT_TRUE(pvorl->IsCriticalError());
+    std::string loggedOn, sent;
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        loggedOn = Call("LoggedOn", {});
+        sent = Call("SendOrder", { "ACC1", "100", "123.45", "0", "0", "B", "SEC1", "Main board" });
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(loggedOn, "(false,)");
+    EXPECT_EQ(sent, "(false,)");
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_NE(ps, nullptr) << "the session itself ends at the next poll without a dialog";
 }
 
 TEST(AutomationWithoutBus, RunsWithoutItAndSaysSoOnce)

@@ -162,4 +162,26 @@ TEST_F(HostFaults, OrdersCutOffFromTheirAnswersStandOnceInTheOrdersWindow)
         kOrders, cutter.Cuts());
 }
 
+// The answer to a password change is cut off with the link after the exchange took the new
+// password, with the router's default of one rebuild of a lost link (SendTries = 1): the
+// automatic logon with the old password is refused, and the session gets the one more rebuild
+// it needs to log on with the new one. The user is told, the session goes on (an order goes
+// through it), and the new password opens the next session.
+TEST_F(HostFaults, APasswordChangeCutOffFromItsAnswerKeepsTheSessionWithTheNewPassword)
+{
+    LinkCutter cutter("127.0.0.2", "127.0.0.1", port_);
+    ASSERT_TRUE(cutter.Ok());
+    WriteKv32Settings("PossibleHosts=127.0.0.2\n");
+    std::string scenario = std::string("accounts BRK1T1 BRK1A1 BRK1A2\n") + kPopUps + "logon BRK1T1\n";
+    scenario += "command 35949\ndialog 30208\nset 151 Pass-BRK1T1\npress ok\nset 151 Uj-Jelszo-77\npress ok\n"
+                "set 151 Uj-Jelszo-77\npress ok\n"
+                "expect-box \"had taken the new password|az új jelszót már elfogadta\"\n";
+    scenario += "open 8\n" + BuySteps("S000001", "2700.00", "PWD1") + "expect-row PWD1 1001 Open|Nyitott\n";
+    scenario += "logoff\nlogon BRK1T1 Uj-Jelszo-77\nopen 8\nexpect-rows 1 PWD1 1001\nlogoff\n";
+    cutter.ArmFor(131);
+    const auto [code, log] = Play(scenario, std::chrono::seconds(180));
+    EXPECT_EQ(code, 0) << log << readFile(path("exchange.out"));
+    EXPECT_EQ(cutter.Cuts(), 1);
+}
+
 } // namespace

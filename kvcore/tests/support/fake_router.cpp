@@ -225,9 +225,10 @@ const char* ErrorText(int code)
     return text.c_str();
 }
 
-int SetOption(VORLHANDLE, int, intptr_t)
+int SetOption(VORLHANDLE, int id, intptr_t value)
 {
-    return 41;
+    g_fake.options.emplace_back(id, value);
+    return 0;
 }
 
 } // namespace

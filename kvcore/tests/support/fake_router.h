@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvcore/router/vorl_api.h"
@@ -58,6 +59,7 @@ struct FakeRouter {
     int disconnects = 0;
     std::vector<int> recvTimeouts;
     int silentWaits = 0;
+    std::vector<std::pair<int, intptr_t>> options; // VORLSetOption's id and value, in order
     int messagesRead = 0; // a router's plug-ins are told of every read
 };
 

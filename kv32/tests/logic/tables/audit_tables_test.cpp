@@ -257,6 +257,49 @@ TEST_F(AuditTables, FivePopUpEventsInOneBatchGiveOneNotificationAndOneBeep)
     EXPECT_EQ(ui.beeps.size(), 1u) << "a lone pop-up does not beep";
 }
 
+// The poll runs inside the audit dialog's modal loop: an event that arrives while the dialog
+// shows the first is only queued (the notification is still pending), and the same
+// notification shows the dialog again for it; the next event after that is announced anew.
+TEST_F(AuditTables, AnEventArrivingWhileTheDialogIsOpenShowsTheDialogAgain)
+{
+    EventSpec first;
+    first.text = "First";
+    Batch({ first });
+    ASSERT_EQ(ui.notified.size(), 1u);
+    std::vector<int> shown;
+    // As the dialog does: it takes the first queued event; the first one meets a poll.
+    KvShellDialogsPort().auditDisplay = [&] {
+        auto& queue = AuditDisplayQueue();
+        for (int32_t& slot : queue)
+            if (slot >= 0) {
+                shown.push_back(slot);
+                slot = -1;
+                break;
+            }
+        if (shown.size() == 1) {
+            EventSpec second;
+            second.key = 2;
+            second.text = "Second";
+            Batch({ second });
+        }
+    };
+    {
+        CSessionCore session;
+        ps = &session;
+        KvOnAuditNotify();
+        ps = nullptr;
+    }
+    KvShellDialogsPort() = CKvShellDialogsPort();
+    EXPECT_EQ(shown, (std::vector<int> { 0, 1 })) << "the dialog showed twice, once for each event";
+    EXPECT_EQ(ui.notified.size(), 1u) << "the second event rode on the pending notification";
+    EXPECT_EQ(Queued(), 0);
+    EXPECT_FALSE(AuditPopupPending());
+    EventSpec third;
+    third.key = 3;
+    Batch({ third });
+    EXPECT_EQ(ui.notified.size(), 2u);
+}
+
 TEST_F(AuditTables, StatusLineEventsBeepOnceAtTheEndOfTheBatchAndOthersStaySilent)
 {
     EventSpec s;
