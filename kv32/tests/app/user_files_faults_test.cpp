@@ -119,9 +119,11 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsToldOfAndTheNextRunHasWhatTheUse
         ASSERT_NO_FATAL_FAILURE(LogOff());
         AllowWrites();
         EXPECT_FALSE(boxes.empty()) << "a logoff that kept nothing says so";
-        for (const KvUserFileUse& file : files)
-            if (file.kind != KvUserFileKind::WrittenOnly) // written anew by every logon
+        for (const KvUserFileUse& file : files) {
+            if (file.kind != KvUserFileKind::WrittenOnly) { // written anew by every logon
                 EXPECT_EQ(ReadBytes(file.path), good[file.path]) << file.path;
+            }
+        }
         boxes.clear();
         // The next run finds the files of the first.
         ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
@@ -183,10 +185,11 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsToldOfAndTheNextRunHasWhatTheUse
             workspaceKept = true;
             continue;
         }
-        if (outcome == Outcome::SetAside)
+        if (outcome == Outcome::SetAside) {
             EXPECT_TRUE(holdsTheDamage(file.path + ".damaged", file.path));
-        else
+        } else {
             EXPECT_TRUE(stillThere) << "the program does not move a file it only reads";
+        }
     }
     EXPECT_EQ(boxes.size(), told) << ::testing::PrintToString(boxes);
     boxes.clear();
@@ -198,16 +201,18 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsToldOfAndTheNextRunHasWhatTheUse
     EXPECT_EQ(boxes, std::vector<std::string> {});
     for (const KvUserFileUse& file : files) {
         const Outcome outcome = Expected(file, fault);
-        if (outcome == Outcome::WrittenAnew)
+        if (outcome == Outcome::WrittenAnew) {
             EXPECT_NE(fault == Fault::Folder, fs::is_regular_file(file.path)) << file.path;
-        else if (outcome != Outcome::SetAside || (workspaceKept && file.path.ends_with(".wks")))
+        } else if (outcome != Outcome::SetAside || (workspaceKept && file.path.ends_with(".wks"))) {
             EXPECT_TRUE(holdsTheDamage(file.path, file.path)) << file.path << ": written over";
+        }
     }
     ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
     std::size_t toldAgain = 0;
     for (const KvUserFileUse& file : files)
-        if (Expected(file, fault) == Outcome::LeftInPlace || (workspaceKept && file.path.ends_with(".wks")))
+        if (Expected(file, fault) == Outcome::LeftInPlace || (workspaceKept && file.path.ends_with(".wks"))) {
             toldAgain += static_cast<std::size_t>(BoxesNaming(boxes, file.path));
+        }
     EXPECT_EQ(boxes.size(), toldAgain) << ::testing::PrintToString(boxes);
     EXPECT_EQ(CommandsAllowed(), hostAllows);
     ExpectEverythingBack(!workspaceKept);

@@ -25,6 +25,7 @@
 #include "fw/core/msgbox.h"
 #include "fw/test/fwtest.h"
 #include "kv32/logic/host/local_permissions.h"
+#include "kv32/logic/host/msgtypes.h"
 #include "kv32/logic/host/permissions.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/host/tr_acc_local.h"
@@ -71,7 +72,8 @@ inline long BoxesNaming(const std::vector<std::string>& boxes, const std::string
 }
 
 // A local permission file that grants what the host grants: every message type of the host's
-// rights table with its rights value, every operator code of the operator transaction.
+// rights table with the rights value of its first record, every operator code of the operator
+// transaction.
 inline std::string PermissionFileOfTheHostsRights()
 {
     std::string types = "[MsgTypes]\n";
@@ -79,10 +81,10 @@ inline std::string PermissionFileOfTheHostsRights()
     CRightTable& rights = RightTable();
     for (int i = 0; i < rights.GetCount(); ++i) {
         const RightRec& r = *rights.GetRec(i);
-        if (r.nOprCode != 0)
-            codes += std::to_string(r.nOprCode) + "=" + std::to_string(r.nValue) + "\n";
-        else
+        if (rights.FindByType(r.nMsgType) == i)
             types += std::to_string(r.nMsgType) + "=" + std::to_string(r.nValue) + "\n";
+        if (r.nMsgType == MSGTYPE_OPERATOR)
+            codes += std::to_string(r.nOprCode) + "=" + std::to_string(r.nValue) + "\n";
     }
     return types + codes;
 }

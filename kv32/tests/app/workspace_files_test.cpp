@@ -237,7 +237,7 @@ TEST_F(WorkspaceFiles, AToolbarPlacementClaimingMillionsOfLinesIsSetAsideAtOnce)
     const std::string good = ReadBytes(workspace);
     const std::size_t lines = ToolBarLineCountAt(good);
     ASSERT_NE(lines, std::string::npos) << "the toolkit's placement record is in the workspace";
-    for (const std::string claim :
+    for (const std::string& claim :
         { std::string("\x14\x00\x00\x01", 4), std::string("\x7f\xff\xff\xff", 4) }) {
         SCOPED_TRACE(::testing::PrintToString(claim));
         std::string forged = good;
