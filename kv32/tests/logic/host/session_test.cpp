@@ -309,10 +309,12 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     fw::Archive same(out.bytes());
     EXPECT_EQ(s->PreSerializeWorkspace(same), 1);
     fw::Archive other(std::vector<std::uint8_t> { 0x02, 0x00 });
-    EXPECT_THROW(s->PreSerializeWorkspace(other), fw::ArchiveError);
+    EXPECT_EQ(s->PreSerializeWorkspace(other), 0);
     EXPECT_TRUE(ui.boxes.empty()) << "the restore tells of it, once";
+    fw::Archive cut(std::vector<std::uint8_t> { 0x02 });
+    EXPECT_THROW(s->PreSerializeWorkspace(cut), fw::ArchiveError);
     // Through the file: a workspace saved by this session restores; one of another version does
-    // not, and says so by the file's name.
+    // not, says so by the file's name and its reason, and stays where it is as it was.
     const std::string file = scratch.Path() + "/w.wks";
     ASSERT_EQ(s->SaveWorkspace(file.c_str()), 1);
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 1);
@@ -323,6 +325,9 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 0);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find("another version"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
 }
 
 TEST_F(SessionTest, AWorkspaceWrittenBeforeBoardsKeptTheirColoursStillRestores)

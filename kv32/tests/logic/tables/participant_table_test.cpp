@@ -201,7 +201,8 @@ TEST_F(PartyTables, ALocalPermissionFileInForceDecidesTheScope)
     } cases[] = {
         { 8, "[MsgTypes]\n18=2\n19=2\n", { 0 }, {} },
         { 2, "[MsgTypes]\n18=8\n19=8\n", { 0, 1, 2 }, { 0, 1, 2, 3 } },
-        { 8, "[MsgTypes]\n18=0\n[OprCodes]\n", {}, {} },
+        { 8, "[MsgTypes]\n18=0\n19=0\n[OprCodes]\n", {}, {} },
+        { 2, "[OprCodes]\n55=1\n", { 0, 1, 2 }, { 0, 1, 2, 3 } }, // a type the file does not name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
