@@ -1,9 +1,10 @@
 // Arbitrary bytes as the files the program reads as text: the English board
 // names ("EnBoardNames.txt") and a file whose first lines become a news item's
-// text, which the user puts beside it, and a component whose version record
-// the start-up check reads. A board name found is a line's text after its code,
-// never longer than the 30 characters of a name; a news text keeps at most 7
-// lines of at most 511 characters.
+// text, which the user puts beside it, a component whose version record
+// the start-up check reads, and the local permission file ("KvUsrPrm.ini"). A board name
+// found is a line's text after its code, never longer than the 30 characters of a name; a
+// news text keeps at most 7 lines of at most 511 characters; a permission file is put in
+// force only when its text reads as one, and then holds codes of three digits only.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "kv32/logic/forms/messages/news_form.h"
+#include "kv32/logic/host/local_permissions.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/app/version_info.h"
@@ -102,6 +104,21 @@ void ComponentVersion(std::string_view bytes)
         std::abort();
 }
 
+void LocalPermissions(std::string_view bytes)
+{
+    const std::filesystem::path path = Folder() / kKvLocalPermissionFile;
+    Write(path, bytes);
+    const std::optional<CKvLocalPermissions> read = KvReadLocalPermissions(path);
+    if (read.has_value() != KvIsLocalPermissionText(bytes))
+        std::abort();
+    if (!read)
+        return;
+    for (const auto* codes : { &read->msgTypes, &read->oprCodes })
+        for (const auto& [code, value] : *codes)
+            if (code < 0 || code > 999)
+                std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -110,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BoardNames(bytes);
     NewsHeader(bytes);
     ComponentVersion(bytes);
+    LocalPermissions(bytes);
     return 0;
 }

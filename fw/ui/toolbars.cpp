@@ -4,6 +4,7 @@
 #include "fw/ui/icons.h"
 #include "fw/ui/mainframe.h"
 #include "fw/ui/text.h"
+#include "fw/ui/toolbar_placement.h"
 
 #include <QAction>
 #include <QStandardPaths>
@@ -211,32 +212,48 @@ std::vector<uint8_t> CommandBars::saveState() const
     return ar.bytes();
 }
 
-bool CommandBars::restoreState(const std::vector<uint8_t>& state)
+std::optional<CommandBars::SavedState> CommandBars::readState(const std::vector<uint8_t>& state) const
 {
-    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> saved;
-    QByteArray layout;
+    SavedState saved;
     try {
         Archive ar(state);
         if (ar.readDWord() != kStateMagic || ar.readWord() != kStateVersion)
-            return false;
+            return std::nullopt;
         uint32_t count = ar.readCount(6);
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t id = ar.readDWord();
-            saved.emplace_back(id, ar.readDWordArray());
+            saved.buttons.emplace_back(id, ar.readDWordArray());
         }
-        uint32_t size = ar.readCount(1);
-        std::vector<uint8_t> bytes(size);
-        ar.readBytes(bytes);
-        layout
-            = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        saved.placement.resize(ar.readCount(1));
+        ar.readBytes(saved.placement);
     } catch (const ArchiveError&) {
-        return false;
+        return std::nullopt;
     }
+    // The toolkit trusts the counts it reads; they are held against the bars first.
+    // Every bar of the window is in the toolkit's record, ours and any other.
+    const std::size_t bars = std::max<std::size_t>(bars_.size(), frame_.findChildren<QToolBar*>().size());
+    if (!toolBarPlacementFits(saved.placement, bars))
+        return std::nullopt;
+    return saved;
+}
+
+bool CommandBars::stateFits(const std::vector<uint8_t>& state) const
+{
+    return readState(state).has_value();
+}
+
+bool CommandBars::restoreState(const std::vector<uint8_t>& state)
+{
+    const std::optional<SavedState> saved = readState(state);
+    if (!saved)
+        return false;
+    const QByteArray layout(reinterpret_cast<const char*>(saved->placement.data()),
+        static_cast<qsizetype>(saved->placement.size()));
     if (!frame_.restoreState(layout))
         return false;
     // The saved buttons of each known bar, then the user's rights: a layout saved by a user with
     // more rights loses the commands this user may not use.
-    for (const auto& [id, ids] : saved)
+    for (const auto& [id, ids] : saved->buttons)
         if (Bar* b = find(id))
             fill(*b, permitted(ids));
     return true;

@@ -11,7 +11,9 @@
 #include <Qt>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QToolBar;
@@ -64,9 +66,12 @@ public:
 
     // The layout: each bar's buttons, then the frame's bar positions and visibility.
     std::vector<uint8_t> saveState() const;
-    // False (and nothing changed) when the bytes are not a saved layout. Buttons the rights
-    // filter refuses are dropped after the layout is in place.
+    // False (and nothing changed) when the bytes are not a saved layout, or when the toolkit's
+    // placement in it does not fit the bars there are. Buttons the rights filter refuses are
+    // dropped after the layout is in place.
     bool restoreState(const std::vector<uint8_t>& state);
+    // Whether restoreState would take the bytes; changes nothing.
+    bool stateFits(const std::vector<uint8_t>& state) const;
 
 private:
     struct Bar {
@@ -74,6 +79,12 @@ private:
         QToolBar* bar;
         std::vector<uint32_t> shown;
     };
+    struct SavedState {
+        std::vector<std::pair<uint32_t, std::vector<uint32_t>>> buttons;
+        std::vector<uint8_t> placement;
+    };
+    // The record read whole, its placement checked against the bars; nullopt when it does not fit.
+    std::optional<SavedState> readState(const std::vector<uint8_t>& state) const;
     void fill(Bar& b, const std::vector<uint32_t>& ids);
     QIcon iconFor(uint32_t id) const;
     std::vector<uint32_t> permitted(const std::vector<uint32_t>& ids) const;

@@ -58,7 +58,7 @@ void CMainFrameCoreLogic::OnWorkspaceRestore()
     const std::string path
         = GetFilename(true, "*.wks", fw::loadString(IDS_WORKSPACE_RESTORE_TITLE), IDS_WORKSPACE_FILTER, "wks");
     if (!path.empty())
-        ps->RestoreWorkspace(path.c_str());
+        ps->RestoreChosenWorkspace(path.c_str());
 }
 
 void CMainFrameCoreLogic::OnWorkspaceN(unsigned id)

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "fw/core/archive.h"
 
@@ -36,9 +38,17 @@ public:
     virtual int SaveSettings(const char* path);
     std::string DefaultSettingsFile() const;
     // The workspace file (null or empty: the user's default one); the file used becomes
-    // the current workspace file.
+    // the current workspace file. RestoreWorkspace reads a workspace of the program's own (the
+    // one in use at logon, a slot): one that cannot be read is set aside, one of another
+    // version stays and is not saved over.
     int SaveWorkspace(const char* path);
     int RestoreWorkspace(const char* path);
+    // A workspace the user picked in a dialog: whatever keeps it from being restored, the
+    // file stays as it is and the box says the workspace could not be restored.
+    int RestoreChosenWorkspace(const char* path);
+    // The workspace in use saved to its file (the logoff, a switch to another slot), unless
+    // that file had to be left as it was read.
+    int SaveWorkspaceInUse();
     std::string DefaultWorkspaceFile() const;
     // The file of workspace slot 1-5, and whether it is the current workspace.
     std::string WorkspaceSlotFile(int slot) const;
@@ -91,7 +101,16 @@ private:
     std::unordered_map<uint32_t, CTDoc*> m_tableDocs; // layout owners by table id
     // The user's settings file could not be read nor set aside: the logoff leaves it alone.
     bool m_bKeepSettingsFile = false;
+    // Workspaces that could not be read and had to stay where they are (another version's, or
+    // the folder refused to move them): the session never saves over them unasked.
+    std::vector<std::string> m_keptWorkspaces;
     int ReadSettings(const char* path);
+    enum class WorkspaceVerdict { Sound, Missing, Unreadable, OtherVersion, Damaged };
+    WorkspaceVerdict JudgeWorkspace(const std::optional<fw::Archive>& ar, const std::string& file);
+    void RefuseOwnWorkspace(const std::string& file, WorkspaceVerdict verdict);
+    int ApplyWorkspace(fw::Archive& ar, const std::string& file);
+    bool IsWorkspaceKept(const std::string& file) const;
+    std::string WorkspaceInUseFile() const;
 
 public:
     std::uint16_t m_nClassVersion = kSessionClassVersion;

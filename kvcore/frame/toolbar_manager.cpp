@@ -178,12 +178,18 @@ void CKvToolBarManager::SetLogOnDockState()
     SetDockState(true);
 }
 
-bool CKvToolBarManager::Check(fw::Archive& ar)
+bool CKvToolBarManager::Check(fw::Archive& ar) const
 {
     for (int i = 0; i < 3; ++i)
         (void)ar.readLong();
     KvDockState state;
-    return state.Serialize(ar);
+    if (!state.Serialize(ar))
+        return false;
+    if (!m_pBars->stateFits(state.placement)) {
+        KvTrace("workspace: the toolbars' placement does not fit the bars");
+        return false;
+    }
+    return true;
 }
 
 bool CKvToolBarManager::Serialize(fw::Archive& ar)

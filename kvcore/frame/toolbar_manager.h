@@ -36,8 +36,9 @@ public:
     // The three display settings, then the layout record. Loading puts the bars
     // back to their defaults first and drops what the user may not use.
     bool Serialize(fw::Archive& ar);
-    // Reads the record as a loading Serialize does, changing nothing; false where it would fail.
-    static bool Check(fw::Archive& ar);
+    // Reads the record as a loading Serialize does, changing nothing; false where it would fail
+    // or where the bars' placement in it does not fit the bars there are.
+    bool Check(fw::Archive& ar) const;
 
     // The bars as the "Customize" sheet edits them: how they are now, what each gives back on
     // "Reset" and the commands the user may put on them (the groups cut to the rights).

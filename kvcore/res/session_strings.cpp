@@ -27,19 +27,24 @@ constexpr fw::StringEntry kStrings[] = {
         "A beállítások nem tölthetők vissza.\n\nMentse újra a beállításokat." },
     { IDS_WORKSPACE_RESTORE_FAILED, "Can not restore workspace.\n\nSave workspace again.",
         "A munkaterület nem tölthető vissza.\n\nMentse újra a munkaterületet." },
-    { IDS_FILE_SET_ASIDE,
-        "The file %s could not be read whole. The session goes on without %s.\n\n"
-        "The file has been kept as %s; a new file is written in its place.",
-        "A(z) %s fájl nem olvasható be teljesen. A munkamenet %s nélkül folytatódik.\n\n"
+    { IDS_FILE_NOT_READ_WHOLE, "The file %s could not be read whole. The session goes on without %s.",
+        "A(z) %s fájl nem olvasható be teljesen. A munkamenet %s nélkül folytatódik." },
+    { IDS_FILE_NAMED, "The file %s has not been read.", "A(z) %s fájl nem lett beolvasva." },
+    { IDS_FILE_SET_ASIDE, "The file has been kept as %s; a new file is written in its place.",
         "A fájl %s néven megmaradt; a helyére új fájl kerül." },
+    { IDS_FILE_KEPT_ASIDE, "The file has been kept as %s.", "A fájl %s néven megmaradt." },
     { IDS_FILE_NOT_SET_ASIDE,
-        "The file %s could not be read whole. The session goes on without %s.\n\n"
         "The file could not be moved aside, so it is left as it is: "
         "nothing of this session is written over it.",
-        "A(z) %s fájl nem olvasható be teljesen. A munkamenet %s nélkül folytatódik.\n\n"
         "A fájl nem helyezhető át, ezért változatlan marad: a munkamenet semmit sem ír felül benne." },
-    { IDS_FILE_NOT_READ, "The file %s could not be read. The session goes on without %s.",
-        "A(z) %s fájl nem olvasható. A munkamenet %s nélkül folytatódik." },
+    { IDS_FILE_NOT_READ,
+        "The file %s could not be read. The session goes on without %s; the file is left as it is.",
+        "A(z) %s fájl nem olvasható. A munkamenet %s nélkül folytatódik; a fájl változatlan marad." },
+    { IDS_WORKSPACE_OTHER_VERSION,
+        "The workspace %s was saved by another version of the program. It is left as it is, and "
+        "nothing of this session is written over it; the windows stay as they are.",
+        "A(z) %s munkaterületet a program egy másik változata mentette. Változatlan marad, a "
+        "munkamenet semmit sem ír felül benne; az ablakok a helyükön maradnak." },
     { IDS_LOST_SETTINGS, "the settings saved earlier (options, shortcut keys, colours, column sets)",
         "a korábban mentett beállítások (opciók, billentyűparancsok, színek, oszlopkészletek)" },
     { IDS_LOST_WORKSPACE, "the windows of this workspace", "a munkaterület ablakai" },

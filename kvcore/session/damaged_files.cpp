@@ -1,7 +1,9 @@
 #include "kvcore/session/damaged_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "fw/core/msgbox.h"
@@ -28,6 +30,17 @@ std::string Fill(std::string pattern, std::initializer_list<std::string> values)
         from = at + value.size();
     }
     return pattern;
+}
+
+struct UseRegistry {
+    std::mutex lock;
+    std::vector<KvUserFileUse> uses;
+};
+
+UseRegistry& Registry()
+{
+    static UseRegistry registry;
+    return registry;
 }
 
 } // namespace
@@ -58,17 +71,34 @@ std::string KvSetFileAside(const std::string& path)
     return {};
 }
 
-bool KvSetDamagedFileAside(const std::string& path, const std::string& lost)
+std::string KvNotReadWholeReason(const std::string& path, const std::string& lost)
+{
+    return Fill(fw::loadString(IDS_FILE_NOT_READ_WHOLE), { path, lost });
+}
+
+std::string KvRefusedFileReason(const std::string& path, const std::string& message)
+{
+    return message + "\n\n" + Fill(fw::loadString(IDS_FILE_NAMED), { path });
+}
+
+bool KvSetFileAsideAndTell(const std::string& path, const std::string& reason, KvAfterAside after)
 {
     const std::string aside = KvSetFileAside(path);
-    KvTrace(
-        path + " could not be read whole" + (aside.empty() ? "; left where it is" : "; kept as " + aside));
-    if (aside.empty()) {
-        KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_SET_ASIDE), { path, lost }), fw::MB_ICONEXCLAMATION);
-        return false;
-    }
-    KvMessageBox(Fill(fw::loadString(IDS_FILE_SET_ASIDE), { path, lost, aside }), fw::MB_ICONEXCLAMATION);
-    return true;
+    KvTrace(path + " could not be used" + (aside.empty() ? "; left where it is" : "; kept as " + aside));
+    std::string fate;
+    if (aside.empty())
+        fate = fw::loadString(IDS_FILE_NOT_SET_ASIDE);
+    else if (after == KvAfterAside::Rewritten)
+        fate = Fill(fw::loadString(IDS_FILE_SET_ASIDE), { aside });
+    else
+        fate = Fill(fw::loadString(IDS_FILE_KEPT_ASIDE), { aside });
+    KvMessageBox(reason + "\n\n" + fate, fw::MB_ICONEXCLAMATION);
+    return !aside.empty();
+}
+
+bool KvSetDamagedFileAside(const std::string& path, const std::string& lost)
+{
+    return KvSetFileAsideAndTell(path, KvNotReadWholeReason(path, lost), KvAfterAside::Rewritten);
 }
 
 bool KvSetDamagedFileAside(const std::string& path, std::uint32_t lostId)
@@ -78,7 +108,7 @@ bool KvSetDamagedFileAside(const std::string& path, std::uint32_t lostId)
 
 void KvTellFileNotRead(const std::string& path, const std::string& lost)
 {
-    KvTrace(path + " could not be read");
+    KvTrace(path + " could not be read; left where it is");
     KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_READ), { path, lost }), fw::MB_ICONEXCLAMATION);
 }
 
@@ -89,4 +119,27 @@ bool KvFileOpensForReading(const std::string& path)
         return false;
     std::ifstream in(path, std::ios::binary);
     return in.good();
+}
+
+void KvNoteUserFile(const std::string& path, KvUserFileKind kind, bool bytesChecked)
+{
+    if (path.empty())
+        return;
+    UseRegistry& registry = Registry();
+    std::lock_guard hold(registry.lock);
+    if (std::any_of(registry.uses.begin(), registry.uses.end(),
+            [&path](const KvUserFileUse& use) { return use.path == path; }))
+        return;
+    registry.uses.push_back({ path, kind, bytesChecked });
+    const char* role = kind == KvUserFileKind::Written ? " (kept by the program)"
+        : kind == KvUserFileKind::PlacedForReading     ? " (read only)"
+                                                       : " (written only)";
+    KvTrace("user file " + path + role);
+}
+
+std::vector<KvUserFileUse> KvUserFilesUsed()
+{
+    UseRegistry& registry = Registry();
+    std::lock_guard hold(registry.lock);
+    return registry.uses;
 }

@@ -24,6 +24,23 @@ std::string KvWorkspaceSlotFile(const std::string& folder, const std::string& us
     return folder + user + std::to_string(slot) + ".wks";
 }
 
+namespace {
+
+// Whether the version word and the user name can be read at all.
+bool HeaderIsWhole(const std::vector<std::uint8_t>& bytes, std::size_t from)
+{
+    try {
+        fw::Archive header(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(from), bytes.end()));
+        (void)header.readWord();
+        (void)header.readString();
+        return true;
+    } catch (const fw::ArchiveError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 int KvSaveSettingsFile(const std::string& path, std::uint16_t classVersion, const std::string& user,
     const KvSettingsRecord& record, const KvSettingsTail& tail)
 {
@@ -40,13 +57,19 @@ int KvSaveSettingsFile(const std::string& path, std::uint16_t classVersion, cons
 }
 
 int KvLoadSettingsFile(const std::string& path, std::uint16_t classVersion, const std::string& user,
-    KvSettingsRecord& record, const KvSettingsTail& tail)
+    KvSettingsRecord& record, const KvSettingsTail& tail, bool* headerRefused)
 {
+    if (headerRefused != nullptr)
+        *headerRefused = false;
     auto ar = fw::Archive::loadFile(path);
     if (!ar)
         return kSettingsFileMissing;
-    if (int refused = ReadSettingsHeader(*ar, classVersion, user))
+    const std::size_t headerStart = ar->position();
+    if (int refused = ReadSettingsHeader(*ar, classVersion, user)) {
+        if (headerRefused != nullptr)
+            *headerRefused = HeaderIsWhole(ar->bytes(), headerStart);
         return refused;
+    }
     KvSettingsRecord staged;
     staged.layouts.resize(record.layouts.size());
     try {

@@ -30,6 +30,8 @@ inline constexpr int kSettingsFileMissing = -1;
 // 0 with `record` replaced by the file's; kSettingsFileMissing when the file cannot be
 // opened; 30112 or 30108 for a refused header or damaged bytes, `record` unchanged.
 // `record.layouts` gives the number of table entries to read.
-// The tail is read before anything is applied.
+// The tail is read before anything is applied. `headerRefused`, when given, tells a whole
+// header that names another version or another user (the file is sound, just not this
+// session's) from bytes that could not be read.
 KVCORE_API int KvLoadSettingsFile(const std::string& path, std::uint16_t classVersion, const std::string& user,
-    KvSettingsRecord& record, const KvSettingsTail& tail = {});
+    KvSettingsRecord& record, const KvSettingsTail& tail = {}, bool* headerRefused = nullptr);

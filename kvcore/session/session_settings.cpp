@@ -5,6 +5,7 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/core/profile.h"
+#include "fw/core/strings.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
@@ -85,7 +86,7 @@ int CSessionCore::SaveSettings(const char* path)
     // A file that could not be read nor moved aside is not written over (the user was told).
     if (path == nullptr && m_bKeepSettingsFile) {
         if (m_settings.options.autosave)
-            SaveWorkspace(m_settings.workspaceFile.c_str());
+            SaveWorkspaceInUse();
         return 0;
     }
     const int failed = KvSaveSettingsFile(
@@ -93,7 +94,7 @@ int CSessionCore::SaveSettings(const char* path)
     if (failed)
         KvMessageBoxId(static_cast<std::uint32_t>(failed), fw::MB_ICONSTOP);
     if (m_settings.options.autosave)
-        SaveWorkspace(m_settings.workspaceFile.c_str());
+        SaveWorkspaceInUse();
     return failed ? 0 : 1;
 }
 
@@ -108,12 +109,20 @@ int CSessionCore::RestoreSettings(const char* path)
 int CSessionCore::ReadSettings(const char* path)
 {
     const std::string file = path != nullptr ? std::string(path) : DefaultSettingsFile();
+    bool headerRefused = false;
     const int result = KvLoadSettingsFile(
-        file, m_nClassVersion, m_sUser, m_settings, [this](fw::Archive& ar) { SerializeSettingsTail(ar); });
-    // The user's own file that cannot be read whole (something unopenable in its place
-    // included) is set aside and the defaults stand; the logoff writes a fresh one.
+        file, m_nClassVersion, m_sUser, m_settings, [this](fw::Archive& ar) { SerializeSettingsTail(ar); },
+        &headerRefused);
+    if (path == nullptr)
+        KvNoteUserFile(file, KvUserFileKind::Written);
+    // The user's own file that cannot be used (something unopenable in its place included) is
+    // set aside and the defaults stand; the logoff writes a fresh one. A file of another
+    // version or another user is sound: the box gives that reason, not damage.
     if (path == nullptr && result != 0 && (result != kSettingsFileMissing || KvSomethingStandsAt(file))) {
-        m_bKeepSettingsFile = !KvSetDamagedFileAside(file, IDS_LOST_SETTINGS);
+        const std::string reason = headerRefused
+            ? KvRefusedFileReason(file, fw::loadString(static_cast<std::uint32_t>(result)))
+            : KvNotReadWholeReason(file, fw::loadString(IDS_LOST_SETTINGS));
+        m_bKeepSettingsFile = !KvSetFileAsideAndTell(file, reason, KvAfterAside::Rewritten);
         return 0;
     }
     if (result == kSettingsFileMissing) {

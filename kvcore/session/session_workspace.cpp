@@ -1,9 +1,14 @@
 // The session's workspace files: the arrangement of the table windows. A workspace is
 // written whole to a temporary file and renamed over the old one. A workspace is read whole
 // before any window of the one in use closes: one that cannot be read leaves the windows as
-// they are, and is set aside so that nothing writes over it.
+// they are. The program's own workspace that cannot be read is set aside so that nothing
+// writes over it; one of another version stays where it is and is not saved over; a file the
+// user picked stays as it is whatever it holds.
+#include <algorithm>
+
 #include "fw/core/archive_throw.h"
 #include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/session_core.h"
@@ -152,41 +157,119 @@ int CSessionCore::SaveWorkspace(const char* path)
         KvMessageBoxId(IDS_WORKSPACE_SAVE_FAILED, fw::MB_ICONSTOP);
         return 0;
     }
+    // Saved there on purpose: the file is this session's from now on.
+    std::erase(m_keptWorkspaces, file);
     m_settings.workspaceFile = file;
     return 1;
+}
+
+std::string CSessionCore::WorkspaceInUseFile() const
+{
+    return m_settings.workspaceFile.empty() ? DefaultWorkspaceFile() : m_settings.workspaceFile;
+}
+
+int CSessionCore::SaveWorkspaceInUse()
+{
+    const std::string file = WorkspaceInUseFile();
+    if (IsWorkspaceKept(file)) {
+        KvTrace("workspace " + file + " is left as it was read: not saved over");
+        return 0;
+    }
+    return SaveWorkspace(file.c_str());
+}
+
+bool CSessionCore::IsWorkspaceKept(const std::string& file) const
+{
+    return std::find(m_keptWorkspaces.begin(), m_keptWorkspaces.end(), file) != m_keptWorkspaces.end();
+}
+
+CSessionCore::WorkspaceVerdict CSessionCore::JudgeWorkspace(
+    const std::optional<fw::Archive>& ar, const std::string& file)
+{
+    if (!ar)
+        return KvSomethingStandsAt(file) ? WorkspaceVerdict::Unreadable : WorkspaceVerdict::Missing;
+    // Read whole on a copy first: until then no window closes and nothing changes.
+    try {
+        fw::Archive header(ar->bytes());
+        if (!PreSerializeWorkspace(header))
+            return WorkspaceVerdict::OtherVersion;
+        fw::Archive whole(ar->bytes());
+        CheckWorkspace(whole);
+    } catch (const fw::ArchiveError& e) {
+        KvTrace("workspace " + file + ": " + e.what());
+        return WorkspaceVerdict::Damaged;
+    }
+    return WorkspaceVerdict::Sound;
+}
+
+void CSessionCore::RefuseOwnWorkspace(const std::string& file, WorkspaceVerdict verdict)
+{
+    // The workspace in use is written again at logoff; a slot only switched to is not.
+    const bool inUse = file == WorkspaceInUseFile();
+    switch (verdict) {
+    case WorkspaceVerdict::Missing:
+        // No workspace used yet (a first logon): nothing to say.
+        if (!m_settings.workspaceFile.empty())
+            KvMessageBoxId(IDS_WORKSPACE_RESTORE_FAILED, fw::MB_ICONSTOP);
+        return;
+    case WorkspaceVerdict::OtherVersion: {
+        // Sound bytes of another version: they stay, and so does everything of this session.
+        const std::string pattern = fw::loadString(IDS_WORKSPACE_OTHER_VERSION);
+        const std::size_t at = pattern.find("%s");
+        KvMessageBox(at == std::string::npos ? pattern : std::string(pattern).replace(at, 2, file),
+            fw::MB_ICONEXCLAMATION);
+        if (!IsWorkspaceKept(file))
+            m_keptWorkspaces.push_back(file);
+        return;
+    }
+    case WorkspaceVerdict::Unreadable:
+    case WorkspaceVerdict::Damaged:
+        if (!KvSetFileAsideAndTell(file, KvNotReadWholeReason(file, fw::loadString(IDS_LOST_WORKSPACE)),
+                inUse ? KvAfterAside::Rewritten : KvAfterAside::NotRewritten)
+            && !IsWorkspaceKept(file))
+            m_keptWorkspaces.push_back(file);
+        return;
+    case WorkspaceVerdict::Sound:
+        return;
+    }
 }
 
 int CSessionCore::RestoreWorkspace(const char* path)
 {
     const std::string file = path != nullptr && *path != '\0' ? std::string(path) : DefaultWorkspaceFile();
+    KvNoteUserFile(file, KvUserFileKind::Written);
     auto ar = fw::Archive::loadFile(file);
-    if (!ar) {
-        // Something that cannot be opened stands there (no read permission, a folder).
-        if (KvSomethingStandsAt(file)) {
-            KvSetDamagedFileAside(file, IDS_LOST_WORKSPACE);
-            return 0;
-        }
-        // No workspace used yet (a first logon): nothing to say.
-        if (!m_settings.workspaceFile.empty())
-            KvMessageBoxId(IDS_WORKSPACE_RESTORE_FAILED, fw::MB_ICONSTOP);
+    const WorkspaceVerdict verdict = JudgeWorkspace(ar, file);
+    if (verdict != WorkspaceVerdict::Sound) {
+        RefuseOwnWorkspace(file, verdict);
         return 0;
     }
-    // Read whole on a copy first: until then no window closes and nothing changes.
-    try {
-        fw::Archive whole(ar->bytes());
-        CheckWorkspace(whole);
-    } catch (const fw::ArchiveError& e) {
-        KvTrace("workspace " + file + ": " + e.what());
-        KvSetDamagedFileAside(file, IDS_LOST_WORKSPACE);
+    return ApplyWorkspace(*ar, file);
+}
+
+int CSessionCore::RestoreChosenWorkspace(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return 0;
+    const std::string file(path);
+    auto ar = fw::Archive::loadFile(file);
+    // A file the user picked is not the program's to move, whatever it holds.
+    if (JudgeWorkspace(ar, file) != WorkspaceVerdict::Sound) {
+        KvMessageBoxId(IDS_WORKSPACE_RESTORE_FAILED, fw::MB_ICONSTOP);
         return 0;
     }
+    return ApplyWorkspace(*ar, file);
+}
+
+int CSessionCore::ApplyWorkspace(fw::Archive& ar, const std::string& file)
+{
     CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current();
     if (frame != nullptr)
         frame->MDIClientHide();
     int restored = 1;
     try {
-        if (PreSerializeWorkspace(*ar))
-            SerializeWorkspace(*ar);
+        if (PreSerializeWorkspace(ar))
+            SerializeWorkspace(ar);
         else
             restored = 0;
     } catch (const fw::ArchiveError& e) {

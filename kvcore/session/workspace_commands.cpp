@@ -20,7 +20,7 @@ int KvWorkspaceSlotCommand(CSessionCore& session, int slot)
     const std::string file = session.WorkspaceSlotFile(slot);
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        session.SaveWorkspace(session.m_settings.workspaceFile.c_str());
+        session.SaveWorkspaceInUse();
         return session.RestoreWorkspace(file.c_str());
     }
     const std::string pattern = fw::loadString(IDS_WORKSPACE_SAVE_AS_SLOT);

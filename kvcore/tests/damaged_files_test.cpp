@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/session/damaged_files.h"
 #include "kvcore/session/session_files.h"
 #include "support/scratch_dir.h"
 #include "support/two_table_session.h"
+#include "support/unprivileged_run.h"
 
 namespace {
 
@@ -83,20 +85,25 @@ TEST_F(DamagedFiles, TheUsersSettingsFileDamagedEveryWayIsSetAsideAndWrittenAfre
         ASSERT_EQ(peter.SaveSettings(File("PETER.kvs").c_str()), 1);
         otherUser = ReadBytes(File("PETER.kvs"));
     }
+    // A sound file of another version or another user is named for that, in the words of its
+    // refusal; bytes that cannot be read as damage.
+    const std::string damage = fw::loadString(IDS_FILE_NOT_READ_WHOLE);
+    const std::string damageStart = damage.substr(0, damage.find("%s"));
     struct Case {
         const char* name;
         std::string bytes;
+        std::string reasonStart;
         bool folder = false;
     };
     std::string wrongVersion = good;
     wrongVersion[0] = static_cast<char>(wrongVersion[0] ^ 0x5A);
     const Case cases[] = {
-        { "zero length", "" },
-        { "cut in a record", good.substr(0, good.size() / 2) },
-        { "random bytes", std::string(good.size(), '\xA7') },
-        { "wrong version", wrongVersion },
-        { "another user's", otherUser },
-        { "a folder in its place", "", true },
+        { "zero length", "", damageStart },
+        { "cut in a record", good.substr(0, good.size() / 2), damageStart },
+        { "random bytes", std::string(good.size(), '\xA7'), fw::loadString(IDS_SETTINGS_RESTORE_FAILED) },
+        { "wrong version", wrongVersion, fw::loadString(IDS_SETTINGS_RESTORE_FAILED) },
+        { "another user's", otherUser, fw::loadString(IDS_SETTINGS_OTHER_USER) },
+        { "a folder in its place", "", damageStart, true },
     };
     const std::string file = File("ANNA.kvs");
     for (const Case& c : cases) {
@@ -114,6 +121,7 @@ TEST_F(DamagedFiles, TheUsersSettingsFileDamagedEveryWayIsSetAsideAndWrittenAfre
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_NE(texts[0].find(file + " "), std::string::npos) << texts[0];
         EXPECT_NE(texts[0].find(file + ".damaged"), std::string::npos) << texts[0];
+        EXPECT_TRUE(texts[0].starts_with(c.reasonStart)) << texts[0];
         if (c.folder)
             EXPECT_TRUE(fs::is_directory(file + ".damaged"));
         else
@@ -149,6 +157,81 @@ TEST_F(DamagedFiles, AWorkspaceThatCannotBeReadWholeChangesNothing)
     EXPECT_EQ(ReadBytes(File("ANNA2.wks.damaged")), second.substr(0, second.size() - 1));
     ASSERT_EQ(anna.SaveWorkspace(anna.m_settings.workspaceFile.c_str()), 1);
     EXPECT_EQ(ReadBytes(File("ANNA1.wks")), good);
+}
+
+// A workspace the user picks is not the program's: whatever keeps it from being restored
+// (no workspace at all, cut, unreadable), it keeps its name and bytes, nothing is set aside
+// beside it, and the box is the one of a workspace that could not be restored.
+TEST_F(DamagedFiles, AChosenWorkspaceThatCannotBeRestoredStaysAsItIs)
+{
+    if (kvtest::RunningAsRoot()) {
+        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
+        return;
+    }
+    TwoTableSession anna("ANNA");
+    anna.m_settings.layouts[1].zoom = 130;
+    ASSERT_EQ(anna.SaveWorkspace(File("ANNA1.wks").c_str()), 1);
+    const std::string good = ReadBytes(File("ANNA1.wks"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool unreadable = false;
+    };
+    const Case cases[] = {
+        { "a text file", "code;price\n" },
+        { "cut", good.substr(0, good.size() - 1) },
+        { "unreadable", good, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts.clear();
+        const std::string file = File("chosen.any");
+        WriteBytes(file, c.bytes);
+        if (c.unreadable)
+            fs::permissions(file, fs::perms::none);
+        EXPECT_EQ(anna.RestoreChosenWorkspace(file.c_str()), 0);
+        EXPECT_EQ(texts, std::vector<std::string> { fw::loadString(IDS_WORKSPACE_RESTORE_FAILED) });
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+        EXPECT_FALSE(KvSomethingStandsAt(file + ".damaged"));
+        EXPECT_EQ(anna.m_settings.workspaceFile, File("ANNA1.wks"));
+        EXPECT_EQ(anna.m_settings.layouts[1].zoom, 130);
+    }
+    // A sound one restores and becomes the workspace in use.
+    anna.m_settings.layouts[1].zoom = 90;
+    WriteBytes(File("chosen.any"), good);
+    EXPECT_EQ(anna.RestoreChosenWorkspace(File("chosen.any").c_str()), 1);
+    EXPECT_EQ(anna.m_settings.layouts[1].zoom, 130);
+    EXPECT_EQ(anna.m_settings.workspaceFile, File("chosen.any"));
+}
+
+// The workspace in use that cannot be read and that the folder will not let move aside is
+// named, and the logoff, which writes the settings and the workspace in use, leaves it as it was.
+TEST_F(DamagedFiles, AWorkspaceInUseThatCannotBeMovedAsideIsNotWrittenOverAtLogoff)
+{
+    if (kvtest::RunningAsRoot()) {
+        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
+        return;
+    }
+    {
+        TwoTableSession anna("ANNA");
+        ASSERT_EQ(anna.SaveSettings(nullptr), 1); // autosave on: the settings name ANNA.wks
+    }
+    const std::string workspace = File("ANNA.wks");
+    const std::string cut = ReadBytes(workspace).substr(0, 10);
+    WriteBytes(workspace, cut);
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    TwoTableSession anna("ANNA");
+    anna.RestoreSettings(nullptr);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(workspace + " "), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(fw::loadString(IDS_FILE_NOT_SET_ASIDE)), std::string::npos) << texts[0];
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    anna.SaveSettings(nullptr);
+    EXPECT_EQ(ReadBytes(workspace), cut);
+    // Saved there on purpose, the file is the session's again.
+    ASSERT_EQ(anna.SaveWorkspace(workspace.c_str()), 1);
+    EXPECT_NE(ReadBytes(workspace), cut);
 }
 
 } // namespace

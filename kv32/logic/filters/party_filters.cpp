@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "kv32/logic/host/permissions.h"
 #include "kv32/logic/res/criteria_strings.h"
 #include "kv32/logic/res/news_strings.h"
 #include "kv32/logic/res/shell_strings.h"
-#include "kv32/logic/tables/right_table.h"
 
 using namespace criteria;
 
@@ -133,7 +133,7 @@ bool CTradersFilter::Match(const TraderRec& rec) const
     // Only the rights decide. The firm text the View opener writes is kept and
     // stored with the workspace, but a restored window must not keep an old firm
     // limit once the rights show every user.
-    const int rights = RightTable().GetValue(kUsersMessageType);
+    const int rights = KvRightsValue(kUsersMessageType);
     if ((rights & kAllUsers) != 0)
         return true;
     if ((rights & kOwnFirm) != 0 && OwnFirmCode() != rec.szFirm)

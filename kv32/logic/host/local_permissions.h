@@ -4,11 +4,17 @@
 // rights bits of that type; section "OprCodes" one key per permitted operator
 // code of the operator transaction. A key that is not a number in 0..999 is
 // reported on the trace and ignored.
+//
+// A file that stands there but is no permission file (empty, cut, garbage: neither
+// section, or a line that is no key of them) would take every right away unseen; it is
+// not put in force: the host's rights apply and the user is told. The file is the
+// administrator's and is never moved.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string_view>
 
 inline constexpr const char* kKvLocalPermissionFile = "KvUsrPrm.ini";
 
@@ -17,7 +23,11 @@ struct CKvLocalPermissions {
     std::map<int, int> oprCodes; // operator code -> value
 };
 
-// Reads the file; nullopt when there is none.
+// Whether the bytes read as a permission file: at least one of the two sections, and every
+// line that is not blank or a comment a section header of them or a key line inside one.
+bool KvIsLocalPermissionText(std::string_view text);
+
+// Reads the file; nullopt when there is none or it is no permission file.
 std::optional<CKvLocalPermissions> KvReadLocalPermissions(const std::filesystem::path& file);
 
 // The permissions in force instead of the rights table, if any.

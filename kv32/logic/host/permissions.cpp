@@ -215,6 +215,15 @@ bool IsOprCodePermitted(unsigned oprCode)
     return RightTable().FindTrans142(static_cast<int>(oprCode)) >= 0;
 }
 
+int KvRightsValue(int msgType)
+{
+    if (const auto& local = KvLocalPermissions()) {
+        const auto it = local->msgTypes.find(msgType);
+        return it == local->msgTypes.end() ? -1 : it->second;
+    }
+    return RightTable().GetValue(msgType);
+}
+
 bool IsCommandAllowed(unsigned commandId)
 {
     const CommandPermission* row = FindCommandPermission(commandId);

@@ -22,3 +22,6 @@ bool IsMsgTypePermitted(unsigned msgType);
 bool IsOprCodePermitted(unsigned oprCode);
 // A command missing from the table is allowed.
 bool IsCommandAllowed(unsigned commandId);
+// The rights value (scope bits) of a message type: the local permission file's while it is
+// in force, else the rights table's; -1 (every bit) where neither holds the type.
+int KvRightsValue(int msgType);

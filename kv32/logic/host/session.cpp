@@ -1,7 +1,6 @@
 #include "kv32/logic/host/session.h"
 
 #include "fw/core/archive.h"
-#include "fw/core/archive_throw.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/profile.h"
 #include "kv32/logic/host/app_settings.h"
@@ -18,6 +17,7 @@
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/grid/gx_doc.h"
 #include "kvcore/router/info_req.h"
+#include "kvcore/session/damaged_files.h"
 #include "kvcore/session/session_record.h"
 #include "kvcore/values/field_writer.h"
 
@@ -71,6 +71,7 @@ CSession::CSession(const std::string& user)
     BoardTable().m_nCurrent = 0;
     // The path is glued to the folder as it stands (the folder ends with '/').
     KvTrAccFilePath() = KvUserFile(user, "tra");
+    KvNoteUserFile(KvTrAccFilePath(), KvUserFileKind::Written);
     m_pTrAccLocal->LoadFile(KvTrAccFilePath());
     KvLoadLocalPermissions();
 }
@@ -138,10 +139,8 @@ int CSession::PreSerializeWorkspace(fw::Archive& ar)
         ar.writeWord(kKvSessionSchema);
         return 1;
     }
-    // A workspace of another version cannot be read whole: the restore says so, once.
-    if (ar.readWord() != kKvSessionSchema)
-        fw::throwArchiveError(fw::ArchiveError::Cause::BadSchema, "workspace: another version");
-    return 1;
+    // A workspace of another version is refused whole; the restore says so, once, by its reason.
+    return ar.readWord() == kKvSessionSchema ? 1 : 0;
 }
 
 CKvSessionTail CSession::CurrentTail() const

@@ -67,8 +67,10 @@ bool CTrAccLocalArray::LoadFile(const std::filesystem::path& path)
             KvTrace("trading accounts file " + path.string() + " is damaged: " + e.what());
         }
     }
-    // Out of the way before the dialog's next OK writes the list there.
-    KvSetDamagedFileAside(path.string(), Kv32TableString(IDS_LOST_TRADING_ACCOUNTS));
+    // Out of the way before the dialog's next OK writes the list there; nothing writes one before.
+    KvSetFileAsideAndTell(path.string(),
+        KvNotReadWholeReason(path.string(), Kv32TableString(IDS_LOST_TRADING_ACCOUNTS)),
+        KvAfterAside::NotRewritten);
     return false;
 }
 

@@ -35,6 +35,8 @@ std::optional<fw::Archive> CKvDefaultFileGuard::Open(const char* path, const std
     const std::string file = isDefault ? defaultPath : std::string(path);
     if (file.empty())
         return std::nullopt;
+    if (isDefault && !KvUserFolder().empty())
+        KvNoteUserFile(file, KvUserFileKind::Written);
     std::optional<fw::Archive> ar = fw::Archive::loadFile(file);
     if (ar || !isDefault || KvUserFolder().empty())
         return ar;

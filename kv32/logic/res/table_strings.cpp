@@ -40,6 +40,13 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_LOST_BOARD_NAMES, "the English board names", "a szekciók angol nevei" },
     { IDS_LOST_LOCAL_PERMISSIONS, "the local permissions; the host's rights apply",
         "a helyi jogosultságok; a gazdagép jogosultságai érvényesek" },
+    { IDS_LOCAL_PERMISSIONS_NOT_READ,
+        "The file %s does not read as a local permission file: it needs a \"MsgTypes\" or an "
+        "\"OprCodes\" section, and each of its lines a code of them with its value. The rights "
+        "the host grants apply; the file is left as it is.",
+        "A(z) %s fájl nem olvasható helyi jogosultságfájlként: egy „MsgTypes” vagy „OprCodes” "
+        "szakasz kell benne, és minden sorában ezek egy kódja az értékével. A gazdagép által "
+        "adott jogosultságok érvényesek; a fájl változatlan marad." },
     { IDS_INVALID_MESSAGE_DATA, "Invalid data in the message", "Érvénytelen adat az üzenetben" },
 };
 

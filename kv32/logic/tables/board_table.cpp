@@ -120,10 +120,13 @@ std::optional<std::string> CBoardTable::EnglishBoardName(std::string_view code)
         m_bNamesRead = true;
         const std::string path = (std::filesystem::path(KvUserFolder()) / kNamesFile).string();
         std::ifstream file(path, std::ios::binary);
-        // Something that stands there and cannot be read (no read permission, a folder) is
-        // moved out of the way and the user told; the host's names stand.
+        // The file is placed there for the user (the folder may be shared) and only read: one
+        // this user cannot read (no read permission, a folder) stays where it is, the user is
+        // told and the host's names stand.
+        if (!KvUserFolder().empty())
+            KvNoteUserFile(path, KvUserFileKind::PlacedForReading, false);
         if (!KvUserFolder().empty() && KvSomethingStandsAt(path) && !KvFileOpensForReading(path))
-            KvSetDamagedFileAside(path, Kv32TableString(IDS_LOST_BOARD_NAMES));
+            KvTellFileNotRead(path, Kv32TableString(IDS_LOST_BOARD_NAMES));
         else if (file) {
             // One byte more than is used tells whether the file goes on.
             std::string bytes(kNamesFileBytes + 1, '\0');

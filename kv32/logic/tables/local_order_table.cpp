@@ -151,6 +151,7 @@ bool CLocalOrderTable::Load(std::string_view user)
 {
     m_file = UserFile(user);
     m_bSaved = false;
+    KvNoteUserFile(m_file.string(), KvUserFileKind::Written);
     std::optional<fw::Archive> ar = fw::Archive::loadFile(m_file);
     if (!ar) {
         // Something that cannot be opened stands there (a folder, no read permission).

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "kv32/logic/host/permissions.h"
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/message_bytes.h"
@@ -112,7 +113,7 @@ int CParticipantTable::FindByName(const char* name, const char* type1, const cha
 std::vector<int> CParticipantTable::SelectVisible()
 {
     std::vector<int> rows;
-    const bool all = (RightTable().GetValue(kSnapshotRequest) & kAllRows) != 0;
+    const bool all = (KvRightsValue(kSnapshotRequest) & kAllRows) != 0;
     const std::string own = all ? std::string() : OwnFirmCode();
     for (int i = 0; i < GetCount(); ++i) {
         if (all || (!own.empty() && own == GetRec(i)->szCode))

@@ -20,6 +20,7 @@
 #include "kv32/logic/host/user_files.h"
 #include "kv32/logic/tables/security_table.h"
 #include "kv32/logic/tables/table_settings.h"
+#include "kvcore/session/damaged_files.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ void CSecurityTable::WriteDump()
     for (size_t i = 0; i < count; ++i)
         job->records.push_back(GetRec(static_cast<int>(i)));
     std::filesystem::path path = folder / kDumpFile;
+    KvNoteUserFile(path.string(), KvUserFileKind::WrittenOnly, false);
     try {
         m_dumpWrite = std::async(std::launch::async, [job, path] {
             job->TakeAll();

@@ -1,6 +1,7 @@
 #include "kv32/logic/tables/trader_table.h"
 #include "kv32/logic/tables/order_common.h"
 
+#include "kv32/logic/host/permissions.h"
 #include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/message_bytes.h"
@@ -164,7 +165,7 @@ std::string CTraderTable::GetFirmCode(const char* userId) const
 std::vector<int> CTraderTable::SelectVisible()
 {
     std::vector<int> rows;
-    const int rights = RightTable().GetValue(kSnapshotRequest);
+    const int rights = KvRightsValue(kSnapshotRequest);
     const std::string self = LoggedOnUser();
     const std::string own = OwnFirmCode();
     for (int i = 0; i < GetCount(); ++i) {

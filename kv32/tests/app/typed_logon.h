@@ -95,6 +95,24 @@ inline void ChooseFromMenu(CMainFrame& frame, const QString& text)
     FAIL() << "no menu item " << text.toStdString();
 }
 
+// Picks the item `text` of the main menu's submenu `submenu` (in a submenu or not), where an
+// item of the same text stands under another submenu too ("Save > Workspace...").
+inline void ChooseFromSubmenu(CMainFrame& frame, const QString& submenu, const QString& text)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        QAction* sub = menu == nullptr ? nullptr : FindMenuItem(*menu, submenu);
+        if (sub == nullptr || sub->menu() == nullptr)
+            continue;
+        QAction* item = FindMenuItem(*sub->menu(), text);
+        ASSERT_NE(item, nullptr) << submenu.toStdString() << " > " << text.toStdString();
+        ASSERT_TRUE(item->isEnabled()) << text.toStdString();
+        item->trigger();
+        return;
+    }
+    FAIL() << "no submenu " << submenu.toStdString();
+}
+
 // Chooses Log on... from the menu and types the user and the password ("Pass-" and the user)
 // into the logon dialog, counting the logon dialogs shown; any other dialog is cancelled.
 inline void LogOnFromTheMenu(CMainFrame& frame, const char* user, int& logonDialogs)

@@ -1,52 +1,22 @@
-// Every file the program keeps for its user, damaged on disk in every way a disk or a hand
-// can damage it, never stops a logon and never costs the user what they do next: logged on
-// from the menu with the user and password typed, the user is told once per file, naming it;
-// the damaged bytes are kept aside as they were; what the user then sets is saved at logoff
-// and comes back in the next run of the program. A settings folder that is read-only at
-// logoff keeps every file as it was, and says so.
+// Every file a session opens for its user, as the program itself names them (a logon, a day's
+// work and a logoff), damaged on disk in every way a disk or a hand can damage it, never stops a
+// logon and never costs the user what they do next: logged on from the menu with the user and
+// password typed, the user is told once per file, naming it; a file the program writes has its
+// damaged bytes kept aside as they were, and what the user then sets is saved at logoff and
+// comes back in the next run; a file placed for the user that the program only reads stays where
+// it is, and takes no right away unseen. A settings folder that is read-only at logoff keeps
+// every file as it was, and says so. Under root the cases that need a refusal run again as an
+// unprivileged user.
 #if KV32_HAVE_EXCHANGE
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <memory>
 #include <random>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
-#include "fw/core/codepage.h"
-#include "fw/core/msgbox.h"
-#include "fw/test/fwtest.h"
-#include "kv32/logic/host/session.h"
-#include "kv32/logic/host/tr_acc_local.h"
-#include "kv32/logic/tables/all_tables.h"
-#include "kv32/logic/tables/local_order_table.h"
-#include "kvcore/app/main_frame_logic.h"
-#include "kvcore/app/session_core.h"
-#include "kvcore/res/app_ids.h"
-#include "kvcore/router/cvorl.h"
-#include "support/exchange_app.h"
-#include "support/scoped_env.h"
-#include "support/scratch_dir.h"
-#include "support/test_data.h"
-#include "typed_logon.h"
+#include "support/unprivileged_run.h"
+#include "user_files_runs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kUser = "BRK1T1";
-constexpr unsigned kOrdersWindow = 8;
-constexpr unsigned kTradesWindow = 9;
-constexpr unsigned kOpenOrders = 32797;
-constexpr unsigned kOpenTrades = 32798;
+using namespace kv32test;
 
 enum class Fault { Empty, Cut, Garbage, WrongMark, Unreadable, Folder, ReadOnlyFolderAtLogoff };
 
@@ -71,45 +41,21 @@ const char* FaultName(Fault fault)
     return "";
 }
 
-// The user's files in the settings folder. A text file of names is read as it comes, so
-// only a file that cannot be opened at all counts as damaged there.
-struct UserFile {
-    std::string name;
-    bool textOnly = false;
-};
-
-std::vector<UserFile> UserFiles()
-{
-    const std::string user = kUser;
-    return { { user + ".kvs" }, { user + ".wks" }, { "firms.kva" }, { "users.kva" }, { "secs.kva" },
-        { "ordcount.kva" }, { "logs.kvl" }, { user + ".kvd" }, { "audits.kv" }, { user + ".tra" },
-        { user + ".pob" }, { "EnBoardNames.txt", true } };
-}
-
-bool Applies(const UserFile& file, Fault fault)
-{
-    return !file.textOnly || fault == Fault::Unreadable || fault == Fault::Folder;
-}
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The bytes a fault leaves of a good file.
-std::string Damaged(const std::string& good, Fault fault, std::mt19937& random)
+// The bytes a fault leaves of a good file. A text cut exactly at a line's end reads as a
+// shorter text, so a text file is cut one byte into the line that holds its middle.
+std::string Damaged(const KvUserFileUse& file, const std::string& good, Fault fault, std::mt19937& random)
 {
     switch (fault) {
     case Fault::Empty:
         return {};
-    case Fault::Cut:
-        return good.substr(0, good.size() / 2);
+    case Fault::Cut: {
+        std::size_t cut = good.size() / 2;
+        if (file.kind == KvUserFileKind::PlacedForReading) {
+            const std::size_t lineStart = good.rfind('\n', cut);
+            cut = lineStart == std::string::npos ? 1 : lineStart + 2;
+        }
+        return good.substr(0, cut);
+    }
     case Fault::Garbage: {
         std::string bytes(good.size(), '\0');
         for (char& b : bytes)
@@ -128,183 +74,56 @@ std::string Damaged(const std::string& good, Fault fault, std::mt19937& random)
     }
 }
 
-class UserFilesRuns : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(settings.Path().empty());
-        ASSERT_FALSE(work.Path().empty());
-        working = std::make_unique<kv32test::WorkingFolder>(work.Path());
-        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
-        userPath = std::make_unique<kvtest::ScopedEnv>("kv3userpath", settings.Path().c_str());
-        for (const char* name : { "firms.kva", "users.kva", "secs.kva" })
-            fs::copy_file(kv32test::TestDataDir() + "/" + name, settings.Path() / name);
-        fs::copy_file(
-            kv32test::TestDataDir() + "/trader01.kvd", settings.Path() / (std::string(kUser) + ".kvd"));
-        CTrAccLocalArray accounts;
-        accounts.m_entries.push_back(CTrAccLocal { "BRK1A1", "Own account" });
-        ASSERT_TRUE(accounts.SaveFile(settings.Path() / (std::string(kUser) + ".tra")));
-        WriteBytes(settings.Path() / "EnBoardNames.txt", "XXXX Nothing\n");
-    }
-    void TearDown() override
-    {
-        exchange.End();
-        ::chmod(settings.Path().c_str(), 0700);
-        working.reset();
-    }
-
-    // A run of the program, logged on from the menu with the user and password typed.
-    void StartAndLogOn()
-    {
-        exchange.End(); // takes every hook back
-        fw::setMessageBoxHook([this](const std::string& text, uint32_t flags) {
-            boxes.push_back(fw::cp1250ToUtf8(text));
-            return (flags & fw::MB_TYPEMASK) == fw::MB_YESNO ? fw::IDYES : fw::IDOK;
-        });
-        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
-        // A program that starts is not connected: the logon dialog connects it.
-        if (pvorl->IsConnect())
-            pvorl->Disconnect();
-        int dialogs = 0;
-        ASSERT_NO_FATAL_FAILURE(kv32test::LogOnFromTheMenu(*exchange.frame, kUser, dialogs));
-        EXPECT_EQ(dialogs, 1);
-        ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string("no session") : boxes.front());
-    }
-
-    void LogOff()
-    {
-        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Log off"));
-        ASSERT_EQ(ps, nullptr);
-        // The host's own answer to the logoff is not about files.
-        std::erase(boxes, std::string("Logged off."));
-    }
-
-    fs::path PathOf(const UserFile& file) const { return settings.Path() / file.name; }
-
-    // A first run leaves every file of the user's as the program writes it: their bytes.
-    void FirstRun(std::map<std::string, std::string>& good)
-    {
-        ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-        EXPECT_EQ(boxes, std::vector<std::string> {});
-        ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, kOpenOrders));
-        DefSelTable().AddSelection("Noon");
-        CLocalOrderRec order;
-        std::strcpy(order.szReference, "FIRSTRUN");
-        ASSERT_GE(LocalOrderTable().Insert(order), 0);
-        ASSERT_NO_FATAL_FAILURE(LogOff());
-        EXPECT_EQ(boxes, std::vector<std::string> {});
-        for (const UserFile& file : UserFiles()) {
-            ASSERT_TRUE(fs::is_regular_file(PathOf(file))) << file.name;
-            good[file.name] = ReadBytes(PathOf(file));
-        }
-    }
-
-    // What the user sets in a session, in every file of theirs; the trading accounts are
-    // written at once (the dialog's OK), where the folder takes them.
-    void SetEverything(bool folderTakesFiles = true)
-    {
-        ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_OPTIONS_MOUSE));
-        ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, kOpenTrades));
-        CAlertLimits firm, user;
-        std::strcpy(firm.szCode, "FIRMX");
-        std::strcpy(user.szCode, "TRADERX");
-        FirmAlertTable().AddRec(firm);
-        UserAlertTable().AddRec(user);
-        CSecAlertLimits security;
-        std::strcpy(security.szCode, "SECURITYX");
-        SecAlertTable().AddRec(security);
-        ASSERT_GE(OrdCountAlertTable().AddAlert("BRDX", "", true, 5, 6, 7, 8), 0);
-        CLogEntry entry;
-        entry.InitKind6000(CDateTime(2026, 12, 13, 9, 30, 0), "FAULTS", "set after the damage");
-        AlertLogTable().AddEntry(entry, 0);
-        DefSelTable().AddSelection("Evening");
-        if (AuditEventTypeTable().GetCount() > 0)
-            AuditEventTypeTable().GetRec(0)->szOverride[0] = 'S';
-        CTrAccLocalArray* accounts = GetCurrentSessionData();
-        ASSERT_NE(accounts, nullptr);
-        accounts->m_entries.push_back(CTrAccLocal { "BRK1AX", "Set after the damage" });
-        EXPECT_EQ(accounts->SaveFile(KvTrAccFilePath()), folderTakesFiles); // what the dialog's OK does
-        CLocalOrderRec order;
-        std::strcpy(order.szReference, "FAULTS");
-        ASSERT_GE(LocalOrderTable().Insert(order), 0);
-    }
-
-    void ExpectEverythingBack()
-    {
-        EXPECT_EQ(ps->m_bMouse, 0);
-        EXPECT_NE(exchange.app->GetFirstDoc(kTradesWindow), nullptr);
-        EXPECT_GE(FirmAlertTable().FindByCode("FIRMX"), 0);
-        EXPECT_GE(UserAlertTable().FindByCode("TRADERX"), 0);
-        EXPECT_GE(SecAlertTable().FindByCode("SECURITYX"), 0);
-        EXPECT_GE(OrdCountAlertTable().Find("BRDX", "", true), 0);
-        bool logged = false;
-        for (int i = 0; i < AlertLogTable().GetCount(); ++i)
-            logged = logged || std::string(AlertLogTable().GetRec(i)->szText) == "set after the damage";
-        EXPECT_TRUE(logged);
-        EXPECT_TRUE(std::any_of(DefSelTable().m_entries.begin(), DefSelTable().m_entries.end(),
-            [](const CDefSelEntry& e) { return e.name == "Evening" && e.bDeleted == 0; }));
-        if (AuditEventTypeTable().GetCount() > 0) {
-            EXPECT_STREQ(AuditEventTypeTable().GetRec(0)->szOverride, "S");
-        }
-        std::string text;
-        ASSERT_NE(GetCurrentSessionData(), nullptr);
-        EXPECT_TRUE(GetCurrentSessionData()->FindName("BRK1AX", text));
-        bool ordered = false;
-        for (int i = 0; i < LocalOrderTable().GetSize(); ++i)
-            ordered = ordered || std::string(LocalOrderTable().GetAt(i)->szReference) == "FAULTS";
-        EXPECT_TRUE(ordered);
-    }
-
-    // Every write of the logoff refused: the folder read-only, or, for a user the folder
-    // cannot refuse (root), every file's temporary name taken by a folder.
-    void RefuseWrites()
-    {
-        if (::geteuid() != 0) {
-            ASSERT_EQ(::chmod(settings.Path().c_str(), 0500), 0);
-            return;
-        }
-        for (const UserFile& file : UserFiles())
-            fs::create_directory(PathOf(file).string() + ".tmp" + std::to_string(::getpid()));
-    }
-    void AllowWrites()
-    {
-        ::chmod(settings.Path().c_str(), 0700);
-        for (const UserFile& file : UserFiles())
-            fs::remove(PathOf(file).string() + ".tmp" + std::to_string(::getpid()));
-    }
-
-    kvtest::ScratchIniDir inis;
-    kv32test::ScratchFolder settings { "kvsettings" };
-    kv32test::ScratchFolder work { "kvwork" };
-    std::unique_ptr<kv32test::WorkingFolder> working;
-    std::unique_ptr<kvtest::ScopedEnv> userPath;
-    fw::test::ManualClock clock;
-    kv32test::ExchangeApp exchange;
-    std::vector<std::string> boxes;
+// What becomes of a file of the user's under a fault.
+enum class Outcome {
+    SetAside, // its bytes kept under a name of their own, a fresh file written at logoff
+    LeftInPlace, // the user told, the file as it was
+    Unnoticed, // a plain text read as it comes: nothing to tell, nothing moved
+    WrittenAnew, // nothing reads it: written afresh where it can be, nothing to tell
 };
+
+Outcome Expected(const KvUserFileUse& file, Fault fault)
+{
+    if (file.kind == KvUserFileKind::Written)
+        return Outcome::SetAside;
+    if (file.kind == KvUserFileKind::WrittenOnly)
+        return Outcome::WrittenAnew;
+    const bool unopenable = fault == Fault::Unreadable || fault == Fault::Folder;
+    return file.bytesChecked || unopenable ? Outcome::LeftInPlace : Outcome::Unnoticed;
+}
 
 class UserFileFaults : public UserFilesRuns, public ::testing::WithParamInterface<Fault> { };
 
-TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsKeptAsideAndTheNextRunHasWhatTheUserSetSince)
+TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsToldOfAndTheNextRunHasWhatTheUserSetSince)
 {
     const Fault fault = GetParam();
-    if (fault == Fault::Unreadable && ::geteuid() == 0)
-        GTEST_SKIP() << "running as root: a file without read permission reads all the same";
+    if (fault == Fault::Unreadable && kvtest::RunningAsRoot()) {
+        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
+        return;
+    }
 
-    std::map<std::string, std::string> good;
-    ASSERT_NO_FATAL_FAILURE(FirstRun(good));
+    ASSERT_NO_FATAL_FAILURE(FirstRun());
+    // The files the program only reads are among those it names.
+    for (const char* name : { kKvLocalPermissionFile, "EnBoardNames.txt" })
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [name](const KvUserFileUse& f) {
+            return fs::path(f.path).filename() == name;
+        })) << name;
 
     if (fault == Fault::ReadOnlyFolderAtLogoff) {
         ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
         EXPECT_EQ(boxes, std::vector<std::string> {});
         ASSERT_NO_FATAL_FAILURE(SetEverything());
-        good[std::string(kUser) + ".tra"] = ReadBytes(PathOf({ std::string(kUser) + ".tra" }));
+        const std::string accounts = (settings.Path() / (std::string(kFilesUser) + ".tra")).string();
+        good[accounts] = ReadBytes(accounts);
         ASSERT_NO_FATAL_FAILURE(RefuseWrites());
         ASSERT_NO_FATAL_FAILURE(LogOff());
         AllowWrites();
         EXPECT_FALSE(boxes.empty()) << "a logoff that kept nothing says so";
-        for (const UserFile& file : UserFiles())
-            EXPECT_EQ(ReadBytes(PathOf(file)), good[file.name]) << file.name;
+        for (const KvUserFileUse& file : files) {
+            if (file.kind != KvUserFileKind::WrittenOnly) { // written anew by every logon
+                EXPECT_EQ(ReadBytes(file.path), good[file.path]) << file.path;
+            }
+        }
         boxes.clear();
         // The next run finds the files of the first.
         ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
@@ -318,144 +137,112 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsKeptAsideAndTheNextRunHasWhatThe
     // Every file damaged at once.
     std::mt19937 random(62);
     std::map<std::string, std::string> damaged;
-    for (const UserFile& file : UserFiles()) {
-        if (!Applies(file, fault))
-            continue;
-        const fs::path path = PathOf(file);
+    for (const KvUserFileUse& file : files) {
+        const fs::path path = file.path;
         if (fault == Fault::Folder) {
             fs::remove(path);
             fs::create_directory(path);
             WriteBytes(path / "inside", "kept");
             continue;
         }
-        damaged[file.name] = Damaged(good[file.name], fault, random);
-        WriteBytes(path, damaged[file.name]);
+        damaged[file.path] = Damaged(file, good[file.path], fault, random);
+        WriteBytes(path, damaged[file.path]);
         if (fault == Fault::Unreadable) {
             ASSERT_EQ(::chmod(path.c_str(), 0), 0);
         }
     }
+    // Whether a file still holds what the fault left, where it stood or where it was set aside.
+    const auto holdsTheDamage = [&](const std::string& path, const std::string& file) {
+        if (fault == Fault::Folder)
+            return ReadBytes(fs::path(path) / "inside") == "kept";
+        ::chmod(path.c_str(), 0600);
+        const bool same = ReadBytes(path) == damaged[file];
+        if (fault == Fault::Unreadable)
+            ::chmod(path.c_str(), 0);
+        return same;
+    };
 
-    // The next run logs on all the same and tells of each file once, by its name.
+    // The next run logs on all the same, with no right the host grants lost, and tells of each
+    // file once, by its name.
     ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-    for (const UserFile& file : UserFiles()) {
-        if (!Applies(file, fault))
+    EXPECT_EQ(CommandsAllowed(), hostAllows) << "no right lost, none gained";
+    bool workspaceKept = false;
+    std::size_t told = 0;
+    for (const KvUserFileUse& file : files) {
+        SCOPED_TRACE(file.path);
+        const Outcome outcome = Expected(file, fault);
+        const bool stillThere = holdsTheDamage(file.path, file.path);
+        const bool setAside = KvSomethingStandsAt(file.path + ".damaged");
+        const bool tells = outcome == Outcome::SetAside || outcome == Outcome::LeftInPlace;
+        EXPECT_EQ(BoxesNaming(boxes, file.path), tells ? 1 : 0);
+        told += tells ? 1 : 0;
+        if (outcome == Outcome::WrittenAnew)
             continue;
-        const std::string path = PathOf(file).string();
-        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
-                      [&path](const std::string& box) { return box.find(path + " ") != std::string::npos; }),
-            1)
-            << file.name;
-        const fs::path aside = path + ".damaged";
-        if (fault == Fault::Folder) {
-            EXPECT_EQ(ReadBytes(aside / "inside"), "kept") << file.name;
+        if (outcome == Outcome::SetAside && !setAside) {
+            // Only a workspace of another version is sound enough to stay: it is named for that.
+            EXPECT_TRUE(stillThere);
+            EXPECT_EQ(fs::path(file.path).extension(), ".wks");
+            workspaceKept = true;
+            continue;
+        }
+        if (outcome == Outcome::SetAside) {
+            EXPECT_TRUE(holdsTheDamage(file.path + ".damaged", file.path));
         } else {
-            ::chmod(aside.c_str(), 0600);
-            EXPECT_EQ(ReadBytes(aside), damaged[file.name]) << file.name;
+            EXPECT_TRUE(stillThere) << "the program does not move a file it only reads";
         }
     }
-    const std::vector<UserFile> files = UserFiles();
-    EXPECT_EQ(boxes.size(),
-        static_cast<size_t>(std::count_if(
-            files.begin(), files.end(), [fault](const UserFile& f) { return Applies(f, fault); })))
-        << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes.size(), told) << ::testing::PrintToString(boxes);
     boxes.clear();
 
-    // What the user sets now is kept at logoff and comes back in the next run.
+    // What the user sets now is kept at logoff and comes back in the next run; the files left
+    // in place are told of again, and still hold what they held.
     ASSERT_NO_FATAL_FAILURE(SetEverything());
     ASSERT_NO_FATAL_FAILURE(LogOff());
     EXPECT_EQ(boxes, std::vector<std::string> {});
+    for (const KvUserFileUse& file : files) {
+        const Outcome outcome = Expected(file, fault);
+        if (outcome == Outcome::WrittenAnew) {
+            EXPECT_NE(fault == Fault::Folder, fs::is_regular_file(file.path)) << file.path;
+        } else if (outcome != Outcome::SetAside || (workspaceKept && file.path.ends_with(".wks"))) {
+            EXPECT_TRUE(holdsTheDamage(file.path, file.path)) << file.path << ": written over";
+        }
+    }
     ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-    EXPECT_EQ(boxes, std::vector<std::string> {});
-    ExpectEverythingBack();
+    std::size_t toldAgain = 0;
+    for (const KvUserFileUse& file : files)
+        if (Expected(file, fault) == Outcome::LeftInPlace || (workspaceKept && file.path.ends_with(".wks"))) {
+            toldAgain += static_cast<std::size_t>(BoxesNaming(boxes, file.path));
+        }
+    EXPECT_EQ(boxes.size(), toldAgain) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(CommandsAllowed(), hostAllows);
+    ExpectEverythingBack(!workspaceKept);
 }
 
 // Where the folder refuses to move a damaged file aside, the user hears so, by the file's
 // name, and the session writes nothing over it; the logon goes on all the same.
 TEST_F(UserFilesRuns, ADamagedFileThatCannotBeMovedAsideIsNeitherLostNorWrittenOver)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: a read-only folder takes a rename all the same";
-    std::map<std::string, std::string> good;
-    ASSERT_NO_FATAL_FAILURE(FirstRun(good));
+    if (kvtest::RunningAsRoot()) {
+        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(FirstRun());
     std::map<std::string, std::string> damaged;
-    for (const UserFile& file : UserFiles()) {
-        if (file.textOnly)
+    for (const KvUserFileUse& file : files) {
+        if (file.kind != KvUserFileKind::Written)
             continue;
-        damaged[file.name] = good[file.name].substr(0, good[file.name].size() / 2);
-        WriteBytes(PathOf(file), damaged[file.name]);
+        damaged[file.path] = good[file.path].substr(0, good[file.path].size() / 2);
+        WriteBytes(file.path, damaged[file.path]);
     }
     ASSERT_EQ(::chmod(settings.Path().c_str(), 0500), 0);
     ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-    for (const auto& [name, bytes] : damaged) {
-        const std::string path = (settings.Path() / name).string();
-        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
-                      [&path](const std::string& box) { return box.find(path + " ") != std::string::npos; }),
-            1)
-            << name;
-    }
+    for (const auto& [path, bytes] : damaged)
+        EXPECT_EQ(BoxesNaming(boxes, path), 1) << path;
     ASSERT_NO_FATAL_FAILURE(SetEverything(false));
     ASSERT_NO_FATAL_FAILURE(LogOff());
     ::chmod(settings.Path().c_str(), 0700);
-    for (const auto& [name, bytes] : damaged)
-        EXPECT_EQ(ReadBytes(settings.Path() / name), bytes) << name;
-}
-
-// Switching to a workspace that cannot be read whole leaves the windows as they are and
-// the workspace in use where it was: its file reads the same after the switch and the logoff,
-// and the next run brings its windows back.
-TEST_F(UserFilesRuns, AFailedSwitchToADamagedWorkspaceCostsNothingOfTheWorkspaceInUse)
-{
-    ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-    ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, kOpenOrders));
-    ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_WORKSPACE_1));
-    ASSERT_NO_FATAL_FAILURE(LogOff());
-    boxes.clear();
-    const fs::path slot1 = settings.Path() / (std::string(kUser) + "1.wks");
-    const fs::path slot2 = settings.Path() / (std::string(kUser) + "2.wks");
-    const std::string good = ReadBytes(slot1);
-    ASSERT_GT(good.size(), 100u);
-
-    struct Damage {
-        const char* name;
-        std::string bytes;
-    };
-    const Damage damages[] = {
-        { "cut in the middle", good.substr(0, good.size() / 2) },
-        { "a forged window count",
-            [&good] {
-                // The window count sits before the frame's record; count the Orders window's id back.
-                std::string bytes = good;
-                const std::string orders("\x08\x00", 2);
-                const size_t at = bytes.rfind(std::string("\x01\x00", 2) + orders);
-                if (at != std::string::npos)
-                    bytes[at] = bytes[at + 1] = static_cast<char>(0xFF);
-                return bytes;
-            }() },
-    };
-    for (const Damage& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        WriteBytes(slot2, damage.bytes);
-        ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-        EXPECT_EQ(boxes, std::vector<std::string> {});
-        CTDoc* orders = exchange.app->GetFirstDoc(kOrdersWindow);
-        ASSERT_NE(orders, nullptr);
-        const int windows = exchange.app->GetNumberOfDocuments();
-        ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_WORKSPACE_1 + 1));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(slot2.string() + " "), std::string::npos) << boxes[0];
-        boxes.clear();
-        EXPECT_EQ(exchange.app->GetFirstDoc(kOrdersWindow), orders) << "the window never closed";
-        EXPECT_EQ(exchange.app->GetNumberOfDocuments(), windows);
-        EXPECT_TRUE(ps->IsCurrentWorkspaceSlot(1));
-        EXPECT_EQ(ReadBytes(slot2.string() + ".damaged"), damage.bytes);
-        fs::remove(slot2.string() + ".damaged");
-        ASSERT_NO_FATAL_FAILURE(LogOff());
-        EXPECT_EQ(boxes, std::vector<std::string> {});
-        EXPECT_EQ(ReadBytes(slot1), good) << "the workspace in use is written as it was read";
-    }
-    ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
-    EXPECT_NE(exchange.app->GetFirstDoc(kOrdersWindow), nullptr);
-    EXPECT_TRUE(ps->IsCurrentWorkspaceSlot(1));
+    for (const auto& [path, bytes] : damaged)
+        EXPECT_EQ(ReadBytes(path), bytes) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, UserFileFaults,

@@ -3,11 +3,11 @@
 #include "fw/core/command.h"
 #include "kv32/logic/filters/orders_filter.h"
 #include "kv32/logic/filters/party_filters.h"
+#include "kv32/logic/host/permissions.h"
 #include "kv32/logic/lists/list_criteria.h"
 #include "kv32/logic/lists/table_index_doc.h"
 #include "kv32/logic/lists/users_list.h"
 #include "kv32/logic/tables/order_table.h"
-#include "kv32/logic/tables/right_table.h"
 #include "kv32/logic/tables/trader_table.h"
 #include "kv32/ui/windows/cash_positions_view.h"
 #include "kvcore/app/logon.h"
@@ -35,7 +35,7 @@ void OpenUsers()
         return;
     constexpr int kUsersMessageType = 18, kAllUsers = 0x8;
     // A supervisor who may not see every user starts on his own firm's.
-    if ((RightTable().GetValue(kUsersMessageType) & kAllUsers) == 0) {
+    if ((KvRightsValue(kUsersMessageType) & kAllUsers) == 0) {
         if (auto* criteria = dynamic_cast<CCriteriaOf<CTradersFilter, TraderRec>*>(&doc->Filter())) {
             criteria->Get().m_bNoFiltering = 0;
             criteria->Get().m_strText = OwnFirmCode();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -308,10 +309,12 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     fw::Archive same(out.bytes());
     EXPECT_EQ(s->PreSerializeWorkspace(same), 1);
     fw::Archive other(std::vector<std::uint8_t> { 0x02, 0x00 });
-    EXPECT_THROW(s->PreSerializeWorkspace(other), fw::ArchiveError);
+    EXPECT_EQ(s->PreSerializeWorkspace(other), 0);
     EXPECT_TRUE(ui.boxes.empty()) << "the restore tells of it, once";
+    fw::Archive cut(std::vector<std::uint8_t> { 0x02 });
+    EXPECT_THROW(s->PreSerializeWorkspace(cut), fw::ArchiveError);
     // Through the file: a workspace saved by this session restores; one of another version does
-    // not, and says so by the file's name.
+    // not, says so by the file's name and its reason, and stays where it is as it was.
     const std::string file = scratch.Path() + "/w.wks";
     ASSERT_EQ(s->SaveWorkspace(file.c_str()), 1);
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 1);
@@ -322,6 +325,9 @@ TEST_F(SessionTest, WorkspaceOfAnotherSessionVersionIsRefused)
     EXPECT_EQ(s->RestoreWorkspace(file.c_str()), 0);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find("another version"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
 }
 
 TEST_F(SessionTest, AWorkspaceWrittenBeforeBoardsKeptTheirColoursStillRestores)
@@ -504,6 +510,54 @@ TEST_F(SessionTest, ALocalPermissionFileThatCannotBeReadLeavesTheHostsRightsAndS
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
     EXPECT_TRUE(std::filesystem::is_directory(file)) << "the administrator's file stays where it is";
+}
+
+// A local permission file that is no permission file (empty, cut inside a line, garbage, a
+// section of another name, a line that is no key) would take every right away unseen: it is not
+// put in force, the host's rights apply, the user is told by the file's name, and the file stays.
+TEST_F(SessionTest, ALocalPermissionFileThatIsNoPermissionFileLeavesTheHostsRightsAndSaysSo)
+{
+    RightTable().Free();
+    Feed(RightTable(), 93,
+        "132"
+        "000"
+        "0000000000000001"
+        "1");
+    const std::string file = scratch.Path() + "/" + kKvLocalPermissionFile;
+    const char* const texts[] = {
+        "",
+        "\n\n; only a comment\n",
+        "[MsgTypes]\n13",
+        "[MsgT",
+        "\x8f\x03\xa7=\x11\n\xfe\xfe",
+        "132=1\n",
+        "[Rights]\n132=1\n",
+        "[MsgTypes]\n132=1\nBuy and sell\n",
+        "[MsgTypes]\n=1\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        ui.boxes.clear();
+        scratch.Write(kKvLocalPermissionFile, text);
+        auto s = Open("TRADER01");
+        EXPECT_FALSE(KvLocalPermissions().has_value());
+        EXPECT_TRUE(IsCommandAllowed(32994)) << "Buy stays, as the host grants it";
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+        EXPECT_EQ(ReadBytes(file), std::vector<std::uint8_t>(text, text + std::strlen(text)));
+        s.reset();
+        ps = nullptr;
+    }
+    // Comments, blank lines and either section alone are a permission file.
+    for (const char* text : { "; local rights\n[OprCodes]\n0=1\n", "\r\n[msgtypes]\r\n 132 = 1 \r\n" }) {
+        ui.boxes.clear();
+        scratch.Write(kKvLocalPermissionFile, text);
+        auto s = Open("TRADER01");
+        EXPECT_TRUE(KvLocalPermissions().has_value()) << text;
+        EXPECT_TRUE(ui.boxes.empty()) << text;
+        s.reset();
+        ps = nullptr;
+    }
 }
 
 TEST_F(SessionTest, AnEmptyTradingAccountListSaysWhereAccountsAreDefinedWhenAsked)

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "kv32/logic/host/local_permissions.h"
 #include "logic/security_test_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -183,6 +185,36 @@ TEST_F(PartyTables, VisibilityFollowsTheRightsBits)
         }
         EXPECT_EQ(TraderTable().SelectVisible(), c.traders) << c.rights;
         EXPECT_EQ(ParticipantTable().SelectVisible(), c.participants) << c.rights;
+    }
+}
+
+// While a local permission file is in force its rights values decide who the Users and Firms
+// windows show, whatever the host's table says; at the session's end the host's decide again.
+TEST_F(PartyTables, ALocalPermissionFileInForceDecidesTheScope)
+{
+    kvtest::ScratchIniDir ini;
+    struct Case {
+        int host;
+        const char* file;
+        std::vector<int> traders;
+        std::vector<int> participants;
+    } cases[] = {
+        { 8, "[MsgTypes]\n18=2\n19=2\n", { 0 }, {} },
+        { 2, "[MsgTypes]\n18=8\n19=8\n", { 0, 1, 2 }, { 0, 1, 2, 3 } },
+        { 8, "[MsgTypes]\n18=0\n19=0\n[OprCodes]\n", {}, {} },
+        { 2, "[OprCodes]\n55=1\n", { 0, 1, 2 }, { 0, 1, 2, 3 } }, // a type the file does not name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetRight(18, c.host);
+        Feed(RightTable(), 93, Num(19, 3) + "000" + Num(c.host, 16) + "1");
+        ini.Write(kKvLocalPermissionFile, c.file);
+        KvLoadLocalPermissions();
+        ASSERT_TRUE(KvLocalPermissions().has_value());
+        EXPECT_EQ(TraderTable().SelectVisible(), c.traders);
+        EXPECT_EQ(ParticipantTable().SelectVisible(), c.participants);
+        KvClearLocalPermissions();
+        EXPECT_EQ(TraderTable().SelectVisible().size(), c.host == 8 ? 3u : 1u) << "the host's rights again";
     }
 }
 
