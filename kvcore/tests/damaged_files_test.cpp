@@ -165,8 +165,7 @@ TEST_F(DamagedFiles, AWorkspaceThatCannotBeReadWholeChangesNothing)
 TEST_F(DamagedFiles, AChosenWorkspaceThatCannotBeRestoredStaysAsItIs)
 {
     if (kvtest::RunningAsRoot()) {
-        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
-        return;
+        KV_RERUN_UNPRIVILEGED_AND_RETURN();
     }
     TwoTableSession anna("ANNA");
     anna.m_settings.layouts[1].zoom = 130;
@@ -210,8 +209,7 @@ TEST_F(DamagedFiles, AChosenWorkspaceThatCannotBeRestoredStaysAsItIs)
 TEST_F(DamagedFiles, AWorkspaceInUseThatCannotBeMovedAsideIsNotWrittenOverAtLogoff)
 {
     if (kvtest::RunningAsRoot()) {
-        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
-        return;
+        KV_RERUN_UNPRIVILEGED_AND_RETURN();
     }
     {
         TwoTableSession anna("ANNA");

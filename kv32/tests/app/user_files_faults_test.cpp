@@ -98,8 +98,7 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsToldOfAndTheNextRunHasWhatTheUse
 {
     const Fault fault = GetParam();
     if (fault == Fault::Unreadable && kvtest::RunningAsRoot()) {
-        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
-        return;
+        KV_RERUN_UNPRIVILEGED_AND_RETURN();
     }
 
     ASSERT_NO_FATAL_FAILURE(FirstRun());
@@ -223,8 +222,7 @@ TEST_P(UserFileFaults, TheLogonSucceedsTheFileIsToldOfAndTheNextRunHasWhatTheUse
 TEST_F(UserFilesRuns, ADamagedFileThatCannotBeMovedAsideIsNeitherLostNorWrittenOver)
 {
     if (kvtest::RunningAsRoot()) {
-        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
-        return;
+        KV_RERUN_UNPRIVILEGED_AND_RETURN();
     }
     ASSERT_NO_FATAL_FAILURE(FirstRun());
     std::map<std::string, std::string> damaged;

@@ -53,8 +53,7 @@ protected:
 TEST_F(WorkspaceFiles, RestoreWorkspaceOfAFileThatIsNoWorkspaceChangesNothingOnDisk)
 {
     if (kvtest::RunningAsRoot()) {
-        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());
-        return;
+        KV_RERUN_UNPRIVILEGED_AND_RETURN();
     }
     ASSERT_NO_FATAL_FAILURE(SaveSlot1WithOrders());
     ScratchFolder elsewhere { "kvelsewhere" };

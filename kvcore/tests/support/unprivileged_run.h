@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,32 @@ inline constexpr std::chrono::seconds kUnprivilegedRunLimit { 240 };
 inline bool RunningAsRoot()
 {
     return ::geteuid() == 0;
+}
+
+// Whether the unprivileged user can reach the test program and the folders it reads: a clone
+// in root's own home cannot be, and the rerun would then fail for a reason that is not the case's.
+inline bool UnprivilegedUserReachesTheTree()
+{
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec)
+        return false;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0)
+            ::_exit(1);
+        bool reaches = ::access(exe.c_str(), X_OK) == 0;
+        for (const char* name : { "KV_SOURCE_DIR", "KV_BIN_DIR" })
+            if (const char* folder = std::getenv(name); folder != nullptr && *folder != '\0')
+                reaches = reaches && ::access(folder, R_OK | X_OK) == 0;
+        ::_exit(reaches ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Runs the current test case in a child process as the unprivileged user and waits for it;
@@ -92,3 +119,13 @@ inline ::testing::AssertionResult RunThisTestUnprivileged()
 }
 
 } // namespace kvtest
+
+// Under root, runs the case again as the unprivileged user and ends it; skipped, with the reason,
+// only where that user cannot reach the test program at all.
+#define KV_RERUN_UNPRIVILEGED_AND_RETURN()                                                          \
+    do {                                                                                           \
+        if (!kvtest::UnprivilegedUserReachesTheTree())                                             \
+            GTEST_SKIP() << "the unprivileged user cannot reach the test program or its folders";  \
+        EXPECT_TRUE(kvtest::RunThisTestUnprivileged());                                            \
+        return;                                                                                    \
+    } while (0)
