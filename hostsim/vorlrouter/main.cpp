@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +23,29 @@ void onSignal(int)
         r->requestStop();
 }
 
+// Says why the server was not stopped: a refusal must not look like success
+// or like a server that was never there.
+int stopPersistServer()
+{
+    const int stopped = SysStopPersistServer();
+    if (stopped == 1)
+        return 0;
+    if (stopped == 0)
+        std::fprintf(stderr, "vorlrouter: no persist server is running\n");
+    else if (errno == EPERM)
+        std::fprintf(stderr,
+            "vorlrouter: the persist server was not stopped: only its own user or root may stop it\n");
+    else
+        std::fprintf(stderr, "vorlrouter: the persist server was not stopped: %s\n", std::strerror(errno));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--stop-persist") == 0)
-        return SysStopPersistServer() == 1 ? 0 : 1;
+        return stopPersistServer();
     const char* text = argc > 1 ? argv[1] : std::getenv("VORLCONFIG");
     if (text == nullptr || *text == '\0') {
         std::fprintf(stderr, "usage: vorlrouter config-file[,section]  (or set VORLCONFIG)\n");

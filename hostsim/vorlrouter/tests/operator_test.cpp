@@ -1,6 +1,7 @@
 // The operator against a host application process through the router's block.
 #include <string>
 
+#include "plinth/event.h"
 #include "router_test_support.h"
 #include "vorl/server.h"
 
@@ -30,6 +31,26 @@ TEST_F(RouterTest, OperatorRoundTripThroughAServerProcess)
     }
     EXPECT_EQ(echo->stop(), 0);
     EXPECT_EQ(router->stop(), 0);
+}
+
+// "vorlrouter --stop-persist" ends 0 only when it stopped a server, and says
+// why when it did not.
+TEST_F(RouterTest, StopPersistSaysWhyNothingWasStopped)
+{
+    auto runStop = [&] {
+        Child stop("vorlrouter", { "--stop-persist" }, path("stop.out"));
+        EXPECT_TRUE(waitUntil([&] { return stop.ended(); }));
+        return stop.stop();
+    };
+    EXPECT_EQ(runStop(), 1);
+    EXPECT_NE(readFile(path("stop.out")).find("no persist server is running"), std::string::npos);
+
+    PlinthEvent* held = EventCreate(70);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(EventClose(held), 1);
+    EXPECT_EQ(runStop(), 0);
+    EXPECT_EQ(readFile(path("stop.out")), "");
+    EXPECT_EQ(SysStopPersistServer(), 0);
 }
 
 } // namespace
