@@ -467,10 +467,11 @@ bool KvCurrencyEdit::PasteNumber(std::string_view clipboardText)
     if (pasted.empty())
         return false;
     // A pasted "2774.50" where the decimal separator is ',' would read as 277450.
-    if (!IsSoundlyGrouped(pasted, dec, sep)) {
+    const bool decimalField = m_format.Decimals() > 0;
+    if (!IsSoundlyGrouped(pasted, dec, sep, decimalField)) {
         const auto mark
             = std::find_if(pasted.begin(), pasted.end(), [&](char c) { return IsGroupingMark(c, dec, sep); });
-        RefuseMark(mark == pasted.end() ? '\0' : *mark, ReadsTwoWays(pasted, dec, sep));
+        RefuseMark(mark == pasted.end() ? '\0' : *mark, ReadsTwoWays(pasted, dec, sep, decimalField));
         return false;
     }
     const auto ungrouped = [&](std::string_view text) {

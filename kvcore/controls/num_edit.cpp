@@ -274,7 +274,7 @@ bool CBaseNumEdit::CheckGroupingKey(char ch)
         return false;
     }
     ++m_marksTyped;
-    if (ch != OwnGroupChar(format)) {
+    if (!IsSureGroupMark(ch, OwnGroupChar(format), format.Decimals() > 0)) {
         m_foreignMark = true;
         m_mark = ch;
     }
@@ -528,7 +528,8 @@ void CBaseNumEdit::OnPaste(std::string_view clipboardText)
 bool CBaseNumEdit::FinishEntry()
 {
     const int open = m_markDigits;
-    // "12.345" where ',' is the decimal separator: twelve and a bit, or twelve thousand.
+    // "12.345" where ',' is the decimal separator (or "12,345" in a price where it is '.'):
+    // twelve and a bit, or twelve thousand.
     const bool twoWays = m_foreignMark && m_marksTyped < 2 && !m_pointTyped;
     bool complete = true;
     if (open >= 0) {

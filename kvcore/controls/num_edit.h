@@ -31,7 +31,8 @@ public:
     void SetValue(double value, bool redraw = true) override;
     // A text set by code: blank clears the field, a clean number within the field's decimals,
     // bounds and digits shows as the field formats it, anything else shows as it stands (so
-    // that nothing is changed unseen; a strict reader refuses it later).
+    // that nothing is changed unseen; a strict reader refuses it later). Code writes the user's
+    // own number form, so the user's group separator groups here even in a field with decimals.
     void ShowText(std::string_view text);
     // Value 0; a field that may be blank shows nothing.
     void Clear();

@@ -97,10 +97,10 @@ std::string KvPlainEdit::Paste(std::string_view pasted)
                                       : clip.substr(first, clip.find_last_not_of(" \t\r\n") - first + 1);
     if (clip.empty())
         return RefusalText(KvRefusal::NotANumber);
-    const std::optional<KvTypedNumber> number = ReadTypedNumber(clip);
-    if (!number)
-        return NumberRefusalText(clip, RefusalText(KvRefusal::NotANumber));
     const int decimals = PasteDecimals();
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(clip, decimals > 0);
+    if (!number)
+        return NumberRefusalText(clip, RefusalText(KvRefusal::NotANumber), decimals > 0);
     // The decimals as pasted, trailing zeros too ("1,50" stays 1,50).
     const char dec = KvDecimalChar();
     const size_t point = clip.find(dec);

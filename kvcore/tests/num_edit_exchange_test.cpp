@@ -299,8 +299,11 @@ TEST(NumEditEntry, MisplacedGroupingMarksAreRefusedAndReported)
         // Where the typing ends (here the focus leaves), a last group short of three digits.
         { dots, false, "12.50", 0, '.' },
         { en, false, "1,00", 0, ',' },
-        { dots, false, "1.250", 1250, 0 },
-        // A point that is not the user's group separator, alone: it reads two ways.
+        // A point that is not the user's group separator, alone: it reads two ways. So does the
+        // user's own where it is the other language's decimal point, in a field with decimals.
+        { dots, false, "1.250", 0, '.' },
+        { dots, false, "1.250,5", 1250.5, 0 },
+        { en, false, "1,250", 0, ',' },
         { hu, false, "12.345", 0, '.' },
         { hu, false, "1.234.567", 1234567, 0 },
         { hu, false, "1.234,5", 1234.5, 0 },

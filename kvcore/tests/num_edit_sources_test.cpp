@@ -50,9 +50,13 @@ TEST(NumEditEntry, TextReadableTwoWaysIsRefusedAndTheFieldIsAsBefore)
         // Read one way only: several groups, or the decimal separator after the group.
         { true, "12,50", "1.234.567", "1 234 567,00", false },
         { true, "12,50", "1.234,5", "1 234,50", false },
-        // The user's own group separator is always a group mark.
+        // The user's own group separator is a group mark, unless it is the other language's
+        // decimal point: "12,345" in an English price is as ambiguous as "12.345" in a Hungarian one.
         { true, "12,50", "12 345", "12 345,00", false },
-        { false, "12.50", "12,345", "12,345.00", false },
+        { false, "12.50", "12,345", "12.50", true },
+        { false, "12.50", "4,125", "12.50", true },
+        { false, "12.50", "1,234,567", "1,234,567.00", false },
+        { false, "12.50", "12,345.5", "12,345.50", false },
         // An unfinished group: "12,5" is no English number.
         { false, "12.50", "12,5", "12.50", true },
         { false, "", "12,5", "", true },
@@ -97,7 +101,9 @@ TEST(NumEditEntry, PastedTextReadableTwoWaysIsRefused)
         { true, "1.234.567", "1 234 567,00" },
         { true, "1.234,5", "1 234,50" },
         { true, "12 345", "12 345,00" },
-        { false, "12,345", "12,345.00" },
+        { false, "12,345", "" },
+        { false, "1,234,567", "1,234,567.00" },
+        { false, "12,345.5", "12,345.50" },
         { false, "12,5", "" },
     };
     for (const Case& c : cases) {
@@ -111,17 +117,25 @@ TEST(NumEditEntry, PastedTextReadableTwoWaysIsRefused)
         const bool refused = std::string(c.shown).empty();
         EXPECT_EQ(edit.Text(), refused ? before : std::string(c.shown)) << c.clip;
         EXPECT_EQ(notices.Has(kNotifyRefused), refused) << c.clip;
-        EXPECT_EQ(refused && edit.RefusedTwoWays(), std::string(c.clip) == "12.345") << c.clip;
+        const std::string clip = c.clip;
+        EXPECT_EQ(refused && edit.RefusedTwoWays(), clip == "12.345" || clip == "12,345") << c.clip;
     }
     kvtest::IntlScope hu(Language(true));
     EXPECT_TRUE(ReadsTwoWays("12.345", ',', ' '));
     EXPECT_FALSE(ReadsTwoWays("12.34", ',', ' '));
     EXPECT_FALSE(ReadsTwoWays("1.234.567", ',', ' '));
+    EXPECT_FALSE(ReadsTwoWays("12 345", ',', ' ', true));
+    EXPECT_TRUE(ReadsTwoWays("12,345", '.', ',', true));
+    EXPECT_FALSE(ReadsTwoWays("12,345", '.', ',', false)) << "a whole number has no decimal reading";
+    EXPECT_FALSE(ReadsTwoWays("12,345.5", '.', ',', true));
     EXPECT_EQ(NumberRefusalText("4.125", "-")
                   .rfind("The number was not taken: \".\" is not the decimal separator "
                          "here, and a single",
                       0),
         0u);
+    kvtest::IntlScope en(Language(false));
+    EXPECT_EQ(NumberRefusalText("4,125", "-", true), TwoWaysGroupMarkText(',', '.'));
+    EXPECT_EQ(NumberRefusalText("4,125", "-", false), "-");
 }
 
 // A field that shows no digit groups (an order number) takes the user's own group separator in
@@ -141,6 +155,45 @@ TEST(NumEditEntry, AGroupedWholeNumberPastesInBothLanguages)
         edit.SetSelAll();
         edit.OnPaste(hungarian ? "123.456" : "123.456");
         EXPECT_EQ(edit.Text(), "123456") << "refused: " << hungarian;
+    }
+}
+
+// A whole-number field has no decimal reading: the user's own group separator groups there, typed
+// or pasted, in either language; the other language's decimal point alone still reads two ways.
+TEST(NumEditEntry, AWholeNumberTakesTheUsersOwnGroupsTypedOrPasted)
+{
+    const struct {
+        bool hungarian;
+        const char* text;
+        const char* shown; // "" when refused as reading two ways
+    } cases[] = {
+        { false, "123,456", "123,456" },
+        { true, "123 456", "123 456" },
+        { false, "1,234,567", "1,234,567" },
+        { true, "1.234.567", "1 234 567" },
+        { true, "123.456", "" },
+    };
+    for (const auto& c : cases) {
+        for (const bool pasted : { false, true }) {
+            kvtest::IntlScope intl(Language(c.hungarian));
+            const std::string what
+                = std::string(c.hungarian ? "hu " : "en ") + (pasted ? "pasted " : "typed ") + c.text;
+            CIntEdit edit;
+            Notices notices;
+            Attach(edit, notices, "7");
+            edit.SetSelAll();
+            bool taken = true;
+            if (pasted) {
+                edit.OnPaste(c.text);
+            } else {
+                edit.TypeText(c.text);
+                taken = edit.FinishEntry();
+            }
+            const bool refused = std::string(c.shown).empty();
+            EXPECT_EQ(taken, !refused || pasted) << what;
+            EXPECT_EQ(edit.Text(), refused ? std::string("7") : std::string(c.shown)) << what;
+            EXPECT_EQ(refused && edit.RefusedTwoWays(), refused) << what;
+        }
     }
 }
 
@@ -226,8 +279,9 @@ struct PlainPasteCase {
 TEST(PlainNumEditPaste, APastedNumberIsStoredExactlyOrRefusedVisibly)
 {
     const PlainPasteCase cases[] = {
-        { false, 2, "5", "1,000", "1000", false },
+        { false, 2, "5", "1,000", "", true }, // read two ways: one, or a thousand
         { false, 2, "5", "1,000.5", "1000.5", false },
+        { false, 2, "5", "1,000,000", "1000000", false },
         { false, 2, "5", "1 000", "", true },
         { true, 2, "5", "1 000", "1000", false },
         { true, 2, "5",
@@ -265,7 +319,10 @@ TEST(PlainNumEditPaste, APastedNumberIsStoredExactlyOrRefusedVisibly)
     CDecEdit dec;
     dec.SetWindowText("12.50");
     dec.SetSel(0, 2);
-    EXPECT_EQ(dec.Paste("1,234"), "");
+    EXPECT_EQ(dec.Paste("1,234"), TwoWaysGroupMarkText(',', '.'));
+    EXPECT_EQ(dec.Text(), "12.50");
+    dec.SetSel(0, 2);
+    EXPECT_EQ(dec.Paste("1234"), "");
     EXPECT_EQ(dec.Text(), "1234.50");
     dec.SetSel(0, 1);
     EXPECT_NE(dec.Paste("3.5"), "");

@@ -169,7 +169,10 @@ TEST(NumberText, MisplacedGroupingMarksAreRefusedNotSkipped)
         { En, "2774.50", "0000277450" },
         { En, "1,234.50", "0000123450" },
         { En, "12,345,678", "1234567800" },
-        { En, "-1,234 ", "-000123400" },
+        // A single group in a field with decimals: ',' is the decimal point in Hungarian, so
+        // "-1,234" may be minus one and a bit; with a point after it or more groups it reads one way.
+        { En, "-1,234 ", std::nullopt },
+        { En, "-1,234.0 ", "-000123400" },
         { En, "1234", "0000123400" },
         { En, "2774,50", std::nullopt },
         { En, "1,23", std::nullopt },
@@ -182,7 +185,8 @@ TEST(NumberText, MisplacedGroupingMarksAreRefusedNotSkipped)
         { HuDot, "1.234.567", "0123456700" },
         { HuDot, "1.234.56", std::nullopt },
         { HuDot, "27.74", std::nullopt },
-        { HuDot, "1.000", "0000100000" },
+        { HuDot, "1.000", std::nullopt },
+        { HuDot, "1.000,0", "0000100000" },
         { Hu, "2774.50", std::nullopt },
         { Hu, "2 774,50", "0000277450" },
         { Hu, "2.774,50", "0000277450" },
@@ -193,16 +197,40 @@ TEST(NumberText, MisplacedGroupingMarksAreRefusedNotSkipped)
         { Hu, "-4.125", std::nullopt },
         { Hu, "1.234.567", "0123456700" },
         { Hu, "12 345", "0001234500" },
-        { HuDot, "12.345", "0001234500" },
-        { En, "12,345", "0001234500" },
+        // The user's own group separator reads two ways too where it is the other language's
+        // decimal point: "12,345" is twelve and a bit to a Hungarian, "12.345" to an English user.
+        { HuDot, "12.345", std::nullopt },
+        { En, "12,345", std::nullopt },
+        { En, "4,125", std::nullopt },
+        { En, "12,345.5", "0001234550" },
+        { En, "1,234,567", "0123456700" },
     };
     kvtest::ForEachProcessLocale([&](const std::string& loc) {
         for (const Case& c : cases) {
             kvtest::IntlScope scope(c.intl == En ? EnglishIntl() : c.intl == Hu ? HungarianIntl() : HungarianDotGroups());
             EXPECT_EQ(Cur2Str(c.text, 10, 2), c.wire) << c.intl << " " << c.text << " " << loc;
-            EXPECT_EQ(IsSoundlyGrouped(c.text), c.wire.has_value()) << c.intl << " " << c.text;
+            EXPECT_EQ(IsSoundlyGrouped(c.text, true), c.wire.has_value()) << c.intl << " " << c.text;
         }
     });
+    // Without decimals there is no second reading: the user's own group separator groups alone.
+    const struct {
+        Intl intl;
+        const char* text;
+        std::optional<std::string> wire; // width 10, no decimals
+    } whole[] = {
+        { En, "123,456", "0000123456" },
+        { Hu, "123 456", "0000123456" },
+        { HuDot, "123.456", "0000123456" },
+        { Hu, "123.456", std::nullopt },
+        { En, "123.456", std::nullopt },
+        { Hu, "1.234.567", "0001234567" },
+    };
+    for (const auto& c : whole) {
+        kvtest::IntlScope scope(c.intl == En ? EnglishIntl()
+                : c.intl == Hu               ? HungarianIntl()
+                                             : HungarianDotGroups());
+        EXPECT_EQ(Cur2Str(c.text, 10, 0), c.wire) << c.intl << " " << c.text;
+    }
     kvtest::IntlScope hu(HungarianDotGroups());
     EXPECT_EQ(FirstGroupingMark("2774.50"), '.');
     EXPECT_EQ(FirstGroupingMark("2774,50"), '\0');

@@ -59,6 +59,46 @@ char* CopyOut(const std::string& text, char* dst, size_t dstSize)
     return dst;
 }
 
+enum class Grouping { Sound, TwoWays, Misplaced };
+
+Grouping ClassifyGrouping(std::string_view text, char decimalSep, char thousandSep, bool decimalField)
+{
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    if (first == std::string_view::npos)
+        return Grouping::Sound;
+    text = text.substr(first, last - first + 1);
+    int marks = 0;
+    bool unsure = false; // a mark that may also be read as a decimal point
+    bool afterPoint = false;
+    int group = 0; // digits since the last mark, or since the start
+    bool grouped = false; // a mark was seen in the whole part
+    for (const char c : text) {
+        if (c == decimalSep && !afterPoint) {
+            afterPoint = true;
+            if (grouped && group != 3)
+                return Grouping::Misplaced;
+        } else if (IsGroupingMark(c, decimalSep, thousandSep)) {
+            ++marks;
+            unsure = unsure || !IsSureGroupMark(c, thousandSep, decimalField);
+            if (afterPoint || group == 0 || group > 3 || (grouped && group != 3))
+                return Grouping::Misplaced;
+            grouped = true;
+            group = 0;
+        } else if (c >= '0' && c <= '9' && !afterPoint) {
+            ++group;
+        }
+    }
+    if (marks == 0 || afterPoint)
+        return Grouping::Sound;
+    if (group != 3)
+        return Grouping::Misplaced;
+    // "12.345" where ',' is the decimal separator may be twelve and a bit typed the other
+    // language's way: an unsure mark is a group mark only where the text cannot be read
+    // otherwise, with several groups or the decimal separator after it.
+    return !unsure || marks >= 2 ? Grouping::Sound : Grouping::TwoWays;
+}
+
 } // namespace
 
 double Str2Dbl(std::string_view text, int decimals)
@@ -99,13 +139,13 @@ char* Dbl2Cur(double value, char* dst, size_t dstSize, int decimals)
     return CopyOut(Dbl2Cur(value, decimals), dst, dstSize);
 }
 
-std::optional<KvTypedNumber> ReadTypedNumber(std::string_view text)
+std::optional<KvTypedNumber> ReadTypedNumber(std::string_view text, bool decimalField)
 {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return KvTypedNumber {};
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (!IsSoundlyGrouped(text))
+    if (!IsSoundlyGrouped(text, decimalField))
         return std::nullopt;
     const char dec = KvDecimalChar();
     const char sep = LocaleThousandChar();
@@ -137,7 +177,7 @@ std::optional<KvTypedNumber> ReadTypedNumber(std::string_view text)
 
 std::string TypedNumberShown(std::string_view text, int decimals)
 {
-    const std::optional<KvTypedNumber> number = ReadTypedNumber(text);
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(text, decimals > 0);
     if (!number || text.find_first_not_of(' ') == std::string_view::npos || decimals < 0
         || number->fraction.size() > static_cast<size_t>(decimals))
         return std::string(text);
@@ -156,7 +196,7 @@ std::optional<std::string> Cur2Str(std::string_view text, int width, int decimal
     constexpr int kMaxDecimals = 18;
     if (width <= 0 || decimals < 0 || decimals > kMaxDecimals)
         return std::nullopt;
-    const std::optional<KvTypedNumber> number = ReadTypedNumber(text);
+    const std::optional<KvTypedNumber> number = ReadTypedNumber(text, decimals > 0);
     // More decimals than the field carries would be rounded away unseen: the text is refused.
     if (!number || number->fraction.size() > static_cast<size_t>(decimals))
         return std::nullopt;
@@ -216,45 +256,19 @@ bool IsGroupingMark(char c, char decimalSep, char thousandSep)
     return c != decimalSep && (c == '.' || c == ',' || (thousandSep != '\0' && c == thousandSep));
 }
 
-bool IsSoundlyGrouped(std::string_view text, char decimalSep, char thousandSep)
+bool IsSureGroupMark(char mark, char thousandSep, bool decimalField)
 {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    if (first == std::string_view::npos)
-        return true;
-    text = text.substr(first, last - first + 1);
-    int marks = 0;
-    bool foreign = false; // a mark that is not the user's own group separator
-    bool afterPoint = false;
-    int group = 0; // digits since the last mark, or since the start
-    bool grouped = false; // a mark was seen in the whole part
-    for (const char c : text) {
-        if (c == decimalSep && !afterPoint) {
-            afterPoint = true;
-            if (grouped && group != 3)
-                return false;
-        } else if (IsGroupingMark(c, decimalSep, thousandSep)) {
-            ++marks;
-            foreign = foreign || c != thousandSep;
-            if (afterPoint || group == 0 || group > 3 || (grouped && group != 3))
-                return false;
-            grouped = true;
-            group = 0;
-        } else if (c >= '0' && c <= '9' && !afterPoint) {
-            ++group;
-        }
-    }
-    if (marks == 0 || afterPoint)
-        return true;
-    // "12.345" where ',' is the decimal separator may be twelve and a bit typed the other
-    // language's way: a mark other than the user's own is a group mark only where the text cannot
-    // be read otherwise, with several groups or the decimal separator after it.
-    return group == 3 && (!foreign || marks >= 2);
+    return mark == thousandSep && !(decimalField && (mark == '.' || mark == ','));
 }
 
-bool IsSoundlyGrouped(std::string_view text)
+bool IsSoundlyGrouped(std::string_view text, char decimalSep, char thousandSep, bool decimalField)
 {
-    return IsSoundlyGrouped(text, KvDecimalChar(), LocaleThousandChar());
+    return ClassifyGrouping(text, decimalSep, thousandSep, decimalField) == Grouping::Sound;
+}
+
+bool IsSoundlyGrouped(std::string_view text, bool decimalField)
+{
+    return IsSoundlyGrouped(text, KvDecimalChar(), LocaleThousandChar(), decimalField);
 }
 
 char FirstGroupingMark(std::string_view text)
@@ -280,15 +294,9 @@ std::string MisplacedGroupMarkText(char mark, char decimalSep)
     return text;
 }
 
-bool ReadsTwoWays(std::string_view text, char decimalSep, char thousandSep)
+bool ReadsTwoWays(std::string_view text, char decimalSep, char thousandSep, bool decimalField)
 {
-    if (IsSoundlyGrouped(text, decimalSep, thousandSep))
-        return false;
-    // Sound once the foreign mark counts as the user's own: its place was right, its meaning not.
-    for (const char c : text)
-        if (IsGroupingMark(c, decimalSep, thousandSep) && c != thousandSep)
-            return IsSoundlyGrouped(text, decimalSep, c);
-    return false;
+    return ClassifyGrouping(text, decimalSep, thousandSep, decimalField) == Grouping::TwoWays;
 }
 
 std::string TwoWaysGroupMarkText(char mark, char decimalSep)
@@ -301,12 +309,16 @@ std::string TwoWaysGroupMarkText(char mark, char decimalSep)
     return text;
 }
 
-std::string NumberRefusalText(std::string_view fieldText, std::string otherwise)
+std::string NumberRefusalText(std::string_view fieldText, std::string otherwise, bool decimalField)
 {
-    if (IsSoundlyGrouped(fieldText))
-        return otherwise;
-    const char mark = FirstGroupingMark(fieldText);
-    if (ReadsTwoWays(fieldText, KvDecimalChar(), LocaleThousandChar()))
-        return TwoWaysGroupMarkText(mark, KvDecimalChar());
-    return MisplacedGroupMarkText(mark, KvDecimalChar());
+    const char dec = KvDecimalChar();
+    switch (ClassifyGrouping(fieldText, dec, LocaleThousandChar(), decimalField)) {
+    case Grouping::Sound:
+        break;
+    case Grouping::TwoWays:
+        return TwoWaysGroupMarkText(FirstGroupingMark(fieldText), dec);
+    case Grouping::Misplaced:
+        return MisplacedGroupMarkText(FirstGroupingMark(fieldText), dec);
+    }
+    return otherwise;
 }

@@ -137,13 +137,15 @@ bool CNDAmendDlg::onInitDialog()
 
     m_price.SetMaxDigits(kPriceDigits);
     m_price.SetDecMax(v.priceDecimals);
-    m_price.SetValue(m_view.priceValue);
     // Only a yield may be negative (the deal's own price stays as it came, for OK to judge).
     m_price.SetMin(v.yield ? -2147483648.0 : 0.0);
     m_quantity.SetMaxDigits(kQuantityDigits);
     m_quantity.SetMin(0);
     m_quantity.SetMax(kQuantityMax);
-    m_quantity.SetValue(Str2Dbl(v.quantityText, 0));
+    // The deal's own digits, never through a double: a value past the field's bounds shows as it
+    // is instead of falling back to 0, and goes back unchanged unless the user changes it.
+    m_price.ShowText(v.priceText);
+    m_quantity.ShowText(v.quantityText);
     setItemText(IDC_NA_BOARD, m_view.boardName);
     setItemText(IDC_NA_SECURITY, m_view.securityName);
     setItemText(IDC_NA_REFERENCE, v.reference);

@@ -165,7 +165,8 @@ TEST_F(AlertDialogs, APastedBoundIsStoredExactlyOrRefusedVisibly)
         double bound;
         bool refused;
     } cases[] = {
-        { false, "1,000", "1000", 1000, false },
+        { false, "1,000", "5", 5, true }, // a bound has decimals: one, or a thousand
+        { false, "1,000,000", "1000000", 1000000, false },
         { false, "1 000", "5", 5, true },
         { false, "1,234.5", "1234.5", 1234.5, false },
         { true, "1 000", "1000", 1000, false },

@@ -119,6 +119,57 @@ TEST_F(DealGestures, EveryGestureSendsTheNumberTheFieldsShowInBothLanguages)
     }
 }
 
+// A quantity of 0 is never sent, whichever gesture put it there (the step keys move the price, so
+// they leave the 0 typed before them): OK is off, and neither a click on it nor Enter sends a deal.
+TEST_F(DealGestures, NoGestureSendsAQuantityOfZeroInBothLanguages)
+{
+    struct ZeroCase {
+        Gesture gesture;
+        const char* in;
+    };
+    std::vector<ZeroCase> cases;
+    for (const Gesture g : kv32test::kAllGestures)
+        cases.push_back({ g, "0" });
+    cases.push_back({ Gesture::Typed, "000" });
+    cases.push_back({ Gesture::PastedOverSelection, "000" });
+    cases.push_back({ Gesture::PastedOverSelection, "-0" });
+    for (const bool hungarian : { false, true }) {
+        Language language(hungarian);
+        for (const ZeroCase& c : cases) {
+            for (const bool enter : { false, true }) {
+                const std::string what = std::string(hungarian ? "hu " : "en ")
+                    + kv32test::GestureName(c.gesture) + " " + c.in + (enter ? " then Enter" : " then OK");
+                router.ClearRecord();
+                router.Reply({ { 193, std::string("Deal 7 sent to the counterparty.") + '\0' } });
+                fw::test::Script boxes;
+                boxes.answerMessageBox(fw::IDOK);
+                CNegDealDlg dlg(kDealSell);
+                std::string quantity;
+                bool okAfter = true;
+                fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                    FillIn(d);
+                    EXPECT_TRUE(d.isItemEnabled(fw::kIdOk)) << what;
+                    QWidget* field = d.item(IDC_ND_QUANTITY);
+                    kv32test::Perform(field, c.gesture, c.in, hungarian ? 'e' : 't');
+                    quantity = d.itemText(IDC_ND_QUANTITY);
+                    okAfter = d.isItemEnabled(fw::kIdOk);
+                    if (enter) {
+                        field->setFocus();
+                        QTest::keyClick(field, Qt::Key_Return);
+                    } else {
+                        d.userClick(fw::kIdOk);
+                    }
+                    if (d.isVisible())
+                        d.onCancel();
+                });
+                EXPECT_EQ(quantity, "0") << what;
+                EXPECT_FALSE(okAfter) << what << ": OK is off for a quantity of 0";
+                EXPECT_TRUE(Deals().empty()) << what;
+            }
+        }
+    }
+}
+
 // Without Yield the price takes no sign: the key is refused where it is typed, with its reason,
 // a pasted one likewise, and nothing negative goes out.
 TEST_F(DealGestures, APriceTakesNoSignWithoutYieldInBothLanguages)

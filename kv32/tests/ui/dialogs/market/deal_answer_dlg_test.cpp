@@ -155,6 +155,44 @@ TEST_F(DealAnswerDialogs, AmendmentRecordsOfPricedYieldAndMatchedDeals)
     }
 }
 
+// The amendment starts from the deal's own digits, in both languages with the program's own number
+// settings: a quantity past what the field lets be typed and a price of nine digits show and go
+// back digit for digit, never through a double that would round them or fall back to 0.
+TEST_F(DealAnswerDialogs, AmendmentStartsFromTheDealsOwnDigitsInBothLanguages)
+{
+    for (const bool hungarian : { false, true }) {
+        kvtest::IntlScope intl(hungarian ? fw::hungarianLocale() : fw::englishLocale());
+        kv32test::DealSpec large = PriceDeal();
+        large.number = hungarian ? 91 : 90;
+        large.price = 123456789;
+        large.quantity = 123456789012;
+        const int row = AddDeal(large);
+        ASSERT_GE(row, 0);
+        router.Reply({ { 193, std::string("Deal amended.") + '\0' } });
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        CNDAmendDlg dlg(false, row);
+        const size_t before = Sent(kDealAmendTransaction).size();
+        std::string price, quantity;
+        bool ok = false;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            price = d.itemText(IDC_NA_PRICE);
+            quantity = d.itemText(IDC_NA_QUANTITY);
+            ok = d.isItemEnabled(fw::kIdOk);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        EXPECT_EQ(price, hungarian ? "1 234 567,89" : "1,234,567.89");
+        EXPECT_EQ(quantity, hungarian ? "123 456 789 012" : "123,456,789,012");
+        EXPECT_TRUE(ok) << hungarian;
+        const std::vector<std::string> sent = Sent(kDealAmendTransaction);
+        ASSERT_EQ(sent.size(), before + 1) << hungarian;
+        EXPECT_EQ(sent.back().substr(48, 9), "123456789") << hungarian;
+        EXPECT_EQ(sent.back().substr(66, 16), "0000123456789012") << hungarian;
+    }
+}
+
 // The deal amendment's price in both languages with the program's own number settings: F3 steps
 // the price as the field shows it, a sign is refused where the deal is priced, and the record
 // carries the stepped price digit for digit.
