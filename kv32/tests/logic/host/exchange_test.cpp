@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,76 @@ TEST_F(AgainstExchange, ReferenceAndSecurityTablesLoadAndFollowTheirChanges)
 
     for (CVorlPermTarget* table : order)
         table->Free();
+}
+
+// The user of the scenarios that watch the whole market.
+class SupervisorAgainstExchange : public AgainstExchange {
+protected:
+    SupervisorAgainstExchange()
+        : AgainstExchange("SUP1")
+    {
+    }
+};
+
+// The first change reports of the day fill more than one reply: the polls go on from where each
+// table stopped until the host has nothing more for any standing request the program sends (the
+// tables, their order and their requests are the program's own), and the securities of the later
+// pages (the bonds) hold their limits as the host keeps them.
+TEST_F(SupervisorAgainstExchange, EveryStandingRequestCatchesUpAcrossFullReplies)
+{
+    CKvTables& t = KvTables();
+    auto& targets = CVorlPermTarget::apPermTargets;
+    // As the logon loads them: every table, then the first poll, waited for.
+    ASSERT_EQ(CollectAllInfoRequestsBlocking(), 1);
+    ASSERT_GT(t.securities.GetCount(), 0);
+    ui.boxes.clear();
+
+    // The data each poll's reply carries for its standing requests.
+    size_t dataInReply = 0;
+    size_t requestsInPacket = 0;
+    router.AnswerWith([this, &dataInReply, &requestsInPacket](const std::vector<Msg>& request) {
+        std::vector<Msg> reply;
+        dataInReply = 0;
+        requestsInPacket = request.size();
+        for (const exchange::ReplyMessage& m : link.Ask(request)) {
+            const bool answers = std::any_of(
+                request.begin(), request.end(), [&](const Msg& r) { return r.type == m.type; });
+            dataInReply += answers && !m.data.empty() ? 1 : 0;
+            reply.push_back({ m.type, m.data });
+        }
+        return reply;
+    });
+    constexpr int kMaxPolls = 60;
+    int polls = 0;
+    int fullPolls = 0;
+    for (; polls < kMaxPolls; ++polls) {
+        app.CollectAllRequests();
+        ASSERT_TRUE(VORLInfoReqEnd());
+        ASSERT_EQ(app.VORLInfoReqRecv(), 1);
+        ASSERT_GT(requestsInPacket, 1u) << "every table subscribes";
+        if (dataInReply == 0)
+            break;
+        fullPolls += dataInReply > 0 ? 1 : 0;
+    }
+    EXPECT_LT(polls, kMaxPolls) << "a standing request kept being answered with the same changes";
+    EXPECT_GT(fullPolls, 1) << "the first changes fill more than one reply";
+    EXPECT_TRUE(ui.boxes.empty());
+
+    int withLimits = 0;
+    for (const exchange::Security& s : host->data().securities) {
+        const int row = t.securities.FindByCode(s.key());
+        if (row < 0 || s.figures.upperLimit == exchange::kNoValue)
+            continue;
+        const SecurityRec& rec = *t.securities.GetRec(row);
+        const double scale = std::pow(10.0, rec.nPriceDec);
+        EXPECT_EQ(std::llround(static_cast<double>(rec.dUpperLimit) * scale), s.figures.upperLimit) << s.key();
+        EXPECT_EQ(std::llround(static_cast<double>(rec.dLowerLimit) * scale), s.figures.lowerLimit) << s.key();
+        ++withLimits;
+    }
+    EXPECT_GT(withLimits, 0);
+
+    for (size_t i = 0; i < targets.size(); ++i)
+        targets[i]->Free();
 }
 
 // A host that breaks a security record in every reply of the snapshot: the user
