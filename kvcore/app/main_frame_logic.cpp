@@ -196,11 +196,12 @@ void CMainFrameCoreLogic::SetCatchingUp(bool on)
 void CMainFrameCoreLogic::NoteReplyFill(bool full)
 {
     CMainFrameCoreLogic* frame = Current();
-    // Only a session catches up; a reply that arrives while it ends changes nothing.
+    // The logon's first poll comes before the session stands: the session starts from it.
     if (frame != nullptr && frame->m_bLoadingSession) {
         frame->m_bSessionLoadFull = full;
         return;
     }
+    // Only a session catches up; a reply that arrives while it ends changes nothing.
     if (frame == nullptr || frame->m_bEnding || (ps == nullptr && full))
         return;
     frame->SetCatchingUp(full);

@@ -214,8 +214,8 @@ struct FirstPollCase {
     bool full;
 };
 
-class FirstPollAtLogon : public kvtest::WorkstationFixture, public ::testing::WithParamInterface<FirstPollCase> {
-};
+class FirstPollAtLogon : public kvtest::WorkstationFixture,
+                         public ::testing::WithParamInterface<FirstPollCase> { };
 
 TEST_P(FirstPollAtLogon, AFullReplyStartsTheCatchUpAtOnce)
 {

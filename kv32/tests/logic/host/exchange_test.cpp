@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,8 +134,8 @@ TEST_F(SupervisorAgainstExchange, EveryStandingRequestCatchesUpAcrossFullReplies
         dataInReply = 0;
         requestsInPacket = request.size();
         for (const exchange::ReplyMessage& m : link.Ask(request)) {
-            const bool answers = std::any_of(
-                request.begin(), request.end(), [&](const Msg& r) { return r.type == m.type; });
+            const bool answers
+                = std::any_of(request.begin(), request.end(), [&](const Msg& r) { return r.type == m.type; });
             dataInReply += answers && !m.data.empty() ? 1 : 0;
             reply.push_back({ m.type, m.data });
         }
@@ -158,18 +157,9 @@ TEST_F(SupervisorAgainstExchange, EveryStandingRequestCatchesUpAcrossFullReplies
     EXPECT_GT(fullPolls, 1) << "the first changes fill more than one reply";
     EXPECT_TRUE(ui.boxes.empty());
 
-    int withLimits = 0;
-    for (const exchange::Security& s : host->data().securities) {
-        const int row = t.securities.FindByCode(s.key());
-        if (row < 0 || s.figures.upperLimit == exchange::kNoValue)
-            continue;
-        const SecurityRec& rec = *t.securities.GetRec(row);
-        const double scale = std::pow(10.0, rec.nPriceDec);
-        EXPECT_EQ(std::llround(static_cast<double>(rec.dUpperLimit) * scale), s.figures.upperLimit) << s.key();
-        EXPECT_EQ(std::llround(static_cast<double>(rec.dLowerLimit) * scale), s.figures.lowerLimit) << s.key();
-        ++withLimits;
-    }
-    EXPECT_GT(withLimits, 0);
+    const kv32test::LimitsCompared limits = kv32test::CompareLimits(*host, t.securities);
+    EXPECT_TRUE(limits.differing.empty()) << testing::PrintToString(limits.differing);
+    EXPECT_GT(limits.withThreeDecimals, 0) << "securities of three price decimals are among them";
 
     for (size_t i = 0; i < targets.size(); ++i)
         targets[i]->Free();
