@@ -143,18 +143,18 @@ TEST_F(SupervisorAgainstExchange, EveryStandingRequestCatchesUpAcrossFullReplies
     });
     constexpr int kMaxPolls = 60;
     int polls = 0;
-    int fullPolls = 0;
+    int pollsWithData = 0;
     for (; polls < kMaxPolls; ++polls) {
         app.CollectAllRequests();
         ASSERT_TRUE(VORLInfoReqEnd());
         ASSERT_EQ(app.VORLInfoReqRecv(), 1);
-        ASSERT_GT(requestsInPacket, 1u) << "every table subscribes";
+        ASSERT_GT(requestsInPacket, 1u) << "the tables subscribe";
         if (dataInReply == 0)
             break;
-        fullPolls += dataInReply > 0 ? 1 : 0;
+        ++pollsWithData;
     }
     EXPECT_LT(polls, kMaxPolls) << "a standing request kept being answered with the same changes";
-    EXPECT_GT(fullPolls, 1) << "the first changes fill more than one reply";
+    EXPECT_GT(pollsWithData, 1) << "the first changes take more than one reply";
     EXPECT_TRUE(ui.boxes.empty());
 
     const kv32test::LimitsCompared limits = kv32test::CompareLimits(*host, t.securities);
