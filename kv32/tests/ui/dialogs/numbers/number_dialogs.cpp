@@ -41,8 +41,8 @@
 #include "kv32/ui/filters/filter_dlgs.h"
 #include "kvcore/dialogs/column_chooser_dlg.h"
 #include "support/table_feed.h"
-#include "ui/dialogs/auction/auction_fixture.h"
 #include "support/trading_records.h"
+#include "ui/dialogs/auction/auction_fixture.h"
 
 namespace numbertest {
 namespace {
@@ -121,7 +121,7 @@ void FilterOn(fw::Dialog& d)
         d.userClick(IDC_FLT_NO_FILTERING);
 }
 
-const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) { };
+const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) {};
 
 template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TArgs... args)
 {
@@ -131,132 +131,155 @@ template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TA
             } };
 }
 
+// An auction dialog on the first board's first security, whose summary (`summaryCode`) the
+// host answers; the summary opens the range and price fields.
+template <class TDialog> DialogOpener Auction(const char* name, int summaryCode)
+{
+    return { name,
+        [summaryCode](kv32test::ScriptedRouter& router, const DialogUse& use) {
+            router.Reply(
+                { { summaryCode, auctiontest::Summary(auctiontest::kAlfaCode, "AUC7", 12, 3500000, 250000) },
+                    kv32test::End() });
+            TDialog dlg;
+            use(dlg, [](fw::Dialog& d) {
+                d.userSelect(IDC_AU_BOARD, 0);
+                d.userSelect(IDC_AU_SECURITY, 0);
+            });
+        } };
+}
+
 const std::vector<DialogOpener>& Openers()
 {
     static const std::vector<DialogOpener> openers = {
-        { "order amend", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CAmendDlg dlg(OrderRow());
-             use(dlg, kNothing);
-         } },
-        { "order withdraw", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CWithdrawDlg dlg(OrderRow());
-             use(dlg, kNothing);
-         } },
-        { "order entry", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             COrderEntryDlg dlg(1, 0);
-             dlg.Form().convert = nullptr;
-             use(dlg, [](fw::Dialog& d) {
-                 ChooseAlfa(IDC_OE_BOARD, IDC_OE_SECURITY)(d);
-                 d.userSelect(IDC_OE_ACCOUNT, 0);
-             });
-         } },
-        { "order entry of a primary distribution", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             COrderEntryDlg dlg(1, 1);
-             dlg.Form().convert = nullptr;
-             use(dlg, [](fw::Dialog& d) {
-                 d.userSelect(IDC_OE_BOARD, d.findStringExact(IDC_OE_BOARD, -1, "Main Board"));
-                 d.userSelect(IDC_OE_SECURITY, d.findStringExact(IDC_OE_SECURITY, -1, "PRIM"));
-                 d.userSelect(IDC_OE_ACCOUNT, 0);
-             });
-         } },
-        { "negotiated deal", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CNegDealDlg dlg(kDealSell);
-             use(dlg, ChooseAlfa(IDC_ND_BOARD, IDC_ND_SECURITY));
-         } },
-        { "deal amendment", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CNDAmendDlg dlg(false, DealRow());
-             use(dlg, kNothing);
-         } },
-        { "market maker order", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CMMkrOrder dlg;
-             use(dlg, ChooseAlfa(IDC_MM_BOARD, IDC_MM_SECURITY));
-         } },
-        { "reference price", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             FakeActiveRow securities(kListSecurities, dealtest::kAlfa);
-             CRefPriceLimitDlg dlg(kRefPriceTyped);
-             use(dlg, kNothing);
-         } },
-        { "set limits", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CSetLimitsDlg dlg(CCashLimitRow { "ACC1", "TRADER01", "BRK1", "CP01", 2000000, -1000, 5000 }, kLimitFirm);
-             use(dlg, kNothing);
-         } },
-        { "primary auction", [](kv32test::ScriptedRouter& router, const DialogUse& use) {
-             router.Reply({ { 120, auctiontest::Summary(auctiontest::kAlfaCode, "AUC7", 12, 3500000, 250000) },
-                 kv32test::End() });
-             CPrimaryAuctionDlg dlg;
-             use(dlg, [](fw::Dialog& d) {
-                 d.userSelect(IDC_AU_BOARD, 0);
-                 d.userSelect(IDC_AU_SECURITY, 0);
-             });
-         } },
-        { "buy-back auction", [](kv32test::ScriptedRouter& router, const DialogUse& use) {
-             router.Reply({ { 173, auctiontest::Summary(auctiontest::kAlfaCode, "AUC7", 12, 3500000, 250000) },
-                 kv32test::End() });
-             CBuyBackAuctionDlg dlg;
-             use(dlg, [](fw::Dialog& d) {
-                 d.userSelect(IDC_AU_BOARD, 0);
-                 d.userSelect(IDC_AU_SECURITY, 0);
-             });
-         } },
-        { "trader alert", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CTraderAlertDlg dlg(0);
-             use(dlg, CreateAlert(-1));
-         } },
-        { "firm alert", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CFirmAlertDlg dlg(0);
-             use(dlg, CreateAlert(-1));
-         } },
-        { "security alert on a price", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CSecAlertDlg dlg(dealtest::kAlfa);
-             use(dlg, CreateAlert(0));
-         } },
-        { "security alert on a change in percent", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CSecAlertDlg dlg(dealtest::kAlfa);
-             use(dlg, CreateAlert(2));
-         } },
+        { "order amend",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CAmendDlg dlg(OrderRow());
+                use(dlg, kNothing);
+            } },
+        { "order withdraw",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CWithdrawDlg dlg(OrderRow());
+                use(dlg, kNothing);
+            } },
+        { "order entry",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                COrderEntryDlg dlg(1, 0);
+                dlg.Form().convert = nullptr;
+                use(dlg, [](fw::Dialog& d) {
+                    ChooseAlfa(IDC_OE_BOARD, IDC_OE_SECURITY)(d);
+                    d.userSelect(IDC_OE_ACCOUNT, 0);
+                });
+            } },
+        { "order entry of a primary distribution",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                COrderEntryDlg dlg(1, 1);
+                dlg.Form().convert = nullptr;
+                use(dlg, [](fw::Dialog& d) {
+                    d.userSelect(IDC_OE_BOARD, d.findStringExact(IDC_OE_BOARD, -1, "Main Board"));
+                    d.userSelect(IDC_OE_SECURITY, d.findStringExact(IDC_OE_SECURITY, -1, "PRIM"));
+                    d.userSelect(IDC_OE_ACCOUNT, 0);
+                });
+            } },
+        { "negotiated deal",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CNegDealDlg dlg(kDealSell);
+                use(dlg, ChooseAlfa(IDC_ND_BOARD, IDC_ND_SECURITY));
+            } },
+        { "deal amendment",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CNDAmendDlg dlg(false, DealRow());
+                use(dlg, kNothing);
+            } },
+        { "market maker order",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CMMkrOrder dlg;
+                use(dlg, ChooseAlfa(IDC_MM_BOARD, IDC_MM_SECURITY));
+            } },
+        { "reference price",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                FakeActiveRow securities(kListSecurities, dealtest::kAlfa);
+                CRefPriceLimitDlg dlg(kRefPriceTyped);
+                use(dlg, kNothing);
+            } },
+        { "set limits",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CSetLimitsDlg dlg(
+                    CCashLimitRow { "ACC1", "TRADER01", "BRK1", "CP01", 2000000, -1000, 5000 }, kLimitFirm);
+                use(dlg, kNothing);
+            } },
+        Auction<CPrimaryAuctionDlg>("primary auction", 120),
+        Auction<CBuyBackAuctionDlg>("buy-back auction", 173),
+        { "trader alert",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CTraderAlertDlg dlg(0);
+                use(dlg, CreateAlert(-1));
+            } },
+        { "firm alert",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CFirmAlertDlg dlg(0);
+                use(dlg, CreateAlert(-1));
+            } },
+        { "security alert on a price",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CSecAlertDlg dlg(dealtest::kAlfa);
+                use(dlg, CreateAlert(0));
+            } },
+        { "security alert on a change in percent",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CSecAlertDlg dlg(dealtest::kAlfa);
+                use(dlg, CreateAlert(2));
+            } },
         Plain<COrdCountAlertDlg>("order count alert"),
         Plain<COptionsDlg>("workstation setup"),
         Plain<CMMkrTickDlg>("market maker tick"),
         Plain<CPermissionDlg>("permission"),
-        { "schedule entry", [](kv32test::ScriptedRouter& router, const DialogUse& use) {
-             router.Reply({ { 91, "0000000001002OPEN        CLOSE       " }, kv32test::End() });
-             CScheduleEntryDlg dlg;
-             use(dlg, kNothing);
-         } },
-        { "market replay", [](kv32test::ScriptedRouter& router, const DialogUse& use) {
-             router.Reply({ { 25, std::string(252, '0') }, kv32test::End() });
-             CMarketReplayDlg dlg;
-             use(dlg, kNothing);
-         } },
-        { "order filter", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             COrdersFilter criteria;
-             CFilterOrderDlg dlg(criteria);
-             use(dlg, FilterOn);
-         } },
-        { "negotiated deal filter", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CNDealsFilter criteria;
-             CFilterNDealDlg dlg(criteria);
-             use(dlg, FilterOn);
-         } },
-        { "trade filter", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             CTradesFilter criteria;
-             CFilterTradeDlg dlg(criteria);
-             use(dlg, FilterOn);
-         } },
-        { "price control event", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             TradeEventRec event;
-             event.cEventType = 'G';
-             std::strcpy(event.szObjectCode, "ALFA");
-             event.dRefPrice = CDouble(12.75, 2);
-             CPriceControlEventDlg dlg(event);
-             use(dlg, kNothing);
-         } },
-        { "columns with fixed columns", [](kv32test::ScriptedRouter&, const DialogUse& use) {
-             std::vector<std::uint16_t> selection = { 0, 1, 2 };
-             CFormatExDlg dlg(0, { "Trades", "Change", "Security", "Last" }, &selection, nullptr, nullptr, nullptr, 0);
-             dlg.ShowFixedColumns(1);
-             use(dlg, kNothing);
-         } },
+        { "schedule entry",
+            [](kv32test::ScriptedRouter& router, const DialogUse& use) {
+                router.Reply({ { 91, "0000000001002OPEN        CLOSE       " }, kv32test::End() });
+                CScheduleEntryDlg dlg;
+                use(dlg, kNothing);
+            } },
+        { "market replay",
+            [](kv32test::ScriptedRouter& router, const DialogUse& use) {
+                router.Reply({ { 25, std::string(252, '0') }, kv32test::End() });
+                CMarketReplayDlg dlg;
+                use(dlg, kNothing);
+            } },
+        { "order filter",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                COrdersFilter criteria;
+                CFilterOrderDlg dlg(criteria);
+                use(dlg, FilterOn);
+            } },
+        { "negotiated deal filter",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CNDealsFilter criteria;
+                CFilterNDealDlg dlg(criteria);
+                use(dlg, FilterOn);
+            } },
+        { "trade filter",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                CTradesFilter criteria;
+                CFilterTradeDlg dlg(criteria);
+                use(dlg, FilterOn);
+            } },
+        { "price control event",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                TradeEventRec event;
+                event.cEventType = 'G';
+                std::strcpy(event.szObjectCode, "ALFA");
+                event.dRefPrice = CDouble(12.75, 2);
+                CPriceControlEventDlg dlg(event);
+                use(dlg, kNothing);
+            } },
+        { "columns with fixed columns",
+            [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                std::vector<std::uint16_t> selection = { 0, 1, 2 };
+                CFormatExDlg dlg(
+                    0, { "Trades", "Change", "Security", "Last" }, &selection, nullptr, nullptr, nullptr, 0);
+                dlg.ShowFixedColumns(1);
+                use(dlg, kNothing);
+            } },
     };
     return openers;
 }
@@ -271,8 +294,8 @@ constexpr ClosedField kClosed[] = {
     { IDD_AMEND, IDC_AMD_TRIGGER, "the order is not a stop order" },
     { IDD_AMEND, IDC_AMD_HIDDEN, "the order shows its whole quantity" },
     { IDD_AMEND, IDC_AMD_MIN_FILL, "the order has no minimum fill" },
-    { IDD_ORDER_ENTRY, IDC_OE_TRIGGER, "opens with the stop order kind" },
-    { IDD_ORDER_ENTRY, IDC_OE_MIN_FILL, "opens with the minimum fill kind" },
+    { IDD_ORDER_ENTRY, IDC_OE_TRIGGER, "ALFA's order methods have no stop order" },
+    { IDD_ORDER_ENTRY, IDC_OE_MIN_FILL, "ALFA's order methods have no minimum fill" },
     { IDD_SEC_ALERT, IDC_ALERT_VALUE, "hidden while the criterion is a change in percent" },
     { IDD_SEC_ALERT, IDC_ALERT_PERCENT, "shown only while the criterion is a change in percent" },
 };

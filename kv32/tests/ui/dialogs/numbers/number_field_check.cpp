@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -83,10 +82,7 @@ public:
     QWidget* widget() const { return widget_; }
     bool hasCalculator() const { return number_ != nullptr; }
     bool IsPlainField() const { return plain_ != nullptr; }
-    std::string Shown() const
-    {
-        return fw::fromQt(number_ != nullptr ? number_->text() : plain_->text());
-    }
+    std::string Shown() const { return fw::fromQt(number_ != nullptr ? number_->text() : plain_->text()); }
     // What the dialog's data exchange reads: the engine's value in its decimals, or the plain
     // field's own text.
     std::string Stored() const
@@ -214,7 +210,7 @@ std::vector<Entry> Entries(const Field& field, bool hungarian)
     auto gesture = [](Gesture g, std::string in) {
         return [g, in](Field& f) { kv32test::Perform(f.widget(), g, in); };
     };
-    auto nothing = [](Field&) { };
+    auto nothing = [](Field&) {};
     auto paste = [](std::string text) {
         return [text](Field& f) {
             f.widget()->setFocus();
@@ -242,9 +238,9 @@ std::vector<Entry> Entries(const Field& field, bool hungarian)
         // the whole number or refused as ambiguous, never as anything else.
         entries.push_back({ "pasted \"12,345\"", nothing, paste("12,345"), Gives("12345") });
     if (field.hasCalculator())
-        entries.push_back({ "calculator " + n + " * 2",
-            [n](Field& f) { kv32test::Perform(f.widget(), Gesture::Typed, n); },
-            [](Field& f) { kv32test::UseCalculator(f.widget(), "*2"); }, Gives(doubled) });
+        entries.push_back(
+            { "calculator " + n + " * 2", [n](Field& f) { kv32test::Perform(f.widget(), Gesture::Typed, n); },
+                [](Field& f) { kv32test::UseCalculator(f.widget(), "*2"); }, Gives(doubled) });
     return entries;
 }
 
@@ -252,7 +248,8 @@ bool Meets(const Expected& e, const std::string& stored)
 {
     if (e.step != 0) {
         const double moved = ValueOf(stored) - ValueOf(e.from);
-        return stored == e.from || Canonical(stored) == Canonical(e.from) || (e.step > 0 ? moved > 0 : moved < 0);
+        return stored == e.from || Canonical(stored) == Canonical(e.from)
+            || (e.step > 0 ? moved > 0 : moved < 0);
     }
     for (const std::string& n : e.numbers)
         if (Canonical(stored) == Canonical(n))
@@ -295,14 +292,11 @@ std::vector<std::string> CheckEntries(QWidget* w, bool hungarian)
         entry.finish(field);
         // Read the signals before the focus leaves: leaving takes the note away.
         const bool signalled = field.RefusalSignalled();
-        const bool focused = w->hasFocus();
         field.Leave();
         const bool refusedVisibly = signalled || boxes.count() > boxesBefore;
         const std::string shown = field.Shown();
         const std::string stored = StoredPlain(field);
         const bool agrees = ShownPlain(field) == stored;
-        if (std::getenv("NUMBER_TRACE"))
-            std::fprintf(stderr, "TRACE focus %d %s: before \"%s\" shows \"%s\" stores \"%s\" refused %d\n", int(focused), entry.name.c_str(), before.c_str(), shown.c_str(), stored.c_str(), int(refusedVisibly));
         if (agrees && Meets(entry.expected, stored))
             continue;
         if (refusedVisibly && shown == before)
