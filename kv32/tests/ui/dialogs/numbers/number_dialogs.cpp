@@ -294,8 +294,8 @@ constexpr ClosedField kClosed[] = {
     { IDD_AMEND, IDC_AMD_TRIGGER, "the order is not a stop order" },
     { IDD_AMEND, IDC_AMD_HIDDEN, "the order shows its whole quantity" },
     { IDD_AMEND, IDC_AMD_MIN_FILL, "the order has no minimum fill" },
-    { IDD_ORDER_ENTRY, IDC_OE_TRIGGER, "ALFA's order methods have no stop order" },
-    { IDD_ORDER_ENTRY, IDC_OE_MIN_FILL, "ALFA's order methods have no minimum fill" },
+    { IDD_ORDER_ENTRY, IDC_OE_TRIGGER, "opens with a stop order, which the check does not pick" },
+    { IDD_ORDER_ENTRY, IDC_OE_MIN_FILL, "opens with a minimum fill, which the check does not pick" },
     { IDD_SEC_ALERT, IDC_ALERT_VALUE, "hidden while the criterion is a change in percent" },
     { IDD_SEC_ALERT, IDC_ALERT_PERCENT, "shown only while the criterion is a change in percent" },
 };
