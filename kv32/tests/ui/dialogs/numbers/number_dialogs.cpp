@@ -57,9 +57,14 @@ void AddOrder()
     kv32test::OrderSpec o;
     o.number = o.seq = kOrderNumber;
     o.code = "0MAINALFA00000001";
-    o.flags[1] = o.flags[17] = o.flags[25] = '1'; // a day order
+    // A day stop order with a hidden part and a minimum fill, so that amending opens every number.
+    for (size_t flag : { 1, 11, 12, 16, 17, 25 })
+        o.flags[flag] = '1';
     o.price = 1250;
+    o.trigger = 1200;
     o.quantity = 100;
+    o.hidden = 40;
+    o.minimumFill = 20;
     o.balance = 60;
     o.expiryDate = o.settleDate = "00000000";
     kv32test::Feed(KvTables().orders, COrderTable::kRequest, kv32test::OrderRecord(o));
@@ -291,9 +296,6 @@ constexpr UnopenedTemplate kUnopened[] = {
 
 constexpr ClosedField kClosed[] = {
     { 0, 0, "" },
-    { IDD_AMEND, IDC_AMD_TRIGGER, "the order is not a stop order" },
-    { IDD_AMEND, IDC_AMD_HIDDEN, "the order shows its whole quantity" },
-    { IDD_AMEND, IDC_AMD_MIN_FILL, "the order has no minimum fill" },
     { IDD_ORDER_ENTRY, IDC_OE_TRIGGER, "opens with a stop order, which the check does not pick" },
     { IDD_ORDER_ENTRY, IDC_OE_MIN_FILL, "opens with a minimum fill, which the check does not pick" },
     { IDD_SEC_ALERT, IDC_ALERT_VALUE, "hidden while the criterion is a change in percent" },
