@@ -492,7 +492,10 @@ void CBaseNumEdit::OnLButtonDown(int pos)
 void CBaseNumEdit::DoBackspace()
 {
     if (!m_allowBlank) {
+        const bool whole = ClearAllCondition();
         KvCurrencyEdit::DoBackspace();
+        if (whole)
+            SelectLeftZero();
         return;
     }
     if ((ClearAllCondition() && (m_blankFromAnywhere || Caret() == 0)) || (IsBlankable() && Caret() == 1))
@@ -507,14 +510,26 @@ void CBaseNumEdit::DoDelete()
         MakeBlank();
         return;
     }
+    const bool whole = !m_allowBlank && ClearAllCondition();
     const int d = Format().DecimalPos(Text());
     const bool atOrBeforeSeparator = d >= 0 && Caret() <= d;
     KvCurrencyEdit::DoDelete();
+    if (whole) {
+        SelectLeftZero();
+        return;
+    }
     if (atOrBeforeSeparator && !HasSelection()) {
         const int nd = Format().DecimalPos(Text());
         if (nd >= 0 && Caret() > nd)
             MoveCaret(nd);
     }
+}
+
+void CBaseNumEdit::SelectLeftZero()
+{
+    // The whole number was erased from a field that cannot be blank: the zero it falls back to
+    // stands selected, so that the digits typed next replace it instead of joining it ("150").
+    SetSelAll();
 }
 
 void CBaseNumEdit::OnPaste(std::string_view clipboardText)
@@ -610,7 +625,10 @@ std::string CSignIntEdit::GetUnFormatedString() const
 void KvDblEditBase::SetDecMax(int decimals)
 {
     Format().SetDecimals(decimals);
-    KvCurrencyEdit::SetValue(Value(), true);
+    // A blank field stays blank (it would otherwise show a zero it does not hold); the new
+    // decimals show with its next number.
+    if (!IsBlank())
+        KvCurrencyEdit::SetValue(Value(), true);
 }
 
 std::string KvDblEditBase::GetUnFormatedString() const

@@ -72,6 +72,7 @@ protected:
     // The field shows at most a leading digit followed by zeros and the separator.
     bool IsBlankable() const;
     void MakeBlank();
+    void SelectLeftZero();
     // The character goes to the base control as typed, not through the rules above.
     void FeedBase(char ch) { KvCurrencyEdit::OnChar(ch); }
     // A multiplier letter: the shown digits times ten to the places, or a refusal when the

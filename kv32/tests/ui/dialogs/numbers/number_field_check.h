@@ -1,0 +1,26 @@
+// One numeric field of an opened dialog put through every way a user enters a number, in the
+// number form of the language in force: each entry either leaves the field showing the number
+// it stores (the one the dialog's data exchange hands to its record) digit for digit, and that
+// is the number the user gave, or is refused where the user sees it (a box, the note under the
+// field, the beep of a refused key) with the field as it was.
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "fw/ui/dialog.h"
+
+namespace numbertest {
+
+// The numeric fields of a dialog: the program's number windows among its children.
+std::vector<QWidget*> NumberFields(fw::Dialog& dialog);
+
+// Where the field shows another number than it stores; empty when they agree. `what` names the
+// moment ("as opened").
+std::vector<std::string> ShownAgainstStored(QWidget* field, const std::string& what);
+
+// Every entry into the field (which is open to typing); the faults found, one line each.
+std::vector<std::string> CheckEntries(QWidget* field, bool hungarian);
+
+} // namespace numbertest
