@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QToolTip>
+#include <QWidget>
 
 namespace fw::test {
 
@@ -44,6 +46,18 @@ std::vector<uint32_t> tabWalk(Dialog& dialog, bool forward, size_t count)
         visited.push_back(dialog.focusId());
     }
     return visited;
+}
+
+void hideTipNow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel"))
+            w->hide();
+}
+
+QString tipShown()
+{
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 } // namespace fw::test

@@ -24,4 +24,10 @@ void typeKeys(const char* text);
 // ids (0 for a control that has none).
 std::vector<uint32_t> tabWalk(Dialog& dialog, bool forward, size_t count);
 
+// Takes a tip off the screen at once: QToolTip::hideText lets it fade for a while, so a tip
+// shown next could not be told from the old one.
+void hideTipNow();
+// The tip on the screen, or an empty text.
+QString tipShown();
+
 } // namespace fw::test

@@ -3,6 +3,7 @@
 #include "fw/ui/app.h"
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
+#include "fw/ui/digits_field.h"
 #include "fw/ui/gridview.h"
 #include "fw/ui/icons.h"
 #include "fw/ui/mainframe.h"
@@ -22,8 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
 
@@ -143,10 +142,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
                 e->setEchoMode(QLineEdit::Password);
             if (c.style & StyleRight)
                 e->setAlignment(Qt::AlignRight);
-            // Typing and pasting take digits only; a text set by code is shown as it is.
             if (c.style & StyleNumber)
-                e->setValidator(
-                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+                makeDigitsOnly(*e);
             if (c.limit > 0) {
                 e->setMaxLength(c.limit);
                 limits_[c.id] = c.limit;

@@ -1,12 +1,15 @@
 #include "fw/core/resources.h"
 #include "fw/test/fwtest.h"
+#include "fw/test/keys.h"
 #include "fw/ui/app.h"
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/digits_field.h"
 #include "fw/ui/icons.h"
 #include "fw/ui/gridview.h"
 #include "fw/ui/mainframe.h"
+#include "fw/ui/text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -317,6 +320,40 @@ TEST_F(DialogTest, ADigitsOnlyEditTakesDigitsOnly)
     // Other edits take any text.
     dlg.itemAs<QLineEdit>(kFree)->insert(QStringLiteral("A-1"));
     EXPECT_EQ(dlg.itemText(kFree), "A-1");
+}
+
+// What a digits-only edit refuses is shown at the field, in the user's language, and leaves the
+// field as it was: a letter typed, a grouped, signed or decimal number pasted, more digits than fit.
+TEST_F(DialogTest, ADigitsOnlyEditShowsWhatItRefuses)
+{
+    for (const fw::Language lang : { fw::Language::English, fw::Language::Hungarian }) {
+        fw::setLanguage(lang);
+        fw::Dialog dlg(kDigitsDlg);
+        auto* digits = dlg.itemAs<QLineEdit>(kDigits);
+        ASSERT_NE(digits, nullptr);
+        ASSERT_TRUE(fw::isDigitsOnly(*digits));
+        EXPECT_FALSE(fw::isDigitsOnly(*dlg.itemAs<QLineEdit>(kFree)));
+        const QString tip = fw::toQt(fw::digitsOnlyRefusal(*digits));
+        EXPECT_TRUE(tip.contains(QStringLiteral("6"))) << "the field's limit is named";
+        digits->setFocus();
+        for (const char* refused : { "a", "1,234", "1 234", "1.234", "-5", "1234567" }) {
+            dlg.setItemText(kDigits, "42");
+            digits->setCursorPosition(2);
+            fw::test::hideTipNow();
+            digits->insert(QString::fromLatin1(refused));
+            EXPECT_EQ(fw::test::tipShown(), tip) << refused;
+            if (std::string_view(refused) != "1234567") { // digits fill the field up to its limit
+                EXPECT_EQ(dlg.itemText(kDigits), "42") << refused;
+            }
+        }
+        dlg.setItemText(kDigits, "42");
+        digits->setCursorPosition(2);
+        fw::test::hideTipNow();
+        digits->insert(QStringLiteral("7"));
+        EXPECT_EQ(fw::test::tipShown(), QString());
+        EXPECT_EQ(dlg.itemText(kDigits), "427");
+    }
+    fw::setLanguage(fw::Language::English);
 }
 
 TEST_F(DialogTest, ListAndComboInterface)
