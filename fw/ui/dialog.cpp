@@ -143,8 +143,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
             if (c.style & StyleRight)
                 e->setAlignment(Qt::AlignRight);
             if (c.style & StyleNumber)
-                makeDigitsOnly(*e);
-            if (c.limit > 0) {
+                makeDigitsOnly(*e, c.limit); // which keeps the limit itself: a paste is not cut to fit
+            else if (c.limit > 0) {
                 e->setMaxLength(c.limit);
                 limits_[c.id] = c.limit;
             }

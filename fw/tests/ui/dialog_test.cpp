@@ -342,9 +342,7 @@ TEST_F(DialogTest, ADigitsOnlyEditShowsWhatItRefuses)
             fw::test::hideTipNow();
             digits->insert(QString::fromLatin1(refused));
             EXPECT_EQ(fw::test::tipShown(), tip) << refused;
-            if (std::string_view(refused) != "1234567") { // digits fill the field up to its limit
-                EXPECT_EQ(dlg.itemText(kDigits), "42") << refused;
-            }
+            EXPECT_EQ(dlg.itemText(kDigits), "42") << refused;
         }
         dlg.setItemText(kDigits, "42");
         digits->setCursorPosition(2);
@@ -352,6 +350,15 @@ TEST_F(DialogTest, ADigitsOnlyEditShowsWhatItRefuses)
         digits->insert(QStringLiteral("7"));
         EXPECT_EQ(fw::test::tipShown(), QString());
         EXPECT_EQ(dlg.itemText(kDigits), "427");
+        // A number set by code that is longer than the limit is shown whole and may be shortened.
+        dlg.setItemText(kDigits, "12345678");
+        EXPECT_EQ(dlg.itemText(kDigits), "12345678");
+        digits->end(false);
+        digits->backspace();
+        EXPECT_EQ(dlg.itemText(kDigits), "1234567");
+        digits->insert(QStringLiteral("9"));
+        EXPECT_EQ(dlg.itemText(kDigits), "1234567");
+        EXPECT_EQ(fw::test::tipShown(), tip);
     }
     fw::setLanguage(fw::Language::English);
 }

@@ -132,9 +132,11 @@ inline void Perform(QWidget* field, Gesture g, const std::string& plain, char mu
         ClickKeys(field, UserForm(plain, false));
         break;
     case Gesture::MouseSelectedThenTyped: {
-        // From the field's right edge to its left: the whole number, as a user drags over it.
+        // From the field's right edge (left of its drop button, where it has one) to its left:
+        // the whole number, as a user drags over it.
         const int y = field->height() / 2;
-        QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() - field->height() - 2, y));
+        const int right = field->width() - (field->findChild<QAbstractButton*>() != nullptr ? field->height() : 0) - 2;
+        QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(right, y));
         QMouseEvent move(QEvent::MouseMove, QPointF(1, y), field->mapToGlobal(QPointF(1, y)), Qt::NoButton,
             Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field, &move);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/numbers/number_field_check.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/test/keys.h"
+#include "fw/ui/digits_field.h"
 #include "fw/ui/text.h"
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/controls/num_format.h"
@@ -63,6 +65,7 @@ public:
     explicit Field(QWidget* w)
         : number_(qobject_cast<KvNumEditWidget*>(w))
         , plain_(qobject_cast<KvPlainNumEditWidget*>(w))
+        , digits_(number_ == nullptr && plain_ == nullptr ? qobject_cast<QLineEdit*>(w) : nullptr)
         , widget_(w)
     {
         if (plain_ != nullptr) {
@@ -82,11 +85,18 @@ public:
     QWidget* widget() const { return widget_; }
     bool hasCalculator() const { return number_ != nullptr; }
     bool IsPlainField() const { return plain_ != nullptr; }
-    std::string Shown() const { return fw::fromQt(number_ != nullptr ? number_->text() : plain_->text()); }
+    std::string Shown() const
+    {
+        if (digits_ != nullptr)
+            return fw::fromQt(digits_->text());
+        return fw::fromQt(number_ != nullptr ? number_->text() : plain_->text());
+    }
     // What the dialog's data exchange reads: the engine's value in its decimals, or the plain
     // field's own text.
     std::string Stored() const
     {
+        if (digits_ != nullptr)
+            return fw::fromQt(digits_->text());
         if (plain_ != nullptr)
             return plain_->Field().Text();
         CBaseNumEdit& engine = number_->engine();
@@ -102,6 +112,8 @@ public:
     }
     int Decimals() const
     {
+        if (digits_ != nullptr)
+            return 0;
         if (number_ != nullptr) {
             auto* dbl = dynamic_cast<KvDblEditBase*>(&number_->engine());
             return dbl != nullptr ? dbl->GetDecMax() : 0;
@@ -112,6 +124,11 @@ public:
     // The note under the field, or a beep of the plain field since the last call.
     bool RefusalSignalled()
     {
+        if (digits_ != nullptr) {
+            const bool tip = fw::test::tipShown() == fw::toQt(fw::digitsOnlyRefusal(*digits_));
+            fw::test::hideTipNow();
+            return tip;
+        }
         const bool note = !(number_ != nullptr ? number_->refusalNote() : plain_->refusalNote()).isEmpty();
         const bool beeped = beeps_ > 0;
         beeps_ = 0;
@@ -127,6 +144,7 @@ public:
 private:
     KvNumEditWidget* number_;
     KvPlainNumEditWidget* plain_;
+    QLineEdit* digits_; // an edit the template marks for digits, as the dialog layer makes it
     QWidget* widget_;
     std::function<void()> savedBeep_;
     int beeps_ = 0;
@@ -265,6 +283,10 @@ std::vector<QWidget*> NumberFields(fw::Dialog& dialog)
     for (QWidget* w : dialog.findChildren<QWidget*>())
         if (qobject_cast<KvNumEditWidget*>(w) != nullptr || qobject_cast<KvPlainNumEditWidget*>(w) != nullptr)
             fields.push_back(w);
+    // The template's digit fields that no numeric widget replaced.
+    for (uint32_t id : dialog.itemIds())
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog.item(id)); edit != nullptr && fw::isDigitsOnly(*edit))
+            fields.push_back(edit);
     return fields;
 }
 
