@@ -1,6 +1,8 @@
 #include "kvcore/router/record_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "kvcore/values/field_codecs.h"
 
@@ -28,7 +30,12 @@ int32_t CRecordReader::Long(int width)
 uint32_t CRecordReader::ULong(int width)
 {
     const char* field = Take(width);
-    return field == nullptr || width == 0 ? 0 : Vorl2ULong(field, width);
+    if (field == nullptr || width == 0)
+        return 0;
+    // A field of digits alone saturates as the general reading does.
+    if (uint64_t digits = 0; PlainDigits(field, static_cast<size_t>(width), digits))
+        return static_cast<uint32_t>(std::min<uint64_t>(digits, std::numeric_limits<uint32_t>::max()));
+    return Vorl2ULong(field, width);
 }
 
 std::string_view CRecordReader::TextView(int width)
@@ -75,9 +82,15 @@ CDouble CRecordReader::Decimal(int width, int decimals)
         return CDouble();
     }
     const char* field = Take(width);
-    CDouble value(0.0, static_cast<unsigned>(decimals));
-    if (field != nullptr && width > 0)
-        value.SetVORL(field, static_cast<unsigned>(width), static_cast<unsigned>(decimals));
+    const auto places = static_cast<unsigned>(decimals);
+    if (field == nullptr || width == 0)
+        return CDouble(0.0, places);
+    // A field of digits alone is the number SetVORL reads from it, with the same division, so
+    // the value is the same to the last bit.
+    if (uint64_t digits = 0; PlainDigits(field, static_cast<size_t>(width), digits))
+        return CDouble(static_cast<double>(digits) / CDouble::Multiplier(places), places);
+    CDouble value(0.0, places);
+    value.SetVORL(field, static_cast<unsigned>(width), places);
     return value;
 }
 

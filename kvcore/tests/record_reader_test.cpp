@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -239,6 +241,80 @@ TEST(RecordReader, TextViewsReadAwkwardFieldsAsTheCodecDoes)
     CRecordReader past = shorter.Reader();
     EXPECT_EQ(past.TextView(4), std::string_view());
     EXPECT_FALSE(past.Ok());
+}
+
+// The numbers of every field, however written, are what the general readings give, to the last
+// bit: digits alone (the quick way), and blanks, signs, points, zero bytes, letters, more
+// digits than the quick way takes, the missing-value mark, values past the 32-bit range.
+TEST(RecordReader, NumbersAreReadAsTheFieldCodecsReadThem)
+{
+    const std::string fields[] = {
+        "7",
+        "0",
+        "00000000",
+        "000012345",
+        "123456789",
+        "4294967295",
+        "4294967296",
+        "999999999999",
+        "0000000000012345",
+        "123456789012345678",
+        "1234567890123456789",
+        "99999999999999999999",
+        "-99999999",
+        "-0000123",
+        "+0000123",
+        "   12345",
+        "12345   ",
+        "        ",
+        "12 45",
+        "1234.567",
+        ".25",
+        "12ab",
+        "0000000:",
+        "/0000000",
+        "1234567\xB9",
+        std::string("123") + '\0' + "5678",
+        std::string("12345678") + '\0' + "1",
+        "\t42",
+        "1e5",
+    };
+    for (const std::string& field : fields) {
+        const auto width = static_cast<int>(field.size());
+        for (unsigned decimals = 0; decimals <= 4; ++decimals) {
+            CDouble general;
+            general.SetVORL(field.data(), field.size(), decimals);
+            const ExactBytes bytes(field);
+            CRecordReader r = bytes.Reader();
+            const CDouble read = r.Decimal(width, static_cast<int>(decimals));
+            const double quick = read;
+            const double slow = general;
+            EXPECT_EQ(std::bit_cast<uint64_t>(quick), std::bit_cast<uint64_t>(slow))
+                << field << " with " << decimals << " decimals: " << quick << " against " << slow;
+            EXPECT_EQ(read.GetDecimal(), decimals) << field;
+            EXPECT_EQ(read.IsNoValue(), general.IsNoValue()) << field;
+            EXPECT_TRUE(r.Ok());
+        }
+        const ExactBytes bytes(field);
+        CRecordReader r = bytes.Reader();
+        EXPECT_EQ(r.ULong(width), Vorl2ULong(field.data(), width)) << field;
+        EXPECT_TRUE(r.Ok());
+    }
+    uint64_t value = 0;
+    EXPECT_TRUE(PlainDigits("123456789012345678", 18, value));
+    EXPECT_EQ(value, 123456789012345678u);
+    EXPECT_FALSE(PlainDigits("1234567890123456789", 19, value));
+    EXPECT_FALSE(PlainDigits(" 1", 2, value));
+    EXPECT_FALSE(PlainDigits("", 0, value));
+    EXPECT_FALSE(PlainDigits(nullptr, 4, value));
+    // A number field cut by the record's end is zero and fails the record, quick way or not.
+    const ExactBytes cut("12345");
+    CRecordReader r = cut.Reader();
+    EXPECT_EQ(static_cast<double>(r.Decimal(8, 2)), 0.0);
+    EXPECT_FALSE(r.Ok());
+    CRecordReader again = cut.Reader();
+    EXPECT_EQ(again.ULong(6), 0u);
+    EXPECT_FALSE(again.Ok());
 }
 
 } // namespace

@@ -98,6 +98,28 @@ uint32_t Vorl2ULong(const char* src, int len)
     return static_cast<uint32_t>(v);
 }
 
+bool PlainDigits(const char* src, size_t len, uint64_t& value)
+{
+    if (src == nullptr || len == 0 || len > kMaxPlainDigits)
+        return false;
+    uint64_t whole = 0;
+    size_t i = 0;
+    for (; i + 8 <= len; i += 8) {
+        uint32_t eight = 0;
+        if (!EightDigits(src + i, eight))
+            return false;
+        whole = whole * 100000000 + eight;
+    }
+    for (; i < len; ++i) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(src[i]) - '0');
+        if (digit > 9)
+            return false;
+        whole = whole * 10 + digit;
+    }
+    value = whole;
+    return true;
+}
+
 size_t StrippedFieldLength(const char* src, int len)
 {
     if (src == nullptr || len <= 0)

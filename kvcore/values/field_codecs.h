@@ -17,6 +17,12 @@ KVCORE_API int32_t Vorl2Long(const char* src, int len);
 // value, as the signed reading taken as unsigned always did.
 KVCORE_API uint32_t Vorl2ULong(const char* src, int len);
 
+// A field of decimal digits only, at most kMaxPlainDigits of them (no blank, no sign): its
+// value. False for any other field, which the general readers take: the hot decoders try
+// this first, as nearly every number the host sends is written so.
+constexpr size_t kMaxPlainDigits = 18;
+KVCORE_API bool PlainDigits(const char* src, size_t len, uint64_t& value);
+
 // The field's length without its trailing blanks (0x20 only).
 KVCORE_API size_t StrippedFieldLength(const char* src, int len);
 // dst must hold len + 1 bytes. Only trailing blanks (0x20) are stripped.

@@ -178,9 +178,15 @@ public:
 protected:
     // The first request of a session is about to go out.
     virtual void OnSessionStart() { }
+    // Twelve digits with leading zeros: every record of a day's catching up comes here, where
+    // snprintf cost as much as reading the record's numbers.
     void TakeLastNumber(uint32_t number)
     {
-        std::snprintf(m_szLastOrderNo, sizeof m_szLastOrderNo, "%012u", number);
+        for (int i = 11; i >= 0; --i) {
+            m_szLastOrderNo[i] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        }
+        m_szLastOrderNo[12] = '\0';
     }
     // Overwrites the row of a held number, else appends the record and
     // indexes it; the row is noted for the windows.

@@ -306,12 +306,13 @@ bool COrderTable::Fill(COrderRec& rec, uint32_t orderNo, const CWire& wire)
     rec.nOrderNo = orderNo;
     PutText(rec.szDate, wire.date);
     PutText(rec.szTime, wire.time);
-    rec.dtEntry = DateAndTime(rec.szDate, rec.szTime);
+    rec.dtEntry = m_dates[0].Read(rec.szDate, rec.szTime);
     PutText(rec.szExpiryDate, wire.expiryDate);
     PutText(rec.szExpiryTime, wire.expiryTime);
-    rec.dtExpiry = DateAndTime(rec.szExpiryDate, wire.expiryTime == "000000" ? nullptr : rec.szExpiryTime);
+    rec.dtExpiry
+        = m_dates[1].Read(rec.szExpiryDate, wire.expiryTime == "000000" ? nullptr : rec.szExpiryTime);
     PutText(rec.szSettleDate, wire.settleDate);
-    rec.dtSettle = DateAndTime(rec.szSettleDate, nullptr);
+    rec.dtSettle = m_dates[2].Read(rec.szSettleDate, nullptr);
     PutText(rec.szSecurity, security.shortName);
     PutText(rec.szSecurityCode, wire.code);
     PutText(rec.szBoardCode, security.boardCode);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "kv32/logic/tables/date_field_cache.h"
 #include "kv32/logic/tables/order_common.h"
 #include "kv32/logic/tables/order_record.h"
 
@@ -86,6 +87,8 @@ private:
     void StoreNew(COrderRec& rec, bool marketMaker);
 
     CountOrderHook m_countOrder;
+    // Entry, expiry and settlement dates.
+    CDateFieldCache m_dates[3];
     CTextSet m_statusTexts;
     CTextSet m_sideTexts;
     CTextSet m_validityTexts;

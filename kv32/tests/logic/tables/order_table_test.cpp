@@ -221,6 +221,62 @@ TEST_F(OrderTableTest, ShortRecordIsDroppedAndAskedForAgain)
     EXPECT_STREQ(orders.m_szSeqNum, "0000000001");
 }
 
+// Records one after another, new orders and changes: each row's dates are read from its own
+// texts, whether the record before carried the same dates, others or broken ones.
+TEST_F(OrderTableTest, EveryRecordsDatesAreItsOwnWhateverCameBefore)
+{
+    struct Case {
+        long long number;
+        const char* date;
+        const char* time;
+        const char* expiryDate;
+        const char* expiryTime;
+        const char* settleDate;
+        // FormatDateVORL + FormatTimeVORL of the entry, expiry and settlement; "" when invalid.
+        const char* entry;
+        const char* expiry;
+        const char* settle;
+    };
+    const Case cases[] = {
+        { 1, "20261210", "093000", "20261231", "000000", "20261214", "20261210093000", "20261231000000",
+            "20261214000000" },
+        { 2, "20261210", "101500", "20261231", "153000", "20261214", "20261210101500", "20261231153000",
+            "20261214000000" },
+        { 3, "2026 210", "101500", "20261231", "000000", "", "", "20261231000000", "" },
+        { 4, "20261210", "2460xx", "20260230", "153000", "20261214", "", "",
+            "20261214000000" }, // no time: invalid
+        { 1, "20261211", "080000", "20261231", "000000", "20261215", "20261211080000", "20261231000000",
+            "20261215000000" }, // a change of a held order, to other dates
+        { 5, "20261210", "093000", "20261231", "000000", "20261214", "20261210093000", "20261231000000",
+            "20261214000000" },
+        { 4294967295, "        ", "093000", "20261231", "000000", "20261214", "", "20261231000000",
+            "20261214000000" },
+    };
+    const auto shown = [](const CDateTime& when) {
+        return when.IsValid() ? when.FormatDateVORL() + when.FormatTimeVORL() : std::string();
+    };
+    long long seq = 0;
+    for (const Case& c : cases) {
+        OrderSpec s = Spec(++seq, c.number);
+        s.date = c.date;
+        s.time = c.time;
+        s.expiryDate = c.expiryDate;
+        s.expiryTime = c.expiryTime;
+        s.settleDate = c.settleDate;
+        Order(s);
+        SCOPED_TRACE(seq);
+        const COrderRec* rec = orders.FindSlot(static_cast<uint32_t>(c.number));
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(shown(rec->dtEntry), c.entry);
+        EXPECT_EQ(shown(rec->dtExpiry), c.expiry);
+        EXPECT_EQ(shown(rec->dtSettle), c.settle);
+    }
+    // The rows read earlier kept their own dates.
+    EXPECT_EQ(shown(orders.FindSlot(2)->dtEntry), "20261210101500");
+    EXPECT_EQ(shown(orders.FindSlot(1)->dtSettle), "20261215000000");
+    EXPECT_STREQ(orders.m_szLastOrderNo, "004294967295");
+}
+
 TEST_F(OrderTableTest, LinkedOrdersShareTheChainOfTheFirst)
 {
     Order(Spec(1, 10));
