@@ -59,14 +59,21 @@ void CScenarioPlayer::SetControl(const ScenarioStep& step, fw::Dialog& dialog)
     if (combo != nullptr || qobject_cast<QListWidget*>(w) != nullptr) {
         // An item's text in each language: "a|b" picks whichever the list has.
         int index = -1;
-        for (size_t from = 0; index < 0 && from <= value.text.size();) {
-            const size_t bar = std::min(value.text.find('|', from), value.text.size());
-            const std::string wanted = value.text.substr(from, bar - from);
-            index = dialog.findStringExact(*id, -1, wanted);
-            if (index < 0)
-                index = dialog.findString(*id, -1, wanted);
-            from = bar + 1;
-        }
+        const auto find = [&] {
+            for (size_t from = 0; index < 0 && from <= value.text.size();) {
+                const size_t bar = std::min(value.text.find('|', from), value.text.size());
+                const std::string wanted = value.text.substr(from, bar - from);
+                index = dialog.findStringExact(*id, -1, wanted);
+                if (index < 0)
+                    index = dialog.findString(*id, -1, wanted);
+                from = bar + 1;
+            }
+            return index >= 0;
+        };
+        // A list the host's answer fills (a group just created) is picked from once the item is
+        // there, as a user waits to see it; an editable combo takes the text typed instead.
+        if (!find() && (combo == nullptr || !combo->isEditable()))
+            WaitFor(find);
         if (index >= 0) {
             dialog.userSelect(*id, index);
             return;
