@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 bool RouterCritical()
@@ -195,6 +196,11 @@ void CMainFrameCoreLogic::SetCatchingUp(bool on)
 void CMainFrameCoreLogic::NoteReplyFill(bool full)
 {
     CMainFrameCoreLogic* frame = Current();
+    // The logon's first poll comes before the session stands: the session starts from it.
+    if (frame != nullptr && frame->m_bLoadingSession) {
+        frame->m_bSessionLoadFull = full;
+        return;
+    }
     // Only a session catches up; a reply that arrives while it ends changes nothing.
     if (frame == nullptr || frame->m_bEnding || (ps == nullptr && full))
         return;
@@ -234,8 +240,12 @@ void CMainFrameCoreLogic::OnSessionBegin()
     CSessionCore::FindSettingsFolder(pvorl->User());
     ResetTables();
     KvWaitCursor wait;
-    if (!DoCheck() || (resetLogPrinting && !RequestResetLogPrinting()) || !CollectAllInfoRequestsBlocking()
-        || RouterCritical()) {
+    m_bSessionLoadFull = false;
+    m_bLoadingSession = true;
+    const bool loaded = DoCheck() && (!resetLogPrinting || RequestResetLogPrinting())
+        && CollectAllInfoRequestsBlocking() && !RouterCritical();
+    m_bLoadingSession = false;
+    if (!loaded) {
         AbandonLogon();
         return;
     }
@@ -260,6 +270,10 @@ void CMainFrameCoreLogic::OnSessionBegin()
     ps->BCMessagesSwitch();
     ps->RestoreSettings(nullptr);
     LockUpdates(false);
+    // The rest of the day the first poll had no room for is asked for at once, not at the
+    // clock's next tick: until then a security's limits, say, would read as none.
+    if (std::exchange(m_bSessionLoadFull, false))
+        NoteReplyFill(true);
     // On the trace, so that a run nobody watches (a benchmark, a support case) sees what the
     // logon cost the program itself, apart from its start and the router connection.
     KvTrace("logged on as " + ps->m_sUser + " in " + std::to_string(MillisecondsSince(began))

@@ -288,6 +288,10 @@ private:
     bool m_bCatchingUp = false;
     bool m_bCatchUpParked = false; // catching up, its timer stopped while polling waits
     int m_nFullReplies = 0; // taken since catching up began
+    // The logon's first poll, waited for before the session stands: a full reply to it
+    // starts the catch-up once the session does.
+    bool m_bLoadingSession = false;
+    bool m_bSessionLoadFull = false;
     // The catch-up timer's ticks are the event loop's turns: the longest time between two of
     // them is the longest the windows went without painting while the day came in.
     int64_t m_nLastCatchUpTickMs = -1;

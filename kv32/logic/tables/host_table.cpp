@@ -22,7 +22,7 @@ namespace {
 
 bool SessionUsable()
 {
-    return pvorl != nullptr && !pvorl->IsError();
+    return pvorl != nullptr && !pvorl->IsError() && !pvorl->IsCriticalError();
 }
 
 // The request text, or empty when a field did not fit.
@@ -86,6 +86,10 @@ int SnapshotLoop(
     if (table != nullptr && buildKey)
         nextPage = [table, code, &buildKey](
                        const tagTMSG& last) { return table->NextPageRequest(code, last, buildKey); };
+    // What the poll's last call left (its reply not there yet, a late reply dropped) is no
+    // fault of this load, which is judged by its own calls; a lost link stays lost.
+    if (pvorl != nullptr && !pvorl->IsCriticalError())
+        pvorl->ForgetLastResult();
     std::string previous;
     while (fLastRec == 0) {
         if (!SessionUsable())

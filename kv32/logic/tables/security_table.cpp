@@ -63,7 +63,7 @@ private:
 
 bool SessionUsable()
 {
-    return pvorl != nullptr && !pvorl->IsError();
+    return pvorl != nullptr && !pvorl->IsError() && !pvorl->IsCriticalError();
 }
 
 } // namespace

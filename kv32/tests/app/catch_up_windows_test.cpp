@@ -148,6 +148,21 @@ TEST_F(CatchUpWindows, ALogoffWhileCatchingUpLeavesNothingHeldForTheNextSession)
     EXPECT_EQ(kv32test::ShownOrderNumbers(*window), kv32test::ShownOrderNumbers(*fresh));
 }
 
+// The logon waits for its first poll, whose reply the day's first security changes fill: the
+// session is catching up the moment it stands, not from the clock's next tick; once caught up,
+// the securities of the later pages (the bonds) hold the limits the host keeps.
+TEST_F(CatchUpWindows, AFullFirstReplyAtLogonIsFollowedAtOnceUntilEverySecurityHoldsItsLimits)
+{
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    EXPECT_TRUE(frame->IsCatchingUp()) << "before any turn of the event loop";
+    ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
+    const kv32test::LimitsCompared limits = kv32test::CompareLimits(*exchange.link->host, SecurityTable());
+    EXPECT_TRUE(limits.differing.empty()) << testing::PrintToString(limits.differing);
+    EXPECT_GT(limits.withThreeDecimals, 0) << "securities of three price decimals are among them";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 // What a list window shows: every cell's text, row by row, as its grid draws it.
 using Cells = std::vector<std::vector<std::string>>;
 Cells Shown(const CTDoc& doc)

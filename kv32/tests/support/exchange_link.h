@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/exchange.h"
+#include "kv32/logic/tables/security_table.h"
 #include "kvcore/security/password.h"
 #include "model/dataset.h"
 #include "support/scripted_router.h"
@@ -28,6 +30,34 @@ inline const exchange::DataSet& ExchangeSeedData()
         return d;
     }();
     return data;
+}
+
+// The securities whose price limits the table holds as the host keeps them, and those it does
+// not (each with what the table holds); securities without limits at the host are left out.
+struct LimitsCompared {
+    int same = 0;
+    int withThreeDecimals = 0; // of the same
+    std::vector<std::string> differing;
+};
+inline LimitsCompared CompareLimits(const exchange::Exchange& host, CSecurityTable& table)
+{
+    LimitsCompared result;
+    for (const exchange::Security& s : host.data().securities) {
+        const int row = table.FindByCode(s.key());
+        if (row < 0 || s.figures.upperLimit == exchange::kNoValue)
+            continue;
+        const SecurityRec& rec = *table.GetRec(row);
+        const double scale = std::pow(10.0, rec.nPriceDec);
+        const long long upper = std::llround(static_cast<double>(rec.dUpperLimit) * scale);
+        const long long lower = std::llround(static_cast<double>(rec.dLowerLimit) * scale);
+        if (upper != s.figures.upperLimit || lower != s.figures.lowerLimit) {
+            result.differing.push_back(s.key() + " " + std::to_string(upper) + "/" + std::to_string(lower));
+            continue;
+        }
+        ++result.same;
+        result.withThreeDecimals += rec.nPriceDec == 3 ? 1 : 0;
+    }
+    return result;
 }
 
 class ExchangeLink {

@@ -59,7 +59,8 @@ protected:
         ::unsetenv("kv3userpath");
     }
     // Logs on through the "Log on" command and the logon dialog, the host asking for no code.
-    void LogOn()
+    // firstPoll: the host's reply to the first poll, which the logon waits for.
+    void LogOn(std::vector<FakeMessage> firstPoll = { { 5, "ROW1" }, { 0, "" } })
     {
         script.expectDialog(IDD_LOGON, [](fw::Dialog& d) {
             d.userType(IDC_LOGON_USER, "trader01");
@@ -68,7 +69,7 @@ protected:
         });
         Fake().replies.push_back({ { kAccepted, "" } }); // 182
         Fake().replies.push_back({ { kAccepted, "NO" } }); // 152
-        Fake().replies.push_back({ { 5, "ROW1" }, { 0, "" } }); // first load
+        Fake().replies.push_back(std::move(firstPoll)); // first load
         Fake().replies.push_back({ { 5, "" } }); // 29
         fw::App::runCommandIfEnabled(frame, ID_KV_LOGON);
     }

@@ -206,6 +206,37 @@ TEST_F(Workstation, FullRepliesArePolledBackToBackUntilOneHasRoom)
     EXPECT_EQ(polls(), 3);
 }
 
+// The logon waits for the reply to its first poll; when that reply is full, the session
+// catches up from the moment it stands rather than at the clock's next tick, so the rest of
+// the day is not a poll interval late. A first reply with room left does not.
+struct FirstPollCase {
+    const char* name;
+    bool full;
+};
+
+class FirstPollAtLogon : public kvtest::WorkstationFixture,
+                         public ::testing::WithParamInterface<FirstPollCase> { };
+
+TEST_P(FirstPollAtLogon, AFullReplyStartsTheCatchUpAtOnce)
+{
+    const bool full = GetParam().full;
+    std::vector<FakeMessage> firstPoll(full ? 10 : 1, FakeMessage { 5, std::string(2900, 'R') });
+    firstPoll.push_back({ 0, "" });
+    LogOn(firstPoll);
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(frame->IsCatchingUp(), full);
+    EXPECT_EQ(frame->paneText(CMainFrameCoreLogic::PaneMessage), full ? fw::loadString(IDS_LOADING_DAY) : "");
+    iTS = 1;
+    CallLog().clear();
+    Fake().replies.push_back({ { 5, "R" }, { 0, "" } });
+    clock->advance(1); // a millisecond later the catch-up sends the standing requests
+    EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "OnPollEvent"), full ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workstation, FirstPollAtLogon,
+    ::testing::Values(FirstPollCase { "Full", true }, FirstPollCase { "WithRoomLeft", false }),
+    [](const ::testing::TestParamInfo<FirstPollCase>& info) { return std::string(info.param.name); });
+
 // The main window minimised while the day comes in: no timer fires for the
 // catch-up until the window is restored (each tick would find polling paused and
 // only spin), and the restored window polls back to back again.

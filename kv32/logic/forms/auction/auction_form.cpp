@@ -488,6 +488,9 @@ void CAuctionForm::Calculate()
     m_bMarketChanged = false;
     m_bStop = false;
     m_cells.ClearValues();
+    // The poll's last call (its reply not there yet) is no fault of these requests.
+    if (pvorl != nullptr && !pvorl->IsCriticalError())
+        pvorl->ForgetLastResult();
     // Each request brings at least one new row or ends the loop, so the range bounds it.
     for (int round = 0; round <= m_range.sizes && fLastRec == 0; ++round) {
         if (m_bMarketChanged || (pvorl != nullptr && pvorl->IsError()))

@@ -104,6 +104,67 @@ TEST_F(AgainstExchange, ReferenceAndSecurityTablesLoadAndFollowTheirChanges)
         table->Free();
 }
 
+// The user of the scenarios that watch the whole market.
+class SupervisorAgainstExchange : public AgainstExchange {
+protected:
+    SupervisorAgainstExchange()
+        : AgainstExchange("SUP1")
+    {
+    }
+};
+
+// The first change reports of the day fill more than one reply: the polls go on from where each
+// table stopped until the host has nothing more for any standing request the program sends (the
+// tables, their order and their requests are the program's own), and the securities of the later
+// pages (the bonds) hold their limits as the host keeps them.
+TEST_F(SupervisorAgainstExchange, EveryStandingRequestCatchesUpAcrossFullReplies)
+{
+    CKvTables& t = KvTables();
+    auto& targets = CVorlPermTarget::apPermTargets;
+    // As the logon loads them: every table, then the first poll, waited for.
+    ASSERT_EQ(CollectAllInfoRequestsBlocking(), 1);
+    ASSERT_GT(t.securities.GetCount(), 0);
+    ui.boxes.clear();
+
+    // The data each poll's reply carries for its standing requests.
+    size_t dataInReply = 0;
+    size_t requestsInPacket = 0;
+    router.AnswerWith([this, &dataInReply, &requestsInPacket](const std::vector<Msg>& request) {
+        std::vector<Msg> reply;
+        dataInReply = 0;
+        requestsInPacket = request.size();
+        for (const exchange::ReplyMessage& m : link.Ask(request)) {
+            const bool answers
+                = std::any_of(request.begin(), request.end(), [&](const Msg& r) { return r.type == m.type; });
+            dataInReply += answers && !m.data.empty() ? 1 : 0;
+            reply.push_back({ m.type, m.data });
+        }
+        return reply;
+    });
+    constexpr int kMaxPolls = 60;
+    int polls = 0;
+    int pollsWithData = 0;
+    for (; polls < kMaxPolls; ++polls) {
+        app.CollectAllRequests();
+        ASSERT_TRUE(VORLInfoReqEnd());
+        ASSERT_EQ(app.VORLInfoReqRecv(), 1);
+        ASSERT_GT(requestsInPacket, 1u) << "the tables subscribe";
+        if (dataInReply == 0)
+            break;
+        ++pollsWithData;
+    }
+    EXPECT_LT(polls, kMaxPolls) << "a standing request kept being answered with the same changes";
+    EXPECT_GT(pollsWithData, 1) << "the first changes take more than one reply";
+    EXPECT_TRUE(ui.boxes.empty());
+
+    const kv32test::LimitsCompared limits = kv32test::CompareLimits(*host, t.securities);
+    EXPECT_TRUE(limits.differing.empty()) << testing::PrintToString(limits.differing);
+    EXPECT_GT(limits.withThreeDecimals, 0) << "securities of three price decimals are among them";
+
+    for (size_t i = 0; i < targets.size(); ++i)
+        targets[i]->Free();
+}
+
 // A host that breaks a security record in every reply of the snapshot: the user
 // is told once at the load, the rest is asked for a bounded number of times, each
 // later than the one before, and then the table subscribes with what it holds;

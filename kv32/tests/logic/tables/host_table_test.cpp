@@ -107,6 +107,27 @@ TEST_F(HostTables, SnapshotFailuresKeepWhatWasDecoded)
     EXPECT_EQ(table.GetCount(), 1);
 }
 
+// A load that follows a poll whose receive found nothing yet (or dropped a late reply) is
+// judged by its own requests: it used to give up at once, an empty list and no word. A lost
+// link still stops it.
+TEST_F(HostTables, ALoadAfterAPollStillWaitingLoadsWhole)
+{
+    kvtest::Fake().recvStatuses = { VORLST_TIMEOUT };
+    pvorl->Recv(0);
+    ASSERT_EQ(pvorl->GetResult(), VORLST_TIMEOUT);
+    router.Reply({ Snap(1, "AAA"), Snap(2, "BBB", true), End() });
+    EXPECT_EQ(table.Load(), 1);
+    EXPECT_EQ(table.GetCount(), 2);
+
+    table.Free();
+    router.ClearRecord();
+    kvtest::Fake().recvStatuses = { VORLST_SEND_TRIES };
+    pvorl->Recv(0);
+    ASSERT_TRUE(pvorl->IsCriticalError());
+    EXPECT_EQ(table.Load(), 0);
+    EXPECT_TRUE(RequestKeys(22).empty());
+}
+
 // A snapshot whose reply carries a broken record holds part of the table: the
 // user is told which table could not be loaded, however the reply goes on,
 // and the table keeps only what came before the broken record; the session
