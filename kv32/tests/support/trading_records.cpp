@@ -124,4 +124,18 @@ std::string DealRecord(const DealSpec& s)
     return r;
 }
 
+DealSpec AlfaSaleToBroker2(long long number)
+{
+    DealSpec s;
+    s.number = number;
+    s.status = 'O';
+    s.side = 'S';
+    s.code = "0MAINALFA00000001";
+    s.price = 1234;
+    s.quantity = 1500;
+    s.counterUser = "BRK2T1";
+    s.account = "ACC2";
+    return s;
+}
+
 } // namespace kv32test

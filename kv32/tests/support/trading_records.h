@@ -105,5 +105,7 @@ struct DealSpec {
 };
 // The 251-character record.
 std::string DealRecord(const DealSpec& spec);
+// An open sale of 1500 ALFA at 12.34 to Broker Two's first trader, on account ACC2.
+DealSpec AlfaSaleToBroker2(long long number);
 
 } // namespace kv32test

@@ -17,6 +17,7 @@
 #include "kvcore/app/profile_settings.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
+#include "support/table_feed.h"
 #include "support/locale_support.h"
 #include "support/trading_records.h"
 
@@ -48,26 +49,13 @@ protected:
     // A deal of 1500 ALFA at 12.34 from Broker Two's first trader; row returned.
     int AddDeal(kv32test::DealSpec spec)
     {
-        std::string bytes = kv32test::DealRecord(spec);
-        tagTMSG m;
-        m.nType = CNegDealTable::kRequest;
-        m.nLength = static_cast<int32_t>(bytes.size());
-        m.pText = reinterpret_cast<unsigned char*>(bytes.data());
-        NegDealTable().StoreDataItem(&m);
+        kv32test::Feed(NegDealTable(), CNegDealTable::kRequest, kv32test::DealRecord(spec));
         return NegDealTable().FindRowByNumber(static_cast<uint32_t>(spec.number));
     }
     static kv32test::DealSpec PriceDeal()
     {
-        kv32test::DealSpec s;
-        s.number = 77;
-        s.status = 'O';
-        s.side = 'S';
-        s.code = "0MAINALFA00000001";
-        s.price = 1234;
-        s.quantity = 1500;
-        s.counterUser = "BRK2T1";
+        kv32test::DealSpec s = kv32test::AlfaSaleToBroker2(77);
         s.counterFirm = "BRK2";
-        s.account = "ACC2";
         s.reference = "REF-77";
         s.timeout = 30;
         s.warning = 5;

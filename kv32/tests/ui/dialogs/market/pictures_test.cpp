@@ -24,6 +24,7 @@
 #include "kv32/ui/dialogs/market/permission_dlg.h"
 #include "kv32/ui/dialogs/market/price_control_event_dlg.h"
 #include "support/kv32_fixture.h"
+#include "support/table_feed.h"
 #include "support/trading_records.h"
 #include "ui/dialogs/deals/deal_fixture.h"
 
@@ -56,23 +57,11 @@ protected:
     }
     int AddDeal(long long number, char status)
     {
-        kv32test::DealSpec s;
-        s.number = number;
+        kv32test::DealSpec s = kv32test::AlfaSaleToBroker2(number);
         s.status = status;
-        s.side = 'S';
-        s.code = "0MAINALFA00000001";
-        s.price = 1234;
-        s.quantity = 1500;
-        s.counterUser = "BRK2T1";
-        s.account = "ACC2";
         s.reference = "REF-77";
         s.text[13] = '1';
-        std::string bytes = kv32test::DealRecord(s);
-        tagTMSG msg;
-        msg.nType = CNegDealTable::kRequest;
-        msg.nLength = static_cast<int32_t>(bytes.size());
-        msg.pText = reinterpret_cast<unsigned char*>(bytes.data());
-        NegDealTable().StoreDataItem(&msg);
+        kv32test::Feed(NegDealTable(), CNegDealTable::kRequest, kv32test::DealRecord(s));
         return NegDealTable().FindRowByNumber(static_cast<uint32_t>(number));
     }
     static int AddEvent(char type, const char* security)

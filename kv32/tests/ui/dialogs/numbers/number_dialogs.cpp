@@ -72,21 +72,8 @@ void AddOrder()
 
 void AddDeal()
 {
-    kv32test::DealSpec s;
-    s.number = kDealNumber;
-    s.status = 'O';
-    s.side = 'S';
-    s.code = "0MAINALFA00000001";
-    s.price = 1234;
-    s.quantity = 1500;
-    s.counterUser = "BRK2T1";
-    s.account = "ACC2";
-    std::string bytes = kv32test::DealRecord(s);
-    tagTMSG msg;
-    msg.nType = CNegDealTable::kRequest;
-    msg.nLength = static_cast<int32_t>(bytes.size());
-    msg.pText = reinterpret_cast<unsigned char*>(bytes.data());
-    NegDealTable().StoreDataItem(&msg);
+    kv32test::Feed(NegDealTable(), CNegDealTable::kRequest,
+        kv32test::DealRecord(kv32test::AlfaSaleToBroker2(kDealNumber)));
 }
 
 int OrderRow()
@@ -127,6 +114,16 @@ void FilterOn(fw::Dialog& d)
 }
 
 const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) {};
+
+// A filter dialog over empty criteria, its fields opened.
+template <class TDialog, class TCriteria> DialogOpener Filter(const char* name)
+{
+    return { name, [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                TCriteria criteria;
+                TDialog dlg(criteria);
+                use(dlg, FilterOn);
+            } };
+}
 
 template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TArgs... args)
 {
@@ -250,24 +247,9 @@ const std::vector<DialogOpener>& Openers()
                 CMarketReplayDlg dlg;
                 use(dlg, kNothing);
             } },
-        { "order filter",
-            [](kv32test::ScriptedRouter&, const DialogUse& use) {
-                COrdersFilter criteria;
-                CFilterOrderDlg dlg(criteria);
-                use(dlg, FilterOn);
-            } },
-        { "negotiated deal filter",
-            [](kv32test::ScriptedRouter&, const DialogUse& use) {
-                CNDealsFilter criteria;
-                CFilterNDealDlg dlg(criteria);
-                use(dlg, FilterOn);
-            } },
-        { "trade filter",
-            [](kv32test::ScriptedRouter&, const DialogUse& use) {
-                CTradesFilter criteria;
-                CFilterTradeDlg dlg(criteria);
-                use(dlg, FilterOn);
-            } },
+        Filter<CFilterOrderDlg, COrdersFilter>("order filter"),
+        Filter<CFilterNDealDlg, CNDealsFilter>("negotiated deal filter"),
+        Filter<CFilterTradeDlg, CTradesFilter>("trade filter"),
         { "price control event",
             [](kv32test::ScriptedRouter&, const DialogUse& use) {
                 TradeEventRec event;
