@@ -98,6 +98,25 @@ TEST_F(AuctionDialog, TwoPacketsOfRowsFillTheTableAndTheKeysAreExact)
     EXPECT_EQ(rows[0].size(), kAuctionResultKeyLength);
 }
 
+// A poll whose receive found nothing yet is no fault of the calculation that follows: it used
+// to end the loop before its first request, an empty table and no word.
+TEST_F(AuctionDialog, APollStillWaitingForItsReplyDoesNotStopTheCalculation)
+{
+    router.Reply({ { 120, Summary(kAlfaCode, "AUC7", 12, 3500000, 250000) }, End() });
+    router.Reply({ { 121, Row(kAlfaCode, Key(101)) }, { 121, Row(kAlfaCode, Key(102)) }, EndOf(121) });
+    CPrimaryAuctionDlg dlg;
+    fw::test::runModal(dlg, [](fw::Dialog& d) {
+        ChooseAlfa(d);
+        TypeRange(d, "1000000", "2000000", "1000000", "99.5");
+        kvtest::Fake().recvStatuses = { VORLST_TIMEOUT };
+        pvorl->Recv(0);
+        d.userClick(IDC_AU_CALCULATE);
+        d.userClick(IDC_AU_CLOSE);
+    });
+    EXPECT_EQ(Sent(121).size(), 1u);
+    EXPECT_EQ(dlg.Form().Cells().Text(2, 1), "2000000");
+}
+
 TEST_F(AuctionDialog, RangesThatCannotBeCalculatedSendNothing)
 {
     struct Case {
