@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -39,7 +36,6 @@
 namespace {
 
 constexpr const char* kUser = "SUP1";
-constexpr auto kLimit = std::chrono::seconds(60);
 
 class CatchUpWindows : public ::testing::Test {
 protected:
@@ -61,18 +57,7 @@ protected:
     {
         fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     }
-    template <class Done> static bool RunUntil(Done done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QEventLoop loop;
-            QTimer::singleShot(5, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return true;
-    }
+    template <class Done> static bool RunUntil(Done done) { return kv32test::RunEventsUntil(done); }
 
     // The newest Unmatched Orders window, opened from the menu and sorted by price.
     COrdersDoc* OpenUnmatchedByPrice()

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -78,6 +81,20 @@ inline QAction* FindMenuItem(QMenu& menu, const QString& text)
                 return found;
     }
     return nullptr;
+}
+
+// Runs the event loop in turns of 5 ms until `done`, a minute at most: false when it never was.
+template <class Done> bool RunEventsUntil(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }
 
 // Picks the main menu's item (in a submenu or not) whose text is `text`.
