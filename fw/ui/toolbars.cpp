@@ -121,7 +121,15 @@ QToolBar* CommandBars::addBar(const CommandBarDef& def)
 
 void CommandBars::fill(Bar& b, const std::vector<uint32_t>& ids)
 {
+    // clear() only takes the buttons off the bar; the actions it made stay its children, with
+    // their connections to the frame, for as long as the program runs. They go once control is
+    // back in the event loop: a refill may come from one of their own triggers (a logon, a
+    // toolbar change), whose action must outlive its signal, as the bar's own buttons do.
+    const QList<QAction*> old = b.bar->actions();
     b.bar->clear();
+    for (QAction* a : old)
+        if (a->parent() == b.bar)
+            a->deleteLater();
     b.shown = ids;
     for (uint32_t id : ids) {
         if (id == 0) {

@@ -5,6 +5,9 @@
 // commands on the active list window.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -264,6 +267,33 @@ TEST_F(FrameCommands, CustomizeAppliesOnlyOnApplyAndTheLookStays)
     EXPECT_EQ(ps->m_settings.grid, applied);
     LogOff();
     EXPECT_TRUE(script.allAnswersUsed());
+}
+
+// Each logon and logoff refills the toolbars and restores the user's workspace: the bars hold as
+// many actions after the tenth round as after the first, the buttons of earlier fills gone once
+// the event loop ran.
+TEST_F(FrameCommands, LogonsAndLogoffsLeaveTheToolbarsAsManyActions)
+{
+    const auto held = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qsizetype actions = 0;
+        for (const QToolBar* bar : frame->findChildren<QToolBar*>())
+            actions += bar->findChildren<QAction*>(Qt::FindDirectChildrenOnly).size();
+        return actions;
+    };
+    std::vector<qsizetype> first;
+    for (int round = 0; round < 10; ++round) {
+        LogOn();
+        ASSERT_NE(ps, nullptr) << "round " << round;
+        const qsizetype on = held();
+        LogOff();
+        const qsizetype off = held();
+        if (round == 0)
+            first = { on, off };
+        else
+            EXPECT_EQ((std::vector<qsizetype> { on, off }), first) << "round " << round;
+    }
+    EXPECT_GT(first[0], 0);
 }
 
 } // namespace
