@@ -176,9 +176,24 @@ TEST_F(MatchingTest, WithdrawByCriteria)
             { 61, "SHR000001" } });
     EXPECT_EQ(Text(transaction(2, ++seq_[2], 138, mine)), "2 orders withdrawn.");
     EXPECT_TRUE(ex_->state().books[0].offers.orders.empty());
+    // Today's orders: the user, "A", 60 blanks, "TODAY" in 8 and 24 blanks (no '='); an order
+    // standing from an earlier day stays.
+    for (const char* price : { "000290000", "000291000" })
+        ASSERT_EQ(
+            order(2, OrderText(User("BRK2T1"), "BRK2A1", 'S', price, "0000000000000010")).type, kAccepted);
+    auto& offers = ex_->state().books[0].offers.orders;
+    ASSERT_EQ(offers.size(), 2u);
+    // Every order but the last one entered here stands from an earlier day.
+    const int64_t earlier = ex_->state().nextOrder - 2;
+    for (Order& o : ex_->data().orders)
+        if (o.number != earlier + 1)
+            o.entryDate = "20000101";
+    const std::string today = User("BRK2T1") + "A" + std::string(60, ' ') + "TODAY   " + std::string(24, ' ');
+    ASSERT_EQ(today.size(), 105u);
+    EXPECT_EQ(Text(transaction(2, ++seq_[2], 138, today)), "1 order withdrawn.");
+    EXPECT_EQ(offers.size(), 1u);
+    EXPECT_NE(ex_->data().orders[ex_->state().orderByNumber.at(earlier)].status, 'W');
     // "All orders": the long form with every criterion blank.
-    ASSERT_EQ(
-        order(2, OrderText(User("BRK2T1"), "BRK2A1", 'S', "000290000", "0000000000000010")).type, kAccepted);
     const std::string all = User("BRK2T1") + "A" + std::string(2036, ' ');
     EXPECT_EQ(transaction(2, ++seq_[2], 138, all).type, kAccepted);
     EXPECT_TRUE(ex_->state().books[0].offers.orders.empty());

@@ -23,7 +23,9 @@ std::string KvOrderWithdrawRecord(std::string_view user, const COrderWithdrawCri
         w.Unsigned(*c.orderNo, 12);
     else
         w.Text("", 12);
-    w.Char('=').Text("", 9).Text("", 9);
+    // The '=' tells the host how to compare the order number; today's withdrawal names no order
+    // and carries none: the user, 'A' and blanks up to its "TODAY".
+    w.Char(c.todayOnly ? ' ' : '=').Text("", 9).Text("", 9);
     w.Text(c.account, 12).Text(c.boardCode, 4).Text(c.securityCode, 12);
     w.Text(c.todayOnly ? "TODAY" : "", 8);
     w.Text(c.userCode, 12).Text(c.firmCode, 12);

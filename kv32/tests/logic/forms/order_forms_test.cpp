@@ -55,7 +55,8 @@ TEST(OrderWithdrawRecord, CriteriaLandAtTheirOffsets)
         { "one order of one account", one,
             "TRADER01    AS000000004711=" + Blanks(18) + "ACC1        BRD1INSTR0000001" + Blanks(8)
                 + "TRADER01    BRK1        " },
-        { "today's orders", today, "TRADER01    A " + Blanks(12) + "=" + Blanks(46) + "TODAY   " + Blanks(24) },
+        // The user, "A", 60 blanks, "TODAY" in 8 and 24 blanks: no side, no order, no '='.
+        { "today's orders", today, "TRADER01    A" + Blanks(60) + "TODAY   " + Blanks(24) },
         { "no side chosen", none, "TRADER01    A?" + Blanks(12) + "=" + Blanks(78) },
     };
     for (const Case& c : cases) {

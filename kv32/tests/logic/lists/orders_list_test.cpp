@@ -92,8 +92,10 @@ TEST_F(OrdersList, GoldenApproveAndWithdrawTexts)
     EXPECT_EQ(withdraw->text.substr(57, 16), "BRD1INSTR0000001");
 
     const std::string today = BuildWithdrawTodayText();
-    // The same record as every withdrawal: '=' at 26, both sides, any order.
-    EXPECT_EQ(today, "TRADER01    A " + std::string(12, ' ') + "=" + std::string(46, ' ') + "TODAY   " + std::string(24, ' '));
+    // The user, "A", 60 blanks, "TODAY" in 8 and 24 blanks: no '=' where a withdrawal by
+    // number has one.
+    EXPECT_EQ(today, "TRADER01    A" + std::string(60, ' ') + "TODAY   " + std::string(24, ' '));
+    EXPECT_EQ(today.size(), 105u);
     EXPECT_EQ(today.substr(73, 5), "TODAY");
     EXPECT_FALSE(OrderTransaction(ID_TRADE_REQUEST_CANCEL, order).has_value());
 }

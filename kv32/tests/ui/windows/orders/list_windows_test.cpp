@@ -212,7 +212,7 @@ TEST_F(ListWindows, OrdersWindowAmendsWithdrawsAndApproves)
     view->routeCommand(ID_ORDER_WITHDRAW_ALL);
     const std::vector<std::string> all = Sent(138);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0], "TRADER01    A " + std::string(12, ' ') + "=" + std::string(46, ' ') + "TODAY   " + std::string(24, ' '));
+    EXPECT_EQ(all[0], "TRADER01    A" + std::string(60, ' ') + "TODAY   " + std::string(24, ' '));
     EXPECT_EQ(all[1], "TRADER01    A" + std::string(2036, ' '));
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Do you really want to withdraw all today orders?");
