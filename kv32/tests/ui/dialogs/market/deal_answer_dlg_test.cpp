@@ -3,6 +3,7 @@
 // they send nothing, and where a refusal leaves them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,23 @@ std::string Pad(std::string text, size_t width)
 {
     text.resize(width, ' ');
     return text;
+}
+
+// A key pressed and let go on the dialog's control with the focus, as the keyboard sends it.
+void Press(fw::Dialog& d, int key, const QString& text = {})
+{
+    QWidget* focus = d.focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &release);
+}
+
+void Type(fw::Dialog& d, const std::string& text)
+{
+    for (const char c : text)
+        Press(d, c >= 'a' && c <= 'z' ? c - 'a' + Qt::Key_A : c, QString(QChar(c)));
 }
 
 class DealAnswerDialogs : public kv32test::Kv32Fixture {
@@ -408,6 +426,58 @@ TEST_F(DealAnswerDialogs, ConfirmationSendsAccountAndReferenceAfterItsQuestion)
             EXPECT_EQ(sent.back().size(), kDealConfirmLength) << c.name;
         }
     }
+}
+
+// Enter presses the default button at once, as in every dialog, wherever the focus stands: on
+// the trading account as the dialog opens it (its text selected whole), on an account typed or
+// chosen with the arrow key, on the reference; in both languages.
+TEST_F(DealAnswerDialogs, TheFirstEnterConfirms)
+{
+    const int row = AddDeal(PriceDeal());
+    deal.session.m_bConfirm = 0;
+    struct Case {
+        const char* name;
+        unsigned field; // 0: where the dialog put the focus
+        std::function<void(fw::Dialog&)> keys;
+        const char* account;
+        const char* reference;
+    };
+    const Case cases[] = {
+        { "the account as it opened", 0, nullptr, "ACC1", "REF-77" },
+        { "an account typed", IDC_NA_ACCOUNT, [](fw::Dialog& d) { Type(d, "ACC2"); }, "ACC2", "REF-77" },
+        { "the next account by the arrow key", IDC_NA_ACCOUNT, [](fw::Dialog& d) { Press(d, Qt::Key_Down); }, "ACC2", "REF-77" },
+        { "a reference typed", IDC_NA_REFERENCE, [](fw::Dialog& d) { Type(d, "OWN-5"); }, "ACC1", "OWN-5" },
+    };
+    for (const bool hungarian : { false, true }) {
+        const kvtest::IntlScope intl(hungarian ? fw::hungarianLocale() : fw::englishLocale());
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (hungarian ? " (hu)" : "");
+            fw::test::Script boxes;
+            boxes.answerMessageBox(fw::IDOK);
+            router.Reply({ { 193, std::string("Deal confirmed.") + '\0' } });
+            const size_t before = Sent(kDealConfirmTransaction).size();
+            CNDConfDlg dlg(row);
+            bool closedByOneEnter = false;
+            const int result = fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                if (c.field != 0)
+                    d.gotoItem(c.field);
+                ASSERT_EQ(d.focusId(), c.field != 0 ? c.field : unsigned { IDC_NA_ACCOUNT }) << name;
+                if (c.keys)
+                    c.keys(d);
+                Press(d, Qt::Key_Return);
+                closedByOneEnter = !d.isVisible();
+                if (d.isVisible())
+                    d.userClick(fw::kIdCancel);
+            });
+            EXPECT_TRUE(closedByOneEnter) << name;
+            EXPECT_EQ(result, fw::IDOK) << name;
+            const std::vector<std::string> sent = Sent(kDealConfirmTransaction);
+            ASSERT_EQ(sent.size(), before + 1) << name;
+            EXPECT_EQ(sent.back(), kUser + "000000000077" + Pad(c.account, 12) + Pad(c.reference, 40)) << name;
+        }
+    }
+    fw::setLanguage(fw::Language::English);
 }
 
 TEST_F(DealAnswerDialogs, TheDealsWindowsCommandsOpenThemOnItsCurrentDeal)
