@@ -128,7 +128,8 @@ void CKvPollWork::Run(CSession& s)
         }
     }
     // One beep and one step of the change indication a second whatever the poll rate:
-    // high-speed and catch-up polls come back to back.
+    // high-speed and catch-up polls come back to back. The figures a poll brought show after
+    // it all the same: only the flash and the colours keep the second's pace.
     const int64_t nowMs = fw::clock().steadyMs();
     if (s.m_nBeepCount > 0 && Due(m_nLastBeepMs, nowMs, kBeepSpacingMs)) {
         KvBeep(0);
@@ -136,6 +137,8 @@ void CKvPollWork::Run(CSession& s)
     }
     if (Due(m_nLastChangeTickMs, nowMs, kChangeTickMs))
         SecurityTable().ApplyPendingChanges();
+    else
+        SecurityTable().ShowChangedRows();
     if (app.nPOBStoreTimeOut > 0) {
         // Minutes of time, whatever the poll rate (high-speed mode polls back to back).
         const int64_t every = static_cast<int64_t>(app.nPOBStoreTimeOut) * 60 * 1000;

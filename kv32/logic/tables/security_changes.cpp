@@ -197,6 +197,9 @@ int CSecurityTable::DecodeUpdate(std::string_view report)
     }
     if (rec == nullptr)
         return 1;
+    // Its new figures show after this poll; the indication below only colours the row.
+    m_repaint.AddRow(row);
+    m_bRowsChanged = true;
 
     const CKvTableSettings& settings = KvTableSettings();
     if (settings.nFlashDelay != 0 || statusChange) {
@@ -401,11 +404,23 @@ bool CSecurityTable::RowStep(SecurityRec& rec, const CKvTableSettings& settings,
     return true;
 }
 
+void CSecurityTable::ShowChangedRows()
+{
+    if (!m_bRowsChanged)
+        return;
+    m_repaint.SetSize(GetCount());
+    UpdateLinkedDocuments(&m_repaint);
+    m_repaint.Clear();
+    m_bRowsChanged = false;
+}
+
 void CSecurityTable::ApplyPendingChanges()
 {
-    if (m_pending.empty())
+    if (m_pending.empty()) {
+        ShowChangedRows();
         return;
-    m_tickHint.SetSize(GetCount());
+    }
+    m_repaint.SetSize(GetCount());
     const CKvTableSettings& settings = KvTableSettings();
     size_t kept = 0;
     // The pending rows lie scattered over a large table: the record a few rows on is fetched
@@ -420,15 +435,16 @@ void CSecurityTable::ApplyPendingChanges()
         bool repaint = false;
         const bool done = RowStep(rec, settings, repaint);
         if (repaint)
-            m_tickHint.AddRow(row);
+            m_repaint.AddRow(row);
         if (done)
             rec.nPending = 0;
         else
             m_pending[kept++] = row;
     }
     m_pending.resize(kept);
-    UpdateLinkedDocuments(&m_tickHint);
+    UpdateLinkedDocuments(&m_repaint);
     // Clear(), not ClearRow() per row: the flags of the rows listed go back to 0, the rest
     // of the table is not touched.
-    m_tickHint.Clear();
+    m_repaint.Clear();
+    m_bRowsChanged = false;
 }

@@ -139,7 +139,8 @@ void CSecurityTable::Free()
     m_byInstrument.Clear();
     m_distinct.clear();
     m_pending.clear();
-    m_tickHint = fw::RowHint();
+    m_repaint = fw::RowHint();
+    m_bRowsChanged = false;
     m_bLoaded = false;
 }
 

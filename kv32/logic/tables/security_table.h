@@ -98,7 +98,11 @@ public:
     void LinkAlerts(const std::function<int(std::string_view code)>& find,
         const std::function<void(int definition, int row)>& link);
 
-    // One tick of the change indication.
+    // After every poll: the windows repaint the rows whose figures the poll's change reports
+    // brought, whatever the pace of the change indication.
+    void ShowChangedRows();
+    // One tick of the change indication (a second): the flash and colour counters step, and the
+    // windows repaint the rows whose colour changed with those changed since the last poll.
     void ApplyPendingChanges();
     const std::vector<int>& PendingRows() const { return m_pending; }
 
@@ -130,8 +134,10 @@ private:
     CCodeIndex m_byInstrument; // first row of each instrument id, trailing blanks left out
     std::vector<int> m_distinct;
     std::vector<int> m_pending;
-    // The rows a tick repaints; kept, so that a tick costs the rows it steps, not the table.
-    fw::RowHint m_tickHint;
+    // The rows the next poll or tick repaints; kept, so that it costs the rows it names, not the
+    // table.
+    fw::RowHint m_repaint;
+    bool m_bRowsChanged = false; // a change report named a row since the last repaint
     std::future<void> m_dumpWrite;
     // The dump being laid out on its thread (null when none): which records it has taken.
     std::shared_ptr<CSecurityDumpJob> m_dumpJob;
