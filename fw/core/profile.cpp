@@ -47,9 +47,9 @@ struct IniFile {
     bool finalNewline = true;
 };
 
-void classify(Line& line)
+void classify(Line& line, std::string_view text)
 {
-    std::string_view t = trim(line.text);
+    std::string_view t = trim(text);
     if (t.empty() || t.front() == ';')
         return;
     if (t.front() == '[') {
@@ -114,8 +114,15 @@ std::optional<IniFile> readIni(const std::filesystem::path& path)
         ini.lines.push_back(Line { Line::Kind::Other, std::move(text), {}, {} });
         start = end + 1;
     }
-    for (auto& line : ini.lines)
-        classify(line);
+    // A file saved by an editor that marks UTF-8 starts with a byte-order mark; it is no part of
+    // the first line's name (kept in the line's text, so a rewrite keeps the file as it was).
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    for (auto& line : ini.lines) {
+        std::string_view text = line.text;
+        if (&line == &ini.lines.front() && text.starts_with(kUtf8Mark))
+            text.remove_prefix(kUtf8Mark.size());
+        classify(line, text);
+    }
     return ini;
 }
 

@@ -4,6 +4,7 @@
 
 #include "kvcore/app/logon.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/ui/sendable_text.h"
 
 CLogonDlg::CLogonDlg(QWidget* parent)
     : fw::Dialog(IDD_LOGON, parent)
@@ -40,6 +41,9 @@ void CLogonDlg::UpdateOk()
 
 void CLogonDlg::onOK()
 {
+    // What is typed here goes to the host in its code page: a character it lacks is named, not sent as "?".
+    if (!KvSendableFields(*this))
+        return;
     m_sUser = itemText(IDC_LOGON_USER);
     m_sPassword = itemText(IDC_LOGON_PASSWORD);
     m_bResetLogPrinting = isButtonChecked(IDC_RESET_LOG_PRINTING);

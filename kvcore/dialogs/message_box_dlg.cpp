@@ -1,6 +1,10 @@
 #include "kvcore/dialogs/message_box_dlg.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScreen>
+#include <algorithm>
 
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
@@ -47,6 +51,56 @@ std::unique_ptr<CBigIcon> IconOf(uint32_t type)
     return icon;
 }
 
+// Lines of about this many characters read well; a longer text wraps at this width.
+constexpr int kReadableLineChars = 72;
+// What the box needs beside its text on a screen: the icon, the layout's margins, the window frame.
+constexpr int kRoomBesideText = 200;
+
+// A long message wraps to fit the screen the box comes up on: laid out on one line it would
+// run past the screen's edge (or be cut at the box's) and the user would lose its end.
+void WrapToScreen(QLabel& label, const QWidget* near)
+{
+    const QScreen* screen = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+    const QFontMetrics metrics = label.fontMetrics();
+    const int width
+        = std::max(std::min(metrics.averageCharWidth() * kReadableLineChars, screenWidth - kRoomBesideText),
+            metrics.averageCharWidth() * 20);
+    label.setMinimumWidth(std::min(label.minimumWidth(), width));
+    label.setMaximumWidth(width);
+    label.setWordWrap(true);
+    // A label breaks lines between words only; a run longer than a line (a path, a long number)
+    // gets a break chance (a zero-width space) after each character, so it wraps where it has to.
+    QString text = label.text();
+    if (metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).width() > width) {
+        QString broken;
+        QString run;
+        const auto flush = [&] {
+            if (metrics.horizontalAdvance(run) > width)
+                for (const QChar c : run) {
+                    broken += c;
+                    broken += QChar(0x200B);
+                }
+            else
+                broken += run;
+            run.clear();
+        };
+        for (const QChar c : text) {
+            if (c.isSpace()) {
+                flush();
+                broken += c;
+            } else
+                run += c;
+        }
+        flush();
+        text = broken;
+        label.setText(text);
+    }
+    // A text that wraps takes the whole width; the box is laid out for the lines it makes there.
+    if (metrics.horizontalAdvance(text) > width)
+        label.setMinimumHeight(label.heightForWidth(width));
+}
+
 constexpr uint32_t kAllButtons[] = { fw::IDYES, fw::IDNO, KV_IDABORT, KV_IDRETRY, KV_IDIGNORE, fw::IDOK,
     fw::IDCANCEL };
 
@@ -89,6 +143,8 @@ bool CMessageBoxDlg::onInitDialog()
     if (const QString caption = MainCaption(); !caption.isEmpty())
         setWindowTitle(caption);
     setItemText(IDC_MESSAGE_TEXT, m_sText);
+    if (auto* label = itemAs<QLabel>(IDC_MESSAGE_TEXT))
+        WrapToScreen(*label, parentWidget());
     setItemWidget(IDC_BIG_ICON, IconOf(m_nType));
     const std::vector<uint32_t> buttons = ButtonsOf(m_nType);
     for (const uint32_t id : kAllButtons) {

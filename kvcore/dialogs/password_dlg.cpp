@@ -3,6 +3,7 @@
 #include "fw/core/strings.h"
 #include "fw/ui/text.h"
 #include "kvcore/res/app_ids.h"
+#include "kvcore/ui/sendable_text.h"
 
 CPasswordDlg::CPasswordDlg(int expired, QWidget* parent)
     : fw::Dialog(IDD_PASSWORD, parent)
@@ -31,6 +32,9 @@ void CPasswordDlg::Mirror()
 
 void CPasswordDlg::onOK()
 {
+    // What is typed here goes to the host in its code page: a character it lacks is named, not sent as "?".
+    if (!KvSendableFields(*this))
+        return;
     m_change.SetCancelEnabled(isItemEnabled(fw::kIdCancel));
     const bool done = m_change.OnOK(itemText(IDC_PASSWORD_EDIT));
     if (done) {

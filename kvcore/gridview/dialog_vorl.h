@@ -13,4 +13,10 @@ public:
     ~CTDialogVorl() override;
 
     int Decode(CRecordReader& reader) override;
+
+    // OK and Enter first check the typed texts that go to the host (kvcore/ui/sendable_text.h).
+    void onNotify(uint32_t id, fw::Notify code) override;
+
+protected:
+    void accept() override;
 };

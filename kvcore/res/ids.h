@@ -27,4 +27,5 @@ enum KvCoreStringId : unsigned {
     IDS_EARLIER_REPLIES_OWED = 30194,
     IDS_LOADING_DAY = 30196, // status bar while the day's data still comes in
     IDS_NO_HELP_FILE = 30197, // status bar after F1
+    IDS_TEXT_NOT_SENDABLE = 8304, // a typed character the host's code page cannot carry, by its code
 };

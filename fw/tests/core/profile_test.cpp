@@ -104,6 +104,18 @@ TEST_F(ProfileTest, WritesKeepOtherLinesAndSpelling)
     EXPECT_TRUE(p.deleteKey("nosuch", "key"));
 }
 
+// A file saved by an editor that marks UTF-8 has a byte-order mark before its first line: the
+// first section is read as written, and a write keeps the mark where it was.
+TEST_F(ProfileTest, AByteOrderMarkBeforeTheFirstLineIsReadPast)
+{
+    const auto path = file("bom.ini", "\xEF\xBB\xBF[MsgTypes]\r\n132=1\r\n");
+    fw::Profile p(path);
+    EXPECT_EQ(p.sections(), (std::vector<std::string> { "MsgTypes" }));
+    EXPECT_EQ(p.getInt("MsgTypes", "132", 0), 1);
+    ASSERT_TRUE(p.writeInt("MsgTypes", "140", 2));
+    EXPECT_EQ(read(path), "\xEF\xBB\xBF[MsgTypes]\r\n132=1\r\n140=2\r\n");
+}
+
 TEST_F(ProfileTest, RefusesNamesThatCouldNotBeReadBack)
 {
     fw::Profile p(file("r.ini", ""));

@@ -1,9 +1,11 @@
 #include "kv32/logic/host/local_permissions.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "fw/core/msgbox.h"
@@ -69,19 +71,24 @@ std::optional<std::string> ReadText(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void TellNotAPermissionFile(const std::string& path)
+void TellAboutFile(std::uint32_t textId, const std::string& path, const std::string& trace)
 {
-    std::string text = Kv32TableString(IDS_LOCAL_PERMISSIONS_NOT_READ);
+    std::string text = Kv32TableString(textId);
     if (const std::size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, path);
-    KvTrace(path + " is no local permission file; the host's rights apply");
+    KvTrace(path + trace);
     KvMessageBox(text, fw::MB_ICONEXCLAMATION);
 }
+
+// An editor that saves UTF-8 may put a byte-order mark first; the file is read past it.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 } // namespace
 
 bool KvIsLocalPermissionText(std::string_view text)
 {
+    if (text.starts_with(kUtf8Mark))
+        text.remove_prefix(kUtf8Mark.size());
     bool inSection = false;
     bool sectionSeen = false;
     while (!text.empty()) {
@@ -142,7 +149,14 @@ void KvLoadLocalPermissions()
     }
     InForce() = KvReadLocalPermissions(file);
     if (!InForce())
-        TellNotAPermissionFile(file.string());
+        TellAboutFile(IDS_LOCAL_PERMISSIONS_NOT_READ, file.string(),
+            " is no local permission file; the host's rights apply");
+    // In force as the administrator wrote it, but a file cut after its first section line, or one
+    // with operator codes only, closes every command that sends a message: the user hears why
+    // once, at the logon that puts it in force, instead of finding Buy and Sell greyed out.
+    else if (InForce()->msgTypes.empty())
+        TellAboutFile(
+            IDS_LOCAL_PERMISSIONS_GRANT_NOTHING, file.string(), " is in force and grants no message type");
 }
 
 void KvClearLocalPermissions()

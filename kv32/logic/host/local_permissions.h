@@ -7,8 +7,10 @@
 //
 // A file that stands there but is no permission file (empty, cut, garbage: neither
 // section, or a line that is no key of them) would take every right away unseen; it is
-// not put in force: the host's rights apply and the user is told. The file is the
-// administrator's and is never moved.
+// not put in force: the host's rights apply and the user is told. A permission file that
+// grants no message type is put in force as written, and the user is told once at the logon,
+// since it closes every command that sends anything. A UTF-8 byte-order mark before the first
+// line is read past. The file is the administrator's and is never moved.
 #pragma once
 
 #include <filesystem>

@@ -131,8 +131,6 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_MSG_UNKNOWN_USER, "The user is not known at the firm: ", "A felhasználó nem ismert a cégnél: " },
     { IDS_MSG_TOO_LONG, "The text is longer than %d characters (a line break counts as two).",
         "A szöveg hosszabb %d karakternél (a sortörés kettőnek számít)." },
-    { IDS_TEXT_NOT_SENDABLE, "The text holds a character that cannot be sent: ",
-        "A szövegben nem küldhető karakter van: " },
     { IDS_FTP_CANNOT_CONNECT, "Cannot connect to FTP site:", "Nem lehet kapcsolódni az FTP-helyhez:" },
     { IDS_FTP_CANNOT_SET_REMOTE, "Cannot set to target directory", "Nem lehet a célkönyvtárba váltani" },
     { IDS_FTP_INVALID_ADDRESS, "Invalid FTP address", "Érvénytelen FTP-cím" },

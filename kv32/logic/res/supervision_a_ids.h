@@ -34,6 +34,7 @@ enum Kv32SupervisionAControlId : unsigned {
     IDC_SUP_BOARD = 1000,
     IDC_SUP_SECURITY = 199,
     IDC_RP_PRICE = 1001,
+    IDC_RP_LIMIT_NOTE = 1303, // why a limit is not offered yet
     // Set limits.
     IDC_SL_CASH_POOL = 582,
     IDC_SL_WARN = 583,
@@ -76,6 +77,8 @@ enum Kv32SupervisionAStringId : unsigned {
     IDS_RP_REMARKABLE = 10300,
     IDS_RP_SAVE_CHANGES = 10301,
     IDS_SE_EARLIER_TIME = 35983,
+    IDS_RP_UPPER_NOT_KNOWN = 35990,
+    IDS_RP_LOWER_NOT_KNOWN = 35991,
 };
 
 std::span<const fw::DialogTemplate> Kv32SupervisionADialogTemplates();

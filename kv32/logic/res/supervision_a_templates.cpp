@@ -36,6 +36,7 @@ constexpr ControlDef kRefPrice[] = {
     { IDC_SUP_SECURITY, ControlKind::ComboList, 1, 1, nullptr, nullptr, 1, 2, fw::StyleNone, 30 },
     { S, ControlKind::Label, 2, 0, "&Reference Price:", "&Referenciaár:" },
     { IDC_RP_PRICE, ControlKind::Edit, 2, 1, nullptr, nullptr, 1, 1, fw::StyleRight, 14 },
+    { IDC_RP_LIMIT_NOTE, ControlKind::Label, 2, 2, "", "" },
     { fw::kIdOk, ControlKind::DefaultButton, 3, 1, "OK", "OK" },
     { fw::kIdCancel, ControlKind::Button, 3, 2, "Cancel", "Mégse" },
 };
@@ -118,6 +119,10 @@ constexpr fw::StringEntry kStrings[] = {
         "Az új érték jelentősen eltér (%s %%) az előzőleg tárolt értéktől. Biztosan folytatja?\nRégi érték: %s\n"
         "Új érték: %s" },
     { IDS_RP_SAVE_CHANGES, "Do you wish to save changes ?", "Menti a változásokat?" },
+    { IDS_RP_UPPER_NOT_KNOWN, "Upper limit not known yet: the host has not sent it",
+        "A felső árkorlát még nem ismert: a központi rendszer még nem küldte el" },
+    { IDS_RP_LOWER_NOT_KNOWN, "Lower limit not known yet: the host has not sent it",
+        "Az alsó árkorlát még nem ismert: a központi rendszer még nem küldte el" },
     { IDS_SE_EARLIER_TIME, "The given Trade Event time is earlier than the System time! Do you want to continue?",
         "A megadott kereskedési esemény időpontja korábbi a rendszeridőnél! Folytatja?" },
 };

@@ -47,6 +47,15 @@ constexpr fw::StringEntry kStrings[] = {
         "A(z) %s fájl nem olvasható helyi jogosultságfájlként: egy „MsgTypes” vagy „OprCodes” "
         "szakasz kell benne, és minden sorában ezek egy kódja az értékével. A gazdagép által "
         "adott jogosultságok érvényesek; a fájl változatlan marad." },
+    { IDS_LOCAL_PERMISSIONS_GRANT_NOTHING,
+        "The file %s is in force in place of the host's rights, but it grants no message type: no "
+        "order, deal or other transaction can be sent in this session. List the permitted types in "
+        "its \"MsgTypes\" section, or remove the file to have the host's rights at the next logon.",
+        "A(z) %s fájl a gazdagép jogosultságai helyett van érvényben, de egyetlen üzenettípust sem "
+        "engedélyez: ebben a munkamenetben sem ajánlat, sem üzletkötés, sem más tranzakció nem "
+        "küldhető. Sorolja fel az engedélyezett típusokat a fájl „MsgTypes” szakaszában, vagy "
+        "távolítsa el a fájlt, hogy a következő bejelentkezéskor a gazdagép jogosultságai legyenek "
+        "érvényesek." },
     { IDS_INVALID_MESSAGE_DATA, "Invalid data in the message", "Érvénytelen adat az üzenetben" },
 };
 

@@ -45,6 +45,7 @@ enum Kv32TableStringId : unsigned {
     IDS_LOST_BOARD_NAMES = 61351,
     IDS_LOST_LOCAL_PERMISSIONS = 61352,
     IDS_LOCAL_PERMISSIONS_NOT_READ = 61353,
+    IDS_LOCAL_PERMISSIONS_GRANT_NOTHING = 61354,
 };
 
 std::span<const fw::StringEntry> Kv32TableStrings();

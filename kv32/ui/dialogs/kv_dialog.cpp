@@ -1,11 +1,31 @@
 #include "kv32/ui/dialogs/kv_dialog.h"
 
+#include "kvcore/ui/sendable_text.h"
+
 CKvDialog::CKvDialog(uint32_t templateId, QWidget* parent)
     : fw::Dialog(templateId, parent)
 {
 }
 
 CKvDialog::~CKvDialog() = default;
+
+bool CKvDialog::SendableFields()
+{
+    return KvSendableFields(*this);
+}
+
+void CKvDialog::onNotify(uint32_t id, fw::Notify code)
+{
+    if (code == fw::Notify::Clicked && id == fw::kIdOk && !SendableFields())
+        return;
+    fw::Dialog::onNotify(id, code);
+}
+
+void CKvDialog::accept()
+{
+    if (SendableFields())
+        fw::Dialog::accept();
+}
 
 CKvPropertySheet::CKvPropertySheet(const std::string& caption, QWidget* parent)
     : fw::PropertySheet(caption, parent)

@@ -16,6 +16,17 @@ class CKvDialog : public fw::Dialog {
 public:
     explicit CKvDialog(uint32_t templateId, QWidget* parent = nullptr);
     ~CKvDialog() override;
+
+    // Every typed text field of the template that is shown and open to typing holds only
+    // characters the host's code page carries; otherwise false, the user told which character
+    // of which field (the first) cannot be sent, and that field given the focus. OK and Enter
+    // ask this before the dialog's own OK runs; a button that sends otherwise asks it first.
+    bool SendableFields();
+
+    void onNotify(uint32_t id, fw::Notify code) override;
+
+protected:
+    void accept() override;
 };
 
 class CKvPropertySheet : public fw::PropertySheet {

@@ -78,6 +78,22 @@ bool ValidUtf8(std::string_view s)
     return true;
 }
 
+// The first character of valid UTF-8 that has no Windows-1250 byte; 0 when there is none.
+char32_t FirstUnmappable(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : 3;
+        char32_t point = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k <= n && i + k < s.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        if (fw::unicodeToCp1250(point) < 0)
+            return point;
+        i += n + 1;
+    }
+    return 0;
+}
+
 std::string SixDigitTime(const CDateTime& t)
 {
     char buf[16];
@@ -151,7 +167,7 @@ int KvMatchListEntry(const std::vector<std::string>& names, const std::string& n
     return found;
 }
 
-NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text)
+NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, char32_t* unsendable)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -173,8 +189,11 @@ NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text)
         = std::all_of(joined.begin(), joined.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii && ValidUtf8(joined)) {
         fw::ToCp1250Result converted = fw::utf8ToCp1250(joined);
-        if (!converted.ok())
+        if (!converted.ok()) {
+            if (unsendable != nullptr)
+                *unsendable = FirstUnmappable(joined);
             return NewsHeaderResult::NotSendable;
+        }
         joined = std::move(converted.text);
     }
     text = std::move(joined);

@@ -33,9 +33,11 @@ int KvMatchListEntry(const std::vector<std::string>& names, const std::string& n
 
 // The first lines of a file as news text: at most 7 lines of at most 511
 // characters each, joined with CR LF. A valid UTF-8 file is converted to
-// Windows-1250; any other is taken as Windows-1250.
+// Windows-1250; any other is taken as Windows-1250. A UTF-8 file with a
+// character that Windows-1250 cannot carry is not taken: that character, the
+// first, is given in `unsendable`.
 enum class NewsHeaderResult { Ok, CannotOpen, NotSendable };
-NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text);
+NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, char32_t* unsendable = nullptr);
 
 struct NewsList {
     std::vector<std::string> names;

@@ -16,11 +16,13 @@
 #include "fw/core/archive.h"
 #include "fw/core/clock.h"
 #include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
 #include "kv32/logic/forms/shell/setup_rules.h"
 #include "kv32/logic/host/app_settings.h"
 #include "kv32/logic/host/local_permissions.h"
 #include "kv32/logic/host/permissions.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/last_trade_table.h"
 #include "kv32/logic/tables/table_settings.h"
@@ -52,6 +54,17 @@ std::string Pad(const std::string& s, size_t width)
 
 class SessionTest : public Kv32Fixture {
 protected:
+    // The host's rights table grants message type 132 (Buy and Sell) and nothing else.
+    static void HostGrantsBuy()
+    {
+        RightTable().Free();
+        Feed(RightTable(), 93,
+            "132"
+            "000"
+            "0000000000000001"
+            "1");
+    }
+
     SessionTest()
         : userPath("kv3userpath", scratch.Path())
     {
@@ -517,12 +530,7 @@ TEST_F(SessionTest, ALocalPermissionFileThatCannotBeReadLeavesTheHostsRightsAndS
 // put in force, the host's rights apply, the user is told by the file's name, and the file stays.
 TEST_F(SessionTest, ALocalPermissionFileThatIsNoPermissionFileLeavesTheHostsRightsAndSaysSo)
 {
-    RightTable().Free();
-    Feed(RightTable(), 93,
-        "132"
-        "000"
-        "0000000000000001"
-        "1");
+    HostGrantsBuy();
     const std::string file = scratch.Path() + "/" + kKvLocalPermissionFile;
     const char* const texts[] = {
         "",
@@ -548,16 +556,70 @@ TEST_F(SessionTest, ALocalPermissionFileThatIsNoPermissionFileLeavesTheHostsRigh
         s.reset();
         ps = nullptr;
     }
-    // Comments, blank lines and either section alone are a permission file.
-    for (const char* text : { "; local rights\n[OprCodes]\n0=1\n", "\r\n[msgtypes]\r\n 132 = 1 \r\n" }) {
+    // Comments, blank lines, a byte-order mark and either section alone are a permission file.
+    struct Good {
+        const char* text;
+        bool grantsMessages;
+    };
+    const Good good[] = {
+        { "; local rights\n[OprCodes]\n0=1\n", false },
+        { "\r\n[msgtypes]\r\n 132 = 1 \r\n", true },
+        { "\xEF\xBB\xBF[MsgTypes]\r\n132=1\r\n[OprCodes]\r\n54=1\r\n", true },
+        { "\xEF\xBB\xBF; saved as UTF-8\n[MsgTypes]\n132=1\n", true },
+    };
+    for (const Good& g : good) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(g.text)));
         ui.boxes.clear();
-        scratch.Write(kKvLocalPermissionFile, text);
+        scratch.Write(kKvLocalPermissionFile, g.text);
         auto s = Open("TRADER01");
-        EXPECT_TRUE(KvLocalPermissions().has_value()) << text;
-        EXPECT_TRUE(ui.boxes.empty()) << text;
+        EXPECT_TRUE(KvLocalPermissions().has_value());
+        EXPECT_EQ(IsCommandAllowed(32994), g.grantsMessages) << "Buy, as the file says";
+        // A file that grants no message type is the next test's.
+        EXPECT_EQ(ui.boxes.size(), g.grantsMessages ? 0u : 1u);
         s.reset();
         ps = nullptr;
     }
+}
+
+// A permission file in force that grants no message type (cut after its first line, operator
+// codes only) takes Buy, Sell, Amend, Withdraw, Deal and Market Maker away: the user is told
+// once, by the file's name, in either language, and the file stays as the administrator wrote it.
+TEST_F(SessionTest, ALocalPermissionFileThatGrantsNoMessageTypeIsToldOnce)
+{
+    HostGrantsBuy();
+    const std::string file = scratch.Path() + "/" + kKvLocalPermissionFile;
+    const char* const texts[] = {
+        "[MsgTypes]\n",
+        "[MsgTypes]",
+        "\xEF\xBB\xBF[MsgTypes]\r\n",
+        "[OprCodes]\n54=1\n",
+        "[MsgTypes]\nBuy=1\n[OprCodes]\n54=1\n",
+    };
+    constexpr uint32_t kClosed[] = { 32994, 32995, 32786, 32789, 32970, 33091 }; // Buy Sell Amend Withdraw Deal MM
+    for (const bool hungarian : { false, true }) {
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        const std::string told = Kv32TableString(IDS_LOCAL_PERMISSIONS_GRANT_NOTHING);
+        const std::string lead = told.substr(0, told.find("%s"));
+        for (const char* text : texts) {
+            SCOPED_TRACE(::testing::PrintToString(std::string(text)) + (hungarian ? " hu" : " en"));
+            ui.boxes.clear();
+            scratch.Write(kKvLocalPermissionFile, text);
+            auto s = Open("TRADER01");
+            ASSERT_TRUE(KvLocalPermissions().has_value()) << "the file is a permission file and in force";
+            for (const uint32_t command : kClosed)
+                EXPECT_FALSE(IsCommandAllowed(command)) << command;
+            // Asked again, as every menu opening does: nothing more is said.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE(IsCommandAllowed(32994));
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].text.rfind(lead, 0), 0u) << ui.boxes[0].text;
+            EXPECT_NE(ui.boxes[0].text.find(file + " "), std::string::npos) << ui.boxes[0].text;
+            EXPECT_EQ(ReadBytes(file), std::vector<std::uint8_t>(text, text + std::strlen(text)));
+            s.reset();
+            ps = nullptr;
+        }
+    }
+    fw::setLanguage(fw::Language::English);
 }
 
 TEST_F(SessionTest, AnEmptyTradingAccountListSaysWhereAccountsAreDefinedWhenAsked)

@@ -16,6 +16,7 @@
 #include "kv32/ui/windows/quote_wnd.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
+#include "kvcore/ui/sendable_text.h"
 #include "kvcore/app/prompts.h"
 #include "kvcore/ui/num_edit_widget.h"
 #include "kvcore/values/number_text.h"
@@ -402,6 +403,9 @@ void CMMkrOrder::onOK()
 
 void CMMkrOrder::Send(KvMMSend send)
 {
+    // The send buttons send what is typed, as OK does.
+    if (!KvSendableFields(*this))
+        return;
     if (m_nSecurity < 0) {
         KvMessageBox(Kv32DealDialogString(IDS_INVALID_SECURITY), fw::MB_ICONSTOP);
         gotoItem(IDC_MM_SECURITY);

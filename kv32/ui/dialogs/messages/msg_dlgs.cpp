@@ -1,11 +1,11 @@
 #include "kv32/ui/dialogs/messages/msg_dlgs.h"
 
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QUrl>
-#include <cstdio>
 #include <utility>
 
 #include "fw/core/msgbox.h"
@@ -18,6 +18,7 @@
 #include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/message_box.h"
+#include "kvcore/ui/sendable_text.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/session_core.h"
 
@@ -35,22 +36,17 @@ std::string TimeOfDay(const CDateTime& t)
 
 bool KvSendableText(fw::Dialog& dialog, uint32_t id, std::string& text)
 {
-    const auto* edit = dialog.itemAs<QPlainTextEdit>(id);
-    if (edit == nullptr) {
+    QString typed;
+    if (const auto* edit = dialog.itemAs<QPlainTextEdit>(id))
+        typed = edit->toPlainText();
+    else if (const auto* line = dialog.itemAs<QLineEdit>(id))
+        typed = line->text();
+    else {
         text = dialog.itemText(id);
         return true;
     }
-    const QString typed = edit->toPlainText();
-    // fromQt puts '?' for what Windows-1250 cannot hold: a character that does not come back
-    // the same is one that cannot be sent. It has no Windows-1250 form to show it in either,
-    // so the box names it by its code.
-    for (const char32_t point : typed.toUcs4()) {
-        const QString one = QString::fromUcs4(&point, 1);
-        if (fw::toQt(fw::fromQt(one)) == one)
-            continue;
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
-        KvMessageBox(Kv32MessageDialogString(IDS_TEXT_NOT_SENDABLE) + code, fw::MB_ICONSTOP);
+    if (const std::optional<char32_t> bad = KvUnsendableCharacter(typed)) {
+        KvMessageBox(KvUnsendableMessage(*bad), fw::MB_ICONSTOP);
         dialog.gotoItem(id);
         return false;
     }

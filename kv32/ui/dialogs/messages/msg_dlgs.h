@@ -75,7 +75,7 @@ public:
 // The message and news dialogs join the main frame's commands and
 // notifications, and the desktop opens news attachments.
 void KvInstallMessageDialogs();
-// The text of a multi-line edit when every character has a Windows-1250
-// form; otherwise false, the text unchanged, the user told which character
-// (the first) cannot be sent and the edit given the focus.
+// The text of an edit (one line or several) when every character has a
+// Windows-1250 form; otherwise false, the text unchanged, the user told which
+// character (the first) cannot be sent and the edit given the focus.
 bool KvSendableText(fw::Dialog& dialog, uint32_t id, std::string& text);

@@ -16,6 +16,7 @@
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
+#include "kvcore/ui/sendable_text.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/prompts.h"
 
@@ -92,7 +93,8 @@ void CNewsDlg::GetHeader()
 {
     const std::string path = itemText(IDC_NEWS_PATH);
     std::string text;
-    switch (KvReadNewsHeader(path, text)) {
+    char32_t unsendable = 0;
+    switch (KvReadNewsHeader(path, text, &unsendable)) {
     case NewsHeaderResult::Ok:
         // A file's head may pass what can be typed; the record carries up to its own limit.
         m_limit.Trust();
@@ -102,7 +104,8 @@ void CNewsDlg::GetHeader()
         KvMessageBox(Kv32MessageDialogString(IDS_NEWS_CANNOT_OPEN_FILE) + " " + path, fw::MB_ICONSTOP);
         break;
     case NewsHeaderResult::NotSendable:
-        KvMessageBox(Kv32MessageDialogString(IDS_TEXT_NOT_SENDABLE) + path, fw::MB_ICONSTOP);
+        // The file stays as it is; the user learns which character keeps it out of the news.
+        KvMessageBox(KvUnsendableMessage(unsendable), fw::MB_ICONSTOP);
         break;
     }
 }

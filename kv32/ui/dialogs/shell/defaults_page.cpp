@@ -5,6 +5,7 @@
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kvcore/ui/sendable_text.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ void COptionsDefaultsPg::Checked(uint32_t checkId, uint32_t listId)
 
 void COptionsDefaultsPg::AddReference()
 {
+    // A reference kept here goes out with the user's orders later: a character the host's code
+    // page lacks is named now, while the user still sees what was typed.
+    if (!KvSendableFields(*this))
+        return;
     const std::string text = Trimmed(itemText(IDC_DEFSEL_NEW_REFERENCE));
     if (text.empty())
         return;

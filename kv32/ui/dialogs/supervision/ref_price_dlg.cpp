@@ -23,6 +23,11 @@ CRefPriceLimitDlg::CRefPriceLimitDlg(int mode, QWidget* parent)
     commands().onNotify(IDC_RP_PRICE, fw::Notify::KillFocus, [this] { PriceLeft(); });
 }
 
+CRefPriceLimitDlg::~CRefPriceLimitDlg()
+{
+    KvRemoveTableListener(this);
+}
+
 int CRefPriceLimitDlg::Decimals() const
 {
     return m_nSecurity >= 0 && m_nSecurity < SecurityTable().GetCount()
@@ -61,13 +66,46 @@ bool CRefPriceLimitDlg::onInitDialog()
     if (m_nMode != kRefPriceTyped) {
         enableItem(IDC_SUP_BOARD, false);
         enableItem(IDC_SUP_SECURITY, false);
-        const CDouble& limit = m_nMode == kRefPriceUpper ? rec.dUpperLimit : rec.dLowerLimit;
-        // The limit goes in as the user's number form shows it, digit for digit.
-        const std::optional<std::string> wire = RefPriceLimitWire(static_cast<double>(limit), Decimals());
-        setItemText(IDC_RP_PRICE, RefPriceDisplay(wire.value_or(std::string()), Decimals()));
-        PriceChanged();
+        m_sLimitCode = rec.szCode;
+        KvAddTableListener(this);
+        ShowLimit();
     }
     return false;
+}
+
+void CRefPriceLimitDlg::ShowLimit()
+{
+    const int row = SecurityTable().FindByCode(m_sLimitCode);
+    if (row < 0)
+        return;
+    m_nSecurity = row;
+    const SecurityRec& rec = *SecurityTable().GetRec(row);
+    const CDouble& limit = m_nMode == kRefPriceUpper ? rec.dUpperLimit : rec.dLowerLimit;
+    // The limit goes in as the user's number form shows it, digit for digit.
+    const std::optional<std::string> wire = RefPriceLimitWire(static_cast<double>(limit), Decimals());
+    // A limit of zero is one the host has not sent: the security table starts every limit there.
+    if (limit.IsNoValue() || !wire || wire->find_first_not_of('0') == std::string::npos) {
+        setItemText(IDC_RP_PRICE, std::string());
+        setItemText(IDC_RP_LIMIT_NOTE,
+            Kv32SupervisionAString(
+                m_nMode == kRefPriceUpper ? IDS_RP_UPPER_NOT_KNOWN : IDS_RP_LOWER_NOT_KNOWN));
+        enableItem(fw::kIdOk, false);
+        m_bChanged = false;
+        return;
+    }
+    m_sLimitCode.clear();
+    KvRemoveTableListener(this);
+    setItemText(IDC_RP_LIMIT_NOTE, std::string());
+    setItemText(IDC_RP_PRICE, RefPriceDisplay(*wire, Decimals()));
+    PriceChanged();
+}
+
+void CRefPriceLimitDlg::OnTableUpdate(uint16_t tableId, const fw::RowHint*)
+{
+    // Any change of the securities may be the one that brings the limit; it is looked up by
+    // code, as the catch-up may have added rows meanwhile.
+    if (tableId == kListSecurities && !m_sLimitCode.empty())
+        ShowLimit();
 }
 
 void CRefPriceLimitDlg::ChooseSecurity(int row)

@@ -8,11 +8,16 @@
 
 #include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/logic/forms/supervision/ref_price_form.h"
+#include "kv32/logic/tables/table_updates.h"
 #include "kvcore/controls/num_edit.h"
 
-class CRefPriceLimitDlg : public CKvDialog {
+// In the limit modes a limit the host has not sent yet (a bond's limits come in a later page of
+// the day's catch-up) is not offered as zero: the field stays empty with the reason beside it,
+// and the dialog follows the security table until the limit arrives, then offers it.
+class CRefPriceLimitDlg : public CKvDialog, private CTableUpdateListener {
 public:
     explicit CRefPriceLimitDlg(int mode = kRefPriceTyped, QWidget* parent = nullptr);
+    ~CRefPriceLimitDlg() override;
 
     bool onInitDialog() override;
     void onOK() override;
@@ -22,6 +27,9 @@ public:
     const std::string& PreviousValue() const { return m_sPrevious; }
 
 private:
+    void OnTableUpdate(uint16_t tableId, const fw::RowHint* hint) override;
+    // The limit of the mode in the field, or the reason it is not there yet.
+    void ShowLimit();
     void BoardChanged();
     void SecurityChanged();
     void PriceChanged();
@@ -41,6 +49,7 @@ private:
     std::vector<CBoardSecurity> m_securities;
     std::string m_sPrevious; // the value sent last in this dialog, as shown
     bool m_bChanged = false;
+    std::string m_sLimitCode; // the security whose limit is awaited; empty when none is
     // The price: a decimal edit of 9 digits in the security's decimals, without digit groups.
     CDblEdit m_priceEdit;
 };

@@ -348,6 +348,9 @@ void CNetAddressDlg::Edited()
 
 void CNetAddressDlg::Send(char action)
 {
+    // Add, Modify and Delete send the typed addresses, as OK does.
+    if (!SendableFields())
+        return;
     const int sel = curSel(IDC_USER_COMBO);
     if (sel < 0 || sel >= static_cast<int>(m_codes.size()))
         return;

@@ -401,6 +401,9 @@ TEST_F(NewsDialogs, GetHeaderTakesTheHeadOfAFile)
         { "UTF-8", "\xc3\x81rfolyam \xc5\x91r\xc3\xbclt\n", "\xc1rfolyam \xf5r\xfclt", "" },
         { "Windows-1250", "\xc1rfolyam\n", "\xc1rfolyam", "" },
         { "missing", "", "", "Cannot open file:  *" },
+        // The character that keeps the file out is named, not the file.
+        { "UTF-8 with a character Windows-1250 lacks", "\xc3\x81rfolyam \xe6\x97\xa5\n", "",
+            "The text holds a character that cannot be sent: U+65E5" },
     };
     for (const Case& c : cases) {
         const std::string path = (dir / "head.txt").string();
@@ -420,7 +423,10 @@ TEST_F(NewsDialogs, GetHeaderTakesTheHeadOfAFile)
             EXPECT_TRUE(boxes.messageBoxes().empty()) << c.name;
         } else {
             ASSERT_EQ(boxes.messageBoxes().size(), 1u) << c.name;
-            EXPECT_EQ(boxes.messageBoxes()[0], "Cannot open file:  " + path) << c.name;
+            std::string box = c.box;
+            if (const size_t star = box.find('*'); star != std::string::npos)
+                box.replace(star, 1, path);
+            EXPECT_EQ(boxes.messageBoxes()[0], box) << c.name;
         }
     }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <functional>
 #include <memory>
 
@@ -9,6 +13,7 @@
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/ui/sendable_text.h"
 
 namespace {
 
@@ -78,6 +83,36 @@ TEST_F(DefaultsPage, AReferenceTypedTwiceIsListedOnce)
         EXPECT_TRUE(p.isItemEnabled(IDC_DEFSEL_BROKER_CHECK));
         sheet.userClick(fw::kIdCancel);
     });
+}
+
+// A reference kept here goes out with the user's orders: one with a character the host's code
+// page lacks is not listed (where it would become "?"), the character is named in the user's
+// language and what was typed stays in the field.
+TEST_F(DefaultsPage, AReferenceWithACharacterTheHostCannotCarryIsNotListed)
+{
+    for (const fw::Language language : { fw::Language::English, fw::Language::Hungarian }) {
+        fw::setLanguage(language);
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        Run([](fw::PropertySheet& sheet, COptionsDefaultsPg& p) {
+            auto* field = p.itemAs<QLineEdit>(IDC_DEFSEL_NEW_REFERENCE);
+            ASSERT_NE(field, nullptr);
+            p.gotoItem(IDC_DEFSEL_NEW_REFERENCE);
+            for (const QString& key : { QStringLiteral("B"), QStringLiteral("R"), QString(QChar(0x0416)) }) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+                QApplication::sendEvent(field, &press);
+            }
+            p.userClick(IDC_DEFSEL_ADD);
+            EXPECT_EQ(p.itemCount(IDC_DEFSEL_BROKERS), 0);
+            EXPECT_EQ(field->text(), QStringLiteral("BR") + QChar(0x0416));
+            EXPECT_EQ(p.focusId(), static_cast<uint32_t>(IDC_DEFSEL_NEW_REFERENCE));
+            sheet.userClick(fw::kIdCancel);
+        });
+        ASSERT_EQ(boxes.messageBoxes().size(), 1u);
+        EXPECT_EQ(boxes.messageBoxes()[0], KvUnsendableMessage(0x0416));
+        EXPECT_NE(boxes.messageBoxes()[0].find("U+0416"), std::string::npos);
+    }
+    fw::setLanguage(fw::Language::English);
 }
 
 TEST_F(DefaultsPage, ApplyHandsTheChoicesToTheTable)

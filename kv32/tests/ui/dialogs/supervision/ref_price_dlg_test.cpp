@@ -151,7 +151,8 @@ TEST_F(RefPriceDialog, AZeroLimitKeepsOkOffAndARefusalSendsNoMessage)
     FakeActiveRow gamma(kListSecurities, kGamma);
     CRefPriceLimitDlg zero(kRefPriceLower);
     fw::test::runModal(zero, [](fw::Dialog& d) {
-        EXPECT_EQ(d.itemText(IDC_RP_PRICE), "0.00");
+        EXPECT_EQ(d.itemText(IDC_RP_PRICE), "") << "a limit the host has not sent is not shown as zero";
+        EXPECT_EQ(d.itemText(IDC_RP_LIMIT_NOTE), "Lower limit not known yet: the host has not sent it");
         EXPECT_FALSE(d.isItemEnabled(fw::kIdOk));
         d.onCancel();
     });
@@ -289,6 +290,65 @@ TEST_F(RefPriceDialog, EveryModeSendsTheNumberTheFieldShowsInBothLanguagesWithTw
             ASSERT_FALSE(sent.empty()) << what;
             const std::string& code = c.row == bond ? bondCode : kAlfaCode;
             EXPECT_EQ(sent[0].substr(0, 44), (kUser + '7' + code + "01v" + c.wire + "##")) << what;
+        }
+    }
+}
+
+// Right after the logon a bond's limits come in a later page of the catch-up than the bond itself.
+// The limit modes opened before they arrive show no zero: the field stays empty with the reason
+// beside it in the user's language and OK is off; the limit's arrival, told to the windows by the
+// table's change step, fills the field in the user's number form and offers OK, which sends it.
+TEST_F(RefPriceDialog, ALimitNotSentYetIsShownAsNotKnownAndOfferedWhenItArrives)
+{
+    const std::string bondCode = "0BONDB00000000001";
+    struct Case {
+        int mode;
+        uint32_t note;
+        const char* plain;
+        const char* wire;
+    } const cases[] = {
+        { kRefPriceUpper, IDS_RP_UPPER_NOT_KNOWN, "119.255", "000119255" },
+        { kRefPriceLower, IDS_RP_LOWER_NOT_KNOWN, "88.145", "000088145" },
+    };
+    for (const bool hungarian : { false, true }) {
+        kv32test::Language language(hungarian);
+        for (const Case& c : cases) {
+            const std::string what = std::string(hungarian ? "hu " : "en ") + std::to_string(c.mode);
+            ClearMarket();
+            FillMarket();
+            AddSecurity("BOND", "B00000000001", "B000001", "Active", 0, 0);
+            const int bond = SecurityTable().GetCount() - 1;
+            SecurityTable().GetRec(bond)->nPriceDec = 3;
+            router.ClearRecord();
+            FakeActiveRow securities(kListSecurities, bond);
+            AcceptAction(2);
+            CRefPriceLimitDlg dlg(c.mode);
+            std::string before, noteBefore, after, noteAfter;
+            bool okBefore = true, okAfter = false;
+            fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                before = d.itemText(IDC_RP_PRICE);
+                noteBefore = d.itemText(IDC_RP_LIMIT_NOTE);
+                okBefore = d.isItemEnabled(fw::kIdOk);
+                d.userClick(fw::kIdOk); // nothing to send yet
+                // The later page: the bond's limits, and the change step that tells the windows.
+                ReportLimits(bond, bondCode, "119255", "88145");
+                SecurityTable().ApplyPendingChanges();
+                after = d.itemText(IDC_RP_PRICE);
+                noteAfter = d.itemText(IDC_RP_LIMIT_NOTE);
+                okAfter = d.isItemEnabled(fw::kIdOk);
+                d.userClick(fw::kIdOk);
+                if (d.isVisible())
+                    d.onCancel();
+            });
+            EXPECT_EQ(before, "") << what;
+            EXPECT_EQ(noteBefore, Kv32SupervisionAString(c.note)) << what;
+            EXPECT_FALSE(okBefore) << what;
+            EXPECT_EQ(after, kv32test::UserForm(c.plain, false)) << what;
+            EXPECT_EQ(noteAfter, "") << what;
+            EXPECT_TRUE(okAfter) << what;
+            const std::vector<std::string> sent = SentAll();
+            ASSERT_EQ(sent.size(), 3u) << what << ": the action and both messages, once the limit is known";
+            EXPECT_EQ(sent[0].substr(0, 44), kUser + '7' + bondCode + "01v" + c.wire + "##") << what;
         }
     }
 }

@@ -1,0 +1,187 @@
+// Every typed text field of every dialog the workstation registers (titles, references, comments,
+// names, accounts, passwords, the message and news texts), in the dialog's own class, in English and
+// in Hungarian: a character the host's code page cannot carry, typed as a key press, is refused when
+// the user presses OK, with the character named in the user's language, the field given the focus,
+// the dialog left open and nothing sent to the host. The fields come from the program's templates;
+// a template with typed text that no opener builds fails the test unless it is on the short list
+// below with its reason.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <map>
+#include <set>
+#include <string>
+
+#include "fw/core/resources.h"
+#include "fw/test/fwtest.h"
+#include "fw/test/keys.h"
+#include "kv32/logic/res/dialog_templates.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kvcore/dialogs/sort_dlg.h"
+#include "kvcore/dialogs/title_dlg.h"
+#include "kvcore/ui/sendable_text.h"
+#include "support/number_gestures.h"
+#include "ui/dialogs/numbers/number_dialogs.h"
+#include "ui/dialogs/texts/text_dialogs.h"
+
+namespace texttest {
+namespace {
+
+// CYRILLIC CAPITAL LETTER ZHE: a letter a user may well type, which Windows-1250 lacks.
+constexpr char32_t kUnsendable = 0x0416;
+
+struct UnopenedTemplate {
+    std::uint32_t id;
+    const char* reason;
+};
+
+// Short on purpose: a template with typed text belongs in an opener.
+constexpr UnopenedTemplate kUnopened[] = {
+    { 0, "" },
+    { IDD_DEFAULT_SELECTION, "a page of the options sheet: its Add asks the same check (DefaultsPage test)" },
+    { IDD_SORT, "the combo boxes pick columns of the list window: nothing typed is sent" },
+    { IDD_WINDOW_TITLE, "the list window's own title, kept in the workspace: never sent to the host" },
+};
+
+bool IsProductModule(std::string_view module)
+{
+    return module.starts_with("kvcore") || module.starts_with("kv32");
+}
+
+std::map<uint32_t, std::string> TemplatesWithTypedText()
+{
+    std::map<uint32_t, std::string> found;
+    for (const fw::ResourceSet& set : fw::resourceSets())
+        if (IsProductModule(set.module))
+            for (const fw::DialogTemplate& t : set.dialogs)
+                for (const fw::ControlDef& c : t.controls)
+                    if (KvTypedTextControl(c))
+                        found[t.id] = t.titleEn;
+    return found;
+}
+
+// The fields of the dialog's own template that the user can type into as it stands.
+std::vector<uint32_t> OpenTextFields(fw::Dialog& d)
+{
+    std::vector<uint32_t> ids;
+    if (const fw::DialogTemplate* t = fw::findDialog(d.templateId()))
+        for (const fw::ControlDef& c : t->controls)
+            if (KvTypedTextControl(c) && d.item(c.id) != nullptr && d.item(c.id)->isVisibleTo(&d)
+                && d.item(c.id)->isEnabled())
+                ids.push_back(c.id);
+    return ids;
+}
+
+// The widget that takes the keys of a field.
+QWidget* KeyTarget(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo != nullptr && combo->lineEdit() != nullptr)
+        return combo->lineEdit();
+    return field;
+}
+
+QString Shown(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(KeyTarget(field)))
+        return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    return {};
+}
+
+void Restore(QWidget* field, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(KeyTarget(field)))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->setPlainText(text);
+}
+
+void TypeCharacter(QWidget* field, char32_t character)
+{
+    QWidget* target = KeyTarget(field);
+    const QString text = QString::fromUcs4(&character, 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+using TypedTextCheck = numbertest::NumberDialogFixture;
+
+TEST_F(TypedTextCheck, EveryTypedTextFieldRefusesACharacterTheHostCannotCarryAndSendsNothing)
+{
+    Kv32RegisterDialogTemplates();
+    std::vector<numbertest::DialogOpener> openers(
+        numbertest::DialogOpeners().begin(), numbertest::DialogOpeners().end());
+    openers.insert(openers.end(), TextDialogOpeners().begin(), TextDialogOpeners().end());
+    const std::map<uint32_t, std::string> withText = TemplatesWithTypedText();
+    std::set<uint32_t> checked;
+    size_t fieldsChecked = 0;
+    size_t byOk = 0;
+    for (const bool hungarian : { false, true }) {
+        kv32test::Language language(hungarian);
+        const std::string expected = KvUnsendableMessage(kUnsendable);
+        for (const numbertest::DialogOpener& opener : openers) {
+            const std::string where = std::string(hungarian ? "hu " : "en ") + opener.name;
+            opener.open(router, [&](fw::Dialog& dlg, const std::function<void(fw::Dialog&)>& prepare) {
+                if (withText.count(dlg.templateId()) == 0)
+                    return;
+                fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                    ASSERT_TRUE(fw::test::showActive(d)) << where;
+                    prepare(d);
+                    const std::vector<uint32_t> fields = OpenTextFields(d);
+                    // A dialog opened with its text fields closed is checked by another opener of
+                    // its class (the coverage check at the end says so).
+                    for (const uint32_t id : fields) {
+                        const std::string name = where + ", field " + std::to_string(id);
+                        QWidget* field = d.item(id);
+                        const QString before = Shown(field);
+                        d.gotoItem(id);
+                        TypeCharacter(field, kUnsendable);
+                        ASSERT_TRUE(Shown(field).contains(QString::fromUcs4(&kUnsendable, 1))) << name;
+                        const size_t sentBefore = router.Requests().size();
+                        fw::test::Script boxes;
+                        boxes.answerMessageBox(fw::IDOK);
+                        if (d.isItemEnabled(fw::kIdOk)) {
+                            d.userClick(fw::kIdOk);
+                            ++byOk;
+                        } else {
+                            // OK is off until the rest is filled in (or another button sends): the
+                            // check every send asks first finds the field as it stands.
+                            EXPECT_FALSE(KvSendableFields(d)) << name;
+                        }
+                        ASSERT_EQ(boxes.messageBoxes().size(), 1u) << name;
+                        EXPECT_EQ(boxes.messageBoxes()[0], expected) << name;
+                        EXPECT_TRUE(d.isVisible()) << name << ": the dialog stays open";
+                        EXPECT_EQ(d.focusId(), id) << name << ": the field has the focus";
+                        EXPECT_EQ(router.Requests().size(), sentBefore) << name << ": nothing is sent";
+                        Restore(field, before);
+                        checked.insert(d.templateId());
+                        ++fieldsChecked;
+                    }
+                    d.onCancel();
+                });
+            });
+        }
+    }
+    std::set<uint32_t> unopened;
+    for (const UnopenedTemplate& u : std::span(kUnopened).subspan(1)) {
+        unopened.insert(u.id);
+        EXPECT_EQ(checked.count(u.id), 0u) << "template " << u.id << " is checked after all: " << u.reason;
+    }
+    for (const auto& [id, title] : withText)
+        EXPECT_TRUE(checked.count(id) != 0 || unopened.count(id) != 0)
+            << "template " << id << " (" << title
+            << ") has typed text fields but no dialog class of it is checked";
+    EXPECT_LE(std::size(kUnopened), 5u) << "the list of templates not opened is meant to stay short";
+    EXPECT_GT(fieldsChecked, 40u);
+    EXPECT_GT(byOk * 4, fieldsChecked * 3) << "most fields are refused as the user meets it, by OK";
+}
+
+} // namespace
+} // namespace texttest
