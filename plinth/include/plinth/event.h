@@ -7,8 +7,6 @@ typedef struct PlinthEvent PlinthEvent;
 
 // Creates a manual-reset event, initially blocked. Null when the key is already
 // in use or the persist server could not take a hold on it.
-// The persist server holds only so many objects for one user: past that, null
-// with errno EDQUOT.
 PLINTH_API PlinthEvent* EventCreate(int key);
 // Opens an existing event; null when there is none.
 PLINTH_API PlinthEvent* EventOpen(int key);

@@ -7,8 +7,6 @@ typedef struct PlinthMutex PlinthMutex;
 
 // Creates a mutex nobody owns yet. Null when the key is in use or the persist
 // server could not take a hold on it.
-// The persist server holds only so many objects for one user: past that, null
-// with errno EDQUOT.
 PLINTH_API PlinthMutex* MutexCreate(int key);
 PLINTH_API PlinthMutex* MutexOpen(int key);
 // Waits without limit until the calling thread owns the mutex; a thread that owns

@@ -6,10 +6,6 @@
 
 typedef struct PlinthReslock PlinthReslock;
 
-// Creates a reader/writer lock of 20 reader slots. Null when the key is in use or
-// the persist server could not take a hold on it.
-// The persist server holds only so many objects for one user: past that, null
-// with errno EDQUOT.
 PLINTH_API PlinthReslock* ReslockCreate(int key);
 PLINTH_API PlinthReslock* ReslockOpen(int key);
 // All four wait without limit. 1 on success, 0 on an invalid handle or a

@@ -9,8 +9,6 @@ typedef struct PlinthShmem PlinthShmem;
 // Creates a zero-filled block of size bytes and maps it for reading and writing.
 // Null for size 0, a key already in use, or when the persist server could not
 // take a hold on it.
-// The persist server holds only so many objects for one user: past that, null
-// with errno EDQUOT.
 PLINTH_API PlinthShmem* ShmemCreate(int key, size_t size);
 // Opens and maps the whole of an existing block; key 0 always fails.
 PLINTH_API PlinthShmem* ShmemOpen(int key);

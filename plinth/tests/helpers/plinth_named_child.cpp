@@ -284,17 +284,19 @@ int reslock_pair(int lock_key, int log_key, std::uint32_t code, Sight sight)
 
 // The pair in a pid namespace of its own that keeps this /proc, under a first
 // process that collects them as its namespace's init does.
-int reslock_pair_in_pid_namespace(int lock_key, int log_key, std::uint32_t code)
+[[noreturn]] void reslock_pair_in_pid_namespace(int lock_key, int log_key, std::uint32_t code)
 {
     if (unshare(CLONE_NEWPID) != 0)
-        return 6;
+        _exit(6);
     const pid_t init = fork_tied();
     if (init == 0)
         _exit(reslock_pair(lock_key, log_key, code, Sight::outer_proc));
     int status = 0;
-    if (init < 0 || waitpid(init, &status, 0) != init || !WIFEXITED(status))
-        return 6;
-    return WEXITSTATUS(status);
+    const int result
+        = init < 0 || waitpid(init, &status, 0) != init || !WIFEXITED(status) ? 6 : WEXITSTATUS(status);
+    // With its namespace's init gone this process can start no other, not even
+    // the helper that the leak checker starts at exit.
+    _exit(result);
 }
 
 // The state letter of this process as others see it: that of its main thread.
@@ -396,7 +398,7 @@ int main(int argc, char** argv)
     if (command == "reslock-pair-hidden-by-proc")
         return reslock_pair(a, b, static_cast<std::uint32_t>(c), Sight::hidden_by_proc);
     if (command == "reslock-pair-in-pid-namespace")
-        return reslock_pair_in_pid_namespace(a, b, static_cast<std::uint32_t>(c));
+        reslock_pair_in_pid_namespace(a, b, static_cast<std::uint32_t>(c));
     if (command == "reslock-write-without-descriptors")
         return reslock_write_without_descriptors(a, b, static_cast<std::uint32_t>(c));
     return 4;
