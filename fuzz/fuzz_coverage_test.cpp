@@ -38,33 +38,65 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-// A fuzz target as fuzz/ declares it: its source and its corpus folder.
+// A fuzz target as fuzz/ declares it: its source file, that file's text and its corpus folder.
 struct FuzzTarget {
+    std::string file;
     std::string source;
     fs::path corpus;
 };
 
-std::map<std::string, FuzzTarget> DeclaredTargets()
-{
+struct DeclaredFuzz {
     std::map<std::string, FuzzTarget> targets;
+    // What the fragments add that the forms above do not take apart, so a
+    // target written another way is not silently left out of every check.
+    std::vector<std::string> unread;
+};
+
+DeclaredFuzz ReadFragments()
+{
+    DeclaredFuzz declared;
     const fs::path fuzz = SourceDir() / "fuzz";
     const std::regex add(R"(kv_add_fuzz\((\w+)\s+SOURCES\s+\$\{CMAKE_CURRENT_SOURCE_DIR\}/(\w+\.cpp)[^)]*CORPUS\s+\$\{CMAKE_CURRENT_SOURCE_DIR\}/([\w/]+))");
     const std::regex loop(R"(foreach\(target\s+([\w ]+)\))");
+    const std::regex anyAdd(R"(kv_add_fuzz\(\s*([^\s)]+))");
     for (const auto& entry : fs::directory_iterator(fuzz)) {
         if (entry.path().extension() != ".cmake")
             continue;
         const std::string text = ReadText(entry.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), add), end; m != end; ++m)
-            targets[(*m)[1]] = { ReadText(fuzz / (*m)[2].str()), fuzz / (*m)[3].str() };
+        std::set<std::string> read;
+        for (std::sregex_iterator m(text.begin(), text.end(), add), end; m != end; ++m) {
+            declared.targets[(*m)[1]]
+                = { (*m)[2].str(), ReadText(fuzz / (*m)[2].str()), fuzz / (*m)[3].str() };
+            read.insert((*m)[1]);
+        }
         // A fragment that adds several targets from one loop names each target's source and corpus after it.
-        std::smatch names;
-        if (std::regex_search(text, names, loop)) {
-            std::istringstream list(names[1].str());
+        bool looped = false;
+        for (std::sregex_iterator m(text.begin(), text.end(), loop), end; m != end; ++m) {
+            looped = true;
+            std::istringstream list((*m)[1].str());
             for (std::string name; list >> name;)
-                targets[name] = { ReadText(fuzz / (name + ".cpp")), fuzz / "corpus" / name };
+                declared.targets[name]
+                    = { name + ".cpp", ReadText(fuzz / (name + ".cpp")), fuzz / "corpus" / name };
+        }
+        for (std::sregex_iterator m(text.begin(), text.end(), anyAdd), end; m != end; ++m) {
+            const std::string name = (*m)[1].str();
+            if (!read.count(name) && !(looped && name == "${target}"))
+                declared.unread.push_back(entry.path().filename().string() + ": " + name);
         }
     }
-    return targets;
+    return declared;
+}
+
+// Whether a source defines the entry point of a fuzz target (the replay main only calls it).
+bool DefinesFuzzEntry(const std::string& text)
+{
+    static const std::regex entry(R"(LLVMFuzzerTestOneInput\s*\([^)]*\)\s*\{)");
+    return std::regex_search(text, entry);
+}
+
+std::map<std::string, FuzzTarget> DeclaredTargets()
+{
+    return ReadFragments().targets;
 }
 
 bool HasSeeds(const fs::path& corpus)
@@ -97,7 +129,7 @@ const std::string& ProgramSource()
 {
     static const std::string all = [] {
         std::string text;
-        for (const char* module : { "kvcore", "kv32", "fw", "plinth", "vorl", "plugins", "hostsim" }) {
+        for (const char* module : { "kvcore", "kv32", "fw", "plinth", "vorl", "plugins", "hostsim", "mox" }) {
             for (const auto& item : fs::recursive_directory_iterator(SourceDir() / module)) {
                 const fs::path& path = item.path();
                 if (item.is_regular_file() && path.string().find("/tests/") == std::string::npos
@@ -418,6 +450,8 @@ constexpr FileReader kFileReaders[] = {
     { "document archives", "fw::Archive", "fw_archive" },
     { "configuration files", "findValue", "plinth_config_ini" },
     { "profile files", "Profile", "fw_profile" },
+    { "workspace file, restored whole (toolbar record, window placement)", "RestoreWorkspace",
+        "kv32_workspace" },
     { "compiled language files", "lang::decode", "plinth_lang_compiled" },
     { "language string sources", "compileSource", "plinth_lang_source" },
 };
@@ -457,14 +491,20 @@ constexpr ByteReader kByteReaders[] = {
     { "the simulated exchange's requests", "Dispatcher", "exchange_dispatch" },
 };
 
-TEST(FuzzCoverage, EveryReaderOfTheRouterAndItsPluginsHasATarget)
+// Each reader is in the source, and its target is built, has seeds and reaches it.
+template <std::size_t N> void ExpectTargetsReach(const ByteReader (&readers)[N])
 {
     const auto targets = DeclaredTargets();
-    for (const ByteReader& r : kByteReaders) {
+    for (const ByteReader& r : readers) {
         EXPECT_NE(ProgramSource().find(r.reader), std::string::npos)
             << r.bytes << ": no " << r.reader << " in the source";
         EXPECT_EQ(TargetFault(targets, r.target, r.reader), "") << r.bytes;
     }
+}
+
+TEST(FuzzCoverage, EveryReaderOfTheRouterAndItsPluginsHasATarget)
+{
+    ExpectTargetsReach(kByteReaders);
     // Every plug-in's reader of plug-in packets, found in the source, has an entry above.
     const std::regex pluginReader(R"(\bint\s+(\w*OnRecvPluginPkt)\s*\(\s*void\s*\*)");
     int found = 0;
@@ -484,6 +524,64 @@ TEST(FuzzCoverage, EveryReaderOfTheRouterAndItsPluginsHasATarget)
         }
     }
     EXPECT_GE(found, 4) << "the source scan found too few readers of plug-in packets";
+}
+
+// ---------------------------------------------------------------------------
+// The workstation's other readers and the toolkit.
+
+constexpr ByteReader kOtherReaders[] = {
+    { "reply packets through the program's receivers", "VORLTransaction", "kv32_reply_dispatch" },
+    { "records through the reference and trading tables' decoders", "OnPostReceive",
+        "kv32_reference_tables" },
+    { "host record fields", "Vorl2Long", "kvcore_codecs" },
+    { "the news text reply", "DecodeNewsTextReply", "kv32_news_text" },
+    { "the automation interface's order", "KvAutomationOrderRecord", "kv32_automation_order" },
+    { "the toolkit's BER keys and identifiers", "rsa_ber_key", "mox_ber_fuzz" },
+    { "a peer's enciphered payloads and key blobs", "MOXKeyInitRSABuffer", "mox_payload_fuzz" },
+};
+
+TEST(FuzzCoverage, EveryOtherReaderHasATarget)
+{
+    ExpectTargetsReach(kOtherReaders);
+}
+
+// The other way round: every target that fuzz/ builds is one that a check
+// above names, so none can go away, or come in, without this file saying what
+// it reaches. The targets come from the fragments and the sources of fuzz/.
+TEST(FuzzCoverage, EveryTargetThatFuzzBuildsIsNamedHere)
+{
+    const DeclaredFuzz declared = ReadFragments();
+    ASSERT_GT(declared.targets.size(), 30U) << "the fragments of fuzz/ gave too few targets";
+    for (const std::string& unread : declared.unread)
+        ADD_FAILURE() << "a fuzz target added in a form this check does not read: " << unread;
+
+    std::set<std::string> named;
+    for (const Receiver& r : kReceivers)
+        named.insert(r.target);
+    for (const FileReader& r : kFileReaders)
+        named.insert(r.target);
+    for (const ByteReader& r : kByteReaders)
+        named.insert(r.target);
+    for (const ByteReader& r : kOtherReaders)
+        named.insert(r.target);
+    std::set<std::string> sources;
+    for (const auto& [name, target] : declared.targets) {
+        sources.insert(target.file);
+        EXPECT_TRUE(named.count(name))
+            << "fuzz target " << name << " is named by no check of fuzz_coverage_test.cpp";
+        EXPECT_TRUE(DefinesFuzzEntry(target.source))
+            << "fuzz target " << name << ": " << target.file << " is no fuzz target's source";
+    }
+    for (const std::string& name : named)
+        EXPECT_TRUE(declared.targets.count(name)) << name << " is named here but fuzz/ builds no such target";
+    // A target's source in fuzz/ that no fragment builds is fuzzed by nobody.
+    for (const auto& entry : fs::directory_iterator(SourceDir() / "fuzz")) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".cpp" && DefinesFuzzEntry(ReadText(entry.path()))) {
+            EXPECT_TRUE(sources.count(file))
+                << file << " is a fuzz target's source that no fuzz/*.cmake builds";
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "named_object.h"
 
+#include <cerrno>
+
 #include "persist_client.h"
 #include "persist_wire.h"
 
@@ -37,9 +39,18 @@ std::optional<Segment> create_object(int type, int key, std::size_t size, const 
         return segment;
     // A named object never exists without the server holding it: it would vanish
     // with its creator.
-    if (persist::PersistAccept(type, key) != 1)
+    if (persist::PersistAccept(type, key) != 1) {
+        abandon(segment);
         return std::nullopt;
+    }
     return segment;
+}
+
+void abandon(std::optional<Segment>& segment)
+{
+    const int error = errno;
+    segment.reset();
+    errno = error;
 }
 
 std::optional<Segment> open_object(int type, int key, std::optional<sync::CellKind> kind)

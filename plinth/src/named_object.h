@@ -16,8 +16,10 @@ namespace plinth::named {
 // private for key 0, otherwise published under the type's name for key.
 std::optional<Segment> create_segment(int type, int key, std::size_t size, const Segment::Initialiser& init);
 // create_segment, then the persist server's hold for a named key; nothing is left
-// behind when the server refuses.
+// behind when the server refuses, and errno still says why it refused.
 std::optional<Segment> create_object(int type, int key, std::size_t size, const Segment::Initialiser& init);
+// Closes a segment that is given up, leaving errno as the failure that gave it up set it.
+void abandon(std::optional<Segment>& segment);
 // Opens the named object of type and key; a segment of another kind is refused.
 std::optional<Segment> open_object(int type, int key, std::optional<sync::CellKind> kind);
 // Lets the persist server go first when condemned and named, then closes.

@@ -312,6 +312,14 @@ bool Segment::read_header(void* buffer, std::size_t length) const
     return fd_ >= 0 && pread(fd_, buffer, length, 0) == static_cast<ssize_t>(length);
 }
 
+bool Segment::same_file(const Segment& other) const
+{
+    struct stat mine { };
+    struct stat theirs { };
+    return fd_ >= 0 && other.fd_ >= 0 && fstat(fd_, &mine) == 0 && fstat(other.fd_, &theirs) == 0
+        && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
 bool Segment::protect(bool writable)
 {
     if (base_ == nullptr)

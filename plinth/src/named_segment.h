@@ -45,6 +45,8 @@ public:
     bool valid() const { return fd_ >= 0 || base_ != nullptr; }
     // Reads the first bytes without a mapping (kind checks in the persist server).
     bool read_header(void* buffer, std::size_t length) const;
+    // Whether both are holds on one and the same object (not merely one name).
+    bool same_file(const Segment& other) const;
     bool protect(bool writable);
     // Lets go of the hold; the last holder removes the name. False when the system
     // refused to unmap or close.

@@ -216,6 +216,10 @@ int PersistAccept(int type, int key)
             return 0;
         outcome = exchange(request, reply);
     }
+    if (outcome == Outcome::answered && reply.result == kHoldsExhausted) {
+        errno = EDQUOT;
+        return 0;
+    }
     return outcome == Outcome::answered && reply.result == 1 ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 // The persist server: one process per namespace that holds every named object
 // plinth creates, so the objects outlive the processes that made them.
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <list>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,11 +26,15 @@ using Clock = std::chrono::steady_clock;
 
 // A client that connects and then says nothing must not tie up a slot for ever.
 constexpr auto kClientIdle = std::chrono::seconds(10);
-constexpr std::size_t kMaxClients = 256;
+
+// Whose request a hold was taken for; a peer the kernel could not name counts
+// as one user of its own.
+constexpr uid_t kUnknownUser = static_cast<uid_t>(-1);
 
 struct Held {
     std::int32_t key;
     named::Segment segment;
+    uid_t owner;
 };
 
 struct Client {
@@ -67,8 +73,9 @@ bool holds_expected_kind(int type, const named::Segment& segment)
 
 class Server {
 public:
-    explicit Server(int listen_fd)
+    Server(int listen_fd, std::size_t holds_per_user)
         : listen_fd_(listen_fd)
+        , holds_per_user_(holds_per_user)
     {
     }
     Server(const Server&) = delete;
@@ -172,7 +179,7 @@ private:
         std::vector<PersistHeldObject> records;
         switch (request.operation) {
         case Operation::accept:
-            result = accept(request.type, request.key);
+            result = accept(request.type, request.key, client.peer ? client.peer->uid : kUnknownUser);
             break;
         case Operation::release:
             result = release(request.type, request.key);
@@ -204,7 +211,10 @@ private:
         send_all(client.fd, reply.data(), reply.size());
     }
 
-    std::int32_t accept(int type, int key)
+    // Every user of the machine asks through the same server, and each hold
+    // keeps a descriptor: an object already held is not held again, and one
+    // user's holds are bounded so that the others' go on being served.
+    std::int32_t accept(int type, int key, uid_t owner)
     {
         const char* pattern = name_pattern(type);
         if (pattern == nullptr)
@@ -215,8 +225,19 @@ private:
         auto segment = named::Segment::open(*name, false);
         if (!segment || !holds_expected_kind(type, *segment))
             return 0;
+        for (const Held& held : held_[type]) {
+            if (held.key == key && held.segment.same_file(*segment))
+                return 1;
+        }
+        std::size_t& holds = holds_by_user_[owner];
+        if (holds >= holds_per_user_) {
+            std::fprintf(stderr, "Refused to hold more for user %d: type=%d keyId=%d, %zu held\n",
+                static_cast<int>(owner), type, key, holds);
+            return kHoldsExhausted;
+        }
         std::fprintf(stderr, "Opening resource handle: type=%d keyId=%d name=%s\n", type, key, name->c_str());
-        held_[type].push_front(Held { key, std::move(*segment) });
+        held_[type].push_front(Held { key, std::move(*segment), owner });
+        ++holds;
         return 1;
     }
 
@@ -228,6 +249,9 @@ private:
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->key == key) {
                 std::fprintf(stderr, "Closing resource handle: type=%d keyId=%d\n", type, key);
+                if (auto holds = holds_by_user_.find(it->owner);
+                    holds != holds_by_user_.end() && --holds->second == 0)
+                    holds_by_user_.erase(holds);
                 list.erase(it);
                 return 1;
             }
@@ -258,6 +282,8 @@ private:
     }
 
     int listen_fd_;
+    const std::size_t holds_per_user_;
+    std::map<uid_t, std::size_t> holds_by_user_;
     bool stopping_ = false;
     std::vector<Client> clients_;
     std::array<std::list<Held>, kResourceTypes> held_;
@@ -286,6 +312,15 @@ PLINTH_API int SysRunPersistServer(void)
         ::close(fd);
         return 1;
     }
-    Server server(fd);
+    // Each hold keeps a descriptor: take all the system allows, and bound each
+    // user's holds by that.
+    rlimit descriptors {};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+        descriptors.rlim_cur = 1024;
+    Server server(fd, holds_per_user(descriptors.rlim_cur));
     return server.run();
 }

@@ -3,7 +3,8 @@
 // object names, the server's socket address and the fixed request/reply frames.
 //
 // Request, 16 bytes: magic u32, operation u32, resource type i32, key i32.
-// Reply header, 8 bytes: result i32 (1 done, 0 nothing done, kRefused), record
+// Reply header, 8 bytes: result i32 (1 done, 0 nothing done, kRefused,
+// kHoldsExhausted), record
 // count u32; a query reply is followed by that many 8-byte records (key i32,
 // kind i32). All little-endian.
 #include <sys/socket.h>
@@ -39,6 +40,16 @@ constexpr std::uint32_t kRequestMagic = 0x53504c50; // "PLPS"
 constexpr int kAlreadyRunning = 183;
 // The answer to a request the asker may not make (a stop by another user).
 constexpr std::int32_t kRefused = -1;
+// The answer to a hold asked by a user for whom the server already holds as
+// many objects as it holds for any one user.
+constexpr std::int32_t kHoldsExhausted = -2;
+// Connections the server serves at once.
+constexpr std::size_t kMaxClients = 256;
+// How many objects the server holds for one user, given the descriptors it may
+// open: every hold keeps one, so no user may take more than a quarter of those
+// left beside its connections, and none more than a router with all its client
+// slots needs.
+std::size_t holds_per_user(std::uint64_t descriptors);
 // Far beyond any real count; a larger claim in a reply is a corrupt frame.
 constexpr std::uint32_t kMaxRecords = 1u << 20;
 

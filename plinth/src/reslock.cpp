@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <cerrno>
+
 #include <memory>
 #include <new>
 
@@ -139,8 +141,12 @@ PLINTH_API PlinthReslock* ReslockCreate(int key)
         int held_resource = persist::PersistAccept(persist::kReslockResourceType, key);
         int held_control = held_resource == 1 ? persist::PersistAccept(persist::kReslockControlType, key) : 0;
         if (held_resource != 1 || held_control != 1) {
+            const int error = errno;
             if (held_resource == 1)
                 persist::PersistRelease(persist::kReslockResourceType, key);
+            errno = error;
+            named::abandon(control);
+            named::abandon(resource);
             return nullptr;
         }
     }

@@ -30,13 +30,16 @@ struct ProcessIdentity {
     std::uint32_t pid = 0;
     std::uint64_t started = 0;
     std::uint64_t pid_namespace = 0;
+    // Whether /proc shows the processes of our own pid namespace: only then is
+    // /proc/<pid> the process that has that id for us.
+    bool proc_is_ours = false;
 };
 
-// The start of /proc/<pid>/<entry> as a string; false when it cannot be read.
-template <std::size_t Size> bool read_proc(std::uint32_t pid, const char* entry, char (&text)[Size])
+// The start of /proc/<process>/<entry> as a string; false when it cannot be read.
+template <std::size_t Size> bool read_proc(const char* process, const char* entry, char (&text)[Size])
 {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%u/%s", pid, entry);
+    std::snprintf(path, sizeof path, "/proc/%s/%s", process, entry);
     std::FILE* file = std::fopen(path, "re");
     if (file == nullptr)
         return false;
@@ -47,10 +50,10 @@ template <std::size_t Size> bool read_proc(std::uint32_t pid, const char* entry,
 }
 
 // The state letter and start time of a process, from its stat file.
-bool read_stat(std::uint32_t pid, char& state, std::uint64_t& started)
+bool read_stat(const char* process, char& state, std::uint64_t& started)
 {
     char text[1024];
-    if (!read_proc(pid, "stat", text))
+    if (!read_proc(process, "stat", text))
         return false;
     // The name in parentheses may hold anything: the fields are counted after it.
     const char* at = std::strrchr(text, ')');
@@ -67,20 +70,59 @@ bool read_stat(std::uint32_t pid, char& state, std::uint64_t& started)
     return true;
 }
 
+bool read_stat(std::uint32_t pid, char& state, std::uint64_t& started)
+{
+    char process[16];
+    std::snprintf(process, sizeof process, "%u", pid);
+    return read_stat(process, state, started);
+}
+
 std::uint64_t own_pid_namespace()
 {
     struct stat info { };
     return stat("/proc/self/ns/pid", &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
 }
 
+// A /proc mounted for an outer pid namespace (a process started in a pid
+// namespace of its own that kept its parent's /proc) names every process by
+// its outer id: /proc/<our id for the holder> is somebody else there. Ours
+// when /proc/self carries our own id and the kernel lists us in one namespace
+// only, counted from the one that mounted this /proc.
+bool proc_is_ours(std::uint32_t pid)
+{
+    char link[32];
+    const ssize_t length = readlink("/proc/self", link, sizeof link - 1);
+    if (length <= 0)
+        return false;
+    link[length] = '\0';
+    char* end = nullptr;
+    if (std::strtoul(link, &end, 10) != pid || *end != '\0')
+        return false;
+    char text[4096];
+    if (!read_proc("self", "status", text))
+        return false;
+    const char* line = std::strstr(text, "\nNStgid:");
+    // Kernels that do not tell have only the id to go by.
+    if (line == nullptr)
+        return true;
+    int ids = 0;
+    for (const char* at = line + 8; *at != '\0' && *at != '\n'; ++at) {
+        if (*at >= '0' && *at <= '9' && (at[-1] == '\t' || at[-1] == ' ' || at[-1] == ':'))
+            ++ids;
+    }
+    return ids == 1;
+}
+
 ProcessIdentity own_identity()
 {
     ProcessIdentity me;
     me.pid = static_cast<std::uint32_t>(getpid());
+    // Our own entry is ours whichever pid namespace /proc shows.
     char state = 0;
-    if (!read_stat(me.pid, state, me.started))
+    if (!read_stat("self", state, me.started))
         me.started = 0;
     me.pid_namespace = own_pid_namespace();
+    me.proc_is_ours = proc_is_ours(me.pid);
     return me;
 }
 
@@ -90,31 +132,24 @@ ProcessIdentity own_identity()
 // one ends. False when it cannot be told.
 bool whole_group_ended(std::uint32_t pid)
 {
+    char process[16];
+    std::snprintf(process, sizeof process, "%u", pid);
     char text[4096];
-    if (!read_proc(pid, "status", text))
+    if (!read_proc(process, "status", text))
         return false;
     const char* line = std::strstr(text, "\nThreads:");
     return line != nullptr && std::strtol(line + 9, nullptr, 10) == 1;
 }
 
-// Whether the process has no /proc entry: only trusted while /proc is there at
-// all (our own entry is), and only on a clear "no such entry".
-bool proc_entry_missing(std::uint32_t pid)
-{
-    struct stat info { };
-    if (stat("/proc/self", &info) != 0)
-        return false;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%u", pid);
-    return stat(path, &info) != 0 && errno == ENOENT;
-}
-
 // Whether the holder of a record has ended. Breaking the lock of a live holder
-// lets a writer in beside a reader, so only the kernel's word counts: the
-// process is not there, or the one there now started at another time. Anything
-// that cannot be checked (no descriptor left to read /proc with, say) leaves
-// the holder alive for the next look. Only a process of our own pid namespace
-// can be judged; one whose identity is not written yet is alive.
+// lets a writer in beside a reader, so only the kernel's word counts: no
+// process has the id any more, or the one that has it now started at another
+// time (or has ended, waiting to be collected). A missing /proc entry proves
+// nothing: /proc may hide other users' processes. Anything that cannot be
+// checked (another user's process under a /proc that hides it, a /proc of
+// another pid namespace, no descriptor left to read it with) leaves the holder
+// alive for the next look, until the id is free. Only a process of our own
+// pid namespace can be judged; one whose identity is not written yet is alive.
 bool holder_gone(const HolderRecord& record, std::uint32_t pid, const ProcessIdentity& me)
 {
     const std::uint64_t started = record.started.load();
@@ -123,8 +158,8 @@ bool holder_gone(const HolderRecord& record, std::uint32_t pid, const ProcessIde
         return false;
     if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return true;
-    if (proc_entry_missing(pid))
-        return true;
+    if (!me.proc_is_ours)
+        return false;
     char state = 0;
     std::uint64_t now_started = 0;
     if (!read_stat(pid, state, now_started))

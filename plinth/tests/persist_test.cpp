@@ -1,6 +1,7 @@
 #include "plinth/persist.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "../src/persist_wire.h"
 #include "named_test_support.h"
@@ -93,13 +95,15 @@ TEST_F(PersistTest, ServerAnswersWithItsRealResult)
     EXPECT_EQ(persist::PersistAccept(5, 2), 0);
     EXPECT_EQ(persist::PersistAccept(-1, 2), 0);
     EXPECT_EQ(persist::PersistRelease(persist::kEventType, 3), 0);
-    // Held twice: one release lets go of the newer hold only.
+    // Asked to hold it again: answered as the hold already kept, which one
+    // release lets go of.
     EXPECT_EQ(persist::PersistAccept(persist::kEventType, 2), 1);
-    EXPECT_EQ(held().size(), 2u);
-    EXPECT_EQ(persist::PersistRelease(persist::kEventType, 2), 1);
     EXPECT_TRUE(same(held(), { { 2, PERSIST_KIND_EVENT } }));
-    EXPECT_EQ(EventClose(EventCondemn(event)), 1);
+    EXPECT_EQ(persist::PersistRelease(persist::kEventType, 2), 1);
     EXPECT_TRUE(held().empty());
+    EXPECT_TRUE(segment_exists(ns_, "eventPLNT2")) << "still ours";
+    EXPECT_EQ(EventClose(EventCondemn(event)), 1);
+    EXPECT_FALSE(segment_exists(ns_, "eventPLNT2"));
 }
 
 TEST_F(PersistTest, CreateFailsWithoutAServerAndLeavesNothing)
@@ -290,6 +294,113 @@ TEST_F(PersistTest, OneServerServesEveryUserAndOnlyItsOwnStopsIt)
     EXPECT_TRUE(held().empty());
     EXPECT_EQ(SysStopPersistServer(), 1);
     EXPECT_EQ(persist::server_pid(), 0);
+}
+
+int held_count()
+{
+    int count = -1;
+    return SysQueryPersistServer(nullptr, 0, &count) == 1 ? count : -1;
+}
+
+// Starts the server as plinth_o does for a user who may open `descriptors`
+// files; true once it answers.
+bool start_server_with_descriptors(rlim_t descriptors)
+{
+    const std::string program = bin_dir() + "/plinth_o";
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit { descriptors, descriptors };
+        if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
+            execl(program.c_str(), "plinth_o", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One server holds every user's objects, a descriptor each: the holds of one
+// user are bounded, so that asking past the bound (a runaway program, or one
+// that means harm) gets a refusal that the Create functions report, while
+// another user's holds go on being served. A hold asked for again is answered
+// as the one already kept and costs nothing.
+TEST_F(PersistTest, EachUsersHoldsAreBoundedAndOthersAreStillServed)
+{
+    constexpr rlim_t kDescriptors = 512;
+    ASSERT_TRUE(start_server_with_descriptors(kDescriptors));
+    const int bound = static_cast<int>(persist::holds_per_user(kDescriptors));
+    ASSERT_GE(bound, 8);
+    ASSERT_LT(bound, 200) << "a bound this test can reach";
+    constexpr int kFirstKey = 100;
+    std::vector<PlinthEvent*> events;
+    for (int i = 0; i < bound; ++i) {
+        events.push_back(EventCreate(kFirstKey + i));
+        ASSERT_NE(events.back(), nullptr) << "hold " << i + 1 << " of " << bound;
+    }
+    EXPECT_EQ(held_count(), bound);
+
+    // Past the bound every kind of object is refused with a clear error, and
+    // nothing of it is left behind.
+    const int past = kFirstKey + bound;
+    struct Kind {
+        const char* name;
+        std::function<bool()> create;
+        std::vector<std::string> segments;
+    } const kinds[] = {
+        { "event", [&] { return EventCreate(past) != nullptr; }, { "eventPLNT" } },
+        { "mutex", [&] { return MutexCreate(past) != nullptr; }, { "mutexPLNT" } },
+        { "shared memory", [&] { return ShmemCreate(past, 64) != nullptr; }, { "mmfPLNTshm" } },
+        { "reader/writer lock", [&] { return ReslockCreate(past) != nullptr; },
+            { "_PLNTreslk", "_PLNTctllk" } },
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        errno = 0;
+        EXPECT_FALSE(kind.create());
+        EXPECT_EQ(errno, EDQUOT) << "the refusal is told as such";
+        for (const std::string& segment : kind.segments)
+            EXPECT_FALSE(segment_exists(ns_, segment + std::to_string(past)));
+    }
+    errno = 0;
+    EXPECT_EQ(persist::PersistAccept(persist::kEventType, past), 0) << "nothing of that name";
+    EXPECT_NE(errno, EDQUOT) << "an object that is not there is not a refusal of the bound";
+    // Held already: answered as the hold kept, at the bound as below it.
+    EXPECT_EQ(persist::PersistAccept(persist::kEventType, kFirstKey), 1);
+    EXPECT_EQ(persist::PersistAccept(persist::kEventType, kFirstKey + bound - 1), 1);
+    EXPECT_EQ(held_count(), bound);
+
+    if (geteuid() == 0) {
+        // Another user, on connections of its own, is served as before.
+        const int code = as_user(65534, [] {
+            PlinthEvent* event = EventCreate(40);
+            PlinthReslock* lock = ReslockCreate(41);
+            if (event == nullptr || lock == nullptr)
+                return 2;
+            // Its own repeated hold is answered as kept too.
+            if (persist::PersistAccept(persist::kEventType, 40) != 1)
+                return 3;
+            return EventClose(event) == 1 && ReslockClose(lock) == 1 ? 0 : 4;
+        });
+        ASSERT_NE(code, 100) << "the child could not become another user";
+        EXPECT_EQ(code, 0) << "2 not created, 3 a repeated hold refused, 4 not closed";
+        EXPECT_EQ(held_count(), bound + 2);
+        PlinthEvent* theirs = EventOpen(40);
+        PlinthReslock* their_lock = ReslockOpen(41);
+        ASSERT_TRUE(theirs && their_lock);
+        EXPECT_EQ(EventClose(EventCondemn(theirs)), 1);
+        EXPECT_EQ(ReslockClose(ReslockCondemn(their_lock)), 1);
+    }
+
+    // A release makes room for one more.
+    EXPECT_EQ(EventClose(EventCondemn(events.front())), 1);
+    events.erase(events.begin());
+    events.push_back(EventCreate(past));
+    EXPECT_NE(events.back(), nullptr);
+    EXPECT_EQ(held_count(), bound);
+    for (PlinthEvent* event : events)
+        EXPECT_EQ(EventClose(EventCondemn(event)), 1);
+    EXPECT_EQ(held_count(), 0);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's holds could not be tried: changing to another user needs root";
 }
 
 TEST_F(PersistTest, StopLetsGoOfEverything)

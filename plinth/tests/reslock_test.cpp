@@ -1,5 +1,8 @@
 #include "plinth/reslock.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <future>
 #include <memory>
 
@@ -280,6 +283,79 @@ TEST_F(ReslockTest, OnlyAHolderThatIsGoneLosesItsUnits)
             EXPECT_EQ(holder.wait(), std::optional<int>(0));
         }
         holder.kill_hard();
+        EXPECT_EQ(resource().count.load(), 20u);
+        EXPECT_EQ(control().count.load(), 1u);
+    }
+}
+
+// Why this machine cannot show another user's holder under a /proc that hides
+// it, or holders in a pid namespace that kept the outer /proc; empty when it can.
+std::string namespaces_refused()
+{
+    if (geteuid() != 0)
+        return "changing to other users and mounting /proc need root";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(1);
+        if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+            _exit(2);
+        _exit(unshare(CLONE_NEWPID) != 0 ? 3 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return "no child process to try the namespaces in";
+    switch (WEXITSTATUS(status)) {
+    case 0:
+        return {};
+    case 1:
+        return "this machine permits no mount namespace of our own";
+    case 2:
+        return "this machine permits no /proc mounted with hidepid=2";
+    default:
+        return "this machine permits no pid namespace of our own";
+    }
+}
+
+// What a holder is judged by when /proc cannot show it: a reader of another
+// user under a /proc mounted to hide other users' processes (the writer may
+// neither signal it nor see it), and a reader in a pid namespace that kept the
+// outer /proc (its id names another process there, or none). A live reader
+// keeps its hold through many looks for ended holders; a killed one is
+// recovered once its id is free.
+TEST_F(ReslockTest, AHolderThatProcCannotShowIsJudgedByTheKernel)
+{
+    if (const std::string refused = namespaces_refused(); !refused.empty())
+        GTEST_SKIP() << refused;
+    struct Case {
+        const char* name;
+        const char* pair;
+        bool killed;
+    } const cases[] = {
+        { "another user's live reader, hidden by /proc", "reslock-pair-hidden-by-proc", false },
+        { "another user's killed reader, hidden by /proc", "reslock-pair-hidden-by-proc", true },
+        { "live reader in a pid namespace with the outer /proc", "reslock-pair-in-pid-namespace", false },
+        { "killed reader in a pid namespace with the outer /proc", "reslock-pair-in-pid-namespace", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_log();
+        ChildProcess pair({ c.pair, "31", "32", std::to_string(kReaderCode) });
+        ASSERT_TRUE(wait_until([&] { return !log().empty(); }));
+        ASSERT_TRUE(wait_until([&] { return control().count.load() == 0 && resource().waiters.load() > 0; }));
+        std::vector<std::uint32_t> expected { kReaderCode, kWriterCode, kWriterCode + 1 };
+        if (c.killed) {
+            auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log_));
+            std::atomic_ref<std::uint32_t>(words[kLetGoWord]).store(2);
+        } else {
+            // Several looks for ended holders happen meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            EXPECT_EQ(log(), std::vector<std::uint32_t> { kReaderCode }) << "the writer broke in";
+            let_holder_go();
+            expected.insert(expected.begin() + 1, kReaderCode + 1);
+        }
+        EXPECT_EQ(pair.wait(), std::optional<int>(0)) << "2 no lock, 3 wrong result, 6 not set up";
+        EXPECT_EQ(log(), expected);
         EXPECT_EQ(resource().count.load(), 20u);
         EXPECT_EQ(control().count.load(), 1u);
     }

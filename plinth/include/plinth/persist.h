@@ -2,6 +2,9 @@
 // The persist server keeps every named object that plinth creates alive until
 // some process condemns and closes it. It runs as the program plinth_o, started
 // on the first named Create; PLINTH_NAMESPACE gives each namespace its own server.
+// It serves every user of the machine and holds only so many objects for each
+// (a quarter of the descriptors it may open, 8192 at most; an object already
+// held counts once): past that, the Create functions fail with errno EDQUOT.
 #include <stdint.h>
 
 #include "plinth/export.h"

@@ -2,8 +2,15 @@
 // named object from another process and reports through its exit code
 // (0 done, 1 a wait that was unblocked, 2 could not open or create, 3 wrong data,
 // 4 bad arguments, 6 could not set up the situation asked for).
+#include <grp.h>
 #include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,8 +172,8 @@ int reslock_hold(int lock_key, int log_key, bool write, std::uint32_t code)
     return 5;
 }
 
-// Takes a read, says so in the log, and holds it until the test lets go (then
-// logs code + 1 before it releases) or kills it.
+// Takes a read, says so in the log, and holds it until the test lets go (the
+// word set to 1: then logs code + 1 before it releases) or kills it.
 int reslock_read_until_told(int lock_key, int log_key, std::uint32_t code)
 {
     PlinthReslock* lock = nullptr;
@@ -175,7 +182,7 @@ int reslock_read_until_told(int lock_key, int log_key, std::uint32_t code)
         return rc;
     log_entry(log, code);
     auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log));
-    if (!within_a_minute([&] { return std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() != 0; }))
+    if (!within_a_minute([&] { return std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() == 1; }))
         return 6;
     log_entry(log, code + 1);
     if (ReslockReleaseRead(lock) != 1)
@@ -183,6 +190,113 @@ int reslock_read_until_told(int lock_key, int log_key, std::uint32_t code)
     ShmemClose(log);
     ReslockClose(lock);
     return 0;
+}
+
+// A reader and a writer of the lock that see other processes as a service does
+// behind a protected /proc, or as processes of a pid namespace of their own
+// that kept the outer /proc: the reader (logging code, code + 1) holds until
+// the test lets go (the let-go word 1), or is killed and collected here (2);
+// the writer (logging code + 100, code + 101) waits for it. 0 when both did
+// what they should, 6 when the situation could not be set up.
+enum class Sight { hidden_by_proc, outer_proc };
+
+// A child that ends with the process that runs the pair, whatever ends that.
+pid_t fork_tied()
+{
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    // A parent outside our pid namespace shows as 0.
+    if (child == 0 && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || (getppid() != parent && getppid() != 0)))
+        _exit(6);
+    return child;
+}
+
+bool become_user(uid_t user)
+{
+    return setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0;
+}
+
+// A /proc of our own that shows other users' processes to nobody but root.
+bool mount_hiding_proc()
+{
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") == 0;
+}
+
+int reslock_pair(int lock_key, int log_key, std::uint32_t code, Sight sight)
+{
+    constexpr uid_t kReaderUser = 65533;
+    constexpr uid_t kWriterUser = 65534;
+    PlinthShmem* log = ShmemOpen(log_key);
+    if (log == nullptr)
+        return 2;
+    auto* words = static_cast<std::uint32_t*>(ShmemGetPointer(log));
+    const pid_t reader = fork_tied();
+    if (reader == 0) {
+        if (sight == Sight::hidden_by_proc && !become_user(kReaderUser))
+            _exit(6);
+        _exit(reslock_read_until_told(lock_key, log_key, code));
+    }
+    if (reader < 0 || !within_a_minute([&] { return std::atomic_ref<std::uint32_t>(words[0]).load() != 0; }))
+        return 6;
+    const pid_t writer = fork_tied();
+    if (writer == 0) {
+        if (sight == Sight::hidden_by_proc) {
+            // Another user, that can neither signal the reader nor see it under /proc.
+            if (!mount_hiding_proc() || !become_user(kWriterUser))
+                _exit(6);
+            struct stat info { };
+            const std::string entry = "/proc/" + std::to_string(reader);
+            if (kill(reader, 0) == 0 || errno != EPERM || stat(entry.c_str(), &info) == 0)
+                _exit(6);
+        } else {
+            // The reader's id names another process, or none, under this /proc.
+            char link[32] = {};
+            if (readlink("/proc/self", link, sizeof link - 1) <= 0 || std::atoi(link) == getpid())
+                _exit(6);
+        }
+        _exit(reslock_use(lock_key, log_key, true, code + 100));
+    }
+    if (writer < 0)
+        return 6;
+    int writer_status = 0;
+    bool writer_ended = false;
+    within_a_minute([&] {
+        writer_ended = waitpid(writer, &writer_status, WNOHANG) == writer;
+        return writer_ended || std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() != 0;
+    });
+    if (std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() == 2)
+        kill(reader, SIGKILL);
+    int reader_status = 0;
+    waitpid(reader, &reader_status, 0);
+    if (!writer_ended && waitpid(writer, &writer_status, 0) != writer)
+        return 6;
+    const bool reader_done = std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() == 2
+        ? WIFSIGNALED(reader_status)
+        : WIFEXITED(reader_status) && WEXITSTATUS(reader_status) == 0;
+    ShmemClose(log);
+    if (!WIFEXITED(writer_status))
+        return 3;
+    if (WEXITSTATUS(writer_status) != 0)
+        return WEXITSTATUS(writer_status);
+    return reader_done ? 0 : 3;
+}
+
+// The pair in a pid namespace of its own that keeps this /proc, under a first
+// process that collects them as its namespace's init does.
+[[noreturn]] void reslock_pair_in_pid_namespace(int lock_key, int log_key, std::uint32_t code)
+{
+    if (unshare(CLONE_NEWPID) != 0)
+        _exit(6);
+    const pid_t init = fork_tied();
+    if (init == 0)
+        _exit(reslock_pair(lock_key, log_key, code, Sight::outer_proc));
+    int status = 0;
+    const int result
+        = init < 0 || waitpid(init, &status, 0) != init || !WIFEXITED(status) ? 6 : WEXITSTATUS(status);
+    // With its namespace's init gone this process can start no other, not even
+    // the helper that the leak checker starts at exit.
+    _exit(result);
 }
 
 // The state letter of this process as others see it: that of its main thread.
@@ -281,6 +395,10 @@ int main(int argc, char** argv)
         return reslock_read_until_told(a, b, static_cast<std::uint32_t>(c));
     if (command == "reslock-read-until-told-on-worker")
         reslock_read_until_told_on_worker(a, b, static_cast<std::uint32_t>(c));
+    if (command == "reslock-pair-hidden-by-proc")
+        return reslock_pair(a, b, static_cast<std::uint32_t>(c), Sight::hidden_by_proc);
+    if (command == "reslock-pair-in-pid-namespace")
+        reslock_pair_in_pid_namespace(a, b, static_cast<std::uint32_t>(c));
     if (command == "reslock-write-without-descriptors")
         return reslock_write_without_descriptors(a, b, static_cast<std::uint32_t>(c));
     return 4;
