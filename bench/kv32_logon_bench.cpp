@@ -148,6 +148,7 @@ public:
             std::fprintf(stderr, "kv32_logon_bench: the exchange did not start\n");
     }
     bool ok() const { return m_serving; }
+    pid_t pid() const { return m_host.pid(); }
 
 private:
     Process m_host;
@@ -269,14 +270,17 @@ int main(int argc, char** argv)
         std::vector<Kv32Run> results[CaseCount];
         const auto runCase = [&](Case which, int pass) {
             const std::string name = kCaseNames[which] + std::to_string(pass);
+            FreshExchange host(config, data, dir + "/day-" + name);
+            if (!host.ok())
+                return false;
+            // Once the exchange serves (its start-up is not measured): it, the router and the
+            // workstation started next share the two cores with the busy loops.
             std::optional<Contention> contention;
             if (which == Contended) {
                 contention.emplace(twoCpus);
                 pinProcess(router.pid(), twoCpus);
+                pinProcess(host.pid(), twoCpus);
             }
-            FreshExchange host(config, data, dir + "/day-" + name);
-            if (!host.ok())
-                return false;
             const std::string settings = dir + "/settings-" + name;
             std::filesystem::create_directories(settings);
             setenv("kv3userpath", settings.c_str(), 1);

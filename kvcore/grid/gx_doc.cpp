@@ -333,12 +333,20 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
     }
     // Rows that only came at the end renumber nothing: the rows added and changed are put in
     // their places as by a hint without edits, at the cost of those rows (a window that only
-    // grows while the day comes in).
+    // grows while the day comes in); more rows than that places one by one are merged in as
+    // any edits are.
     const auto* edited = dynamic_cast<const CTHint*>(changed);
     const bool onlyAppended = edited != nullptr && OnlyAppends(edited->Edits(), m, n);
-    if (edited != nullptr && !m_sortKeys.empty() && !edited->Edits().empty() && !onlyAppended) {
+    if (edited != nullptr && !m_sortKeys.empty() && !edited->Edits().empty()) {
         m_mapInOrder = false;
         m_viewHint.SetSize(static_cast<int>(n));
+        if (onlyAppended && ReplaceChangedRows(*edited, m_viewHint)) {
+            // Its marks flag every position that shows another row, as the edits' followers do.
+            m_viewHint.SetCoversMoves(true);
+            if (appendedFrom && n > m)
+                *appendedFrom = static_cast<long>(m);
+            return m_viewHint;
+        }
         if (FollowEdits(*edited, m_viewHint)) {
             if (appendedFrom && n > m)
                 *appendedFrom = static_cast<long>(m);
@@ -360,8 +368,6 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
     CTHint& view = m_viewHint;
     view.SetSize(static_cast<int>(n));
     if (ReplaceChangedRows(*changed, view)) {
-        // Its marks flag every position that shows another row, as the edits' followers do.
-        view.SetCoversMoves(onlyAppended);
         if (appendedFrom && n > m)
             *appendedFrom = static_cast<long>(m);
         return view;

@@ -61,6 +61,10 @@ bool CTGXDoc::ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks)
     for (const fw::RowHint::Range& range : changed.Ranges())
         if (range.first < static_cast<int>(m))
             return false;
+    // The rows appended alone are too many for placing one by one (checked again below with
+    // the changed rows): nothing is touched, so that a merge of them can follow.
+    if (n - m > n / kReplaceShareDivisor + 1)
+        return false;
 
     RefreshKeys(changed, m, n);
     // Every adjacent pair that holds no changed row kept its order; when the pairs that hold
