@@ -1,6 +1,7 @@
-// kv32_logon_bench [--data folder] [--user id] [--runs n]: the workstation's logon against the
-// simulated exchange's large data set (without --data generated first: 50,000 securities,
-// 1,000,000 orders), through vorlrouter on loopback.
+// kv32_logon_bench [--data folder] [--user id] [--runs n] [--securities n] [--orders n]: the
+// workstation's logon against the simulated exchange's large data set (without --data generated
+// first: 50,000 securities and 1,000,000 orders unless told otherwise), through vorlrouter on
+// loopback.
 //  (1) the same user's logon snapshot taken with the scripted client, and the standing requests
 //      after it pulled back to back, on an exchange of its own;
 //  (2) kv32 started offscreen, logged on from its command line, and the same program with three
@@ -16,17 +17,28 @@
 //      and its trace's line on the securities' snapshot (its time and the host's share) printed;
 //  (3) the baseline in the same run: the reply bytes of that logon snapshot carried one way
 //      through the router's request-reply loop with echohost, the median of a few passes.
-// Every figure of (2) is given as min / median / max over its runs. The goals: logged on from
-// the command / baseline <= 3 on the median; catching up with the windows / without <= 1.3;
-// catching up / the scripted client's standing requests <= 3.
+//  (4) the full Orders window sorted by price (as a workspace restores it) open while the day
+//      comes in: the longest turn of the event loop and the longest release of the updates held
+//      back from the windows, as the program's trace tells them;
+//  (5) contended: kv32 alone again, with the exchange, the router and kv32 on two cores of the
+//      machine and two busy loops beside them, one on each: how long the catch-up took and how
+//      much CPU kv32 used for it, against the uncontended runs.
+// Every figure of (2) is given as min / median / max over its runs, every run's line with the
+// machine's load before and after it. The goals: logged on from the command / baseline <= 3 on
+// the median; catching up with the windows / without <= 1.3; catching up / the scripted
+// client's standing requests <= 3; with the full Orders window the longest turn <= 100 ms on the
+// median and no release above 50 ms; contended / uncontended <= 1.5 for kv32's CPU while
+// catching up and <= 2 for the catch-up's time.
 // A plain program printing figures.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_contention.h"
 #include "bench_figures.h"
 #include "exchange_bench_support.h"
 #include "exchange_snapshot.h"
@@ -78,8 +90,11 @@ struct Kv32Run {
     double logon = -1; // its own trace: from the "Log on" command to logged on
     double caughtUp = -1; // from the process start to caught up with the day
     long long longestTurnMs = -1;
+    long long longestReleaseMs = -1; // of the updates held back from the windows; -1: none held
+    double catchUpCpu = -1; // kv32's CPU seconds from logged on to caught up
     std::string securitiesLine;
     long peakReady = 0, peakCaughtUp = 0;
+    std::string loadBefore, loadAfter;
 };
 
 // Starts the program (kv32, or the probe with windows open) logged on from its command line and
@@ -87,6 +102,8 @@ struct Kv32Run {
 Kv32Run runWorkstation(const std::string& program, const std::string& user, const std::string& out)
 {
     Kv32Run run;
+    run.loadBefore = vorlbench::loadAverage();
+    double cpuReady = -1;
     const auto t0 = Clock::now();
     Process kv32(program, { "--unattended", "/NOCHECKVERSION", "/u" + user, "/pPass-" + user }, out);
     const std::string loggedOn = "logged on as " + user + " in ";
@@ -94,6 +111,7 @@ Kv32Run runWorkstation(const std::string& program, const std::string& user, cons
         const long long ms = numberAfter(readFile(out), loggedOn);
         if (ms >= 0) {
             run.ready = seconds(Clock::now() - t0);
+            cpuReady = cpuSeconds(kv32.pid());
             run.logon = static_cast<double>(ms) / 1000.0;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -105,9 +123,12 @@ Kv32Run runWorkstation(const std::string& program, const std::string& user, cons
     // host's replies come back full.
     if (run.ready >= 0 && kv32.waitFor("caught up with the host after", kCatchUpLimitSeconds)) {
         run.caughtUp = seconds(Clock::now() - t0);
+        run.catchUpCpu = cpuSeconds(kv32.pid()) - cpuReady;
         run.peakCaughtUp = peakResidentKb(kv32.pid());
         run.longestTurnMs = numberAfter(readFile(out), "the longest turn of the event loop meanwhile: ");
+        run.longestReleaseMs = numberAfter(readFile(out), "releases of held updates, the longest ");
     }
+    run.loadAfter = vorlbench::loadAverage();
     if (run.ready < 0 || run.caughtUp < 0)
         std::fprintf(stderr, "kv32_logon_bench: %s did not log on or catch up: %s\n", program.c_str(),
             readFile(out).c_str());
@@ -127,6 +148,7 @@ public:
             std::fprintf(stderr, "kv32_logon_bench: the exchange did not start\n");
     }
     bool ok() const { return m_serving; }
+    pid_t pid() const { return m_host.pid(); }
 
 private:
     Process m_host;
@@ -159,6 +181,7 @@ int main(int argc, char** argv)
     std::string data;
     std::string user = "SUP1";
     int runs = kDefaultRuns;
+    std::string securitiesCount = "50000", ordersCount = "1000000";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--data")
@@ -167,20 +190,33 @@ int main(int argc, char** argv)
             user = argv[i + 1];
         else if (a == "--runs")
             runs = std::atoi(argv[i + 1]);
+        else if (a == "--securities")
+            securitiesCount = argv[i + 1];
+        else if (a == "--orders")
+            ordersCount = argv[i + 1];
         else
             argc = 0;
     }
-    if (argc % 2 != 1 || user.empty() || user.size() > 12 || runs < 1 || runs > kMaxRuns) {
-        std::fprintf(stderr, "usage: kv32_logon_bench [--data folder] [--user id] [--runs 1-%d]\n", kMaxRuns);
+    if (argc % 2 != 1 || user.empty() || user.size() > 12 || runs < 1 || runs > kMaxRuns
+        || std::atol(securitiesCount.c_str()) < 1 || std::atol(ordersCount.c_str()) < 1) {
+        std::fprintf(stderr,
+            "usage: kv32_logon_bench [--data folder] [--user id] [--runs 1-%d] [--securities n] [--orders "
+            "n]\n",
+            kMaxRuns);
         return 2;
     }
+    bool haveTwoCores = false;
+    const cpu_set_t twoCpus = twoCores(haveTwoCores);
+    cpu_set_t allCpus;
+    CPU_ZERO(&allCpus);
+    sched_getaffinity(0, sizeof allCpus, &allCpus);
     std::string dir = (std::filesystem::temp_directory_path() / "kv32_logon_bench.XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr)
         return 1;
     setenv("PLINTH_NAMESPACE", ("kl" + std::to_string(getpid()) + "_").c_str(), 1);
     if (data.empty()) {
         data = dir + "/large";
-        Process gen("exchange_datagen", { data, "--securities", "50000", "--orders", "1000000" },
+        Process gen("exchange_datagen", { data, "--securities", securitiesCount, "--orders", ordersCount },
             dir + "/datagen.out");
         if (!gen.waitFor("wrote", 600)) {
             std::fprintf(stderr, "kv32_logon_bench: the generator failed\n");
@@ -226,32 +262,57 @@ int main(int argc, char** argv)
             standing(c, user, rest);
             standingSecs = seconds(Clock::now() - t1);
         }
-        // The plain and the windows case take turns, the one that goes first changing every pass,
-        // so that a drift in the machine's load falls on both.
-        std::vector<Kv32Run> plain, windows;
-        for (int pass = 0; pass < runs && rc == 0; ++pass) {
-            for (int turn = 0; turn < 2 && rc == 0; ++turn) {
-                const bool withWindows = (pass + turn) % 2 == 1;
-                const std::string name = (withWindows ? "windows" : "plain") + std::to_string(pass);
-                FreshExchange host(config, data, dir + "/day-" + name);
-                if (!host.ok())
-                    return 1;
-                const std::string settings = dir + "/settings-" + name;
-                std::filesystem::create_directories(settings);
-                setenv("kv3userpath", settings.c_str(), 1);
-                const Kv32Run run = runWorkstation(
-                    withWindows ? "kv32_windows_probe" : "kv32", user, dir + "/" + name + ".out");
-                if (run.ready < 0 || run.caughtUp < 0)
-                    rc = 1;
-                (withWindows ? windows : plain).push_back(run);
-                std::printf(
-                    "  %s: logon %.2f s from the command, %.2f s from the start, caught up %.2f s later, "
-                    "peak %.1f / %.1f MB, load %s\n",
-                    name.c_str(), run.logon, run.ready, run.caughtUp - run.ready, run.peakReady / 1024.0,
-                    run.peakCaughtUp / 1024.0, vorlbench::loadAverage().c_str());
-                std::fflush(stdout);
+        // The plain, the windows and the full Orders window case take turns, the one that goes
+        // first changing every pass, so that a drift in the machine's load falls on all; the
+        // contended run of the pass follows them.
+        enum Case { Plain, Windows, Orders, Contended, CaseCount };
+        static constexpr const char* kCaseNames[CaseCount] = { "plain", "windows", "orders", "contended" };
+        std::vector<Kv32Run> results[CaseCount];
+        const auto runCase = [&](Case which, int pass) {
+            const std::string name = kCaseNames[which] + std::to_string(pass);
+            FreshExchange host(config, data, dir + "/day-" + name);
+            if (!host.ok())
+                return false;
+            // Once the exchange serves (its start-up is not measured): it, the router and the
+            // workstation started next share the two cores with the busy loops.
+            std::optional<Contention> contention;
+            if (which == Contended) {
+                contention.emplace(twoCpus);
+                pinProcess(router.pid(), twoCpus);
+                pinProcess(host.pid(), twoCpus);
             }
+            const std::string settings = dir + "/settings-" + name;
+            std::filesystem::create_directories(settings);
+            setenv("kv3userpath", settings.c_str(), 1);
+            setenv("KV32_PROBE_WINDOWS", which == Orders ? "orders" : "unmatched", 1);
+            const bool probe = which == Windows || which == Orders;
+            const Kv32Run run
+                = runWorkstation(probe ? "kv32_windows_probe" : "kv32", user, dir + "/" + name + ".out");
+            if (contention) {
+                contention.reset();
+                pinProcess(router.pid(), allCpus);
+            }
+            results[which].push_back(run);
+            std::printf("  %s: logon %.2f s from the command, %.2f s from the start, caught up %.2f s later "
+                        "using %.2f s of kv32's CPU, longest turn %lld ms, longest release of held updates "
+                        "%lld ms, peak %.1f / %.1f MB, load before %s after %s\n",
+                name.c_str(), run.logon, run.ready, run.caughtUp - run.ready, run.catchUpCpu,
+                run.longestTurnMs, run.longestReleaseMs, run.peakReady / 1024.0, run.peakCaughtUp / 1024.0,
+                run.loadBefore.c_str(), run.loadAfter.c_str());
+            std::fflush(stdout);
+            return run.ready >= 0 && run.caughtUp >= 0;
+        };
+        for (int pass = 0; pass < runs && rc == 0; ++pass) {
+            for (int turn = 0; turn < 3 && rc == 0; ++turn)
+                if (!runCase(static_cast<Case>((pass + turn) % 3), pass))
+                    rc = 1;
+            if (rc == 0 && haveTwoCores && !runCase(Contended, pass))
+                rc = 1;
         }
+        const std::vector<Kv32Run>& plain = results[Plain];
+        const std::vector<Kv32Run>& windows = results[Windows];
+        const std::vector<Kv32Run>& ordersRuns = results[Orders];
+        const std::vector<Kv32Run>& contended = results[Contended];
         if (rc != 0)
             return rc;
         Process echo("echohost", { config }, dir + "/echo.out");
@@ -310,6 +371,37 @@ int main(int argc, char** argv)
             spreadText(figures(windows, [](const Kv32Run& r) { return r.longestTurnMs; }), "%.0f").c_str(),
             spreadText(figures(windows, [](const Kv32Run& r) { return r.peakCaughtUp / 1024.0; }), "%.1f")
                 .c_str());
+        const auto longestRelease = [](const Kv32Run& r) { return r.longestReleaseMs; };
+        const auto longestTurn = [](const Kv32Run& r) { return r.longestTurnMs; };
+        const auto cpu = [](const Kv32Run& r) { return r.catchUpCpu; };
+        std::printf("kv32's CPU while catching up: %s s\n", spreadText(figures(plain, cpu), "%.2f").c_str());
+        std::printf(
+            "with the full Orders window sorted by price open (as a workspace restores it, %s platform): "
+            "caught up %s s after the logon using %s s of kv32's CPU, the longest turn of the event "
+            "loop meanwhile %s ms (goal <= 100 on the median), the longest release of held updates "
+            "%s ms (goal <= 50)\n",
+            std::getenv("QT_QPA_PLATFORM"), spreadText(figures(ordersRuns, catchUp), "%.2f").c_str(),
+            spreadText(figures(ordersRuns, cpu), "%.2f").c_str(),
+            spreadText(figures(ordersRuns, longestTurn), "%.0f").c_str(),
+            spreadText(figures(ordersRuns, longestRelease), "%.0f").c_str());
+        if (!haveTwoCores) {
+            std::printf("contended: not run, this process may use fewer than two CPUs\n");
+        } else {
+            std::vector<double> cpuRatios, timeRatios;
+            for (size_t i = 0; i < contended.size() && i < plain.size(); ++i) {
+                if (cpu(plain[i]) > 0)
+                    cpuRatios.push_back(cpu(contended[i]) / cpu(plain[i]));
+                if (catchUp(plain[i]) > 0)
+                    timeRatios.push_back(catchUp(contended[i]) / catchUp(plain[i]));
+            }
+            std::printf(
+                "contended (the exchange, the router and kv32 on two cores with two busy loops beside "
+                "them): caught up %s s after the logon using %s s of kv32's CPU; against the plain run "
+                "of its pass %sx the CPU (goal <= 1.5 on the median) and %sx the time (goal <= 2)\n",
+                spreadText(figures(contended, catchUp), "%.2f").c_str(),
+                spreadText(figures(contended, cpu), "%.2f").c_str(), spreadText(cpuRatios, "%.2f").c_str(),
+                spreadText(timeRatios, "%.2f").c_str());
+        }
         std::printf("the same logon snapshot with the scripted client: %.2f s, %ld packets, %ld records, "
                     "%.1f MB, %s\n",
             snap.secs, snap.packets, snap.records, snap.bytes / 1e6,

@@ -1,11 +1,14 @@
 // kv32_windows_probe: the workstation program as kv32_logon_bench starts it, with a user's
 // windows open while it catches up with the day: once logged on from its command line, an
 // orders window filtered as View's "Unmatched Orders" (the orders not traded) sorted by price,
-// the trades window sorted by price and the securities window sorted by short name. What it
-// prints is kv32's own trace (logged on, caught up, the longest turn of the event loop).
+// the trades window sorted by price and the securities window sorted by short name; or, with
+// KV32_PROBE_WINDOWS=orders, the full Orders window alone sorted by price, as a workspace
+// restores it. What it prints is kv32's own trace (logged on, caught up, the longest turn of the
+// event loop, the longest release of the updates held back from the windows).
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fw/core/msgbox.h"
@@ -54,15 +57,19 @@ int main(int argc, char** argv)
     }
     CKvTerminationWatch termination([&app] { app.postCommand(&app, CKvAppCore::ID_APP_EXIT); });
     // The windows open as a user opens them right after the logon, before the day comes in.
-    QTimer::singleShot(0, &app, [&app] {
+    const char* which = std::getenv("KV32_PROBE_WINDOWS");
+    const bool fullOrders = which != nullptr && std::string(which) == "orders";
+    QTimer::singleShot(0, &app, [&app, fullOrders] {
         CTDoc* orders = app.OpenTable(COrderTable::kTableId, true, true, nullptr);
-        // Every order that has not traded, as View's "Unmatched Orders" lists them.
         auto* list = dynamic_cast<CTableIndexDoc*>(orders);
         if (auto* criteria = list == nullptr ? nullptr : dynamic_cast<CCriteriaOf<COrdersFilter, COrderRec>*>(&list->Filter())) {
-            criteria->Get().m_bNoFiltering = 0;
-            criteria->Get().m_bShowMatched = 0;
+            // Every order; or every order that has not traded, as View's "Unmatched Orders" lists them.
+            criteria->Get().m_bNoFiltering = fullOrders ? 1 : 0;
+            criteria->Get().m_bShowMatched = fullOrders ? 1 : 0;
         }
         SortBy(orders, { "Price", "\xC1r" }, false);
+        if (fullOrders)
+            return;
         SortBy(app.OpenTable(CTradeTable::kTableId, true, true, nullptr), { "Price", "\xC1r" }, false);
         SortBy(app.OpenTable(CSecurityTable::kTableId, true, true, nullptr), { "Short Name", "R\xF6vid n\xE9v" },
             true);

@@ -1,5 +1,7 @@
 #include "kv32/app/kv_app.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/doc/ct_doc.h"
+#include "kvcore/router/kv_trace.h"
 
 CKvApp::CKvApp()
 {
@@ -243,9 +246,25 @@ void CKvApp::ReleaseHeldTableUpdates(bool tell)
     m_heldUpdatesTimer.stop();
     if (!tell || ps == nullptr) {
         m_heldUpdates.Drop();
+        m_nHeldReleases = 0;
+        m_nLongestHeldReleaseMs = 0;
         return;
     }
-    m_heldUpdates.Release([this](uint16_t tableId, const fw::RowHint* hint) {
-        UpdateAllDocuments(tableId, 0, const_cast<fw::RowHint*>(hint));
-    });
+    if (!m_heldUpdates.Empty()) {
+        const auto began = std::chrono::steady_clock::now();
+        m_heldUpdates.Release([this](uint16_t tableId, const fw::RowHint* hint) {
+            UpdateAllDocuments(tableId, 0, const_cast<fw::RowHint*>(hint));
+        });
+        const auto took
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        ++m_nHeldReleases;
+        m_nLongestHeldReleaseMs = std::max<int64_t>(m_nLongestHeldReleaseMs, took.count());
+    }
+    const CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current();
+    if (m_nHeldReleases > 0 && (frame == nullptr || !frame->IsCatchingUp())) {
+        KvTrace("the windows heard of the day in " + std::to_string(m_nHeldReleases)
+            + " releases of held updates, the longest " + std::to_string(m_nLongestHeldReleaseMs) + " ms");
+        m_nHeldReleases = 0;
+        m_nLongestHeldReleaseMs = 0;
+    }
 }

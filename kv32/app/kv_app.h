@@ -74,6 +74,11 @@ private:
 
     CHeldTableUpdates m_heldUpdates;
     QTimer m_heldUpdatesTimer;
+    // The releases while catching up, and the longest of them: the trace tells them once the
+    // day is in, so that a run nobody watches (a benchmark, a support case) sees what the
+    // windows cost.
+    int m_nHeldReleases = 0;
+    int64_t m_nLongestHeldReleaseMs = 0;
     std::unique_ptr<CLinePrint> m_pPrintLog;
     std::unique_ptr<CKvAutomation> m_pAutomation;
     bool m_bPrintLogRefused = false;

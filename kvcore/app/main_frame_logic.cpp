@@ -129,6 +129,7 @@ void CMainFrameCoreLogic::OnTimer(unsigned timerId)
             if (m_nLastCatchUpTickMs >= 0)
                 m_nLongestCatchUpGapMs = std::max(m_nLongestCatchUpGapMs, now - m_nLastCatchUpTickMs);
             m_nLastCatchUpTickMs = now;
+            CVorlPollWait wait(pvorl, kCatchUpWaitMs);
             OnTableRefresh();
         }
         return;

@@ -78,6 +78,10 @@ public:
     // polls from idle time.
     static constexpr unsigned kCatchUpTimer = 3;
     static constexpr int kCatchUpPauseMs = 0;
+    // A catch-up tick whose receive finds no reply yet waits for it this long at most (taking
+    // it as soon as it comes) rather than asking again at the next turn: the host's processes
+    // that make the reply get the machine meanwhile, and input and paint wait no longer.
+    static constexpr int kCatchUpWaitMs = 10;
     static constexpr int kClockPeriodMs = 1000;
     static constexpr int kDatePeriodMs = 300000;
     // Status bar panes, in creation order.

@@ -158,6 +158,14 @@ int CompareDateTimes(const CDateTime& a, const CDateTime& b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+// Whether the edits only add the rows from m to n - 1 after the m rows there were.
+bool OnlyAppends(const std::vector<CTHint::RowEdit>& edits, std::size_t m, std::size_t n)
+{
+    return !edits.empty() && n >= m && edits.size() == n - m
+        && std::all_of(
+            edits.begin(), edits.end(), [m](const CTHint::RowEdit& e) { return e.insert && e.row == m; });
+}
+
 } // namespace
 
 int CTGXDoc::CompareByKey(std::uint32_t key, const std::uint8_t* a, const std::uint8_t* b) const
@@ -323,10 +331,22 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
             *appendedFrom = static_cast<long>(m);
         return m_viewHint;
     }
-    if (const auto* edited = dynamic_cast<const CTHint*>(changed);
-        edited != nullptr && !m_sortKeys.empty() && !edited->Edits().empty()) {
+    // Rows that only came at the end renumber nothing: the rows added and changed are put in
+    // their places as by a hint without edits, at the cost of those rows (a window that only
+    // grows while the day comes in); more rows than that places one by one are merged in as
+    // any edits are.
+    const auto* edited = dynamic_cast<const CTHint*>(changed);
+    const bool onlyAppended = edited != nullptr && OnlyAppends(edited->Edits(), m, n);
+    if (edited != nullptr && !m_sortKeys.empty() && !edited->Edits().empty()) {
         m_mapInOrder = false;
         m_viewHint.SetSize(static_cast<int>(n));
+        if (onlyAppended && ReplaceChangedRows(*edited, m_viewHint)) {
+            // Its marks flag every position that shows another row, as the edits' followers do.
+            m_viewHint.SetCoversMoves(true);
+            if (appendedFrom && n > m)
+                *appendedFrom = static_cast<long>(m);
+            return m_viewHint;
+        }
         if (FollowEdits(*edited, m_viewHint)) {
             if (appendedFrom && n > m)
                 *appendedFrom = static_cast<long>(m);

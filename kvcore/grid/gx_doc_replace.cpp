@@ -61,6 +61,10 @@ bool CTGXDoc::ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks)
     for (const fw::RowHint::Range& range : changed.Ranges())
         if (range.first < static_cast<int>(m))
             return false;
+    // The rows appended alone are too many for placing one by one (checked again below with
+    // the changed rows): nothing is touched, so that a merge of them can follow.
+    if (n - m > n / kReplaceShareDivisor + 1)
+        return false;
 
     RefreshKeys(changed, m, n);
     // Every adjacent pair that holds no changed row kept its order; when the pairs that hold
@@ -215,8 +219,10 @@ bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
     }
     const std::size_t newRows = moving.size();
 
-    // The cached keys follow the numbers; the new and changed rows take theirs afresh.
-    m_changedMask.assign(n, 0);
+    // The cached keys follow the numbers; the new and changed rows take theirs afresh. The mask
+    // stays all clear between updates: only the changed rows are set, and cleared at the end.
+    if (m_changedMask.size() < n)
+        m_changedMask.resize(n, 0);
     changed.ForEachRow([&](int row) {
         if (row >= 0 && static_cast<std::size_t>(row) < n)
             m_changedMask[static_cast<std::size_t>(row)] = 1;
@@ -237,9 +243,11 @@ bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
         m_keyOfRow.resize(n);
         for (std::size_t i = 0; i < newRows; ++i)
             m_keyOfRow[moving[i]] = FirstKeyValue(static_cast<int>(moving[i]));
-        for (std::size_t row = 0; row < n; ++row)
-            if (m_changedMask[row] != 0)
-                m_keyOfRow[row] = FirstKeyValue(static_cast<int>(row));
+        changed.ForEachRow([&](int row) {
+            if (row >= 0 && static_cast<std::size_t>(row) < n
+                && m_changedMask[static_cast<std::size_t>(row)] != 0)
+                m_keyOfRow[static_cast<std::size_t>(row)] = FirstKeyValue(row);
+        });
     } else {
         // Stale, or a key that is not cached: every row afresh (or none).
         m_keysValid = false;
@@ -276,9 +284,12 @@ bool CTGXDoc::FollowEdits(const CTHint& changed, CTHint& marks)
     }
     m_rowMap.resize(n);
     m_viewRowsValid = false;
-    // The working lists are as long as the rows: a window keeps only its map and keys.
-    std::vector<std::int32_t>().swap(m_newRowOf);
-    std::vector<std::uint8_t>().swap(m_changedMask);
+    // The working lists stay for the next update (a large window that follows the day would
+    // otherwise allocate and fault in megabytes at each release); the mask is clear again.
+    changed.ForEachRow([&](int row) {
+        if (row >= 0 && static_cast<std::size_t>(row) < m_changedMask.size())
+            m_changedMask[static_cast<std::size_t>(row)] = 0;
+    });
     marks.SetCoversMoves(true);
     if (first < n)
         marks.AddRange(static_cast<int>(first), static_cast<int>(n) - 1);

@@ -367,7 +367,9 @@ int CVorl::Recv(int timeout)
 {
     if (m_api.VORLRecv == nullptr)
         return Store(VORLST_NO_ENTRY);
-    const int status = Store(m_api.VORLRecv(m_hVorl, timeout));
+    const bool wait = timeout == 0 && m_nPollWaitMs > 0 && m_api.VORLRecvMs != nullptr;
+    const int status
+        = Store(wait ? m_api.VORLRecvMs(m_hVorl, m_nPollWaitMs) : m_api.VORLRecv(m_hVorl, timeout));
     if (status == VORLST_OK && m_nOwedReplies > 0)
         --m_nOwedReplies;
     // Nothing is owed any more, or the link that owed it is gone.
@@ -383,6 +385,27 @@ int CVorl::Recv(int timeout)
         return Store(VORLST_TIMEOUT);
     }
     return status;
+}
+
+int CVorl::SetPollWait(int milliseconds)
+{
+    const int before = m_nPollWaitMs;
+    m_nPollWaitMs = milliseconds > 0 ? milliseconds : 0;
+    return before;
+}
+
+CVorlPollWait::CVorlPollWait(CVorl* session, int milliseconds)
+    : m_pSession(session)
+{
+    if (m_pSession != nullptr)
+        m_nSaved = m_pSession->SetPollWait(milliseconds);
+}
+
+CVorlPollWait::~CVorlPollWait()
+{
+    // The session may have gone meanwhile (the link lost, the session ended inside the poll).
+    if (m_pSession != nullptr && m_pSession == pvorl)
+        m_pSession->SetPollWait(m_nSaved);
 }
 
 void CVorl::AbandonReply()

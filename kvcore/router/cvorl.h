@@ -77,6 +77,12 @@ public:
     void ReleaseMessages();
 
     int Recv(int timeout);
+    // While set (milliseconds, 0: none), a receive that would only look (time-out 0) waits up
+    // to this long for the reply and takes it as soon as it is there: a program that has
+    // nothing else to do until it comes (catching up with the day) leaves the machine to the
+    // host's processes instead of asking again and again. Returns the wait it replaces.
+    int SetPollWait(int milliseconds);
+    int PollWait() const { return m_nPollWaitMs; }
     // A wait ended without the reply to its request while the router may still
     // deliver it: Recv drops that reply (reporting a time-out) instead of
     // handing it to whoever receives next. The request road sends nothing new
@@ -146,6 +152,7 @@ private:
     int m_bConnectionLost = 0;
     int m_nAbandonedReplies = 0;
     int m_nOwedReplies = 0;
+    int m_nPollWaitMs = 0;
     // A full packet is told once, not once for every message that did not fit.
     bool m_bNoRoomShown = false;
     char m_szLogonReply[kReplyTextSize + 1] = {};
@@ -179,6 +186,19 @@ public:
 
 private:
     CVorl* m_pSession;
+};
+
+// Sets the session's poll wait (CVorl::SetPollWait) for the life of the scope; no session, nothing.
+class KVCORE_API CVorlPollWait {
+public:
+    CVorlPollWait(CVorl* session, int milliseconds);
+    ~CVorlPollWait();
+    CVorlPollWait(const CVorlPollWait&) = delete;
+    CVorlPollWait& operator=(const CVorlPollWait&) = delete;
+
+private:
+    CVorl* m_pSession;
+    int m_nSaved = 0;
 };
 
 // The application's router session (null before start-up and after a failed load).

@@ -28,7 +28,12 @@ struct VorlApi {
     // The router reads its options from its configuration; the session changes only the
     // send tries, for the logon again that a password change may need.
     decltype(&::VORLSetOption) VORLSetOption;
+    // Not one of the fifteen: bound when the library has it. A poll that should wait a little
+    // for its reply (see CVorl::SetPollWait) waits through it; without it a poll only looks.
+    decltype(&::VORLRecvMs) VORLRecvMs = nullptr;
 };
+
+inline constexpr const char* kVorlRecvMsName = "VORLRecvMs";
 
 inline constexpr size_t kVorlEntryCount = 15;
 

@@ -101,6 +101,7 @@ int CVorl::Init(const std::string& folder)
     bind(m_api.VORLResetPacket);
     bind(m_api.VORLGetError);
     bind(m_api.VORLSetOption);
+    m_api.VORLRecvMs = reinterpret_cast<decltype(m_api.VORLRecvMs)>(dlsym(handle, kVorlRecvMsName));
     m_bLoaded = 1;
     const std::string messageFile = FolderOf(LoadedPath(handle, tried)) + "/" + kMessageFileName;
     setenv("VORLMSGFILE", messageFile.c_str(), 1);

@@ -5,7 +5,9 @@
 
 #if KV_HAVE_PEER
 
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvcore/router/vorl_target.h"
@@ -97,6 +99,36 @@ TEST_F(CVorlPeer, NothingPendingAndNoReplyYetAreSilent)
     EXPECT_FALSE(pvorl->IsCriticalError());
     EXPECT_TRUE(pvorl->IsConnect());
     EXPECT_TRUE(boxes.empty());
+}
+
+// Under a poll wait (a catch-up tick's), a poll that finds nothing waits for the reply in the
+// router, silently, and a reply that comes meanwhile is taken as soon as it is there; the wait
+// ends with its scope.
+TEST_F(CVorlPeer, APollUnderAPollWaitWaitsAndTakesALateReplyWhenItComes)
+{
+    ASSERT_EQ(Connect(), 0);
+    peer->setReplyDelay(400ms);
+    ASSERT_EQ(pvorl->Send(7, "LATE", 4, 0), 0);
+    const auto poll = [](int waitMs) {
+        CVorlPollWait wait(pvorl, waitMs);
+        const auto t0 = std::chrono::steady_clock::now();
+        const int status = pvorl->Recv(0);
+        return std::pair { status, std::chrono::steady_clock::now() - t0 };
+    };
+    const auto [nothing, waited] = poll(100);
+    EXPECT_EQ(nothing, 9);
+    EXPECT_GE(waited, 100ms);
+    EXPECT_EQ(pvorl->PollWait(), 0);
+    // A wait far longer than the reply's delay ends when the reply is there.
+    const auto [taken, took] = poll(30000);
+    ASSERT_EQ(taken, 0);
+    EXPECT_LT(took, 20s);
+    tagTMSG message;
+    ASSERT_EQ(pvorl->Message(0, &message, nullptr), 0);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<char*>(message.pText), static_cast<size_t>(message.nLength)), "LATE");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(pvorl->IsCriticalError());
 }
 
 TEST_F(CVorlPeer, AFullPacketIsReportedButKeepsTheSession)

@@ -140,6 +140,7 @@ TEST(GXDocReplace, RowsThatComeAndGoAreFollowedWithoutAFullSort)
         bool ascending;
         bool secondKey; // the name sorts ties of the first key
         int inserts, removals, changes;
+        bool atEndOnly = false; // every new row comes after the last, as a window that only grows
     } cases[] = {
         { "by count ascending", kCount, true, false, 20, 20, 10 },
         { "by price descending", 4, false, false, 15, 30, 5 },
@@ -148,6 +149,9 @@ TEST(GXDocReplace, RowsThatComeAndGoAreFollowedWithoutAFullSort)
         { "by name: not cached", kName, true, false, 10, 10, 10 },
         { "removals only", kCount, true, false, 0, 40, 0 },
         { "inserts at the ends only", kCount, true, false, 30, 0, 0 },
+        { "inserts after the last row, with changes", kCount, true, false, 30, 0, 10, true },
+        { "inserts after the last row, by price descending", 4, false, false, 40, 0, 5, true },
+        { "inserts after the last row, by name: not cached", kName, true, false, 20, 0, 10, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +179,8 @@ TEST(GXDocReplace, RowsThatComeAndGoAreFollowedWithoutAFullSort)
                 removed.insert(static_cast<int>(rng() % static_cast<unsigned>(m)));
             std::multiset<int> insertedBefore;
             for (int k = 0; k < c.inserts; ++k)
-                insertedBefore.insert(std::string(c.name) == "inserts at the ends only"
+                insertedBefore.insert(c.atEndOnly ? m
+                        : std::string(c.name) == "inserts at the ends only"
                         ? (k % 2 == 0 ? 0 : m)
                         : static_cast<int>(rng() % static_cast<unsigned>(m + 1)));
             std::vector<kvtest::SampleRow> next;
@@ -207,10 +212,25 @@ TEST(GXDocReplace, RowsThatComeAndGoAreFollowedWithoutAFullSort)
             for (const int row : changedNow)
                 hint.AddRow(row);
             hint.Edits() = edits;
+            const std::vector<std::uint32_t> before = doc.Order();
             const kvcore::CTHint& marks = doc.UpdateRows(&hint);
             ASSERT_EQ(doc.Order(), FullSort(doc)) << "round " << round;
             if (!edits.empty()) {
                 EXPECT_TRUE(marks.CoversMoves());
+            }
+            if (c.atEndOnly) {
+                // The rows keep their numbers: every position that shows another row, or a
+                // changed one, is repainted.
+                const std::vector<std::uint32_t>& after = doc.Order();
+                for (size_t p = 0; p < after.size(); ++p) {
+                    const bool moved = p >= before.size() || before[p] != after[p];
+                    const bool changedRow
+                        = std::count(changedNow.begin(), changedNow.end(), static_cast<int>(after[p])) != 0;
+                    if (moved || changedRow) {
+                        ASSERT_EQ(marks.GetRow(static_cast<int>(p)), 1)
+                            << "round " << round << " position " << p;
+                    }
+                }
             }
         }
     }

@@ -56,8 +56,13 @@ public:
     }
     void Free() override { Log("free"); }
     int UpdateReq() override { return request && VORLInfoReqAdd(77, "Q", 1, this); }
-    int Decode(CRecordReader&) override { return 1; }
+    int Decode(CRecordReader&) override
+    {
+        ++decoded;
+        return 1;
+    }
     int loadResult = 1;
+    int decoded = 0;
     bool request = false;
     std::string folderAtLoad, userAtLoad; // what a table reading its local file would find
 };
@@ -536,6 +541,37 @@ TEST_F(MainFrameSession, TheCatchUpTimerStopsWhilePollingWaits)
     EXPECT_EQ(frame->catchUpArms, arms + 1) << "told once to stay stopped";
     frame->iconic = false;
     frame->SetCatchingUp(false);
+}
+
+// A catch-up tick whose receive finds no reply yet waits for it in the router (a few
+// milliseconds, taking it when it comes) instead of coming back at once to ask again; the
+// clock's poll and the receives outside a catch-up tick only look, as before.
+TEST_F(MainFrameSession, ACatchUpTickWaitsForTheReplyWhereOtherPollsOnlyLook)
+{
+    LogOn();
+    iTS = 1;
+    table.request = true;
+    frame->SetCatchingUp(true);
+    frame->OnTimer(CMainFrameCoreLogic::kCatchUpTimer); // collects and sends
+    ASSERT_FALSE(IsInfoReqQueueEmpty());
+    Fake().recvTimeouts.clear();
+    for (int tick = 0; tick < 3; ++tick)
+        frame->OnTimer(CMainFrameCoreLogic::kCatchUpTimer); // no reply yet
+    EXPECT_EQ(Fake().recvWaitsMs, (std::vector<int>(3, CMainFrameCoreLogic::kCatchUpWaitMs)));
+    EXPECT_TRUE(Fake().recvTimeouts.empty());
+    EXPECT_EQ(pvorl->PollWait(), 0) << "only for the tick";
+
+    Fake().replies.push_back({ { 5, "A" }, { 0, "" } });
+    frame->OnTimer(CMainFrameCoreLogic::kCatchUpTimer);
+    EXPECT_EQ(Fake().recvWaitsMs.size(), 4u);
+    EXPECT_EQ(table.decoded, 1);
+
+    Fake().recvWaitsMs.clear();
+    frame->OnTimer(CMainFrameCoreLogic::kClockTimer); // the clock's poll: no reply yet
+    frame->SetCatchingUp(false);
+    frame->OnTimer(CMainFrameCoreLogic::kClockTimer);
+    EXPECT_TRUE(Fake().recvWaitsMs.empty());
+    EXPECT_EQ(Fake().recvTimeouts, (std::vector<int> { 0, 0 }));
 }
 
 // Catch-up's word takes the message pane only while nothing else stands there,

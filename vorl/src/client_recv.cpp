@@ -271,11 +271,12 @@ void vorl::EvictReply(VORLClient* c)
     c->replyView.base = replyArea(c);
 }
 
-VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
+namespace {
+
+// VORLRecv with the caller's limit in milliseconds (-1: the protocol's time-outs alone);
+// `timeout` is what the plug-ins are told of the caller's wait.
+int recvWithin(VORLClient* c, int64_t limitMs, int timeout)
 {
-    VORLClient* c = vorl::CheckClient(handle);
-    if (c == nullptr)
-        return VORL_ERR_INVALID_HANDLE;
     if (c->sentFirst < 0)
         return VORL_ERR_NOTHING_PENDING;
     vorl::SwitchIfDue(c);
@@ -341,7 +342,7 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
             if (packetLeft < protocolMs)
                 protocolMs = packetLeft;
         }
-        const int64_t callerMs = timeout >= 0 ? msLeft(int64_t { timeout } * 1000, start, now) : INT64_MAX;
+        const int64_t callerMs = limitMs >= 0 ? msLeft(limitMs, start, now) : INT64_MAX;
         const bool callerBinds = callerMs < protocolMs;
         const int64_t waitMs = callerBinds ? callerMs : protocolMs;
         const std::size_t space = kRecvRawSize - c->readPos - c->unread;
@@ -351,7 +352,7 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
             continue;
         }
         if (n == PLINTH_RECV_TIMEOUT && callerBinds) {
-            if (timeout == 0 || msLeft(int64_t { timeout } * 1000, start, TimeTickCount()) == 0) {
+            if (limitMs == 0 || msLeft(limitMs, start, TimeTickCount()) == 0) {
                 if (const int rc = notifyTimeout(c, timeout, start); rc != VORL_OK)
                     return rc;
                 return VORL_ERR_TIMEOUT;
@@ -362,6 +363,27 @@ VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
         if (const int rc = lostLink(c, timeout, start); rc != VORL_OK)
             return rc;
     }
+}
+
+} // namespace
+
+VORL_API int VORLRecv(VORLHANDLE handle, int timeout)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    return recvWithin(c, timeout >= 0 ? int64_t { timeout } * 1000 : -1, timeout);
+}
+
+VORL_API int VORLRecvMs(VORLHANDLE handle, int milliseconds)
+{
+    VORLClient* c = vorl::CheckClient(handle);
+    if (c == nullptr)
+        return VORL_ERR_INVALID_HANDLE;
+    // The plug-ins hear of the wait in whole seconds, as VORLRecv tells them: a part of one is
+    // still a wait, not a poll.
+    const int seconds = milliseconds <= 0 ? milliseconds : (milliseconds + 999) / 1000;
+    return recvWithin(c, milliseconds >= 0 ? int64_t { milliseconds } : -1, seconds);
 }
 
 VORL_API int VORLNumMessages(VORLHANDLE handle, int* count)

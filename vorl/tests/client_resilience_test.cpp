@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "peer_client.h"
@@ -99,6 +100,35 @@ TEST(ClientResilience, AnOrderlyCloseIsALostLinkAtOnce)
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(client.firstText(), "polling");
     EXPECT_EQ(peer.record().connectionsAccepted, 3);
+}
+
+// A receive in milliseconds: with nothing there it waits its time out and keeps the request
+// owed; a reply that comes meanwhile is taken as soon as it is there, not at the wait's end.
+TEST(ClientResilience, AReceiveInMillisecondsWaitsAndTakesALateReplyAtOnce)
+{
+    ProtocolPeer peer;
+    PeerClient client(clientKeys(peer));
+    ASSERT_EQ(VORLConnect(client.handle()), 0);
+    EXPECT_EQ(VORLRecvMs(client.handle(), 10), VORL_ERR_NOTHING_PENDING);
+    EXPECT_EQ(VORLRecvMs(nullptr, 10), VORL_ERR_INVALID_HANDLE);
+
+    peer.setReplyDelay(400ms);
+    ASSERT_EQ(client.send("late"), 0);
+    const auto waitFor = [&](int ms) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int rc = VORLRecvMs(client.handle(), ms);
+        return std::pair { rc, std::chrono::steady_clock::now() - t0 };
+    };
+    // Nothing there yet: the whole wait, then the time-out; the reply is still owed.
+    const auto [nothing, waited] = waitFor(100);
+    EXPECT_EQ(nothing, VORL_ERR_TIMEOUT);
+    EXPECT_GE(waited, 100ms);
+    // The reply comes within a wait far longer than its delay: taken when it arrives.
+    const auto [taken, took] = waitFor(30000);
+    ASSERT_EQ(taken, 0);
+    EXPECT_LT(took, 20s);
+    EXPECT_EQ(client.firstText(), "late");
+    EXPECT_EQ(VORLRecvMs(client.handle(), 0), VORL_ERR_NOTHING_PENDING);
 }
 
 TEST(ClientResilience, SendTriesLimitTheRebuilds)

@@ -60,10 +60,12 @@ protected:
     template <class Done> static bool RunUntil(Done done) { return kv32test::RunEventsUntil(done); }
 
     // The newest Unmatched Orders window, opened from the menu and sorted by price.
-    COrdersDoc* OpenUnmatchedByPrice()
+    COrdersDoc* OpenUnmatchedByPrice() { return OpenByPrice("Unmatched Orders"); }
+    // The newest window of View > Orders > `item`, opened from the menu and sorted by price.
+    COrdersDoc* OpenByPrice(const QString& item)
     {
         const std::size_t before = Windows().size();
-        kv32test::ChooseFromMenu(*frame, "Unmatched Orders");
+        kv32test::ChooseFromSubmenu(*frame, "Orders", item);
         const std::vector<COrdersDoc*> windows = Windows();
         if (windows.size() != before + 1)
             return nullptr;
@@ -103,6 +105,24 @@ TEST_F(CatchUpWindows, AnOpenSortedWindowIsToldInBatchesAndShowsTheWholeDayOnceC
     EXPECT_TRUE(lagged);
     // Caught up: every unmatched order, by price, as a window opened now shows them.
     COrdersDoc* fresh = OpenUnmatchedByPrice();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_GT(window->GetRowCount(), 100);
+    EXPECT_EQ(kv32test::ShownOrderNumbers(*window), kv32test::ShownOrderNumbers(*fresh));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The full Orders window sorted by price, as a workspace restores it: every order of the day is
+// a row added after the last, placed at its price as the window grows; once caught up it shows
+// what a window opened afresh shows.
+TEST_F(CatchUpWindows, TheFullOrdersWindowSortedByPriceGrowsWithTheDayAndEndsAsOneOpenedAfresh)
+{
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    COrdersDoc* window = OpenByPrice("Orders");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return frame->IsCatchingUp(); })) << "the day fits one reply";
+    ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
+    COrdersDoc* fresh = OpenByPrice("Orders");
     ASSERT_NE(fresh, nullptr);
     EXPECT_GT(window->GetRowCount(), 100);
     EXPECT_EQ(kv32test::ShownOrderNumbers(*window), kv32test::ShownOrderNumbers(*fresh));

@@ -66,10 +66,24 @@ int SetLogon(VORLHANDLE h, int type, const void* data, unsigned length, int valu
     return 0;
 }
 
+int TakeReply(VORLHANDLE h, int timeout);
+
 int Recv(VORLHANDLE h, int timeout)
 {
-    g_fake.calls.push_back("recv");
     g_fake.recvTimeouts.push_back(timeout);
+    return TakeReply(h, timeout);
+}
+
+// A wait of a few milliseconds costs no time here: as a poll.
+int RecvMs(VORLHANDLE h, int milliseconds)
+{
+    g_fake.recvWaitsMs.push_back(milliseconds);
+    return TakeReply(h, 0);
+}
+
+int TakeReply(VORLHANDLE h, int timeout)
+{
+    g_fake.calls.push_back("recv");
     if (!Valid(h))
         return 21;
     if (g_fake.onRecv) {
@@ -261,6 +275,7 @@ VorlApi FakeRouterApi()
     api.VORLResetPacket = &Reset;
     api.VORLGetError = &ErrorText;
     api.VORLSetOption = &SetOption;
+    api.VORLRecvMs = &RecvMs;
     return api;
 }
 

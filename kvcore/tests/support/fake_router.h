@@ -57,7 +57,8 @@ struct FakeRouter {
     bool haveReply = false;
     int handles = 0; // created and not yet destroyed
     int disconnects = 0;
-    std::vector<int> recvTimeouts;
+    std::vector<int> recvTimeouts; // of VORLRecv
+    std::vector<int> recvWaitsMs; // of VORLRecvMs
     int silentWaits = 0;
     std::vector<std::pair<int, intptr_t>> options; // VORLSetOption's id and value, in order
     int messagesRead = 0; // a router's plug-ins are told of every read

@@ -60,6 +60,10 @@ VORL_API int VORLSend(VORLHANDLE handle, int type, const void* data, int length,
 // Room left for the data of one more message of the packet being built.
 VORL_API int VORLSpaceLeft(VORLHANDLE handle, int* room);
 VORL_API int VORLRecv(VORLHANDLE handle, int timeout);
+// VORLRecv with the caller's wait in milliseconds: a program that has nothing to do until a
+// reply comes waits for it a few milliseconds at a time, taking it as soon as it is there,
+// instead of polling. 0 polls, below 0 waits by the protocol time-outs alone.
+VORL_API int VORLRecvMs(VORLHANDLE handle, int milliseconds);
 VORL_API int VORLNumMessages(VORLHANDLE handle, int* count);
 VORL_API int VORLMessage(VORLHANDLE handle, int index, int* type, void** data, int* length,
                          int* value);
