@@ -262,6 +262,37 @@ void App::leaveModal()
 {
     if (modalDepth_ > 0)
         --modalDepth_;
+    scheduleAfterModalLoops();
+}
+
+void App::whenModalLoopsReturn(QObject* context, std::function<void()> fn)
+{
+    afterModalLoops_.push_back({ QPointer<QObject>(context), std::move(fn) });
+    scheduleAfterModalLoops();
+}
+
+void App::scheduleAfterModalLoops()
+{
+    if (afterModalLoops_.empty() || afterModalLoopsQueued_ || modalDepth_ > 0 || waitDepth_ > 0)
+        return;
+    // Queued, never run here: the scope that just ended still sits in the caller of the
+    // dialog, which may go on using its window once exec() is back.
+    afterModalLoopsQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            afterModalLoopsQueued_ = false;
+            // A loop begun since (a box the dialog's caller showed) is waited for too: its
+            // end schedules the run again.
+            if (modalDepth_ > 0 || waitDepth_ > 0)
+                return;
+            std::vector<AfterModalLoops> due = std::move(afterModalLoops_);
+            afterModalLoops_.clear();
+            for (AfterModalLoops& entry : due)
+                if (entry.context)
+                    entry.fn();
+        },
+        Qt::QueuedConnection);
 }
 
 App::ModalScope::ModalScope()
@@ -284,8 +315,10 @@ App::WaitScope::WaitScope()
 
 App::WaitScope::~WaitScope()
 {
-    if (g_app && g_app->waitDepth_ > 0)
+    if (g_app && g_app->waitDepth_ > 0) {
         --g_app->waitDepth_;
+        g_app->scheduleAfterModalLoops();
+    }
 }
 
 void App::fire(CmdTarget* target, uint32_t id)

@@ -109,6 +109,10 @@ public:
         ModalScope(const ModalScope&) = delete;
         ModalScope& operator=(const ModalScope&) = delete;
     };
+    // Runs fn from the event loop once no modal loop or nested wait runs any more (at the next
+    // turn when none runs now): work that destroys the windows a running dialog belongs to
+    // waits until the dialog's loop has returned to its caller. Dropped when context goes first.
+    void whenModalLoopsReturn(QObject* context, std::function<void()> fn);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +130,12 @@ private:
     };
     void startRealTimer(Timer& t);
     void fire(CmdTarget* target, uint32_t id);
+    // Queues the run of what waits for the modal loops, when none runs.
+    void scheduleAfterModalLoops();
+    struct AfterModalLoops {
+        QPointer<QObject> context;
+        std::function<void()> fn;
+    };
     // The timers' side of the clock.
     class TimerClock : public ClockListener {
     public:
@@ -144,6 +154,8 @@ private:
     TimerClock timerClock_ { *this };
     int modalDepth_ = 0;
     int waitDepth_ = 0;
+    std::vector<AfterModalLoops> afterModalLoops_;
+    bool afterModalLoopsQueued_ = false;
     bool inIdle_ = false;
     bool filterInstalled_ = false;
 };

@@ -168,7 +168,18 @@ void CMainFrameCoreLogic::DoReceiveRequest()
         app->DoRequest();
     if (RouterCritical() && !InModalState())
         PostFrameCommand(ID_KV_LOGOFF);
+    else if (RouterCritical() || app->IsForceLogoffRequested())
+        CloseDialogsForLostSession();
     OnPollEvent();
+}
+
+void CMainFrameCoreLogic::CloseDialogsForLostSession()
+{
+    if (ps == nullptr || m_bEnding || !InModalState())
+        return;
+    // Left open, a dialog would hold the session for as long as the user is away: polling on
+    // for a user the host has logged off, or logged on over a link that is gone.
+    CloseModalDialogs(false);
 }
 
 void CMainFrameCoreLogic::SetCatchingUp(bool on)
@@ -287,6 +298,10 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     // session already ending.
     if (ps == nullptr || m_bEnding)
         return;
+    if (ModalLoopsRunning()) {
+        DeferEndSession(bLogoff);
+        return;
+    }
     struct Ending {
         bool& flag;
         explicit Ending(bool& f)
@@ -327,6 +342,26 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     DropSession();
     sSettingsUser.clear();
     SetInterface(GetLoggedOffIDR());
+}
+
+void CMainFrameCoreLogic::DeferEndSession(int bLogoff)
+{
+    m_bDeferredLogoff = m_bDeferredLogoff || bLogoff != 0;
+    if (m_bPreviewOpen)
+        ClosePrintPreview();
+    CloseModalDialogs(true);
+    if (m_bEndDeferred)
+        return;
+    m_bEndDeferred = true;
+    // Nothing polls meanwhile: the session is on its way out.
+    LockUpdates(true);
+    KvTrace("the session ends once the open dialogs have closed");
+    WhenModalLoopsReturn([this] {
+        const int logoff = m_bDeferredLogoff ? 1 : 0;
+        m_bEndDeferred = false;
+        m_bDeferredLogoff = false;
+        EndSession(logoff);
+    });
 }
 
 void CMainFrameCoreLogic::OnForceLogoff()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -245,6 +246,13 @@ protected:
     // Dock state, accelerators, menu, status bar and title of the interface.
     virtual void ApplyInterface(unsigned /*nIDR*/, bool /*loggedOn*/) { }
     virtual void ClosePrintPreview() { }
+    // A modal dialog, box or popup menu runs its loop on the stack beneath the caller.
+    virtual bool ModalLoopsRunning() const { return false; }
+    // Closes the modal dialogs (and popup menus) as Cancel does; the boxes too when boxesToo,
+    // else nothing while a box is up (the user reads it first).
+    virtual void CloseModalDialogs(bool /*boxesToo*/) { }
+    // Runs fn once every modal loop has returned to its caller.
+    virtual void WhenModalLoopsReturn(std::function<void()> fn) { fn(); }
     virtual void UpdateAllDocuments() { }
     // While catching up the windows may hear of the tables' changes in batches: what is held
     // is told once caught up (tell) or dropped when the session ends first.
@@ -281,10 +289,18 @@ private:
     void AbandonLogon();
 
     void DropSession();
+    // The session ends under a running dialog: the dialogs close, and the end follows once
+    // their loops have returned, so that no window goes while its dialog's exec() still runs.
+    void DeferEndSession(int bLogoff);
+    // The link is lost or the host logs the user off while a dialog is open: the dialogs
+    // close, so that a later poll ends the session.
+    void CloseDialogsForLostSession();
     void RunScreenSaver(bool start);
 
     std::unique_ptr<CSessionCore> m_pSession; // what ps points to
     bool m_bEnding = false; // EndSession runs
+    bool m_bEndDeferred = false; // the end waits for the dialogs' loops to return
+    bool m_bDeferredLogoff = false; // and then tells the host
     bool m_bLocked = true;
     bool m_bPreviewOpen = false;
     bool m_bSaverRunning = false;

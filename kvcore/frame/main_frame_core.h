@@ -78,6 +78,10 @@ protected:
     void SysCommandToActiveChild(fw::SysCommand command) override;
     void InstallAccelerators(std::span<const fw::AccelRecord> table) override;
     void RemoveMenuCommand(unsigned id) override;
+    void ClosePrintPreview() override;
+    bool ModalLoopsRunning() const override;
+    void CloseModalDialogs(bool boxesToo) override;
+    void WhenModalLoopsReturn(std::function<void()> fn) override;
 
     // With the maximise flag (command line M) the window stays maximised: moving, sizing,
     // minimising and restoring are refused.
