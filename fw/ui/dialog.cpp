@@ -42,6 +42,9 @@ std::string caption(const ControlDef& c)
     return resourceText(c.en, c.hu);
 }
 
+// The control a group box's access key gives the focus to (a property of the box).
+constexpr const char* kBoxKeyTarget = "fwKeyTarget";
+
 // "&&" stands for one '&'; any other '&' only marks the next letter.
 QString withoutMnemonic(const QString& text)
 {
@@ -206,16 +209,20 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
 }
 
 // A label's '&' names the key that moves the focus to the control after it in the template
-// (the label is the control's caption). A label with no such control shows its text without
-// the marker, since a literal '&' would only be noise.
+// (the label is the control's caption). A group box's key does the same for the first control
+// in it: the box's controls sit in the dialog's grid, not inside the box, so Qt's own handling
+// would find nothing to focus. A caption with no such control shows its text without the
+// marker, since a literal '&' would only be noise.
 void Dialog::linkMnemonics(const DialogTemplate& tmpl, std::map<const ControlDef*, QWidget*>& widgetOf)
 {
     const auto& defs = tmpl.controls;
     for (size_t i = 0; i < defs.size(); ++i) {
-        if (defs[i].kind != ControlKind::Label)
+        if (defs[i].kind != ControlKind::Label && defs[i].kind != ControlKind::GroupBox)
             continue;
         auto* label = qobject_cast<QLabel*>(widgetOf[&defs[i]]);
-        if (!label || !label->text().contains(u'&'))
+        auto* box = qobject_cast<QGroupBox*>(widgetOf[&defs[i]]);
+        const QString text = label ? label->text() : box ? box->title() : QString();
+        if (!text.contains(u'&'))
             continue;
         QWidget* buddy = nullptr;
         for (size_t k = i + 1; k < defs.size() && !buddy; ++k) {
@@ -224,10 +231,15 @@ void Dialog::linkMnemonics(const DialogTemplate& tmpl, std::map<const ControlDef
                 continue;
             buddy = widgetOf[&defs[k]];
         }
-        if (buddy)
+        if (buddy && label)
             label->setBuddy(buddy);
-        else
-            label->setText(withoutMnemonic(label->text()));
+        else if (buddy && box) {
+            box->setProperty(kBoxKeyTarget, QVariant::fromValue<QObject*>(buddy));
+            box->installEventFilter(this);
+        } else if (label)
+            label->setText(withoutMnemonic(text));
+        else if (box)
+            box->setTitle(withoutMnemonic(text));
     }
 }
 
@@ -286,6 +298,12 @@ bool Dialog::notifyFromControl(QWidget* control, Notify code)
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Shortcut && qobject_cast<QGroupBox*>(watched)) {
+        auto* target = qobject_cast<QWidget*>(watched->property(kBoxKeyTarget).value<QObject*>());
+        if (target && target->isEnabled())
+            target->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (event->type() == QEvent::FocusIn)
             focusArrived(watched, static_cast<QFocusEvent*>(event)->reason());

@@ -169,6 +169,9 @@ void Dialog::setItemWidget(uint32_t id, std::unique_ptr<QWidget> widget)
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         if (label->buddy() == old)
             label->setBuddy(w);
+    for (QGroupBox* box : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        if (box->property("fwKeyTarget").value<QObject*>() == old)
+            box->setProperty("fwKeyTarget", QVariant::fromValue<QObject*>(w));
 }
 
 void Dialog::setDefaultItem(uint32_t id)

@@ -16,7 +16,7 @@ constexpr ControlDef kToolBars[] = {
     { IDC_TOOLBARS_LIST, ControlKind::ListBox, 1, 0, nullptr, nullptr, 4, 1, fw::StyleNone, 28 },
     { IDC_TOOLBARS_VISIBLE, ControlKind::CheckBox, 1, 1, "&Visible", "&Látható" },
     { IDC_TOOLBARS_RESET, ControlKind::Button, 2, 1, "&Reset", "&Visszaállítás" },
-    { IDC_TOOLBARS_TOOLTIPS, ControlKind::CheckBox, 5, 0, "Show tool&tips", "&Gombleírások megjelenítése", 1, 2 },
+    { IDC_TOOLBARS_TOOLTIPS, ControlKind::CheckBox, 5, 0, "Sho&w tooltips", "&Gombleírások megjelenítése", 1, 2 },
     { IDC_TOOLBARS_FLYBY, ControlKind::CheckBox, 6, 0, "Show help in the &status bar",
         "Súgó az állapot&sorban", 1, 2 },
     { IDC_TOOLBARS_LARGE, ControlKind::CheckBox, 7, 0, "&Large buttons", "&Nagy gombok", 1, 2 },

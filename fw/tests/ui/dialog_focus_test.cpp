@@ -9,10 +9,12 @@
 #include "fw/ui/text.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,7 +35,21 @@ constexpr fw::ControlDef kControls[] = {
     { fw::kIdOk, fw::ControlKind::DefaultButton, 5, 0, "OK", "OK" },
     { fw::kIdCancel, fw::ControlKind::Button, 5, 1, "Cancel", "Mégse" },
 };
-constexpr fw::DialogTemplate kTemplate[] = { { kFocusDlg, "Focus", "Fókusz", kControls } };
+// Two group boxes of number fields, as a filter's ranges are laid out, and a box after the last
+// control.
+enum : uint32_t { kBoxDlg = 64012, kTradesFrom = 4101, kOrdersFrom = 4102 };
+constexpr fw::ControlDef kBoxControls[] = {
+    { fw::kStaticId, fw::ControlKind::GroupBox, 0, 0, "&Trades", "&Kötések", 1, 2 },
+    { fw::kStaticId, fw::ControlKind::Label, 0, 0, "From:", "Ettől:" },
+    { kTradesFrom, fw::ControlKind::Edit, 0, 1 },
+    { fw::kStaticId, fw::ControlKind::GroupBox, 1, 0, "&Orders", "&Megbízások", 1, 2 },
+    { fw::kStaticId, fw::ControlKind::Label, 1, 0, "From:", "Ettől:" },
+    { kOrdersFrom, fw::ControlKind::Edit, 1, 1 },
+    { fw::kIdOk, fw::ControlKind::DefaultButton, 2, 0, "OK", "OK" },
+    { fw::kStaticId, fw::ControlKind::GroupBox, 3, 0, "&Empty", "Ü&res" },
+};
+constexpr fw::DialogTemplate kTemplate[]
+    = { { kFocusDlg, "Focus", "Fókusz", kControls }, { kBoxDlg, "Boxes", "Keretek", kBoxControls } };
 const fw::ResourceSet kSet { "fw_ui_tests_focus", {}, kTemplate };
 
 // A field that paints its own text, as a numeric edit does: typing replaces the text only when
@@ -203,6 +219,39 @@ TEST_F(DialogFocusTest, AClickPlacesTheCaretWhereClicked)
     fw::test::typeKeys("1");
     EXPECT_EQ(dlg.shown(kPrice), "15976.60");
     dlg.hide();
+}
+
+// A group box's access key puts the focus in the first control of the box, also one the dialog
+// replaced after it was built, with its whole text selected; a box with no control after it
+// shows its title without the marker.
+TEST_F(DialogFocusTest, AGroupBoxKeyGoesToTheFirstControlInTheBox)
+{
+    for (const bool english : { true, false }) {
+        fw::setLanguage(english ? fw::Language::English : fw::Language::Hungarian);
+        fw::Dialog dlg(kBoxDlg);
+        dlg.setItemWidget(kTradesFrom, std::make_unique<DrawnField>());
+        dlg.setItemText(kTradesFrom, "100");
+        dlg.setItemText(kOrdersFrom, "200");
+        ASSERT_TRUE(fw::test::showActive(dlg));
+        const struct {
+            Qt::Key key;
+            uint32_t id;
+        } keys[] = { { english ? Qt::Key_T : Qt::Key_K, kTradesFrom },
+            { english ? Qt::Key_O : Qt::Key_M, kOrdersFrom } };
+        for (const auto& k : keys) {
+            dlg.gotoItem(fw::kIdOk);
+            fw::test::pressKey(QKeyCombination(Qt::AltModifier, k.key));
+            EXPECT_EQ(dlg.focusId(), k.id) << english;
+            fw::test::typeKeys("25");
+            EXPECT_EQ(dlg.itemText(k.id), "25") << english;
+        }
+        const QString empty = english ? "Empty" : "Üres";
+        const auto boxes = dlg.findChildren<QGroupBox*>();
+        EXPECT_EQ(
+            std::count_if(boxes.begin(), boxes.end(), [&](QGroupBox* b) { return b->title() == empty; }), 1);
+        dlg.hide();
+    }
+    fw::setLanguage(fw::Language::English);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ constexpr std::uint32_t S = fw::kStaticId;
 #define KV_ALERT_BUTTONS(row)                                                                                \
     { fw::kIdOk, ControlKind::DefaultButton, row, 0, "&Close", "&Bezárás" },                                 \
         { IDC_ALERT_CREATE, ControlKind::Button, row, 1, "C&reate", "&Létrehozás" },                         \
-        { IDC_ALERT_CLEAR, ControlKind::Button, row, 2, "Clea&r", "&Törlés" },                               \
+        { IDC_ALERT_CLEAR, ControlKind::Button, row, 2, "Clea&r", "T&örlés" },                               \
     {                                                                                                        \
         IDC_ALERT_CLEAR_ALL, ControlKind::Button, row, 3, "Clear &All", "Összes tö&rlése"                 \
     }
@@ -91,7 +91,7 @@ constexpr ControlDef kAlertSelect[] = {
     { IDC_SEL_ADD, ControlKind::Button, 1, 3, "&Add", "&Hozzáadás" },
     { IDC_SEL_ADD_ALL, ControlKind::Button, 2, 3, "Add A&ll", "Mind hozzá&adása" },
     { IDC_SEL_REMOVE, ControlKind::Button, 3, 3, "&Remove", "&Eltávolítás" },
-    { IDC_SEL_REMOVE_ALL, ControlKind::Button, 4, 3, "Re&move All", "Mind el&távolítása" },
+    { IDC_SEL_REMOVE_ALL, ControlKind::Button, 4, 3, "Re&move All", "Mind e&ltávolítása" },
     { IDC_SEL_SELECTION, ControlKind::ListBox, 0, 4, nullptr, nullptr, 7, 1, fw::StyleMultiSelect, 30 },
     { IDC_SEL_UNSELECT_CHOOSER, ControlKind::Button, 7, 0, "Unselect All", "Kijelölés törlése", 1, 2 },
     { IDC_SEL_UNSELECT_AVAILABLE, ControlKind::Button, 7, 2, "Unselect All", "Kijelölés törlése" },

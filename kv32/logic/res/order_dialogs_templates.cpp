@@ -9,21 +9,23 @@ using fw::ControlKind;
 constexpr std::uint32_t S = fw::kStaticId;
 constexpr std::uint32_t kNumber = fw::StyleNumber | fw::StyleRight;
 
+// The board and the security are the order's own and take no focus: their Hungarian captions
+// carry no access key. The English ones keep theirs, which move on to the trading account.
 constexpr ControlDef kAmend[] = {
-    { S, ControlKind::Label, 0, 0, "&Board:", "&Tábla:" },
+    { S, ControlKind::Label, 0, 0, "&Board:", "Tábla:" },
     { IDC_ORD_BOARD, ControlKind::Label, 0, 1, "", "", 1, 1, fw::StyleNone, 18 },
-    { S, ControlKind::Label, 0, 2, "&Security:", "&Értékpapír:" },
+    { S, ControlKind::Label, 0, 2, "&Security:", "Értékpapír:" },
     { IDC_AMD_SECURITY, ControlKind::Label, 0, 3, "", "", 1, 1, fw::StyleNone, 18 },
     { S, ControlKind::Label, 1, 0, "Trading &Account:", "&Ügyfélszámla:" },
     { IDC_ORD_ACCOUNT, ControlKind::ComboList, 1, 1, nullptr, nullptr, 1, 1, fw::StyleNone, 14 },
     { IDC_AMD_PRICE_LABEL, ControlKind::Label, 2, 0, "&Price:", "Á&r:" },
     { IDC_AMD_PRICE, ControlKind::Edit, 2, 1, nullptr, nullptr, 1, 1, kNumber, 14 },
     { IDC_AMD_YIELD, ControlKind::CheckBox, 2, 2, "&Yield", "&Hozam" },
-    { IDC_AMD_TRIGGER_LABEL, ControlKind::Label, 3, 0, "Stop &Price:", "Stop á&r:" },
+    { IDC_AMD_TRIGGER_LABEL, ControlKind::Label, 3, 0, "Stop &Price:", "Sto&p ár:" },
     { IDC_AMD_TRIGGER, ControlKind::Edit, 3, 1, nullptr, nullptr, 1, 1, kNumber, 14 },
     { S, ControlKind::Label, 4, 0, "&Orig Qty:", "&Eredeti menny.:" },
     { IDC_AMD_QUANTITY, ControlKind::Edit, 4, 1, nullptr, nullptr, 1, 1, kNumber, 14 },
-    { S, ControlKind::Label, 4, 2, "&Hidden Qty:", "&Rejtett menny.:" },
+    { S, ControlKind::Label, 4, 2, "&Hidden Qty:", "Re&jtett menny.:" },
     { IDC_AMD_HIDDEN, ControlKind::Edit, 4, 3, nullptr, nullptr, 1, 1, kNumber, 14 },
     { IDC_AMD_MIN_FILL_LABEL, ControlKind::Label, 5, 0, "Min. Fill &Qty:", "Min. teljesítés &menny.:" },
     { IDC_AMD_MIN_FILL, ControlKind::Edit, 5, 1, nullptr, nullptr, 1, 1, kNumber, 14 },
@@ -39,7 +41,7 @@ constexpr ControlDef kAmend[] = {
     { IDC_AMD_EXPIRY_DATE, ControlKind::DateTime, 11, 2, nullptr, nullptr, 1, 1, fw::StyleAllowBlank },
     { IDC_AMD_TIME_LABEL, ControlKind::Label, 12, 1, "&Time:", "&Idő:" },
     { IDC_AMD_EXPIRY_TIME, ControlKind::DateTime, 12, 2, nullptr, nullptr, 1, 1, fw::StyleTime | fw::StyleAllowBlank },
-    { IDC_ORD_CONFIRM, ControlKind::CheckBox, 13, 0, "C&onfirm", "&Megerősítés" },
+    { IDC_ORD_CONFIRM, ControlKind::CheckBox, 13, 0, "C&onfirm", "Me&gerősítés" },
     { fw::kIdOk, ControlKind::DefaultButton, 13, 2, "OK", "OK" },
     { fw::kIdCancel, ControlKind::Button, 13, 3, "Cancel", "Mégse" },
 };
@@ -64,7 +66,7 @@ constexpr ControlDef kWithdraw[] = {
     { IDC_ORD_NUMBER, ControlKind::Edit, 5, 1, nullptr, nullptr, 1, 1, kNumber, 14 },
     { IDC_ORD_BUY, ControlKind::CheckBox, 6, 0, "&Buy", "&Vétel" },
     { IDC_ORD_SELL, ControlKind::CheckBox, 6, 1, "S&ell", "&Eladás" },
-    { IDC_ORD_CONFIRM, ControlKind::CheckBox, 7, 0, "C&onfirm", "&Megerősítés" },
+    { IDC_ORD_CONFIRM, ControlKind::CheckBox, 7, 0, "C&onfirm", "Me&gerősítés" },
     { fw::kIdOk, ControlKind::DefaultButton, 7, 1, "OK", "OK" },
     { fw::kIdCancel, ControlKind::Button, 7, 2, "Cancel", "Mégse" },
 };
@@ -95,7 +97,7 @@ constexpr ControlDef kOrderInfo[] = {
     { IDC_ORD_BUY, ControlKind::RadioButton, 7, 1, "Buy", "Vétel", 1, 1, fw::StyleGroup | fw::StyleDisabled },
     { IDC_ORD_SELL, ControlKind::RadioButton, 7, 2, "Sell", "Eladás", 1, 1, fw::StyleDisabled },
     { IDC_INFO_METHODS, ControlKind::Button, 8, 1, "&Order Methods", "&Megbízási módok" },
-    { IDC_INFO_OTHER_SIDE, ControlKind::Button, 8, 2, "Other &Side", "&Másik oldal" },
+    { IDC_INFO_OTHER_SIDE, ControlKind::Button, 8, 2, "Other &Side", "Másik &oldal" },
     { fw::kIdOk, ControlKind::DefaultButton, 8, 3, "&Close", "&Bezárás" },
 };
 

@@ -33,7 +33,7 @@ constexpr ControlDef kLogonVerify[] = {
     { IDC_SECURITY_OFF, ControlKind::RadioButton, 1, 1, "Security O&ff", "Ellenőrzés &ki", 1, 2, fw::StyleGroup },
     { IDC_SECURITY_ON, ControlKind::RadioButton, 2, 1, "Security O&n", "Ellenőrzés &be", 1, 2 },
     { fw::kIdOk, ControlKind::DefaultButton, 3, 1, "&OK", "&OK" },
-    { fw::kIdCancel, ControlKind::Button, 3, 2, "&Close", "&Bezárás" },
+    { fw::kIdCancel, ControlKind::Button, 3, 2, "&Close", "Be&zárás" },
 };
 
 constexpr ControlDef kMarketReplay[] = {
@@ -49,7 +49,7 @@ constexpr ControlDef kMarketReplay[] = {
     { S, ControlKind::Label, 3, 0, "Time of Last Transaction:", "Utolsó tranzakció ideje:" },
     { IDC_STAT_LAST_TIME, ControlKind::Label, 3, 1, "", "", 1, 1, fw::StyleRight, 14 },
     { S, ControlKind::GroupBox, 4, 0, "Transaction Log Replay", "Tranzakciónapló visszajátszása", 1, 4 },
-    { IDC_MODE_COUNT, ControlKind::RadioButton, 5, 0, "Execute the &next", "Következő &végrehajtása:",
+    { IDC_MODE_COUNT, ControlKind::RadioButton, 5, 0, "Execute the &next", "&Következő végrehajtása:",
         1, 1, fw::StyleGroup },
     { IDC_REPLAY_COUNT, ControlKind::Edit, 5, 1, nullptr, nullptr, 1, 1, fw::StyleNumber | fw::StyleRight, 16, 16 },
     { S, ControlKind::Label, 5, 2, "transaction(s)", "tranzakció" },
@@ -95,8 +95,8 @@ constexpr ControlDef kGoto[] = {
 
 constexpr ControlDef kMktBrd[] = {
     { S, ControlKind::Label, 0, 0, "&Markets:", "&Piacok:" },
-    { S, ControlKind::Label, 0, 1, "&Boards:", "&Táblák:" },
     { IDC_MARKET_LIST, ControlKind::ListBox, 1, 0, nullptr, nullptr, 1, 1, fw::StyleNone, 22 },
+    { S, ControlKind::Label, 0, 1, "&Boards:", "&Táblák:" },
     { IDC_BOARD_LIST, ControlKind::ListBox, 1, 1, nullptr, nullptr, 1, 1, fw::StyleNone, 22 },
     { fw::kIdOk, ControlKind::DefaultButton, 2, 0, "OK", "OK" },
     { fw::kIdCancel, ControlKind::Button, 2, 1, "Cancel", "Mégse" },
@@ -175,7 +175,7 @@ constexpr ControlDef kBenchSetup[] = {
     { 274, ControlKind::CheckBox, 8, 3, "Print Directly to Printer", "Közvetlen nyomtatás", 1, 2 },
     { 346, ControlKind::RadioButton, 9, 3, "&TE Default", "&KE alapértelmezés", 1, 1, fw::StyleGroup },
     { 343, ControlKind::RadioButton, 9, 4, "&Urgent", "&Sürgős" },
-    { 344, ControlKind::RadioButton, 10, 3, "&Regular", "&Normál" },
+    { 344, ControlKind::RadioButton, 10, 3, "&Regular", "N&ormál" },
     { 345, ControlKind::RadioButton, 10, 4, "&Non-Display", "&Nem jelenik meg" },
     { 294, ControlKind::CheckBox, 11, 3, "&Copy Last Window Position on Opening",
         "Az utolsó ablak&pozíció átvétele megnyitáskor", 1, 2 },

@@ -59,7 +59,7 @@ constexpr ControlDef kSetLimits[] = {
 constexpr ControlDef kScheduleEntry[] = {
     { S, ControlKind::Label, 0, 0, "&Time:", "&Idő:" },
     { IDC_SE_TIME, ControlKind::DateTime, 0, 1, nullptr, nullptr, 1, 1, fw::StyleTime },
-    { S, ControlKind::Label, 1, 0, "&Priority:", "&Prioritás:" },
+    { S, ControlKind::Label, 1, 0, "&Priority:", "P&rioritás:" },
     { IDC_SE_PRIORITY, ControlKind::Edit, 1, 1, nullptr, nullptr, 1, 1, fw::StyleNumber | fw::StyleRight, 6, 2 },
     { S, ControlKind::Label, 2, 0, "Tra&nsition:", "Átm&enet:" },
     { IDC_SE_TRANSITION, ControlKind::ComboList, 2, 1, nullptr, nullptr, 1, 2, fw::StyleNone, 24 },
