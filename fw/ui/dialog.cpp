@@ -224,8 +224,10 @@ void Dialog::linkMnemonics(const DialogTemplate& tmpl, std::map<const ControlDef
                 continue;
             buddy = widgetOf[&defs[k]];
         }
-        if (buddy)
+        if (buddy) {
             label->setBuddy(buddy);
+            label->installEventFilter(this);
+        }
         else
             label->setText(withoutMnemonic(label->text()));
     }
@@ -266,6 +268,11 @@ void Dialog::notify(uint32_t id, Notify code)
 {
     if (silent_)
         return;
+    // A button's command acts on what the fields hold: the entry under way ends first, and a
+    // refused one stops the command. Cancel takes nothing, so it has nothing to refuse.
+    if (code == Notify::Clicked && id != kIdCancel && qobject_cast<QAbstractButton*>(item(id))
+        && (refusedEntry_ || !endFocusedEntry()))
+        return;
     onNotify(id, code);
 }
 
@@ -286,6 +293,8 @@ bool Dialog::notifyFromControl(QWidget* control, Notify code)
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Shortcut && ownAccessKey(watched))
+        return true;
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (event->type() == QEvent::FocusIn)
             focusArrived(watched, static_cast<QFocusEvent*>(event)->reason());
@@ -347,6 +356,13 @@ void Dialog::endDialog(int result)
     done(result);
 }
 
+void Dialog::done(int result)
+{
+    closing_ = true;
+    QDialog::done(result);
+    closing_ = false;
+}
+
 bool Dialog::onInitDialog()
 {
     updateData(false);
@@ -367,7 +383,8 @@ void Dialog::onCancel()
 // Enter and Escape come here through QDialog; they act like the OK and Cancel buttons.
 void Dialog::accept()
 {
-    onOK();
+    if (endFocusedEntry())
+        onOK();
 }
 
 void Dialog::reject()
