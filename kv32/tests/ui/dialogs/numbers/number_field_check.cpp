@@ -255,7 +255,9 @@ std::vector<Entry> Entries(const Field& field, bool hungarian)
     // the whole number or refused as ambiguous, never as anything else.
     const std::string twoWays = hungarian ? "12.345" : "12,345";
     entries.push_back({ "pasted \"" + twoWays + "\"", nothing, paste(twoWays), Gives("12345") });
-    entries.push_back({ "typed \"" + twoWays + "\"", nothing,
+    // Typed, into a field that ends its entry as a whole (a plain field refuses a key as it comes).
+    if (field.hasCalculator())
+        entries.push_back({ "typed \"" + twoWays + "\"", nothing,
         [twoWays](Field& f) {
             f.widget()->setFocus();
             QTest::keyClick(f.widget(), Qt::Key_A, Qt::ControlModifier);
