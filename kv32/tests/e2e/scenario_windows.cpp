@@ -17,11 +17,6 @@
 #include "kvcore/frame/main_frame_core.h"
 #include "scenario_player.h"
 
-// Qt's own road for a key into the shortcut map (the one its test library takes): true when a
-// shortcut took the key.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-    const QString& text = QString(), bool autorep = false, ushort count = 1);
-
 namespace {
 
 // A visible window of the dialog template that no scenario step runs.
@@ -133,11 +128,6 @@ void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
     // The events pass the application's input watch, as the keyboard's do.
     for (int i = 0; i < keys.count() && target != nullptr; ++i) {
         const QKeyCombination combination = keys[i];
-        // An Alt key is an access key first: the window's shortcuts take it as the keyboard's
-        // would, without moving the focus, and only a key no shortcut takes reaches the control.
-        if (combination.keyboardModifiers().testFlag(Qt::AltModifier)
-            && qt_sendShortcutOverrideEvent(target, 0, combination.key(), combination.keyboardModifiers()))
-            continue;
         QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
         QApplication::sendEvent(target, &press);
         if (target == nullptr)
