@@ -231,9 +231,10 @@ void Dialog::linkMnemonics(const DialogTemplate& tmpl, std::map<const ControlDef
                 continue;
             buddy = widgetOf[&defs[k]];
         }
-        if (buddy && label)
+        if (buddy && label) {
             label->setBuddy(buddy);
-        else if (buddy && box) {
+            label->installEventFilter(this);
+        } else if (buddy && box) {
             box->setProperty(kBoxKeyTarget, QVariant::fromValue<QObject*>(buddy));
             box->installEventFilter(this);
         } else if (label)
@@ -278,6 +279,11 @@ void Dialog::notify(uint32_t id, Notify code)
 {
     if (silent_)
         return;
+    // A button's command acts on what the fields hold: the entry under way ends first, and a
+    // refused one stops the command. Cancel takes nothing, so it has nothing to refuse.
+    if (code == Notify::Clicked && id != kIdCancel && qobject_cast<QAbstractButton*>(item(id))
+        && (refusedEntry_ || !endFocusedEntry()))
+        return;
     onNotify(id, code);
 }
 
@@ -304,6 +310,8 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event)
             target->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
+    if (event->type() == QEvent::Shortcut && ownAccessKey(watched))
+        return true;
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (event->type() == QEvent::FocusIn)
             focusArrived(watched, static_cast<QFocusEvent*>(event)->reason());
@@ -365,6 +373,13 @@ void Dialog::endDialog(int result)
     done(result);
 }
 
+void Dialog::done(int result)
+{
+    closing_ = true;
+    QDialog::done(result);
+    closing_ = false;
+}
+
 bool Dialog::onInitDialog()
 {
     updateData(false);
@@ -385,7 +400,8 @@ void Dialog::onCancel()
 // Enter and Escape come here through QDialog; they act like the OK and Cancel buttons.
 void Dialog::accept()
 {
-    onOK();
+    if (endFocusedEntry())
+        onOK();
 }
 
 void Dialog::reject()

@@ -135,6 +135,19 @@ public:
     void userDoubleClick(uint32_t id, int index);
     void userLeave(uint32_t id);
 
+    // The focused field's entry ends as Tab would end it, before the dialog carries out a command
+    // (a button by click, by its access key or as the default button, Enter, a function key): a
+    // field with a pending check offers an invokable bool finishEntry(). False when the field
+    // refused the entry; it then said why and kept the focus, and the command does not run.
+    bool endFocusedEntry();
+    // A field whose entry was refused as the focus left it: the click that took the focus does
+    // not carry out its command, no button stays drawn pressed, and the focus goes back to the
+    // field. False when the field is not in a dialog.
+    static bool entryRefused(QWidget* field);
+    // Whether the dialog of the control is closing (or closed): the focus leaving a field then
+    // takes nothing.
+    static bool closing(const QWidget* control);
+
     // Tests take over modal loops here: the hook runs inside the loop, once per doModal.
     using ModalHook = std::function<void(Dialog&)>;
     static void setModalHook(ModalHook hook);
@@ -143,9 +156,11 @@ protected:
     // Makes a widget that the dialog built itself addressable by id (with notifications).
     void registerItem(uint32_t id, QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;
     void accept() override;
+    void done(int result) override;
 
 private:
     void build(const DialogTemplate& tmpl);
@@ -155,6 +170,9 @@ private:
     void notify(uint32_t id, Notify code);
     void watchFocus(QWidget* w);
     void focusArrived(QObject* watched, Qt::FocusReason reason);
+    // A label's access key for the control that already has the focus: no focus arrives, so the
+    // entry ends and the text is selected here. True when it was handled.
+    bool ownAccessKey(QObject* label);
     void relinkTabOrder();
 
     uint32_t templateId_ = 0;
@@ -167,6 +185,8 @@ private:
     bool initialised_ = false;
     bool silent_ = false;
     bool settingText_ = false; // setItemText sends the one change notification itself
+    QPointer<QWidget> refusedEntry_; // a field whose entry was refused as the focus left it
+    bool closing_ = false;
 };
 
 } // namespace fw

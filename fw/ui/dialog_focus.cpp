@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <utility>
 
 // Where the focus goes in a dialog and what an edit shows selected when it arrives. A value
@@ -112,6 +115,77 @@ void Dialog::focusArrived(QObject* watched, Qt::FocusReason reason)
     if (first || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
         || reason == Qt::ShortcutFocusReason)
         selectWholeText(control);
+}
+
+bool Dialog::endFocusedEntry()
+{
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        const int method = w->metaObject()->indexOfMethod("finishEntry()");
+        if (method < 0)
+            continue;
+        bool taken = true;
+        w->metaObject()->method(method).invoke(w, Qt::DirectConnection, Q_RETURN_ARG(bool, taken));
+        return taken;
+    }
+    return true;
+}
+
+bool Dialog::entryRefused(QWidget* field)
+{
+    Dialog* dialog = nullptr;
+    for (QWidget* w = field ? field->parentWidget() : nullptr; w && !dialog; w = w->parentWidget())
+        dialog = qobject_cast<Dialog*>(w);
+    if (!dialog)
+        return false;
+    dialog->refusedEntry_ = field;
+    // After the click that took the focus (its press and release may still be on their way): a
+    // button pressed meanwhile is let go without acting, and the field has the focus again.
+    QTimer::singleShot(0, dialog, [dialog] {
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->isDown())
+                b->setDown(false);
+        if (QWidget* f = std::exchange(dialog->refusedEntry_, nullptr))
+            f->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
+}
+
+bool Dialog::closing(const QWidget* control)
+{
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        if (const auto* dialog = qobject_cast<const Dialog*>(w))
+            return dialog->closing_ || !dialog->isVisible();
+    return false;
+}
+
+bool Dialog::event(QEvent* event)
+{
+    // A function key reaching the dialog (a step key, a command's key) acts on the fields: the
+    // focused one's entry ends first, and a refused one stops the key.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F35 && !endFocusedEntry()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
+bool Dialog::ownAccessKey(QObject* watched)
+{
+    auto* label = qobject_cast<QLabel*>(watched);
+    QWidget* control = label ? label->buddy() : nullptr;
+    if (!control || !control->isEnabled() || !control->isVisible())
+        return false;
+    QWidget* focus = focusWidget();
+    if (!focus || (focus != control && !control->isAncestorOf(focus)))
+        return false;
+    // As if the focus had arrived: what was typed is taken (or refused), and the text is selected,
+    // so that what is typed next replaces it.
+    endFocusedEntry();
+    selectWholeText(control);
+    return true;
 }
 
 void Dialog::relinkTabOrder()

@@ -216,10 +216,11 @@ void KvCurrencyEdit::Notify(int code) const
         m_notify(code);
 }
 
-void KvCurrencyEdit::RefuseMark(char mark, bool twoWays)
+void KvCurrencyEdit::RefuseMark(char mark, bool twoWays, bool decimal)
 {
     m_refusedMark = mark;
     m_refusedTwoWays = twoWays;
+    m_refusedDecimal = decimal;
     Notify(kNotifyRefused);
 }
 

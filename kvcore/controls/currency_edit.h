@@ -108,6 +108,8 @@ public:
     // Whether that text was refused for reading two ways ("12.345" under a decimal comma) rather
     // than for a mark out of place.
     bool RefusedTwoWays() const { return m_refusedTwoWays; }
+    // Whether that mark was the decimal separator typed into a field without decimals.
+    bool RefusedDecimal() const { return m_refusedDecimal; }
     // The reason of the last input refused with kNotifyRefusedInput.
     KvRefusal Refusal() const { return m_refusal; }
     // The selected characters as shown (what Copy and Cut give), empty without a selection.
@@ -149,7 +151,7 @@ public:
 protected:
     void Notify(int code) const;
     // Tells the parent that a text or key with this grouping mark was refused.
-    void RefuseMark(char mark, bool twoWays = false);
+    void RefuseMark(char mark, bool twoWays = false, bool decimal = false);
     // Tells the parent that a key or a pasted text was refused, and why.
     void RefuseInput(KvRefusal refusal);
     // A pasted text read as a number in the field's own form (sign, grouped whole digits, the
@@ -182,6 +184,7 @@ private:
     int m_dragAnchor = 0;
     char m_refusedMark = 0;
     bool m_refusedTwoWays = false;
+    bool m_refusedDecimal = false;
     KvRefusal m_refusal = KvRefusal::None;
     std::optional<KvCalculator> m_calculator;
     std::function<void(int)> m_notify;

@@ -126,6 +126,7 @@ void CBaseNumEdit::EndEntry()
     m_marksTyped = 0;
     m_foreignMark = false;
     m_pointTyped = false;
+    m_decimalInWhole = 0;
 }
 
 void CBaseNumEdit::RestoreEntry()
@@ -145,11 +146,17 @@ void CBaseNumEdit::RestoreEntry()
     SetSel(0, -1);
 }
 
-void CBaseNumEdit::RefuseEntryMark(char mark, bool twoWays)
+void CBaseNumEdit::RefuseEntryMark(char mark, bool twoWays, bool decimal)
 {
     RestoreEntry();
     EndEntry();
-    RefuseMark(mark, twoWays);
+    RefuseMark(mark, twoWays, decimal);
+}
+
+void CBaseNumEdit::DropEntry()
+{
+    RestoreEntry();
+    EndEntry();
 }
 
 void CBaseNumEdit::ShowText(std::string_view text)
@@ -291,8 +298,12 @@ void CBaseNumEdit::OnChar(char ch)
     const int decimals = format.Decimals();
     const char sep = format.DecimalSeparator();
     // A decimal separator where there are no decimals would vanish, and the digits after it
-    // would join the whole number ("1.6" as 16): the key is refused where the user sees it.
+    // would join the whole number ("1.6" as 16): the key is refused where the user sees it, and
+    // the entry with it when it ends, as one that reads two ways is.
     if (ch == sep && decimals == 0) {
+        if (!m_entryOpen)
+            BeginEntry();
+        m_decimalInWhole = ch;
         RefuseInput(KvRefusal::NoDecimals);
         return;
     }
@@ -542,6 +553,10 @@ void CBaseNumEdit::OnPaste(std::string_view clipboardText)
 
 bool CBaseNumEdit::FinishEntry()
 {
+    if (m_decimalInWhole != 0) {
+        RefuseEntryMark(m_decimalInWhole, false, true);
+        return false;
+    }
     const int open = m_markDigits;
     // "12.345" where ',' is the decimal separator (or "12,345" in a price where it is '.'):
     // twelve and a bit, or twelve thousand.
@@ -582,6 +597,11 @@ void CBaseNumEdit::OnLButtonUp()
 
 void CBaseNumEdit::OnClicked()
 {
+    // The calculator starts from the field's value: an entry still open is taken or refused first.
+    if (!FinishEntry()) {
+        Notify(kNotifyChange);
+        return;
+    }
     Notify(kNotifyDropButton);
     ShowCalculator();
 }

@@ -51,8 +51,13 @@ public:
     // never got its three digits ("12.50" under a decimal comma shows 1250) is reported, so
     // the figure is not taken unseen. False then; the shown value stays for the user to mend.
     // A refused entry leaves the field as it was before: the value the field held before the
-    // first key of the entry (or the paste) comes back, and the entry ends.
+    // first key of the entry (or the paste) comes back, and the entry ends. The decimal separator
+    // typed into a field without decimals refuses the entry here too: "1.5" read as 15 would be
+    // a number other than the one typed.
     bool FinishEntry();
+    // The entry ends unchecked and the value from before it comes back, without a word: the
+    // dialog is closing without taking anything.
+    void DropEntry();
 
     bool PreTranslateKeyDown(KvKeyEvent& key) override;
     void OnKeyDown(const KvKeyEvent& key) override;
@@ -90,7 +95,7 @@ private:
     // The value before the entry, kept at its first key; RestoreEntry shows it again.
     void BeginEntry();
     void RestoreEntry();
-    void RefuseEntryMark(char mark, bool twoWays = false);
+    void RefuseEntryMark(char mark, bool twoWays = false, bool decimal = false);
     void EndEntry();
 
     std::string m_initialText;
@@ -102,6 +107,8 @@ private:
     int m_marksTyped = 0;
     bool m_foreignMark = false;
     bool m_pointTyped = false;
+    // The field's decimal separator typed although it has no decimals.
+    char m_decimalInWhole = 0;
     bool m_entryOpen = false;
     bool m_entryBlank = false;
     bool m_entryNegative = false;

@@ -32,6 +32,9 @@ std::string ShiftDecimalPoint(std::string_view digits, int places)
 
 void CBaseNumEdit::Multiply(int places)
 {
+    // The letter multiplies the number the entry gives: one that is refused is not multiplied.
+    if (!FinishEntry())
+        return;
     m_markDigits = -1;
     if (m_blank)
         return;

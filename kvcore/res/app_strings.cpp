@@ -36,6 +36,11 @@ constexpr fw::StringEntry kStrings[] = {
         "digits may be meant as one. The decimal separator is \"%2\".",
         "A szám nem került be: a(z) „%1” itt nem tizedesjel, de egyetlen „%1” három számjegy előtt annak is "
         "szánható. A tizedesjel a(z) „%2”." },
+    { IDS_DECIMAL_IN_WHOLE_FIELD,
+        "The number was not taken: \"%1\" is the decimal separator, and this field takes whole numbers "
+        "only. Without it the digits after it would join the whole number.",
+        "A szám nem került be: a(z) „%1” tizedesjel, ez a mező pedig csak egész számot fogad. Nélküle az "
+        "utána írt számjegyek az egészrészhez adódnának." },
     { IDS_EDIT_ROUNDED, "The result was rounded to this field's decimals",
         "Az eredmény a mező tizedesjegyeire kerekítve" },
     { IDS_EDIT_CALCULATOR_ERROR, "The calculator shows an error: the field is unchanged",

@@ -296,3 +296,47 @@ TEST(NumEditCutAndDrag, TheSelectionGoesAndWhatIsTypedReplacesIt)
 }
 
 } // namespace
+
+// The decimal separator typed where the field has no decimals is refused with the entry when it
+// ends, as the other language's mark in its place is: the box, and the value from before.
+TEST(NumEditEntryEnd, ADecimalInAWholeFieldRefusesTheEntryWhenItEnds)
+{
+    for (const bool hu : { false, true }) {
+        kvtest::IntlScope intl(hu ? kvtest::HungarianIntl() : kvtest::EnglishIntl());
+        for (const char* typed : { "1.5", "1,5" }) {
+            auto f = MakeField(Kind::Int, "7");
+            f->edit().SetSelAll();
+            f->edit().TypeText(typed);
+            f->notices.clear();
+            EXPECT_FALSE(f->edit().FinishEntry()) << typed;
+            EXPECT_EQ(f->edit().Text(), "7") << typed;
+            EXPECT_TRUE(MarkRefused(*f)) << typed;
+            EXPECT_EQ(f->edit().RefusedDecimal(), std::string(typed)[1] == (hu ? ',' : '.')) << typed;
+            // The next entry starts afresh.
+            f->edit().TypeText("15");
+            EXPECT_TRUE(f->edit().FinishEntry());
+            EXPECT_EQ(f->edit().Text(), "15");
+        }
+    }
+}
+
+// A multiplier letter and the calculator act on the number the entry gives: a refused one is not
+// multiplied, and the calculator does not open on it.
+TEST(NumEditEntryEnd, TheMultiplierAndTheCalculatorTakeOnlyAFinishedEntry)
+{
+    kvtest::IntlScope intl(kvtest::EnglishIntl());
+    auto f = MakeField(Kind::Dbl, "5,976.10");
+    f->edit().SetSelAll();
+    f->edit().TypeText("12,345");
+    f->edit().PressKey(KvCharKey('k'));
+    EXPECT_EQ(f->edit().Text(), "5,976.10");
+    EXPECT_TRUE(MarkRefused(*f));
+    f->edit().SetSelAll();
+    f->edit().TypeText("12,345");
+    f->edit().OnClicked();
+    EXPECT_EQ(f->edit().Calculator(), nullptr);
+    EXPECT_EQ(f->edit().Text(), "5,976.10");
+    f->edit().TypeText("2");
+    f->edit().PressKey(KvCharKey('k'));
+    EXPECT_EQ(f->edit().Text(), "2,000.00");
+}

@@ -46,27 +46,35 @@ void KvCalculatorPopup::refresh()
     m_display->setText(calc->HasError() ? QStringLiteral("E") : fw::toQt(shown));
 }
 
-void KvCalculatorPopup::finish(bool accept)
+void KvCalculatorPopup::finish(bool accept, bool backToField)
 {
     if (m_done)
         return;
     m_done = true;
+    // Closed by a key, the field has the focus again before the result goes in, so that its
+    // note (a rounding, a refusal) stands under it where the user is; closed by a click
+    // elsewhere, the focus stays where the click put it.
+    if (isVisible())
+        close();
+    if (backToField && m_anchor) {
+        m_anchor->activateWindow();
+        m_anchor->setFocus(Qt::PopupFocusReason);
+    }
     m_engine.CloseCalculator(accept);
     if (m_anchor)
         m_anchor->update();
-    close();
 }
 
 void KvCalculatorPopup::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        finish(false);
+        finish(false, true);
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (KvCalculator* calc = m_engine.Calculator())
             calc->Key('=');
-        finish(true);
+        finish(true, true);
         return;
     }
     const std::string typed = fw::fromQt(event->text());
@@ -77,6 +85,6 @@ void KvCalculatorPopup::keyPressEvent(QKeyEvent* event)
 
 void KvCalculatorPopup::hideEvent(QHideEvent* event)
 {
-    finish(false);
+    finish(false, false);
     QFrame::hideEvent(event);
 }

@@ -23,7 +23,7 @@ protected:
 private:
     KvCalculatorPopup(KvCurrencyEdit& engine, QWidget* anchor);
     void refresh();
-    void finish(bool accept);
+    void finish(bool accept, bool backToField);
 
     KvCurrencyEdit& m_engine;
     QWidget* m_anchor;

@@ -1,5 +1,6 @@
 #include "kvcore/ui/num_edit_widget.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -92,10 +93,10 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
                 holds.replace(
                     at, 2, engine.IsBlank() || engine.Text().empty() ? std::string("-") : engine.Text());
             const char dec = engine.Format().DecimalSeparator();
-            KvMessageBox((engine.RefusedTwoWays() ? TwoWaysGroupMarkText(engine.RefusedMark(), dec)
-                                                  : MisplacedGroupMarkText(engine.RefusedMark(), dec))
-                    + "\n\n" + holds,
-                fw::MB_ICONSTOP);
+            const std::string why = engine.RefusedDecimal() ? DecimalInWholeFieldText(engine.RefusedMark())
+                : engine.RefusedTwoWays()                   ? TwoWaysGroupMarkText(engine.RefusedMark(), dec)
+                                                            : MisplacedGroupMarkText(engine.RefusedMark(), dec);
+            KvMessageBox(why + "\n\n" + holds, fw::MB_ICONSTOP);
             return;
         }
         if (code == kNotifyRefusedInput) {
@@ -244,13 +245,8 @@ void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        const std::string before = m_engine.Text();
-        m_keyUnderWay = true;
         if (const QClipboard* clipboard = QGuiApplication::clipboard())
-            m_engine.OnPaste(fw::fromQt(clipboard->text()));
-        m_keyUnderWay = false;
-        NotifyIfChanged(before);
-        update();
+            pasteText(clipboard->text());
         return;
     }
     if (event->matches(QKeySequence::Copy) && m_engine.HasSelection()) {
@@ -260,12 +256,8 @@ void KvNumEditWidget::keyPressEvent(QKeyEvent* event)
     }
     const KvKeyEvent key = KeyOf(*event);
     // Enter ends the typing: a refused figure keeps the dialog from taking it.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_engine.FinishEntry()) {
-        // The value before the entry is back; the dialog hears of it, and the focus stays here.
-        fw::Dialog::notifyFromControl(this, fw::Notify::Change);
-        update();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !finishEntry())
         return;
-    }
     if (key.vk == 0) {
         QWidget::keyPressEvent(event); // Tab, Enter, Escape belong to the dialog
         return;
@@ -287,6 +279,16 @@ void KvNumEditWidget::NotifyIfChanged(const std::string& before)
         fw::Dialog::notifyFromControl(this, fw::Notify::Change);
 }
 
+bool KvNumEditWidget::finishEntry()
+{
+    if (m_engine.FinishEntry())
+        return true;
+    // The value before the entry is back; the dialog hears of it, and the focus stays here.
+    fw::Dialog::notifyFromControl(this, fw::Notify::Change);
+    update();
+    return false;
+}
+
 void KvNumEditWidget::selectAll()
 {
     m_engine.SetSelAll();
@@ -295,16 +297,28 @@ void KvNumEditWidget::selectAll()
 
 void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
 {
-    hideRefusal();
+    // The note goes when the user moves on in the dialog; a popup or a window coming and going
+    // (the calculator closing) leaves it for its while.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        hideRefusal();
+    const auto* dialog = qobject_cast<const fw::Dialog*>(window());
+    const QWidget* next = QApplication::focusWidget();
+    if (fw::Dialog::closing(this) || (dialog && next && dialog->item(fw::kIdCancel) == next)) {
+        // The dialog is closing (Escape, Cancel): nothing is taken, so there is nothing to refuse.
+        m_engine.DropEntry();
+        m_engine.OnKillFocus();
+        QWidget::focusOutEvent(event);
+        return;
+    }
     // A refused entry is undone (the box says so) and the focus comes back to the field, so that
-    // the user mends it here instead of a button taking the old value unseen.
+    // the user mends it here; the button whose click took the focus does not act.
     const bool taken = m_engine.FinishEntry();
     if (!taken)
         fw::Dialog::notifyFromControl(this, fw::Notify::Change);
     m_engine.OnKillFocus();
     update();
     QWidget::focusOutEvent(event);
-    if (!taken)
+    if (!taken && !fw::Dialog::entryRefused(this))
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
@@ -312,9 +326,36 @@ void KvNumEditWidget::mousePressEvent(QMouseEvent* event)
 {
     hideRefusal();
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::MiddleButton) {
+        // The X selection pasted by the middle button goes through the field's rules as any paste.
+        if (const QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && clipboard->supportsSelection())
+            pasteText(clipboard->text(QClipboard::Selection));
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     m_engine.OnLButtonDown(caretAt(event->position().toPoint().x()));
+    update();
+}
+
+void KvNumEditWidget::pasteText(const QString& text)
+{
+    const std::string before = m_engine.Text();
+    m_keyUnderWay = true;
+    m_engine.OnPaste(fw::fromQt(text));
+    m_keyUnderWay = false;
+    NotifyIfChanged(before);
+    update();
+}
+
+void KvNumEditWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The whole number, not a word of it: the group and decimal marks would stop a word there, and
+    // what is typed next would join the rest of the old number.
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_engine.OnLButtonUp();
+    m_engine.SetSelAll();
     update();
 }
 

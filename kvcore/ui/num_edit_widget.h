@@ -40,6 +40,11 @@ public:
     // few seconds or until a click or the focus leaving; empty when none shows.
     QString refusalNote() const;
 
+    // The end of the entry, as Tab would end it; the dialog calls it before it carries out a
+    // command. False when the entry was refused: the box said why and the field shows its value
+    // from before the entry.
+    Q_INVOKABLE bool finishEntry();
+
 public slots:
     // The dialog selects the whole number when the focus arrives other than by a click.
     void selectAll();
@@ -51,12 +56,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void dropButtonClicked();
     // Ctrl+X and Shift+Del: the selection goes to the clipboard and out of the field.
     void cutSelection();
+    // A paste by any road: through the field's rules, the dialog told of a change.
+    void pasteText(const QString& text);
     void showRefusal(const QString& note);
     void hideRefusal();
     void NotifyIfChanged(const std::string& before);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "fw/ui/dialog.h"
@@ -72,11 +73,16 @@ QString KvPlainNumEditWidget::refusalNote() const
 
 void KvPlainNumEditWidget::PasteClipboard()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr || isReadOnly())
+    if (const QClipboard* clipboard = QGuiApplication::clipboard())
+        PasteText(clipboard->text());
+}
+
+void KvPlainNumEditWidget::PasteText(const QString& pasted)
+{
+    if (isReadOnly())
         return;
     TakeText();
-    const std::string refused = m_field.Paste(fw::fromQt(clipboard->text()));
+    const std::string refused = m_field.Paste(fw::fromQt(pasted));
     if (refused.empty()) {
         if (m_note != nullptr)
             m_note->hide();
@@ -112,6 +118,31 @@ void KvPlainNumEditWidget::contextMenuEvent(QContextMenuEvent* event)
         }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void KvPlainNumEditWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The line edit would insert the X selection as it stands, past the field's rules.
+    if (event->button() == Qt::MiddleButton) {
+        if (const QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && clipboard->supportsSelection())
+            PasteText(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void KvPlainNumEditWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The whole number: the line edit's word stops at a sign or a decimal mark, and what is typed
+    // next would join the rest of the old number.
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    selectAll();
+    TakeText();
+    event->accept();
 }
 
 void KvPlainNumEditWidget::focusOutEvent(QFocusEvent* event)

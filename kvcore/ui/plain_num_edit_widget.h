@@ -24,6 +24,8 @@ public:
     // The clipboard's text pasted through the field's rules (KvPlainEdit::Paste): taken as the
     // number it is, or refused with the reason shown under the field and the field unchanged.
     void PasteClipboard();
+    // A text pasted by any road (keys, the context menu, the middle button's X selection).
+    void PasteText(const QString& pasted);
     // The reason of the last refused paste while it shows; empty when none shows.
     QString refusalNote() const;
 
@@ -32,6 +34,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void TakeText();

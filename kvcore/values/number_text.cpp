@@ -299,6 +299,14 @@ bool ReadsTwoWays(std::string_view text, char decimalSep, char thousandSep, bool
     return ClassifyGrouping(text, decimalSep, thousandSep, decimalField) == Grouping::TwoWays;
 }
 
+std::string DecimalInWholeFieldText(char decimalSep)
+{
+    std::string text = fw::loadString(IDS_DECIMAL_IN_WHOLE_FIELD);
+    for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + 1))
+        text.replace(at, 2, 1, decimalSep);
+    return text;
+}
+
 std::string TwoWaysGroupMarkText(char mark, char decimalSep)
 {
     std::string text = fw::loadString(IDS_TWO_WAYS_GROUP_MARK);

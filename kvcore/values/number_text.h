@@ -83,6 +83,8 @@ KVCORE_API bool ReadsTwoWays(
     std::string_view text, char decimalSep, char thousandSep, bool decimalField = false);
 // The message refusing such a text, in the interface language.
 KVCORE_API std::string TwoWaysGroupMarkText(char mark, char decimalSep);
+// The message refusing a number typed with the decimal separator into a field without decimals.
+KVCORE_API std::string DecimalInWholeFieldText(char decimalSep);
 // The message refusing a typed number field: the two-ways or misplaced-mark message when the
 // field's text has a grouping mark that reads two ways or stands out of place, else the caller's
 // own message.

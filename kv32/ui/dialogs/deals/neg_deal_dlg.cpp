@@ -502,7 +502,9 @@ bool CNegDealDlg::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsDealKey(key->key())) {
-            OnFunctionKey(key->key(), key->modifiers() & Qt::ShiftModifier);
+            // The key acts on the fields: the entry under way is taken or refused first.
+            if (endFocusedEntry())
+                OnFunctionKey(key->key(), key->modifiers() & Qt::ShiftModifier);
             return true;
         }
     }

@@ -251,10 +251,19 @@ std::vector<Entry> Entries(const Field& field, bool hungarian)
         { "2 and the multiplier letter", [](Field& f) { kv32test::Perform(f.widget(), Gesture::Typed, "2"); },
             [](Field& f) { QTest::keyClick(f.widget(), KvIntl().thousand); }, Gives("2000") },
     };
-    if (!hungarian)
-        // A single group mark before three digits is also the Hungarian decimal form: taken as
-        // the whole number or refused as ambiguous, never as anything else.
-        entries.push_back({ "pasted \"12,345\"", nothing, paste("12,345"), Gives("12345") });
+    // A single group mark before three digits is also the other language's decimal form: taken as
+    // the whole number or refused as ambiguous, never as anything else.
+    const std::string twoWays = hungarian ? "12.345" : "12,345";
+    entries.push_back({ "pasted \"" + twoWays + "\"", nothing, paste(twoWays), Gives("12345") });
+    // Typed, into a field that ends its entry as a whole (a plain field refuses a key as it comes).
+    if (field.hasCalculator())
+        entries.push_back({ "typed \"" + twoWays + "\"", nothing,
+        [twoWays](Field& f) {
+            f.widget()->setFocus();
+            QTest::keyClick(f.widget(), Qt::Key_A, Qt::ControlModifier);
+            kv32test::ClickKeys(f.widget(), twoWays);
+        },
+        Gives("12345") });
     if (field.hasCalculator())
         entries.push_back(
             { "calculator " + n + " * 2", [n](Field& f) { kv32test::Perform(f.widget(), Gesture::Typed, n); },

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,16 @@ std::vector<std::string> ShownAgainstStored(QWidget* field, const std::string& w
 
 // Every entry into the field (which is open to typing); the faults found, one line each.
 std::vector<std::string> CheckEntries(QWidget* field, bool hungarian);
+
+// The focus's arrival by Tab, Shift+Tab and the field's access key (also while it has the focus):
+// each selects the whole number, so that the number typed replaces it.
+std::vector<std::string> CheckArrivals(fw::Dialog& dialog, QWidget* field, bool hungarian);
+
+// A number typed that cannot be taken as typed, ended by every road the dialog has (Enter, a click
+// on OK, each button's access key, the step keys, a multiplier letter, the calculator): each is
+// refused with the box, the field back at its value, the focus on it and `sent` (the records sent
+// so far) unchanged.
+std::vector<std::string> CheckEntryEnds(
+    fw::Dialog& dialog, QWidget* field, bool hungarian, const std::function<size_t()>& sent);
 
 } // namespace numbertest

@@ -46,6 +46,19 @@ std::map<uint32_t, std::string> TemplatesWithNumbers()
     return found;
 }
 
+std::vector<uint32_t> NumberIds(uint32_t templateId)
+{
+    std::vector<uint32_t> ids;
+    for (const fw::ResourceSet& set : fw::resourceSets())
+        if (IsProductModule(set.module))
+            for (const fw::DialogTemplate& t : set.dialogs)
+                if (t.id == templateId)
+                    for (const fw::ControlDef& c : t.controls)
+                        if (c.id != fw::kStaticId && HoldsNumber(c))
+                            ids.push_back(c.id);
+    return ids;
+}
+
 std::string ClosedReason(uint32_t templateId, uint32_t fieldId)
 {
     for (const ClosedField& c : ClosedFields())
@@ -79,6 +92,14 @@ TEST_F(NumberFieldCheck, EveryNumericFieldOfEveryDialogShowsWhatItStoresOrRefuse
                     // Focus changes end an entry as they do for the user: the dialog is the active window.
                     ASSERT_TRUE(fw::test::showActive(d)) << where;
                     prepare(d);
+                    // Each number the template holds is a numeric field of the opened dialog.
+                    std::set<uint32_t> found;
+                    for (QWidget* field : NumberFields(d))
+                        found.insert(FieldId(d, field));
+                    for (uint32_t id : NumberIds(d.templateId()))
+                        EXPECT_TRUE(found.count(id) != 0 || ClosedReason(d.templateId(), id) != "")
+                            << where << " (" << d.templateId() << "): the template's number " << id
+                            << " is no numeric field of the opened dialog";
                     for (QWidget* field : NumberFields(d)) {
                         const uint32_t id = FieldId(d, field);
                         const std::string name = where + " (" + std::to_string(d.templateId()) + "), field "
@@ -92,6 +113,11 @@ TEST_F(NumberFieldCheck, EveryNumericFieldOfEveryDialogShowsWhatItStoresOrRefuse
                         }
                         ++fieldsChecked;
                         for (const std::string& fault : CheckEntries(field, hungarian))
+                            ADD_FAILURE() << name << ": " << fault;
+                        for (const std::string& fault : CheckArrivals(d, field, hungarian))
+                            ADD_FAILURE() << name << ": " << fault;
+                        for (const std::string& fault :
+                            CheckEntryEnds(d, field, hungarian, [&] { return router.Requests().size(); }))
                             ADD_FAILURE() << name << ": " << fault;
                     }
                     d.onCancel();
