@@ -103,7 +103,7 @@ TEST_F(NegDealDialog, TheRecordCarriesExactlyTheNumbersTheFieldsShow)
         { IDC_ND_PRICE, "0.01", "0.01", 54, 9, 2 },
         { IDC_ND_PRICE, "9999999.99", "9,999,999.99", 54, 9, 2 },
         { IDC_ND_PRICE, "99999999.99", "9,999,999.99", 54, 9, 2 },
-        { IDC_ND_QUANTITY, "1.6", "16", 72, 16, 0 },
+        { IDC_ND_QUANTITY, "1.6", "16", 0, 0, 0 }, // a decimal where there are none: refused, nothing sent
         { IDC_ND_QUANTITY, "-5", "5", 72, 16, 0 },
         // A whole number of 0 to 4294967295: a digit past the bound is rolled back.
         { IDC_ND_QUANTITY, "4294967295", "4,294,967,295", 72, 16, 0 },
@@ -128,8 +128,14 @@ TEST_F(NegDealDialog, TheRecordCarriesExactlyTheNumbersTheFieldsShow)
             }
             shown = d.itemText(c.id);
             d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
         });
         EXPECT_EQ(shown, c.shown) << c.keys;
+        if (c.width == 0) {
+            EXPECT_TRUE(Deals().empty()) << c.keys;
+            continue;
+        }
         ASSERT_EQ(Deals().size(), 1u) << c.keys;
         EXPECT_EQ(Deals()[0].substr(c.offset, c.width),
             Cur2Str(shown, static_cast<int>(c.width), c.decimals).value_or("?"))

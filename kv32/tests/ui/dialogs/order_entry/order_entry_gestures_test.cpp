@@ -109,6 +109,9 @@ TEST_F(OrderEntryGestures, AnAmountTakesTwelveWholeDigitsAndNoDecimalsInBothLang
         Language language(hungarian);
         router.ClearRecord();
         router.Reply({ { 193, std::string("Order entered") + '\0' } });
+        fw::test::Script script;
+        script.answerMessageBox(fw::IDOK); // the refusal
+        script.answerMessageBox(fw::IDOK); // the host's answer
         COrderEntryDlg dlg(1, 1);
         dlg.Form().convert = nullptr;
         std::string amount;
@@ -123,6 +126,8 @@ TEST_F(OrderEntryGestures, AnAmountTakesTwelveWholeDigitsAndNoDecimalsInBothLang
             kv32test::Perform(price, Gesture::Typed, "1000");
             QTest::keyClicks(price, QString(QLatin1Char(KvDecimalChar())));
             note = price->refusalNote();
+            // That entry is refused when it ends, the box says why and the field is as before it.
+            EXPECT_FALSE(price->finishEntry());
             kv32test::Perform(price, Gesture::PastedOverSelection, "123456789012");
             // An amount is no price: the price steps leave it alone.
             QTest::keyClick(price, Qt::Key_F3);

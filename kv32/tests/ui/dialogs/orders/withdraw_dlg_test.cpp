@@ -104,7 +104,7 @@ TEST_F(WithdrawDialog, ATypedOrderNumberGoesOutExactlyAsShown)
         const char* wire;
     } cases[] = {
         { "4712", "4712", "000000004712" }, { "47a12", "4712", "000000004712" },
-        { "-5", "5", "000000000005" }, { "1.5", "15", "000000000015" },
+        { "-5", "5", "000000000005" }, { "1.5", "15", nullptr }, // a decimal where there are none: refused
         { "4294967295", "4294967295", "004294967295" },
         { "42949672951", "4294967295", "004294967295" }, // beyond the range
     };
@@ -125,6 +125,10 @@ TEST_F(WithdrawDialog, ATypedOrderNumberGoesOutExactlyAsShown)
         });
         EXPECT_EQ(shown, c.shown) << c.keys;
         const std::vector<std::string> sent = Sent(138);
+        if (c.wire == nullptr) {
+            EXPECT_TRUE(sent.empty()) << c.keys;
+            continue;
+        }
         ASSERT_EQ(sent.size(), 1u) << c.keys;
         EXPECT_EQ(sent[0].substr(14, 12), c.wire) << c.keys;
     }

@@ -94,7 +94,7 @@ TEST_F(SetLimitsDialog, TypedLimitsGoOutExactlyAsShown)
         { IDC_SL_WARN, "12345678901234567", "1234567890123456", "+1234567890123456" }, // one digit too many
         { IDC_SL_WARN, "1-2", "-12", "-0000000000000012" }, // the sign key turns the sign
         { IDC_SL_WARN, "12a5", "125", "+0000000000000125" },
-        { IDC_SL_WARN, "1.5", "15", "+0000000000000015" },
+        { IDC_SL_WARN, "1.5", "15", nullptr }, // a decimal where there are none: refused
         { IDC_SL_WARN, "1e3", "13", "+0000000000000013" },
         { IDC_SL_HARD, "9007199254740993", "9007199254740993", "+9007199254740993" },
         { IDC_SL_HARD, "-1000", "-1000", "-0000000000001000" },
@@ -130,6 +130,10 @@ TEST_F(SetLimitsDialog, TypedLimitsGoOutExactlyAsShown)
         });
         EXPECT_EQ(shown, c.shown) << c.keys;
         const std::vector<std::string> sent = Sent(150);
+        if (c.wire == nullptr) {
+            EXPECT_TRUE(sent.empty()) << c.keys;
+            continue;
+        }
         ASSERT_EQ(sent.size(), 1u) << c.keys;
         EXPECT_EQ(wireOf(sent[0], c.id), c.wire) << c.keys;
     }
