@@ -186,10 +186,14 @@ protected:
             if (view == nullptr)
                 continue;
             const std::vector<std::uint32_t> commands = WindowCommands(*view, row.id);
+            QPointer<fw::View> open(view);
             for (const std::uint32_t command : commands) {
-                // Each command on a window just opened, as the session's end finds it below.
-                exchange.app->CloseAllDocuments();
-                view = WindowView(row.id);
+                // Opening a window for each command costs most of the test's time under the
+                // sanitizers; a command that closed it (or its dialog did) gets it opened again.
+                if (open.isNull()) {
+                    view = WindowView(row.id);
+                    open = view;
+                }
                 if (view == nullptr || ps == nullptr)
                     break;
                 std::string opened;
