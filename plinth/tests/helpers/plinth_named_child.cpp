@@ -53,8 +53,11 @@ void log_entry(PlinthShmem* log, std::uint32_t code)
 // Polls for at most a minute; the test that started us is long gone by then.
 template <typename Pred> bool within_a_minute(Pred pred)
 {
-    for (int i = 0; i < 60000 && !pred(); ++i)
+    for (int i = 0; i < 60000; ++i) {
+        if (pred())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return pred();
 }
 
@@ -261,8 +264,9 @@ int reslock_pair(int lock_key, int log_key, std::uint32_t code, Sight sight)
         return 6;
     int writer_status = 0;
     bool writer_ended = false;
+    // The look is taken once more after it came true: a writer already collected stays ended.
     within_a_minute([&] {
-        writer_ended = waitpid(writer, &writer_status, WNOHANG) == writer;
+        writer_ended = writer_ended || waitpid(writer, &writer_status, WNOHANG) == writer;
         return writer_ended || std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() != 0;
     });
     if (std::atomic_ref<std::uint32_t>(words[kLetGoWord]).load() == 2)
