@@ -493,6 +493,7 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase {
             "typed_over", "hu", { "command 32994 run", "command 32786 run", "sent 132", "sent 137" }, {} },
         ScenarioCase { "entry_end", "en", { "command 32994 run", "sent 132" }, {} },
+        ScenarioCase { "entry_end_hu", "hu_numbers", { "command 33091 run", "sent 140" }, {} },
         ScenarioCase { "alerts", "en", kAlertsCovered, kAlertsPictures },
         ScenarioCase { "alerts", "hu", kAlertsCovered, kAlertsPictures },
         ScenarioCase { "messages", "en", kMessagesCovered, { "e2e-message-send", "e2e-message-received" } },

@@ -17,6 +17,11 @@
 #include "kvcore/frame/main_frame_core.h"
 #include "scenario_player.h"
 
+// Qt's own road for a key to its shortcut (an access key, a menu key) before the focused widget
+// sees it, as a key from the keyboard takes; exported by Qt GUI for test drivers.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+    const QString& text, bool autorep, ushort count);
+
 namespace {
 
 // A visible window of the dialog template that no scenario step runs.
@@ -125,9 +130,23 @@ void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
     }
     if (target == nullptr)
         return Fail(step, "no window is open");
+    // Keys come to the active window, and its access keys answer only there.
+    if (QWidget* window = target->window(); !window->isActiveWindow()) {
+        window->activateWindow();
+        WaitFor([window] { return window->isActiveWindow(); });
+    }
+    if (target == nullptr)
+        return Fail(step, "the window closed on its activation");
     // The events pass the application's input watch, as the keyboard's do.
     for (int i = 0; i < keys.count() && target != nullptr; ++i) {
         const QKeyCombination combination = keys[i];
+        // A key that a shortcut takes (an access key leaves the focus where it is) goes no
+        // further, as from the keyboard.
+        if (qt_sendShortcutOverrideEvent(
+                target, 0, int(combination.key()), combination.keyboardModifiers(), QString(), false, 1))
+            continue;
+        if (target == nullptr)
+            break;
         QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
         QApplication::sendEvent(target, &press);
         if (target == nullptr)
