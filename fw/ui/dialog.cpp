@@ -281,6 +281,8 @@ void Dialog::notify(uint32_t id, Notify code)
         return;
     // A button's command acts on what the fields hold: the entry under way ends first, and a
     // refused one stops the command. Cancel takes nothing, so it has nothing to refuse.
+    if (code == Notify::Clicked && id == kIdCancel)
+        dropFocusedEntry();
     if (code == Notify::Clicked && id != kIdCancel && qobject_cast<QAbstractButton*>(item(id))
         && (refusedEntry_ || !endFocusedEntry()))
         return;
@@ -406,6 +408,7 @@ void Dialog::accept()
 
 void Dialog::reject()
 {
+    dropFocusedEntry();
     onCancel();
 }
 

@@ -140,6 +140,10 @@ public:
     // field with a pending check offers an invokable bool finishEntry(). False when the field
     // refused the entry; it then said why and kept the focus, and the command does not run.
     bool endFocusedEntry();
+    // The focused field's entry dropped without a word as the dialog is cancelled (Escape, Cancel,
+    // the window's close): a field that offers an invokable void dropEntry() takes back a refused
+    // entry before a dialog that keeps its fields as they change ends.
+    void dropFocusedEntry();
     // A field whose entry was refused as the focus left it: the click that took the focus does
     // not carry out its command, no button stays drawn pressed, and the focus goes back to the
     // field. False when the field is not in a dialog.

@@ -130,6 +130,17 @@ bool Dialog::endFocusedEntry()
     return true;
 }
 
+void Dialog::dropFocusedEntry()
+{
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        const int method = w->metaObject()->indexOfMethod("dropEntry()");
+        if (method < 0)
+            continue;
+        w->metaObject()->method(method).invoke(w, Qt::DirectConnection);
+        return;
+    }
+}
+
 bool Dialog::entryRefused(QWidget* field)
 {
     Dialog* dialog = nullptr;

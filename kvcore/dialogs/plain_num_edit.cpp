@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "kvcore/controls/currency_edit.h"
 #include "kvcore/values/intl_info.h"
@@ -198,8 +199,46 @@ void CNumEdit::AddNulls(int count)
     SimulateEnd();
 }
 
+void KvPlainEdit::BeginEntry()
+{
+    m_entryText = m_text;
+    m_decimalTyped = 0;
+}
+
+bool KvPlainEdit::FinishEntry()
+{
+    m_refusedDecimal = std::exchange(m_decimalTyped, 0);
+    if (m_refusedDecimal == 0) {
+        m_entryText = m_text;
+        return true;
+    }
+    m_text = m_entryText;
+    SetSel(0, static_cast<int>(m_text.size()));
+    return false;
+}
+
+bool KvPlainEdit::DropEntry()
+{
+    if (std::exchange(m_decimalTyped, 0) == 0)
+        return false;
+    m_text = m_entryText;
+    SetSel(0, static_cast<int>(m_text.size()));
+    return true;
+}
+
+bool KvPlainEdit::RefuseDecimal(char ch, bool wholeField)
+{
+    if (!wholeField || ch != KvDecimalChar())
+        return false;
+    m_decimalTyped = ch;
+    Beep();
+    return true;
+}
+
 void CNumEdit::OnChar(char ch)
 {
+    if (RefuseDecimal(ch, true))
+        return;
     if (IsDigit(ch) || static_cast<unsigned char>(ch) < 32) {
         DefaultChar(ch);
         return;
@@ -322,6 +361,8 @@ void CDecEdit::OnChar(char ch)
     const bool control = static_cast<unsigned char>(ch) < 32;
     // A text that breaks the rules takes no more characters; Backspace still repairs it.
     if (!CheckValue(false) && !control)
+        return;
+    if (RefuseDecimal(ch, m_decimals == 0))
         return;
     const char separator = KvDecimalChar();
     if (IsDigit(ch) || control || (ch == separator && !m_hasSeparator)) {

@@ -41,6 +41,19 @@ public:
     // Runs when a key goes down and again after the control processed it.
     virtual void AfterKey() { }
 
+    // The user's entry into the field: it begins when the field takes the focus and ends before
+    // anything acts on what it holds. A decimal separator typed where the field takes whole
+    // numbers only is not a key to drop (the digits after it would join the whole number): the
+    // entry is refused when it ends, and the text is back as it was when the entry began.
+    void BeginEntry();
+    // False when the entry is refused; RefusedDecimal() then names the separator typed.
+    bool FinishEntry();
+    // The entry dropped without a word as the dialog closes: a refused one takes its text back,
+    // so that a dialog that keeps what its fields hold as they change keeps nothing of it.
+    // True when the text changed.
+    bool DropEntry();
+    char RefusedDecimal() const { return m_refusedDecimal; }
+
     // The default system beep of a refused key; the window installs its beep here.
     std::function<void()> m_onBeep;
 
@@ -49,6 +62,9 @@ protected:
     virtual int PasteDecimals() const { return 0; }
     virtual bool PasteSigned() const { return false; }
     virtual double PasteMax() const { return DBL_MAX; }
+    // True when ch is the decimal separator in a field of whole numbers: the entry is marked for
+    // refusal and the character goes no further.
+    bool RefuseDecimal(char ch, bool wholeField);
 
     // What the plain edit control itself does with a character: Backspace deletes the
     // selection or the character before the caret; a printable character replaces the
@@ -65,6 +81,9 @@ protected:
 
 private:
     int m_limit;
+    std::string m_entryText;
+    char m_decimalTyped = 0;
+    char m_refusedDecimal = 0;
 };
 
 // Digits only.

@@ -30,6 +30,7 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_EDIT_OUT_OF_RANGE, "The number is out of this field's range", "A szám kívül esik a mező tartományán" },
     { IDS_EDIT_NOT_A_NUMBER, "The pasted text is not a number", "A beillesztett szöveg nem szám" },
     { IDS_EDIT_FIELD_HOLDS, "The field now holds %1.", "A mező tartalma most: %1." },
+    { IDS_EDIT_FIELD_EMPTY, "The field is empty, as it was before.", "A mező üres, ahogy előtte volt." },
     { IDS_TWO_WAYS_GROUP_MARK,
         "The number was not taken: \"%1\" is not the decimal separator here, and a single \"%1\" before "
         "three "

@@ -88,10 +88,8 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
         if (code == kNotifyRefused) {
             const CBaseNumEdit& engine = self->m_engine;
             // The keys typed before the refused one stay: the box says what the field now holds.
-            std::string holds = fw::loadString(IDS_EDIT_FIELD_HOLDS);
-            if (const size_t at = holds.find("%1"); at != std::string::npos)
-                holds.replace(
-                    at, 2, engine.IsBlank() || engine.Text().empty() ? std::string("-") : engine.Text());
+            const std::string holds
+                = FieldHoldsText(engine.IsBlank() ? std::string_view() : std::string_view(engine.Text()));
             const char dec = engine.Format().DecimalSeparator();
             const std::string why = engine.RefusedDecimal() ? DecimalInWholeFieldText(engine.RefusedMark())
                 : engine.RefusedTwoWays()                   ? TwoWaysGroupMarkText(engine.RefusedMark(), dec)

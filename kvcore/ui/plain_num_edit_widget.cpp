@@ -10,8 +10,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/text.h"
+#include "kvcore/app/message_box.h"
+#include "kvcore/values/number_text.h"
 
 KvPlainNumEditWidget::KvPlainNumEditWidget(KvPlainEdit& field, QWidget* parent)
     : QLineEdit(parent)
@@ -145,11 +148,54 @@ void KvPlainNumEditWidget::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+bool KvPlainNumEditWidget::finishEntry()
+{
+    TakeText();
+    if (m_field.FinishEntry())
+        return true;
+    ShowField();
+    KvMessageBox(DecimalInWholeFieldText(m_field.RefusedDecimal()) + "\n\n" + FieldHoldsText(m_field.Text()),
+        fw::MB_ICONSTOP);
+    return false;
+}
+
+void KvPlainNumEditWidget::dropEntry()
+{
+    TakeText();
+    if (m_field.DropEntry())
+        ShowField();
+}
+
+void KvPlainNumEditWidget::focusInEvent(QFocusEvent* event)
+{
+    // A popup or another window gone (a menu, the refusal's box) gives the entry back as it was.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_field.BeginEntry();
+    QLineEdit::focusInEvent(event);
+}
+
 void KvPlainNumEditWidget::focusOutEvent(QFocusEvent* event)
 {
     if (m_note != nullptr)
         m_note->hide();
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    const auto* dialog = qobject_cast<const fw::Dialog*>(window());
+    const QWidget* next = QApplication::focusWidget();
+    if (fw::Dialog::closing(this) || (dialog && next && dialog->item(fw::kIdCancel) == next)) {
+        // The dialog is closing (Escape, Cancel): nothing is taken, so there is nothing to refuse.
+        dropEntry();
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    // A refused entry is undone (the box says so) and the focus comes back here, so that the user
+    // mends it; the button whose click took the focus does not act.
+    const bool taken = finishEntry();
     QLineEdit::focusOutEvent(event);
+    if (!taken && !fw::Dialog::entryRefused(this))
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 void KvPlainNumEditWidget::keyPressEvent(QKeyEvent* event)
@@ -164,6 +210,11 @@ void KvPlainNumEditWidget::keyPressEvent(QKeyEvent* event)
     const bool character = !event->text().isEmpty() && !control
         && (event->text().at(0).unicode() >= 32 || event->key() == Qt::Key_Backspace)
         && event->text().at(0).unicode() != 127;
+    // Enter ends the entry: a refused one keeps the dialog from taking it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !finishEntry()) {
+        event->accept();
+        return;
+    }
     if (!character) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape
             || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {

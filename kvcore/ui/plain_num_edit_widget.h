@@ -28,11 +28,17 @@ public:
     void PasteText(const QString& pasted);
     // The reason of the last refused paste while it shows; empty when none shows.
     QString refusalNote() const;
+    // Ends the user's entry before the dialog acts on the field (KvPlainEdit::FinishEntry): a
+    // refused one is told in a box, the field is back at its text from before, and false.
+    Q_INVOKABLE bool finishEntry();
+    // The dialog is cancelled: a refused entry takes its text back without a word.
+    Q_INVOKABLE void dropEntry();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -307,6 +307,16 @@ std::string DecimalInWholeFieldText(char decimalSep)
     return text;
 }
 
+std::string FieldHoldsText(std::string_view shown)
+{
+    if (shown.empty())
+        return fw::loadString(IDS_EDIT_FIELD_EMPTY);
+    std::string text = fw::loadString(IDS_EDIT_FIELD_HOLDS);
+    if (const size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, shown);
+    return text;
+}
+
 std::string TwoWaysGroupMarkText(char mark, char decimalSep)
 {
     std::string text = fw::loadString(IDS_TWO_WAYS_GROUP_MARK);

@@ -85,6 +85,9 @@ KVCORE_API bool ReadsTwoWays(
 KVCORE_API std::string TwoWaysGroupMarkText(char mark, char decimalSep);
 // The message refusing a number typed with the decimal separator into a field without decimals.
 KVCORE_API std::string DecimalInWholeFieldText(char decimalSep);
+// The line under a refusal that says what the field holds after it (its text as shown, or that
+// it is empty), in the interface language.
+KVCORE_API std::string FieldHoldsText(std::string_view shown);
 // The message refusing a typed number field: the two-ways or misplaced-mark message when the
 // field's text has a grouping mark that reads two ways or stands out of place, else the caller's
 // own message.

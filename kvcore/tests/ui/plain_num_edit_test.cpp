@@ -143,6 +143,68 @@ TEST(PlainNumEdit, DecimalNumbers)
     }
 }
 
+// The decimal separator typed where the field takes whole numbers only is no key to drop: the
+// digits after it would join the whole number ("1,5" would be 15). The entry is refused when it
+// ends and the field is back at its text from before; the other mark is refused at the key.
+TEST(PlainNumEdit, ADecimalSeparatorInAWholeFieldRefusesTheEntryWhenItEnds)
+{
+    kvtest::IntlScope intl(CommaLocale());
+    CNumEdit whole;
+    CSignNumEdit signedWhole;
+    CDecEdit noDecimals;
+    noDecimals.SetDecMax(0);
+    CDecEdit twoDecimals;
+    CSignDecEdit signedNoDecimals;
+    signedNoDecimals.SetDecMax(0);
+    const struct {
+        const char* name;
+        KvPlainEdit* field;
+        const char* before;
+        const char* keys;
+        const char* shownMeanwhile;
+        bool refused;
+        const char* after;
+    } cases[] = {
+        { "whole", &whole, "7", "\b1,5", "15", true, "7" },
+        { "whole, from blank", &whole, "", "1,5", "15", true, "" },
+        { "whole, the other mark", &whole, "", "1.5", "15", false, "15" },
+        { "signed whole", &signedWhole, "3", "\b-2,5", "-25", true, "3" },
+        { "no decimals", &noDecimals, "40", "\b\b1,5", "15", true, "40" },
+        { "signed, no decimals", &signedNoDecimals, "", "1,5", "15", true, "" },
+        { "decimals", &twoDecimals, "", "1,5", "1,5", false, "1,5" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.field->SetWindowText(c.before);
+        c.field->AfterKey();
+        c.field->SetSel(static_cast<int>(c.field->Text().size()), static_cast<int>(c.field->Text().size()));
+        c.field->BeginEntry();
+        for (const char* p = c.keys; *p != '\0'; ++p) {
+            c.field->AfterKey();
+            c.field->OnChar(*p);
+            c.field->AfterKey();
+        }
+        EXPECT_EQ(c.field->Text(), c.shownMeanwhile);
+        EXPECT_EQ(c.field->FinishEntry(), !c.refused);
+        EXPECT_EQ(c.field->Text(), c.after);
+        if (c.refused) {
+            EXPECT_EQ(c.field->RefusedDecimal(), ',');
+            EXPECT_EQ(c.field->SelEnd() - c.field->SelStart(), static_cast<int>(c.field->Text().size()))
+                << "selected, so that what is typed next replaces it";
+        }
+        EXPECT_TRUE(c.field->FinishEntry()) << "the refusal is told once";
+    }
+    // Dropped as the dialog closes: the text from before, without a refusal.
+    whole.SetWindowText("9");
+    whole.BeginEntry();
+    whole.SetSel(1, 1);
+    for (char ch : std::string(",5"))
+        whole.OnChar(ch);
+    EXPECT_TRUE(whole.DropEntry());
+    EXPECT_EQ(whole.Text(), "9");
+    EXPECT_TRUE(whole.FinishEntry());
+}
+
 TEST(PlainNumEdit, ChecksDialogsCall)
 {
     kvtest::IntlScope intl(CommaLocale());

@@ -19,6 +19,7 @@
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/ui/plain_num_edit_widget.h"
+#include "kvcore/values/number_text.h"
 #include "support/number_gestures.h"
 #include "support/typed_keys.h"
 #include "ui/dialogs/alerts/alert_fixture.h"
@@ -151,6 +152,80 @@ TEST_F(AlertDialogs, ATypedBoundIsKeptExactlyAsShown)
         EXPECT_EQ(shown, c.shown) << c.keys;
         ASSERT_EQ(SecAlertTable().GetCount(), 1) << c.keys;
         EXPECT_DOUBLE_EQ(SecAlertTable().GetRec(0)->adLimit[0], c.bound) << c.keys;
+    }
+}
+
+// The single volume's bound takes whole numbers only. The user's decimal separator typed into it
+// refuses the entry when it ends (Tab, Enter, the Close button by its access key): a box says why,
+// the field is back at what it held, and the alert keeps that, not the digits joined ("1.5" as 15).
+// Escape closes without a word and keeps nothing of the refused entry either.
+TEST_F(AlertDialogs, ADecimalTypedIntoAWholeBoundIsRefusedWhenTheEntryEnds)
+{
+    enum class End { Tab, Enter, CloseKey, Escape };
+    for (const bool hungarian : { false, true }) {
+        for (const End end : { End::Tab, End::Enter, End::CloseKey, End::Escape }) {
+            Fill();
+            kv32test::Language language(hungarian);
+            const std::string typed = hungarian ? "1,5" : "1.5";
+            const std::string what = std::string(hungarian ? "hu " : "en ") + typed + " ended by "
+                + std::to_string(static_cast<int>(end));
+            fw::test::Script script;
+            if (end != End::Escape)
+                script.answerMessageBox(fw::IDOK);
+            std::string shown;
+            bool open = true;
+            script.expectDialog(IDD_SEC_ALERT, [&](fw::Dialog& d) {
+                d.userClick(IDC_ALERT_CREATE);
+                d.userSelect(IDC_ALERT_CRITERION, 6);
+                d.userSelect(IDC_ALERT_OPERATOR, 2);
+                QWidget* bound = d.item(IDC_ALERT_VALUE);
+                // The focus moves, and its events come, in the active window as the user's do.
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << what;
+                d.gotoItem(IDC_ALERT_VALUE);
+                kv32test::TypeOver(bound, "40");
+                QTest::keyClick(bound, Qt::Key_Tab);
+                d.gotoItem(IDC_ALERT_VALUE);
+                kv32test::TypeOver(bound, typed.c_str());
+                EXPECT_EQ(d.itemText(IDC_ALERT_VALUE), "15") << what << ": the digits as typed meanwhile";
+                switch (end) {
+                case End::Tab: QTest::keyClick(bound, Qt::Key_Tab); break;
+                case End::Enter: QTest::keyClick(bound, Qt::Key_Return); break;
+                case End::CloseKey: {
+                    const QKeySequence key = QKeySequence::mnemonic(
+                        qobject_cast<QAbstractButton*>(d.item(fw::kIdOk))->text());
+                    ASSERT_FALSE(key.isEmpty()) << what;
+                    QTest::keySequence(bound, key);
+                    // The access key clicks the button as a click shows, a moment later.
+                    for (int i = 0; i < 100 && script.messageBoxes().empty() && d.isVisible(); ++i)
+                        QTest::qWait(10);
+                    break;
+                }
+                case End::Escape: PressEscape(d); break;
+                }
+                QApplication::processEvents();
+                open = d.isVisible();
+                shown = d.itemText(IDC_ALERT_VALUE);
+                if (open) {
+                    EXPECT_EQ(QApplication::focusWidget(), bound) << what << ": the focus stays to mend it";
+                    PressEscape(d);
+                }
+            });
+            EXPECT_EQ(KvRunSecAlertDialog(kAlfa), fw::IDOK) << what;
+            EXPECT_EQ(shown, "40") << what;
+            EXPECT_EQ(open, end != End::Escape) << what << ": the refused entry stops what would close";
+            const std::vector<std::string>& boxes = script.messageBoxes();
+            if (end == End::Escape) {
+                EXPECT_TRUE(boxes.empty()) << what;
+            } else {
+                ASSERT_EQ(boxes.size(), 1u) << what;
+                EXPECT_NE(boxes[0].find(DecimalInWholeFieldText(hungarian ? ',' : '.')), std::string::npos)
+                    << what << ": " << boxes[0];
+                EXPECT_NE(boxes[0].find(FieldHoldsText("40")), std::string::npos) << what << ": " << boxes[0];
+            }
+            ASSERT_EQ(SecAlertTable().GetCount(), 1) << what;
+            EXPECT_DOUBLE_EQ(SecAlertTable().GetRec(0)->adLimit[6], 40) << what;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -127,33 +128,48 @@ TEST_F(SetupDialog, TheFirstInvalidFieldInCheckingOrderGetsTheFocus)
 }
 
 // "Show Price Changes" takes digits and a sign as typed, two characters at most; other keys are
-// refused as they are pressed, and OK stores the number the field shows.
+// refused as they are pressed, and OK stores the number the field shows. The decimal separator
+// is no key to drop (the digits after it would join the count): OK refuses the entry with a box,
+// the field is back at the count it showed, and nothing is stored.
 TEST_F(SetupDialog, ThePriceChangeSlicesTakeDigitsAndASign)
 {
     const struct {
         const char* keys;
         const char* shown;
         int stored;
+        bool refused;
     } cases[] = {
-        { "7-", "-7", -1 }, // the sign key turns the sign; a negative count is stored as -1
-        { "a5", "5", 5 },
-        { "123", "12", 12 },
-        { "1.5", "15", 15 },
+        { "7-", "-7", -1, false }, // the sign key turns the sign; a negative count is stored as -1
+        { "a5", "5", 5, false },
+        { "123", "12", 12, false },
+        { "1.5", "15", 12, true },
     };
     for (const auto& c : cases) {
+        ui.boxes.clear();
         COptionsDlg dlg;
         std::string shown;
+        std::string after;
         fw::test::runModal(dlg, [&](fw::Dialog& d) {
             QWidget* slices = d.item(IDC_SETUP_PRICE_SLICES);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             d.gotoItem(IDC_SETUP_PRICE_SLICES);
             kv32test::TypeOver(slices, c.keys);
             shown = d.itemText(IDC_SETUP_PRICE_SLICES);
             d.userClick(fw::kIdOk);
+            after = d.itemText(IDC_SETUP_PRICE_SLICES);
+            EXPECT_EQ(d.isVisible(), c.refused) << c.keys;
             if (d.isVisible())
                 d.onCancel();
         });
         EXPECT_EQ(shown, c.shown) << c.keys;
         EXPECT_EQ(KvTableSettings().nColorDelay, c.stored) << c.keys;
+        ASSERT_EQ(ui.boxes.size(), c.refused ? 1u : 0u) << c.keys;
+        if (c.refused) {
+            EXPECT_EQ(after, "12") << c.keys;
+            EXPECT_EQ(ui.boxes[0].text.find("The number was not taken: \".\" is the decimal separator"), 0u)
+                << ui.boxes[0].text;
+        }
     }
     KvTableSettings().nColorDelay = 3;
 }
