@@ -199,6 +199,47 @@ TEST_F(DealAnswerDialogs, AmendmentStartsFromTheDealsOwnDigitsInBothLanguages)
     }
 }
 
+// A quantity past what the field lets be typed, shown as the deal has it, is edited digit by digit:
+// Backspace at its end takes the last digit, and OK sends the number the field then shows.
+TEST_F(DealAnswerDialogs, ALargeQuantityLosesOneDigitPerBackspace)
+{
+    for (const bool hungarian : { false, true }) {
+        kvtest::IntlScope intl(hungarian ? fw::hungarianLocale() : fw::englishLocale());
+        kv32test::DealSpec large = PriceDeal();
+        large.number = hungarian ? 93 : 92;
+        large.quantity = 5000000000;
+        const int row = AddDeal(large);
+        ASSERT_GE(row, 0);
+        router.Reply({ { 193, std::string("Deal amended.") + '\0' } });
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        CNDAmendDlg dlg(false, row);
+        const size_t before = Sent(kDealAmendTransaction).size();
+        std::vector<std::string> shown;
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            QWidget* quantity = d.item(IDC_NA_QUANTITY);
+            d.gotoItem(IDC_NA_QUANTITY);
+            shown.push_back(d.itemText(IDC_NA_QUANTITY));
+            for (const int key : { int(Qt::Key_End), int(Qt::Key_Backspace), int(Qt::Key_Backspace) }) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(quantity, &press);
+                if (key == Qt::Key_Backspace)
+                    shown.push_back(d.itemText(IDC_NA_QUANTITY));
+            }
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        const std::vector<std::string> expected = hungarian
+            ? std::vector<std::string> { "5 000 000 000", "500 000 000", "50 000 000" }
+            : std::vector<std::string> { "5,000,000,000", "500,000,000", "50,000,000" };
+        EXPECT_EQ(shown, expected) << hungarian;
+        const std::vector<std::string> sent = Sent(kDealAmendTransaction);
+        ASSERT_EQ(sent.size(), before + 1) << hungarian;
+        EXPECT_EQ(sent.back().substr(66, 16), "0000000050000000") << hungarian;
+    }
+}
+
 // The deal amendment's price in both languages with the program's own number settings: F3 steps
 // the price as the field shows it, a sign is refused where the deal is priced, and the record
 // carries the stepped price digit for digit.
