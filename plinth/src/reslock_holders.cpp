@@ -35,6 +35,12 @@ struct ProcessIdentity {
     bool proc_is_ours = false;
 };
 
+// A process's name under /proc: its id in decimal.
+struct ProcName {
+    explicit ProcName(std::uint32_t pid) { std::snprintf(text, sizeof text, "%u", pid); }
+    char text[16];
+};
+
 // The start of /proc/<process>/<entry> as a string; false when it cannot be read.
 template <std::size_t Size> bool read_proc(const char* process, const char* entry, char (&text)[Size])
 {
@@ -72,9 +78,7 @@ bool read_stat(const char* process, char& state, std::uint64_t& started)
 
 bool read_stat(std::uint32_t pid, char& state, std::uint64_t& started)
 {
-    char process[16];
-    std::snprintf(process, sizeof process, "%u", pid);
-    return read_stat(process, state, started);
+    return read_stat(ProcName(pid).text, state, started);
 }
 
 std::uint64_t own_pid_namespace()
@@ -132,10 +136,8 @@ ProcessIdentity own_identity()
 // one ends. False when it cannot be told.
 bool whole_group_ended(std::uint32_t pid)
 {
-    char process[16];
-    std::snprintf(process, sizeof process, "%u", pid);
     char text[4096];
-    if (!read_proc(process, "status", text))
+    if (!read_proc(ProcName(pid).text, "status", text))
         return false;
     const char* line = std::strstr(text, "\nThreads:");
     return line != nullptr && std::strtol(line + 9, nullptr, 10) == 1;
