@@ -175,6 +175,10 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
     case ControlKind::ComboEdit: {
         auto* cb = new QComboBox(this);
         cb->setEditable(c.kind == ControlKind::ComboEdit);
+        // No inline completion: it would take the first Enter to accept what it completed, and
+        // only the second would reach the default button. The list and the arrows choose.
+        if (cb->isEditable())
+            cb->setCompleter(nullptr);
         cb->setProperty("fwSorted", bool(c.style & StyleSorted)); // addString keeps the order
         if (cb->lineEdit() && c.limit > 0) {
             cb->lineEdit()->setMaxLength(c.limit);

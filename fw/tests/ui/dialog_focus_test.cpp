@@ -187,6 +187,27 @@ TEST_F(DialogFocusTest, EveryArrivalButAClickSelectsTheWholeTextSoTypingReplaces
         }
 }
 
+// An editable combo filled from its list arrives with its text selected: the first Enter is the
+// dialog's default button, not the acceptance of an inline completion of that text.
+TEST_F(DialogFocusTest, EnterInAFilledEditableComboReachesTheDefaultButtonAtOnce)
+{
+    for (const char* typed : { "", "M", "MA" }) {
+        FocusDialog dlg;
+        dlg.addString(kBoard, "MAIN");
+        dlg.addString(kBoard, "MAINTENANCE");
+        dlg.setItemText(kBoard, "MAIN");
+        ASSERT_TRUE(fw::test::showActive(dlg));
+        dlg.gotoItem(kName);
+        fw::test::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(dlg.focusId(), kBoard);
+        fw::test::typeKeys(typed);
+        fw::test::pressKey(Qt::Key_Return);
+        EXPECT_FALSE(dlg.isVisible()) << "after \"" << typed << "\": one Enter is OK";
+        EXPECT_EQ(dlg.result(), fw::IDOK) << typed;
+        dlg.hide();
+    }
+}
+
 TEST_F(DialogFocusTest, TheFirstFocusSelectsWhereverTheDialogPutsIt)
 {
     // Nowhere set: the first control of the template; set before the dialog shows: that one.

@@ -1,7 +1,5 @@
 #include "kv32/ui/dialogs/deals/nd_conf_dlg.h"
 
-#include <QComboBox>
-
 #include "fw/core/msgbox.h"
 #include "fw/ui/text.h"
 #include "kv32/logic/host/session.h"
@@ -44,11 +42,6 @@ bool CNDConfDlg::onInitDialog()
     checkButton(IDC_NA_CONFIRM, ps != nullptr && ps->m_bConfirm ? 1 : 0);
     KvFillTradingAccounts(*this, IDC_NA_ACCOUNT, true);
     setCurSel(IDC_NA_ACCOUNT, itemCount(IDC_NA_ACCOUNT) > 0 ? 0 : -1);
-    // The account's text arrives selected whole with the focus; the combo's inline completion
-    // took the first Enter to accept that "completion", and only the second reached OK. The
-    // list and the arrow keys choose an account; Enter goes to OK at once.
-    if (auto* account = itemAs<QComboBox>(IDC_NA_ACCOUNT))
-        account->setCompleter(nullptr);
     setWindowTitle(fw::toQt(DealAnswerTitle(IDS_ND_CONFIRM_TITLE, m_view.dealNo)));
     enableItem(fw::kIdOk, m_bValid);
     // The dialog and its buttons always show the deal's side.
