@@ -41,8 +41,10 @@ public:
     // The tables' updates held back from the windows while catching up with the day: told
     // (tell) or dropped; the release timer tells them meanwhile, once in a while.
     void ReleaseHeldTableUpdates(bool tell);
-    // How long the windows go at most without hearing of the tables while catching up.
-    static constexpr int kHeldUpdatesMs = 200;
+    // How long the windows go at most without hearing of the tables while catching up. A
+    // release costs a sorted window about what it brings: a tenth of a second of a large day
+    // keeps one turn of the event loop near 40 ms in a window of a million rows.
+    static constexpr int kHeldUpdatesMs = 100;
 
     // The automation interface, once start-up has offered it on the session bus.
     CKvAutomation* Automation() const { return m_pAutomation.get(); }
