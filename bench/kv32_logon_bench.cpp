@@ -92,6 +92,7 @@ struct Kv32Run {
     long long longestTurnMs = -1;
     long long longestReleaseMs = -1; // of the updates held back from the windows; -1: none held
     double catchUpCpu = -1; // kv32's CPU seconds from logged on to caught up
+    double hostCatchUpCpu = -1; // the router's and the exchange's over the same time
     std::string securitiesLine;
     long peakReady = 0, peakCaughtUp = 0;
     std::string loadBefore, loadAfter;
@@ -99,11 +100,19 @@ struct Kv32Run {
 
 // Starts the program (kv32, or the probe with windows open) logged on from its command line and
 // follows its trace until it has caught up with the day; its output goes to `out`.
-Kv32Run runWorkstation(const std::string& program, const std::string& user, const std::string& out)
+Kv32Run runWorkstation(
+    const std::string& program, const std::string& user, const std::string& out, const std::vector<pid_t>& host)
 {
     Kv32Run run;
     run.loadBefore = vorlbench::loadAverage();
     double cpuReady = -1;
+    const auto hostCpu = [&host] {
+        double sum = 0;
+        for (const pid_t pid : host)
+            sum += cpuSeconds(pid);
+        return sum;
+    };
+    double hostCpuReady = -1;
     const auto t0 = Clock::now();
     Process kv32(program, { "--unattended", "/NOCHECKVERSION", "/u" + user, "/pPass-" + user }, out);
     const std::string loggedOn = "logged on as " + user + " in ";
@@ -112,6 +121,7 @@ Kv32Run runWorkstation(const std::string& program, const std::string& user, cons
         if (ms >= 0) {
             run.ready = seconds(Clock::now() - t0);
             cpuReady = cpuSeconds(kv32.pid());
+            hostCpuReady = hostCpu();
             run.logon = static_cast<double>(ms) / 1000.0;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -124,6 +134,7 @@ Kv32Run runWorkstation(const std::string& program, const std::string& user, cons
     if (run.ready >= 0 && kv32.waitFor("caught up with the host after", kCatchUpLimitSeconds)) {
         run.caughtUp = seconds(Clock::now() - t0);
         run.catchUpCpu = cpuSeconds(kv32.pid()) - cpuReady;
+        run.hostCatchUpCpu = hostCpu() - hostCpuReady;
         run.peakCaughtUp = peakResidentKb(kv32.pid());
         run.longestTurnMs = numberAfter(readFile(out), "the longest turn of the event loop meanwhile: ");
         run.longestReleaseMs = numberAfter(readFile(out), "releases of held updates, the longest ");
@@ -287,16 +298,18 @@ int main(int argc, char** argv)
             setenv("KV32_PROBE_WINDOWS", which == Orders ? "orders" : "unmatched", 1);
             const bool probe = which == Windows || which == Orders;
             const Kv32Run run
-                = runWorkstation(probe ? "kv32_windows_probe" : "kv32", user, dir + "/" + name + ".out");
+                = runWorkstation(probe ? "kv32_windows_probe" : "kv32", user, dir + "/" + name + ".out",
+                    { router.pid(), host.pid() });
             if (contention) {
                 contention.reset();
                 pinProcess(router.pid(), allCpus);
             }
             results[which].push_back(run);
             std::printf("  %s: logon %.2f s from the command, %.2f s from the start, caught up %.2f s later "
-                        "using %.2f s of kv32's CPU, longest turn %lld ms, longest release of held updates "
+                        "using %.2f s of kv32's CPU (the router and the exchange %.2f s), longest turn %lld ms, "
+                        "longest release of held updates "
                         "%lld ms, peak %.1f / %.1f MB, load before %s after %s\n",
-                name.c_str(), run.logon, run.ready, run.caughtUp - run.ready, run.catchUpCpu,
+                name.c_str(), run.logon, run.ready, run.caughtUp - run.ready, run.catchUpCpu, run.hostCatchUpCpu,
                 run.longestTurnMs, run.longestReleaseMs, run.peakReady / 1024.0, run.peakCaughtUp / 1024.0,
                 run.loadBefore.c_str(), run.loadAfter.c_str());
             std::fflush(stdout);

@@ -117,28 +117,39 @@ void Dialog::focusArrived(QObject* watched, Qt::FocusReason reason)
         selectWholeText(control);
 }
 
+namespace {
+
+// The field that holds the focus, or the nearest of its parents inside the dialog, that offers
+// the method with this signature; null when none does.
+QWidget* entryOwner(QWidget* focus, const QWidget* dialog, const char* signature, QMetaMethod& method)
+{
+    for (QWidget* w = focus; w && w != dialog; w = w->parentWidget()) {
+        const int index = w->metaObject()->indexOfMethod(signature);
+        if (index >= 0) {
+            method = w->metaObject()->method(index);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool Dialog::endFocusedEntry()
 {
-    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
-        const int method = w->metaObject()->indexOfMethod("finishEntry()");
-        if (method < 0)
-            continue;
-        bool taken = true;
-        w->metaObject()->method(method).invoke(w, Qt::DirectConnection, Q_RETURN_ARG(bool, taken));
-        return taken;
-    }
-    return true;
+    QMetaMethod finish;
+    QWidget* field = entryOwner(focusWidget(), this, "finishEntry()", finish);
+    bool taken = true;
+    if (field)
+        finish.invoke(field, Qt::DirectConnection, Q_RETURN_ARG(bool, taken));
+    return taken;
 }
 
 void Dialog::dropFocusedEntry()
 {
-    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
-        const int method = w->metaObject()->indexOfMethod("dropEntry()");
-        if (method < 0)
-            continue;
-        w->metaObject()->method(method).invoke(w, Qt::DirectConnection);
-        return;
-    }
+    QMetaMethod drop;
+    if (QWidget* field = entryOwner(focusWidget(), this, "dropEntry()", drop))
+        drop.invoke(field, Qt::DirectConnection);
 }
 
 bool Dialog::entryRefused(QWidget* field)

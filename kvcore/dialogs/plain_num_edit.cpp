@@ -207,14 +207,11 @@ void KvPlainEdit::BeginEntry()
 
 bool KvPlainEdit::FinishEntry()
 {
-    m_refusedDecimal = std::exchange(m_decimalTyped, 0);
-    if (m_refusedDecimal == 0) {
-        m_entryText = m_text;
-        return true;
-    }
-    m_text = m_entryText;
-    SetSel(0, static_cast<int>(m_text.size()));
-    return false;
+    m_refusedDecimal = m_decimalTyped;
+    if (DropEntry())
+        return false;
+    m_entryText = m_text;
+    return true;
 }
 
 bool KvPlainEdit::DropEntry()

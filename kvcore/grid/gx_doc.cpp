@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <type_traits>
@@ -389,8 +390,38 @@ const CTHint& CTGXDoc::UpdateRows(const fw::RowHint* changed, long* appendedFrom
     return view;
 }
 
+namespace {
+
+// Lists this short copy in a moment whenever they grow.
+constexpr std::size_t kWorthGrowingAhead = std::size_t { 1 } << 16;
+
+// The lists that hold an entry per document row double when the window outgrows them, each
+// copied and faulted in anew: several of them doubling in one update made it the slowest of a
+// large day. At most one of them, the fullest past three quarters, doubles ahead of its need.
+template <class... Lists> void GrowFullestAhead(Lists&... lists)
+{
+    double fullest = 0.75;
+    std::function<void()> grow;
+    const auto consider = [&](auto& list) {
+        const std::size_t capacity = list.capacity();
+        if (capacity < kWorthGrowingAhead)
+            return;
+        const double share = static_cast<double>(list.size()) / static_cast<double>(capacity);
+        if (share > fullest) {
+            fullest = share;
+            grow = [&list, capacity] { list.reserve(capacity * 2); };
+        }
+    };
+    (consider(lists), ...);
+    if (grow)
+        grow();
+}
+
+} // namespace
+
 void CTGXDoc::UpdateDocument(intptr_t, fw::Hint* object)
 {
+    GrowFullestAhead(m_rowMap, m_viewRowOf, m_keyOfRow, m_newRowOf, m_changedMask);
     const auto* changed = dynamic_cast<const fw::RowHint*>(object);
     // A view hint over the rows as they stand, in document order, goes to the views as it is:
     // a copy would cost every row it flags once more.

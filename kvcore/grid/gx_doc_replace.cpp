@@ -12,6 +12,28 @@ namespace kvcore {
 namespace {
 // Beyond this share of the rows a full sort is cheaper than placing each row on its own.
 constexpr std::size_t kReplaceShareDivisor = 8;
+
+// The first position of map[0, end) whose row comes after `row` (an upper bound). The rows are
+// placed from the back, each close to where the one after it went: the search steps back from
+// `end` in doubling strides before it halves, so that it reads a few neighbouring positions
+// instead of spanning a million rows for every one placed.
+template <class Before>
+std::size_t PlaceAmong(const std::vector<std::uint32_t>& map, std::size_t end, std::uint32_t row, Before before)
+{
+    std::size_t high = end;
+    std::size_t low = 0;
+    for (std::size_t stride = 1; stride <= high; stride *= 2) {
+        const std::size_t probe = high - stride;
+        if (!before(row, map[probe])) {
+            low = probe + 1;
+            break;
+        }
+        high = probe;
+    }
+    return static_cast<std::size_t>(std::upper_bound(map.begin() + static_cast<std::ptrdiff_t>(low),
+                                        map.begin() + static_cast<std::ptrdiff_t>(high), row, before)
+        - map.begin());
+}
 } // namespace
 
 void CTGXDoc::RebuildViewRows()
@@ -113,9 +135,7 @@ bool CTGXDoc::ReplaceChangedRows(const fw::RowHint& changed, CTHint& marks)
     std::vector<std::uint32_t>& placed = m_replacePlaced;
     placed.clear();
     for (auto it = moving.rbegin(); it != moving.rend(); ++it) {
-        const auto at = static_cast<std::size_t>(
-            std::upper_bound(m_rowMap.begin(), m_rowMap.begin() + static_cast<std::ptrdiff_t>(end), *it, before)
-            - m_rowMap.begin());
+        const std::size_t at = PlaceAmong(m_rowMap, end, *it, before);
         const std::size_t run = end - at;
         if (out - run != at)
             std::copy_backward(m_rowMap.begin() + static_cast<std::ptrdiff_t>(at),

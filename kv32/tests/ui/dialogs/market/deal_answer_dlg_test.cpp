@@ -83,6 +83,29 @@ protected:
         s.source = 'O';
         return s;
     }
+    // Amends the deal `spec` in the language in force: `work` works the dialog, whose OK is
+    // clicked after it (as the host accepts). The amendment record sent, or empty when none was.
+    std::string Amend(const kv32test::DealSpec& spec, const std::function<void(fw::Dialog&)>& work)
+    {
+        const int row = AddDeal(spec);
+        EXPECT_GE(row, 0);
+        if (row < 0)
+            return {};
+        router.Reply({ { 193, std::string("Deal amended.") + '\0' } });
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        CNDAmendDlg dlg(false, row);
+        const size_t before = Sent(kDealAmendTransaction).size();
+        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+            work(d);
+            d.userClick(fw::kIdOk);
+            if (d.isVisible())
+                d.onCancel();
+        });
+        const std::vector<std::string> sent = Sent(kDealAmendTransaction);
+        EXPECT_EQ(sent.size(), before + 1);
+        return sent.size() == before + 1 ? sent.back() : std::string();
+    }
     std::vector<std::string> Sent(int type) const
     {
         std::vector<std::string> sent;
@@ -172,30 +195,19 @@ TEST_F(DealAnswerDialogs, AmendmentStartsFromTheDealsOwnDigitsInBothLanguages)
         large.number = hungarian ? 91 : 90;
         large.price = 123456789;
         large.quantity = 123456789012;
-        const int row = AddDeal(large);
-        ASSERT_GE(row, 0);
-        router.Reply({ { 193, std::string("Deal amended.") + '\0' } });
-        fw::test::Script boxes;
-        boxes.answerMessageBox(fw::IDOK);
-        CNDAmendDlg dlg(false, row);
-        const size_t before = Sent(kDealAmendTransaction).size();
         std::string price, quantity;
         bool ok = false;
-        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        const std::string sent = Amend(large, [&](fw::Dialog& d) {
             price = d.itemText(IDC_NA_PRICE);
             quantity = d.itemText(IDC_NA_QUANTITY);
             ok = d.isItemEnabled(fw::kIdOk);
-            d.userClick(fw::kIdOk);
-            if (d.isVisible())
-                d.onCancel();
         });
         EXPECT_EQ(price, hungarian ? "1 234 567,89" : "1,234,567.89");
         EXPECT_EQ(quantity, hungarian ? "123 456 789 012" : "123,456,789,012");
         EXPECT_TRUE(ok) << hungarian;
-        const std::vector<std::string> sent = Sent(kDealAmendTransaction);
-        ASSERT_EQ(sent.size(), before + 1) << hungarian;
-        EXPECT_EQ(sent.back().substr(48, 9), "123456789") << hungarian;
-        EXPECT_EQ(sent.back().substr(66, 16), "0000123456789012") << hungarian;
+        ASSERT_FALSE(sent.empty()) << hungarian;
+        EXPECT_EQ(sent.substr(48, 9), "123456789") << hungarian;
+        EXPECT_EQ(sent.substr(66, 16), "0000123456789012") << hungarian;
     }
 }
 
@@ -208,15 +220,8 @@ TEST_F(DealAnswerDialogs, ALargeQuantityLosesOneDigitPerBackspace)
         kv32test::DealSpec large = PriceDeal();
         large.number = hungarian ? 93 : 92;
         large.quantity = 5000000000;
-        const int row = AddDeal(large);
-        ASSERT_GE(row, 0);
-        router.Reply({ { 193, std::string("Deal amended.") + '\0' } });
-        fw::test::Script boxes;
-        boxes.answerMessageBox(fw::IDOK);
-        CNDAmendDlg dlg(false, row);
-        const size_t before = Sent(kDealAmendTransaction).size();
         std::vector<std::string> shown;
-        fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        const std::string sent = Amend(large, [&](fw::Dialog& d) {
             QWidget* quantity = d.item(IDC_NA_QUANTITY);
             d.gotoItem(IDC_NA_QUANTITY);
             shown.push_back(d.itemText(IDC_NA_QUANTITY));
@@ -226,17 +231,13 @@ TEST_F(DealAnswerDialogs, ALargeQuantityLosesOneDigitPerBackspace)
                 if (key == Qt::Key_Backspace)
                     shown.push_back(d.itemText(IDC_NA_QUANTITY));
             }
-            d.userClick(fw::kIdOk);
-            if (d.isVisible())
-                d.onCancel();
         });
         const std::vector<std::string> expected = hungarian
             ? std::vector<std::string> { "5 000 000 000", "500 000 000", "50 000 000" }
             : std::vector<std::string> { "5,000,000,000", "500,000,000", "50,000,000" };
         EXPECT_EQ(shown, expected) << hungarian;
-        const std::vector<std::string> sent = Sent(kDealAmendTransaction);
-        ASSERT_EQ(sent.size(), before + 1) << hungarian;
-        EXPECT_EQ(sent.back().substr(66, 16), "0000000050000000") << hungarian;
+        ASSERT_FALSE(sent.empty()) << hungarian;
+        EXPECT_EQ(sent.substr(66, 16), "0000000050000000") << hungarian;
     }
 }
 
