@@ -102,6 +102,28 @@ TEST(GXDocReplace, ChangedAndAppendedRowsLandWhereAFullSortPutsThem)
     }
 }
 
+// A window that grows past the size where its per-row lists are grown ahead of need, through the
+// update a release of held rows brings: the order stays a full sort's at every batch.
+TEST(GXDocReplace, AWindowGrowingPastItsListsSizesKeepsItsOrder)
+{
+    std::mt19937 rng(7);
+    SampleGridDoc doc;
+    for (int i = 0; i < 60000; ++i)
+        doc.Add(rng() % 5000, 0, "a", 0);
+    doc.UpdateRows(nullptr);
+    doc.SetSortColumn(kCount, 0);
+    for (int batch = 0; batch < 8; ++batch) {
+        const int m = static_cast<int>(doc.rows.size());
+        for (int k = 0; k < 3000; ++k)
+            doc.Add(rng() % 5000, 0, "a", 0);
+        kvcore::CTHint appended;
+        appended.SetSize(static_cast<int>(doc.rows.size()));
+        appended.AddRange(m, static_cast<int>(doc.rows.size()) - 1);
+        doc.UpdateDocument(0, &appended);
+        ASSERT_EQ(doc.Order(), FullSort(doc)) << "batch " << batch;
+    }
+}
+
 TEST(GXDocReplace, AFewChangesRepaintOnlyTheRowsBetweenTheirOldAndNewPlaces)
 {
     SampleGridDoc doc;

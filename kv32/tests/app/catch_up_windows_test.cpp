@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <cstdio>
 #include <map>
@@ -18,6 +20,7 @@
 #include "fw/core/gridsource.h"
 #include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/mainframe.h"
 #include "kv32/app/doc_templates.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
@@ -26,6 +29,8 @@
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/doc/ct_doc.h"
+#include "kvcore/gridview/gx_view.h"
+#include "kvcore/res/grid_ids.h"
 #include "kvcore/res/app_ids.h"
 #include "support/exchange_app.h"
 #include "support/orders_shown.h"
@@ -70,7 +75,28 @@ protected:
         if (windows.size() != before + 1)
             return nullptr;
         COrdersDoc* doc = windows.back();
-        return kv32test::SortByTitle(*doc, "Price", false) ? doc : nullptr;
+        return SortDescendingFromTheTitle(*doc, "Price") ? doc : nullptr;
+    }
+    // As the user sorts: a right-click on the column's title and "Sort Descend." in its popup.
+    static bool SortDescendingFromTheTitle(COrdersDoc& doc, const std::string& title)
+    {
+        int column = 0;
+        for (int view = 1; view <= doc.GetColumnNumber() && column == 0; ++view)
+            if (doc.GetColumnTitle(view) == title)
+                column = view;
+        auto* view = doc.views().empty() ? nullptr : dynamic_cast<kvcore::CTGXView*>(doc.views().front());
+        if (column == 0 || view == nullptr)
+            return false;
+        bool offered = false;
+        fw::MainFrame::setPopupHook([&](const fw::Menu& shown) -> std::uint32_t {
+            offered = shown.find(ID_SORT_DESCENDING) != nullptr;
+            return offered ? std::uint32_t { ID_SORT_DESCENDING } : 0u;
+        });
+        const QPoint at = view->cellRect(0, column).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &click);
+        fw::MainFrame::setPopupHook({});
+        return offered && doc.IsSorted(column, 0);
     }
     std::vector<COrdersDoc*> Windows() const
     {
