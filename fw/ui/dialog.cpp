@@ -139,15 +139,14 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
             e->setReadOnly(c.style & StyleReadOnly);
             return e;
         } else {
-            auto* e = new QLineEdit(text, this);
+            // A digits field keeps its limit itself: a paste is not cut to fit.
+            auto* e = (c.style & StyleNumber) ? new DigitsEdit(text, c.limit, this) : new QLineEdit(text, this);
             e->setReadOnly(c.style & StyleReadOnly);
             if (c.style & StylePassword)
                 e->setEchoMode(QLineEdit::Password);
             if (c.style & StyleRight)
                 e->setAlignment(Qt::AlignRight);
-            if (c.style & StyleNumber)
-                makeDigitsOnly(*e, c.limit); // which keeps the limit itself: a paste is not cut to fit
-            else if (c.limit > 0) {
+            if (c.limit > 0 && !(c.style & StyleNumber)) {
                 e->setMaxLength(c.limit);
                 limits_[c.id] = c.limit;
             }

@@ -21,6 +21,10 @@ bool IsDigit(char c)
 
 bool CDblEdit::PreTranslateKeyDown(KvKeyEvent& key)
 {
+    // A text that holds a stray separator (no decimals set) is edited as typed.
+    if (HoldsStrayDecimal())
+        return CBaseNumEdit::PreTranslateKeyDown(key);
+    ForgetMarksTypedOver(key);
     const char sep = Format().DecimalSeparator();
     const bool typesNumber = IsDigit(key.ch) || (key.ch == sep && Format().Decimals() > 0);
     auto separatorPos = [&] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "fw/core/codepage.h"
 #include "kvcore/values/intl_info.h"
@@ -111,7 +112,7 @@ void CBaseNumEdit::BeforeKey()
 void CBaseNumEdit::BeginEntry()
 {
     m_entryOpen = true;
-    m_entryBlank = m_allowBlank && m_blank;
+    m_entryBlank = m_allowBlank && m_blank && Text().empty();
     double value = 0;
     m_entryDigits.clear();
     m_entryNegative = false;
@@ -122,11 +123,15 @@ void CBaseNumEdit::BeginEntry()
 void CBaseNumEdit::EndEntry()
 {
     m_entryOpen = false;
+    ForgetTypedMarks();
+}
+
+void CBaseNumEdit::ForgetTypedMarks()
+{
     m_markDigits = -1;
     m_marksTyped = 0;
     m_foreignMark = false;
     m_pointTyped = false;
-    m_decimalInWhole = 0;
 }
 
 void CBaseNumEdit::RestoreEntry()
@@ -298,15 +303,25 @@ void CBaseNumEdit::OnChar(char ch)
     const int decimals = format.Decimals();
     const char sep = format.DecimalSeparator();
     // A decimal separator where there are no decimals would vanish, and the digits after it
-    // would join the whole number ("1.6" as 16): the key is refused where the user sees it, and
-    // the entry with it when it ends, as one that reads two ways is.
+    // would join the whole number ("1.6" as 16): it stays in the text as typed, the note says why
+    // at once, and the entry is refused when it ends unless the user has taken it out meanwhile.
     if (ch == sep && decimals == 0) {
-        if (!m_entryOpen)
-            BeginEntry();
-        m_decimalInWhole = ch;
+        std::string text = IsBlank() ? std::string() : Text();
+        const int len = Len(text);
+        NormSel();
+        const int from = HasSelection() ? std::clamp(SelStart(), 0, len) : std::clamp(Caret(), 0, len);
+        const int to = HasSelection() ? std::clamp(SelEnd(), from, len) : from;
+        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), 1, ch);
+        TakeStrayText(text, from + 1);
         RefuseInput(KvRefusal::NoDecimals);
         return;
     }
+    // Letters act in the key-down handler (the multipliers) or not at all: a multiplication the
+    // field refused must not go on to show a zero in a blank field.
+    const bool numberKey = (ch >= '0' && ch <= '9') || ch == '-' || ch == ',' || ch == sep
+        || IsGroupingMark(ch, sep, format.ThousandSeparator());
+    if (!numberKey && static_cast<unsigned char>(ch) >= 32)
+        return;
     if (!CheckGroupingKey(ch))
         return;
     // A sign where no value may be negative is refused outright: on a zero it would stay as
@@ -320,6 +335,8 @@ void CBaseNumEdit::OnChar(char ch)
         if (m_passNextChar) {
             m_passNextChar = false;
             FeedBase(ch);
+            // Blank only while it shows nothing: a number shown is a number sent.
+            m_blank = Text().empty();
             return;
         }
         std::string zero = "0";
@@ -409,6 +426,9 @@ void CBaseNumEdit::OnChar(char ch)
 
 bool CBaseNumEdit::PreTranslateKeyDown(KvKeyEvent& key)
 {
+    if (EditStrayDecimal(key))
+        return true;
+    ForgetMarksTypedOver(key);
     if (key.vk != kVkBack)
         return false;
     if (!HasSelection() && Caret() > 0) {
@@ -424,6 +444,17 @@ bool CBaseNumEdit::PreTranslateKeyDown(KvKeyEvent& key)
         key.ch = 0;
     }
     return false;
+}
+
+void CBaseNumEdit::ForgetMarksTypedOver(const KvKeyEvent& key)
+{
+    // A number typed over the whole text (or into a blank field) replaces it, and with it what
+    // typing learnt of the marks it held: "12,345" selected and typed over as "13.75" is 13.75.
+    const bool numberKey
+        = (key.ch >= '0' && key.ch <= '9') || key.ch == '-' || key.ch == Format().DecimalSeparator();
+    if (numberKey && key.vk != kVkBack && !key.ctrl && !key.alt
+        && (ClearAllCondition() || (m_allowBlank && m_blank)))
+        ForgetTypedMarks();
 }
 
 void CBaseNumEdit::OnKeyDown(const KvKeyEvent& key)
@@ -553,8 +584,8 @@ void CBaseNumEdit::OnPaste(std::string_view clipboardText)
 
 bool CBaseNumEdit::FinishEntry()
 {
-    if (m_decimalInWhole != 0) {
-        RefuseEntryMark(m_decimalInWhole, false, true);
+    if (HoldsStrayDecimal()) {
+        RefuseEntryMark(Format().DecimalSeparator(), false, true);
         return false;
     }
     const int open = m_markDigits;
@@ -619,9 +650,28 @@ uint32_t CIntEdit::GetValue() const
     return TruncToUInt32(Value());
 }
 
+namespace {
+
+// The shown digits of a whole number that a dialog let past the 32-bit range (a deal's quantity):
+// cut to 32 bits it would be another number.
+std::optional<std::string> DigitsPast32Bits(const CBaseNumEdit& edit)
+{
+    double value = 0;
+    bool negative = false;
+    std::string digits;
+    if (!edit.Format().BaseParse(edit.Text(), value, negative, &digits)
+        || (value <= 4294967295.0 && !negative) || (negative && value <= 2147483648.0))
+        return std::nullopt;
+    return (negative ? "-" : "") + digits;
+}
+
+} // namespace
+
 std::string CIntEdit::GetUnFormatedString() const
 {
-    return IsBlank() ? std::string() : std::to_string(GetValue());
+    if (IsBlank())
+        return {};
+    return DigitsPast32Bits(*this).value_or(std::to_string(GetValue()));
 }
 
 CSignIntEdit::CSignIntEdit()
@@ -639,7 +689,9 @@ int32_t CSignIntEdit::GetValue() const
 
 std::string CSignIntEdit::GetUnFormatedString() const
 {
-    return IsBlank() ? std::string() : std::to_string(GetValue());
+    if (IsBlank())
+        return {};
+    return DigitsPast32Bits(*this).value_or(std::to_string(GetValue()));
 }
 
 void KvDblEditBase::SetDecMax(int decimals)

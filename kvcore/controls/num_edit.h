@@ -53,8 +53,12 @@ public:
     // A refused entry leaves the field as it was before: the value the field held before the
     // first key of the entry (or the paste) comes back, and the entry ends. The decimal separator
     // typed into a field without decimals refuses the entry here too: "1.5" read as 15 would be
-    // a number other than the one typed.
+    // a number other than the one typed. The text then standing is judged, not the keys that
+    // made it: a separator the user has since taken out refuses nothing.
     bool FinishEntry();
+    // The field's decimal separator stands in the text of a field without decimals: typed by the
+    // user and shown as typed until the entry ends, which refuses it (see FinishEntry).
+    bool HoldsStrayDecimal() const;
     // The entry ends unchecked and the value from before it comes back, without a word: the
     // dialog is closing without taking anything.
     void DropEntry();
@@ -78,6 +82,8 @@ protected:
     bool IsBlankable() const;
     void MakeBlank();
     void SelectLeftZero();
+    // Before a key's pre-translation changes the text (see ForgetTypedMarks).
+    void ForgetMarksTypedOver(const KvKeyEvent& key);
     // The character goes to the base control as typed, not through the rules above.
     void FeedBase(char ch) { KvCurrencyEdit::OnChar(ch); }
     // A multiplier letter: the shown digits times ten to the places, or a refusal when the
@@ -97,6 +103,16 @@ private:
     void RestoreEntry();
     void RefuseEntryMark(char mark, bool twoWays = false, bool decimal = false);
     void EndEntry();
+    // What typing learnt of the grouping marks typed, forgotten once the text that held them is
+    // replaced or mended.
+    void ForgetTypedMarks();
+    // A key into a text that holds a stray decimal separator: digits and separators go in and out
+    // as in a plain edit, so that the user sees what is typed and may mend it. True when the key
+    // was taken here.
+    bool EditStrayDecimal(const KvKeyEvent& key);
+    // The edited text shown as it stands while it holds the separator, else read as the number
+    // it has become again.
+    void TakeStrayText(const std::string& text, int caret);
 
     std::string m_initialText;
     // Whole digits in front of the last mark taken while typing, -1 when none is open.
@@ -107,8 +123,6 @@ private:
     int m_marksTyped = 0;
     bool m_foreignMark = false;
     bool m_pointTyped = false;
-    // The field's decimal separator typed although it has no decimals.
-    char m_decimalInWhole = 0;
     bool m_entryOpen = false;
     bool m_entryBlank = false;
     bool m_entryNegative = false;

@@ -201,40 +201,76 @@ void CNumEdit::AddNulls(int count)
 
 void KvPlainEdit::BeginEntry()
 {
+    if (std::exchange(m_entryOpen, true))
+        return;
     m_entryText = m_text;
-    m_decimalTyped = 0;
+}
+
+bool KvPlainEdit::IsMultiplier(char ch)
+{
+    return MultiplierZeros(ch) != 0;
+}
+
+bool KvPlainEdit::HoldsMarks() const
+{
+    const char dec = KvDecimalChar();
+    const bool decimals = PasteDecimals() > 0;
+    return std::any_of(m_text.begin(), m_text.end(),
+        [&](char ch) { return (ch == '.' || ch == ',') && !(decimals && ch == dec); });
 }
 
 bool KvPlainEdit::FinishEntry()
 {
-    m_refusedDecimal = m_decimalTyped;
-    if (DropEntry())
-        return false;
-    m_entryText = m_text;
-    return true;
+    m_refusedDecimal = 0;
+    m_refusal.clear();
+    const bool open = std::exchange(m_entryOpen, false);
+    if (!HoldsMarks())
+        return true;
+    const char dec = KvDecimalChar();
+    if (PasteDecimals() == 0 && m_text.find(dec) != std::string::npos) {
+        m_refusedDecimal = dec;
+        m_refusal = DecimalInWholeFieldText(dec);
+    } else {
+        // The text read as a whole, as a pasted number is: taken as the plain number it is.
+        const std::string typed = m_text;
+        SetSel(0, static_cast<int>(m_text.size()));
+        m_refusal = Paste(typed);
+        if (m_refusal.empty()) {
+            AfterKey();
+            return true;
+        }
+    }
+    if (open)
+        m_text = m_entryText;
+    SetSel(0, static_cast<int>(m_text.size()));
+    return false;
 }
 
 bool KvPlainEdit::DropEntry()
 {
-    if (std::exchange(m_decimalTyped, 0) == 0)
+    const bool open = std::exchange(m_entryOpen, false);
+    if (!open || !HoldsMarks())
         return false;
     m_text = m_entryText;
     SetSel(0, static_cast<int>(m_text.size()));
     return true;
 }
 
-bool KvPlainEdit::RefuseDecimal(char ch, bool wholeField)
+bool KvPlainEdit::TypeMark(char ch)
 {
-    if (!wholeField || ch != KvDecimalChar())
+    const char dec = KvDecimalChar();
+    if ((ch != '.' && ch != ',') || (PasteDecimals() > 0 && ch == dec))
         return false;
-    m_decimalTyped = ch;
-    Beep();
+    BeginEntry();
+    DefaultChar(ch);
+    if (ch == dec)
+        Beep();
     return true;
 }
 
 void CNumEdit::OnChar(char ch)
 {
-    if (RefuseDecimal(ch, true))
+    if (TypeMark(ch))
         return;
     if (IsDigit(ch) || static_cast<unsigned char>(ch) < 32) {
         DefaultChar(ch);
@@ -251,7 +287,8 @@ bool CSignNumEdit::CheckValue(bool correct)
     std::string cleaned = m_negative ? "-" : "";
     bool dropped = false;
     for (std::size_t i = IsNegValue() ? 1 : 0; i < m_text.size(); ++i) {
-        if (IsDigit(m_text[i]))
+        // A typed mark stays as it stands: the end of the entry judges it.
+        if (IsDigit(m_text[i]) || m_text[i] == '.' || m_text[i] == ',')
             cleaned += m_text[i];
         else
             dropped = true;
@@ -300,9 +337,11 @@ std::string CDecEdit::Cleaned(bool signedText, bool negative, bool& dropped)
             if (m_hasSeparator)
                 ++decimals;
             cleaned += ch;
-        } else if (ch == separator && !m_hasSeparator) {
+        } else if (ch == separator && !m_hasSeparator && m_decimals > 0) {
             m_hasSeparator = true;
             cleaned += ch;
+        } else if ((ch == '.' || ch == ',') && (ch != separator || m_decimals == 0)) {
+            cleaned += ch; // a typed mark stays as it stands: the end of the entry judges it
         } else {
             dropped = true;
         }
@@ -356,17 +395,17 @@ void CDecEdit::OnChar(char ch)
     const int oldStart = m_selStart;
     const int oldEnd = m_selEnd;
     const bool control = static_cast<unsigned char>(ch) < 32;
+    if (TypeMark(ch))
+        return;
     // A text that breaks the rules takes no more characters; Backspace still repairs it.
     if (!CheckValue(false) && !control)
-        return;
-    if (RefuseDecimal(ch, m_decimals == 0))
         return;
     const char separator = KvDecimalChar();
     if (IsDigit(ch) || control || (ch == separator && !m_hasSeparator)) {
         const std::size_t at = m_text.find(separator);
         const int caret = std::min(m_selStart, m_selEnd);
-        if (IsDigit(ch) && !HasSelection() && at != std::string::npos && caret > static_cast<int>(at)
-            && m_text.size() > at + static_cast<std::size_t>(m_decimals))
+        if (IsDigit(ch) && m_decimals > 0 && !HasSelection() && at != std::string::npos
+            && caret > static_cast<int>(at) && m_text.size() > at + static_cast<std::size_t>(m_decimals))
             return;
         // The separator may not leave more decimals behind it than the field allows.
         if (ch == separator

@@ -41,18 +41,28 @@ public:
     // Runs when a key goes down and again after the control processed it.
     virtual void AfterKey() { }
 
-    // The user's entry into the field: it begins when the field takes the focus and ends before
-    // anything acts on what it holds. A decimal separator typed where the field takes whole
-    // numbers only is not a key to drop (the digits after it would join the whole number): the
-    // entry is refused when it ends, and the text is back as it was when the entry began.
+    // The user's entry into the field: it begins when the field takes the focus (or at its first
+    // key) and ends before anything acts on what it holds. A '.' or ',' the field does not take as
+    // its decimal separator is not a key to drop (the digits after it would join the whole
+    // number): it stays in the text as typed, and the text that stands when the entry ends is
+    // judged. One that reads as a number of the field in the user's form ("1,234" with the user's
+    // group separator) is taken as plain digits; one that still holds a decimal where none
+    // belongs, or a mark out of place, is refused and the text is back as it was when the entry
+    // began. Beginning an entry already under way changes nothing.
     void BeginEntry();
-    // False when the entry is refused; RefusedDecimal() then names the separator typed.
+    // False when the entry is refused; Refusal() then tells why (RefusedDecimal() names the
+    // decimal separator typed into a whole-number field).
     bool FinishEntry();
     // The entry dropped without a word as the dialog closes: a refused one takes its text back,
     // so that a dialog that keeps what its fields hold as they change keeps nothing of it.
     // True when the text changed.
     bool DropEntry();
     char RefusedDecimal() const { return m_refusedDecimal; }
+    const std::string& Refusal() const { return m_refusal; }
+    // The text holds a mark the field does not take as it stands: the entry is judged when it ends.
+    bool HoldsMarks() const;
+    // A multiplier letter (hundred, thousand, million) of the user's form.
+    static bool IsMultiplier(char ch);
 
     // The default system beep of a refused key; the window installs its beep here.
     std::function<void()> m_onBeep;
@@ -62,9 +72,10 @@ protected:
     virtual int PasteDecimals() const { return 0; }
     virtual bool PasteSigned() const { return false; }
     virtual double PasteMax() const { return DBL_MAX; }
-    // True when ch is the decimal separator in a field of whole numbers: the entry is marked for
-    // refusal and the character goes no further.
-    bool RefuseDecimal(char ch, bool wholeField);
+    // True when ch is a '.' or ',' the field does not take as its decimal separator: it goes into
+    // the text as typed (see BeginEntry), with a beep when it is the decimal separator of a field
+    // of whole numbers, which the end of the entry surely refuses.
+    bool TypeMark(char ch);
 
     // What the plain edit control itself does with a character: Backspace deletes the
     // selection or the character before the caret; a printable character replaces the
@@ -82,8 +93,9 @@ protected:
 private:
     int m_limit;
     std::string m_entryText;
-    char m_decimalTyped = 0;
+    bool m_entryOpen = false;
     char m_refusedDecimal = 0;
+    std::string m_refusal;
 };
 
 // Digits only.

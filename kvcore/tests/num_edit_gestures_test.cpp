@@ -153,7 +153,10 @@ TEST(NumEditPaste, HungarianNumbersReplaceOrJoinWhatIsThere)
     const PasteCase cases[] = {
         { "over everything selected", Kind::Dbl, "5 976,80", Sel::All, "2774,50", "2 774,50" },
         { "over everything, grouped", Kind::Dbl, "5 976,80", Sel::All, "1 234 567,5", "1 234 567,50" },
-        { "no-break space groups", Kind::Dbl, "5 976,80", Sel::All, "1\xA0" "234,5", "1 234,50" },
+        { "no-break space groups", Kind::Dbl, "5 976,80", Sel::All,
+            "1\xA0"
+            "234,5",
+            "1 234,50" },
         { "into a blank field", Kind::Dbl, "", Sel::None, "12,5", "12,50" },
         { "over zero without a selection", Kind::Dbl, "0,00", Sel::None, "12,5", "12,50" },
         { "signed over everything", Kind::SignDbl, "3,00", Sel::All, "-5,25", "-5,25" },
@@ -162,8 +165,8 @@ TEST(NumEditPaste, HungarianNumbersReplaceOrJoinWhatIsThere)
         { "decimals in a whole field", Kind::Int, "7", Sel::All, "1,5", "", KvRefusal::NoDecimals },
         { "a sign where none may be", Kind::Int, "7", Sel::All, "-3", "", KvRefusal::NoSign },
         // "2774.50" is no Hungarian number: read without its point it would be 277450.
-        { "the other language's decimal point", Kind::Dbl, "5 976,80", Sel::All, "2774.50", "", KvRefusal::None,
-            true },
+        { "the other language's decimal point", Kind::Dbl, "5 976,80", Sel::All, "2774.50", "",
+            KvRefusal::None, true },
         { "a point grouping soundly", Kind::Dbl, "7,00", Sel::All, "1.234.567,5", "1 234 567,50" },
     };
     RunPasteCases(cases, std::size(cases));
@@ -246,7 +249,8 @@ TEST(NumEditRefusal, KeysThatCannotGoInAreNamedInBothLanguages)
         kvtest::IntlScope intl(hu ? kvtest::HungarianIntl() : kvtest::EnglishIntl());
         fw::setLanguage(language);
         const Case cases[] = {
-            { Kind::Int, hu ? "1,6" : "1.6", "16", KvRefusal::NoDecimals },
+            // Shown as typed, with the note; the end of the entry refuses it.
+            { Kind::Int, hu ? "1,6" : "1.6", hu ? "1,6" : "1.6", KvRefusal::NoDecimals },
             { Kind::Int, "-3", "3", KvRefusal::NoSign },
             { Kind::Dbl, "-3", hu ? "3,00" : "3.00", KvRefusal::NoSign },
             { Kind::Dbl, hu ? "12,555" : "12.555", hu ? "12,55" : "12.55", KvRefusal::TooManyDecimals },

@@ -61,7 +61,13 @@ TEST(NumEditRandom, RandomKeysKeepTheInvariants)
                 ASSERT_LE(edit->Caret(), len == 0 ? 1 : len) << edit->Text();
                 ASSERT_GE(edit->Value(), sign ? -5000 : 0) << edit->Text();
                 ASSERT_LE(edit->Value(), 90000) << edit->Text();
-                if (!edit->IsBlank() && !edit->Text().empty()) {
+                // A decimal separator typed into a whole-number field stands in the text as typed
+                // until the entry ends, which refuses it and shows the value again.
+                if (edit->HoldsStrayDecimal() && random() % 4 == 0) {
+                    EXPECT_FALSE(edit->FinishEntry()) << edit->Text();
+                    EXPECT_FALSE(edit->HoldsStrayDecimal()) << edit->Text();
+                }
+                if (!edit->IsBlank() && !edit->Text().empty() && !edit->HoldsStrayDecimal()) {
                     double shown = 0;
                     bool negative = false;
                     ASSERT_TRUE(edit->Format().BaseParse(edit->Text(), shown, negative)) << edit->Text();

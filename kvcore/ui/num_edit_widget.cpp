@@ -15,16 +15,17 @@
 #include <QToolButton>
 #include <utility>
 
-#include "fw/ui/dataexchange.h"
-#include "fw/ui/dialog.h"
-#include "fw/ui/text.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
+#include "fw/ui/dataexchange.h"
+#include "fw/ui/dialog.h"
+#include "fw/ui/entry_leave.h"
+#include "fw/ui/text.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/controls/num_exchange.h"
 #include "kvcore/res/app_ids.h"
-#include "kvcore/values/number_text.h"
 #include "kvcore/ui/calculator_popup.h"
+#include "kvcore/values/number_text.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
             const char dec = engine.Format().DecimalSeparator();
             const std::string why = engine.RefusedDecimal() ? DecimalInWholeFieldText(engine.RefusedMark())
                 : engine.RefusedTwoWays()                   ? TwoWaysGroupMarkText(engine.RefusedMark(), dec)
-                                                            : MisplacedGroupMarkText(engine.RefusedMark(), dec);
+                                          : MisplacedGroupMarkText(engine.RefusedMark(), dec);
             KvMessageBox(why + "\n\n" + holds, fw::MB_ICONSTOP);
             return;
         }
@@ -105,7 +106,8 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
             self->m_changeHeld = true; // told once the key's character is in
             return;
         }
-        fw::Dialog::notifyFromControl(self.data(), code == kNotifyChange ? fw::Notify::Change : fw::Notify::Clicked);
+        fw::Dialog::notifyFromControl(
+            self.data(), code == kNotifyChange ? fw::Notify::Change : fw::Notify::Clicked);
     });
 }
 
@@ -299,15 +301,38 @@ void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
     // (the calculator closing) leaves it for its while.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         hideRefusal();
-    const auto* dialog = qobject_cast<const fw::Dialog*>(window());
-    const QWidget* next = QApplication::focusWidget();
-    if (fw::Dialog::closing(this) || (dialog && next && dialog->item(fw::kIdCancel) == next)) {
-        // The dialog is closing (Escape, Cancel): nothing is taken, so there is nothing to refuse.
-        m_engine.DropEntry();
-        m_engine.OnKillFocus();
-        QWidget::focusOutEvent(event);
-        return;
+    switch (fw::entryLeaving(this, *event)) {
+    case fw::EntryLeave::Keep:
+        break;
+    case fw::EntryLeave::Drop:
+        dropEntry();
+        break;
+    case fw::EntryLeave::End:
+        leaveEntry();
+        break;
+    case fw::EntryLeave::AwaitCancel:
+        fw::awaitCancel(
+            this, [this] { leaveEntry(); }, [this] { dropEntry(); });
+        break;
     }
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void KvNumEditWidget::dropEntry()
+{
+    // The dialog is closing (Escape, Cancel): nothing is taken, so there is nothing to refuse.
+    // The dialog's copy of the field follows it even so.
+    const std::string before = m_engine.Text();
+    m_engine.DropEntry();
+    m_engine.OnKillFocus();
+    if (m_engine.Text() != before)
+        fw::Dialog::notifyFromControl(this, fw::Notify::Change);
+    update();
+}
+
+void KvNumEditWidget::leaveEntry()
+{
     // A refused entry is undone (the box says so) and the focus comes back to the field, so that
     // the user mends it here; the button whose click took the focus does not act.
     const bool taken = m_engine.FinishEntry();
@@ -315,7 +340,6 @@ void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
         fw::Dialog::notifyFromControl(this, fw::Notify::Change);
     m_engine.OnKillFocus();
     update();
-    QWidget::focusOutEvent(event);
     if (!taken && !fw::Dialog::entryRefused(this))
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
@@ -326,7 +350,8 @@ void KvNumEditWidget::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::MiddleButton) {
         // The X selection pasted by the middle button goes through the field's rules as any paste.
-        if (const QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && clipboard->supportsSelection())
+        if (const QClipboard* clipboard = QGuiApplication::clipboard();
+            clipboard && clipboard->supportsSelection())
             pasteText(clipboard->text(QClipboard::Selection));
         return;
     }

@@ -44,6 +44,9 @@ public:
     // command. False when the entry was refused: the box said why and the field shows its value
     // from before the entry.
     Q_INVOKABLE bool finishEntry();
+    // The dialog closes by Cancel or Escape: the entry is dropped without a word, and the field
+    // shows its value from before it.
+    Q_INVOKABLE void dropEntry();
 
 public slots:
     // The dialog selects the whole number when the focus arrives other than by a click.
@@ -68,6 +71,8 @@ private:
     void showRefusal(const QString& note);
     void hideRefusal();
     void NotifyIfChanged(const std::string& before);
+    // The entry ended as the user moves on in the dialog (see fw/ui/entry_leave.h).
+    void leaveEntry();
     int textLeft() const;
 
     CBaseNumEdit& m_engine;

@@ -12,6 +12,7 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/entry_leave.h"
 #include "fw/ui/text.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/values/number_text.h"
@@ -127,7 +128,8 @@ void KvPlainNumEditWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     // The line edit would insert the X selection as it stands, past the field's rules.
     if (event->button() == Qt::MiddleButton) {
-        if (const QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && clipboard->supportsSelection())
+        if (const QClipboard* clipboard = QGuiApplication::clipboard();
+            clipboard && clipboard->supportsSelection())
             PasteText(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
@@ -151,11 +153,14 @@ void KvPlainNumEditWidget::mouseDoubleClickEvent(QMouseEvent* event)
 bool KvPlainNumEditWidget::finishEntry()
 {
     TakeText();
-    if (m_field.FinishEntry())
+    if (m_field.FinishEntry()) {
+        ShowField(); // "1,234" taken shows as the 1234 it is
         return true;
+    }
     ShowField();
-    KvMessageBox(DecimalInWholeFieldText(m_field.RefusedDecimal()) + "\n\n" + FieldHoldsText(m_field.Text()),
-        fw::MB_ICONSTOP);
+    // The dialog hears of the text from before, as of any change.
+    fw::Dialog::notifyFromControl(this, fw::Notify::Change);
+    KvMessageBox(m_field.Refusal() + "\n\n" + FieldHoldsText(m_field.Text()), fw::MB_ICONSTOP);
     return false;
 }
 
@@ -176,25 +181,31 @@ void KvPlainNumEditWidget::focusInEvent(QFocusEvent* event)
 
 void KvPlainNumEditWidget::focusOutEvent(QFocusEvent* event)
 {
-    if (m_note != nullptr)
+    if (m_note != nullptr && event->reason() != Qt::PopupFocusReason
+        && event->reason() != Qt::ActiveWindowFocusReason)
         m_note->hide();
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-        QLineEdit::focusOutEvent(event);
-        return;
-    }
-    const auto* dialog = qobject_cast<const fw::Dialog*>(window());
-    const QWidget* next = QApplication::focusWidget();
-    if (fw::Dialog::closing(this) || (dialog && next && dialog->item(fw::kIdCancel) == next)) {
-        // The dialog is closing (Escape, Cancel): nothing is taken, so there is nothing to refuse.
+    switch (fw::entryLeaving(this, *event)) {
+    case fw::EntryLeave::Keep:
+        break;
+    case fw::EntryLeave::Drop:
         dropEntry();
-        QLineEdit::focusOutEvent(event);
-        return;
+        break;
+    case fw::EntryLeave::End:
+        leaveEntry();
+        break;
+    case fw::EntryLeave::AwaitCancel:
+        fw::awaitCancel(
+            this, [this] { leaveEntry(); }, [this] { dropEntry(); });
+        break;
     }
+    QLineEdit::focusOutEvent(event);
+}
+
+void KvPlainNumEditWidget::leaveEntry()
+{
     // A refused entry is undone (the box says so) and the focus comes back here, so that the user
     // mends it; the button whose click took the focus does not act.
-    const bool taken = finishEntry();
-    QLineEdit::focusOutEvent(event);
-    if (!taken && !fw::Dialog::entryRefused(this))
+    if (!finishEntry() && !fw::Dialog::entryRefused(this))
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
@@ -228,6 +239,12 @@ void KvPlainNumEditWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     TakeText();
+    // A multiplier acts on the number the entry gives: one that is refused is not multiplied.
+    if (typed.size() == 1 && KvPlainEdit::IsMultiplier(typed[0]) && m_field.HoldsMarks() && !finishEntry()) {
+        event->accept();
+        return;
+    }
+    m_field.BeginEntry();
     // The key goes down before it types: a sign deleted or set meanwhile is taken first.
     m_field.AfterKey();
     if (typed.size() == 1)

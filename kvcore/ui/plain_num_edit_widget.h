@@ -45,6 +45,8 @@ protected:
 
 private:
     void TakeText();
+    // The entry ended as the user moves on in the dialog (see fw/ui/entry_leave.h).
+    void leaveEntry();
     QLabel* m_note = nullptr;
 
     KvPlainEdit& m_field;

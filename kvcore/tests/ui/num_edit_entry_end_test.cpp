@@ -23,8 +23,8 @@
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/text.h"
-#include "kvcore/ui/calculator_popup.h"
 #include "kvcore/controls/num_format.h"
+#include "kvcore/ui/calculator_popup.h"
 #include "kvcore/ui/num_edit_widget.h"
 #include "kvcore/values/intl_info.h"
 #include "support/locale_support.h"
@@ -70,7 +70,10 @@ struct EntryDialog : fw::Dialog {
         DDX_Control(dx, kQuantity, quantity, false);
     }
     void onOK() override { acted.push_back("ok " + Values()); }
-    std::string Values() const { return price.GetUnFormatedString() + " x " + quantity.GetUnFormatedString(); }
+    std::string Values() const
+    {
+        return price.GetUnFormatedString() + " x " + quantity.GetUnFormatedString();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -164,14 +167,17 @@ TEST_F(EntryEndTest, ATextReadingTwoWaysStopsEveryRoadThatWouldActOnIt)
     const Road roads[] = {
         { "Enter", [](EntryDialog&) { fw::test::pressKey(Qt::Key_Return); } },
         { "the send button's access key",
-            [](EntryDialog&) { fw::test::pressKey(Qt::ALT | (fw::language() == fw::Language::Hungarian ? Qt::Key_K : Qt::Key_E)); } },
+            [](EntryDialog&) {
+                fw::test::pressKey(
+                    Qt::ALT | (fw::language() == fw::Language::Hungarian ? Qt::Key_K : Qt::Key_E));
+            } },
         { "a click on the send button",
             [](EntryDialog& d) { QTest::mouseClick(d.item(kSend), Qt::LeftButton); } },
         { "a click on OK", [](EntryDialog& d) { QTest::mouseClick(d.item(fw::kIdOk), Qt::LeftButton); } },
         { "the step key", [](EntryDialog&) { fw::test::pressKey(Qt::Key_F3); } },
-        { "the thousand letter", [](EntryDialog&) { fw::test::typeKeys(std::string(1, KvIntl().thousand).c_str()); } },
-        { "the calculator",
-            [](EntryDialog& d) { d.item(kPrice)->findChild<QToolButton*>()->click(); } },
+        { "the thousand letter",
+            [](EntryDialog&) { fw::test::typeKeys(std::string(1, KvIntl().thousand).c_str()); } },
+        { "the calculator", [](EntryDialog& d) { d.item(kPrice)->findChild<QToolButton*>()->click(); } },
     };
     for (const Form& form : kForms)
         for (const Road& road : roads) {
@@ -183,7 +189,8 @@ TEST_F(EntryEndTest, ATextReadingTwoWaysStopsEveryRoadThatWouldActOnIt)
             EXPECT_EQ(out.acted, std::vector<std::string>()) << where;
             ASSERT_EQ(out.boxes.size(), 1u) << where;
             // The box names what the field holds after the refusal, and it does.
-            EXPECT_NE(out.boxes[0].find(form.priceBefore), std::string::npos) << where << ": " << out.boxes[0];
+            EXPECT_NE(out.boxes[0].find(form.priceBefore), std::string::npos)
+                << where << ": " << out.boxes[0];
             EXPECT_EQ(out.price, form.priceBefore) << where;
             EXPECT_TRUE(out.priceFocused) << where;
             EXPECT_FALSE(out.anyButtonDown) << where;
@@ -218,12 +225,119 @@ TEST_F(EntryEndTest, TheDecimalSeparatorInAWholeFieldRefusesTheEntryWithABox)
         });
         EXPECT_EQ(out.acted, std::vector<std::string>());
         ASSERT_EQ(out.boxes.size(), 1u);
-        EXPECT_EQ(out.boxes[0].rfind(form.hungarian ? "A szám nem került be: a(z) „,” tizedesjel"
-                                                    : "The number was not taken: \".\" is the decimal separator",
-                      0),
+        EXPECT_EQ(
+            out.boxes[0].rfind(form.hungarian ? "A szám nem került be: a(z) „,” tizedesjel"
+                                              : "The number was not taken: \".\" is the decimal separator",
+                0),
             0u)
             << out.boxes[0];
-        EXPECT_NE(out.boxes[0].find(form.hungarian ? "most: 100." : "holds 100."), std::string::npos) << out.boxes[0];
+        EXPECT_NE(out.boxes[0].find(form.hungarian ? "most: 100." : "holds 100."), std::string::npos)
+            << out.boxes[0];
+    }
+}
+
+// A decimal typed into the quantity and mended before the entry ends: the text that then stands is
+// taken, whichever way the user mended it.
+TEST_F(EntryEndTest, AMendedDecimalIsTakenByEveryWayOfMending)
+{
+    struct Mend {
+        const char* name;
+        std::function<void(EntryDialog&)> mend;
+        const char* quantity;
+    };
+    const Mend mends[] = {
+        { "Backspace",
+            [](EntryDialog&) {
+                for (int i = 0; i < 3; ++i)
+                    fw::test::pressKey(Qt::Key_Backspace);
+                fw::test::typeKeys("250");
+            },
+            "250" },
+        { "select-all",
+            [](EntryDialog&) {
+                fw::test::pressKey(QKeyCombination(Qt::ControlModifier, Qt::Key_A));
+                fw::test::typeKeys("3");
+            },
+            "3" },
+        { "a double-click",
+            [](EntryDialog& d) {
+                QWidget* quantity = d.item(kQuantity);
+                QTest::mouseDClick(
+                    quantity, Qt::LeftButton, {}, QPoint(quantity->width() / 3, quantity->height() / 2));
+                fw::test::typeKeys("3");
+            },
+            "3" },
+    };
+    for (const Form& form : kForms)
+        for (const Mend& m : mends) {
+            const std::string where = std::string(form.hungarian ? "hu " : "en ") + m.name;
+            const Outcome out = RunDialog(form, kQuantity, [&](EntryDialog& d) {
+                fw::test::typeKeys(form.decimal);
+                EXPECT_EQ(fw::fromQt(d.item(kQuantity)->property("text").toString()), form.decimal)
+                    << where << ": the separator shows as typed";
+                m.mend(d);
+                fw::test::pressKey(Qt::Key_Return);
+            });
+            EXPECT_TRUE(out.boxes.empty()) << where << ": " << out.boxes.front();
+            EXPECT_EQ(out.acted,
+                (std::vector<std::string> {
+                    std::string(form.hungarian ? "ok 5976,10 x " : "ok 5976.10 x ") + m.quantity }))
+                << where;
+        }
+}
+
+// Gestures that end nothing: a press on Cancel released off the button, and another window taking
+// the activation. The entry stays as typed, no box comes, and OK then takes what the field shows.
+TEST_F(EntryEndTest, APressOffCancelOrAnotherWindowEndsNothing)
+{
+    for (const Form& form : kForms) {
+        const std::string lang = form.hungarian ? "hu " : "en ";
+        const Outcome pressed = RunDialog(form, kQuantity, [](EntryDialog& d) {
+            fw::test::typeKeys("250");
+            QWidget* cancel = d.item(fw::kIdCancel);
+            QTest::mousePress(cancel, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(cancel, Qt::LeftButton, {}, QPoint(-20, -20));
+            EXPECT_EQ(fw::fromQt(d.item(kQuantity)->property("text").toString()), "250");
+            QTest::mouseClick(d.item(fw::kIdOk), Qt::LeftButton);
+        });
+        EXPECT_TRUE(pressed.boxes.empty()) << lang;
+        EXPECT_EQ(pressed.acted,
+            (std::vector<std::string> { form.hungarian ? "ok 5976,10 x 250" : "ok 5976.10 x 250" }))
+            << lang;
+        // Off Cancel with a number that cannot be taken: refused when the focus moves on, not before.
+        std::string standing;
+        const Outcome refused = RunDialog(form, kQuantity, [&](EntryDialog& d) {
+            fw::test::typeKeys(form.decimal);
+            QWidget* cancel = d.item(fw::kIdCancel);
+            QTest::mousePress(cancel, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(cancel, Qt::LeftButton, {}, QPoint(-20, -20));
+            // A refusal would have put the 100 from before back.
+            standing = fw::fromQt(d.item(kQuantity)->property("text").toString());
+            QTest::mouseClick(d.item(fw::kIdOk), Qt::LeftButton);
+        });
+        EXPECT_EQ(standing, form.decimal) << lang;
+        EXPECT_TRUE(refused.acted.empty()) << lang;
+        EXPECT_EQ(refused.boxes.size(), 1u) << lang;
+        EXPECT_TRUE(refused.open) << lang;
+        // Another window active meanwhile: the price reads two ways, the box waits for Enter.
+        std::vector<std::string> shownMeanwhile;
+        const Outcome away = RunDialog(form, kPrice, [&](EntryDialog& d) {
+            fw::test::typeKeys(form.twoWays);
+            QWidget other;
+            other.resize(100, 50);
+            EXPECT_TRUE(fw::test::showActive(other));
+            other.close();
+            EXPECT_TRUE(fw::test::showActive(d));
+            EXPECT_TRUE(d.item(kPrice)->hasFocus()) << lang;
+            shownMeanwhile.push_back(fw::fromQt(d.item(kPrice)->property("text").toString()));
+            fw::test::pressKey(Qt::Key_Return);
+        });
+        ASSERT_EQ(shownMeanwhile.size(), 1u);
+        EXPECT_NE(shownMeanwhile[0], form.priceBefore)
+            << lang << ": the entry stood while the window was away";
+        EXPECT_EQ(away.boxes.size(), 1u) << lang;
+        EXPECT_TRUE(away.acted.empty()) << lang;
+        EXPECT_EQ(away.price, form.priceBefore) << lang;
     }
 }
 

@@ -36,7 +36,8 @@ template <class Field> Typed Type(Field& field, const std::string& text, int car
     int beeps = 0;
     field.m_onBeep = [&] { ++beeps; };
     field.SetWindowText(text);
-    field.SetSel(caret < 0 ? static_cast<int>(text.size()) : caret, caret < 0 ? static_cast<int>(text.size()) : caret);
+    field.SetSel(
+        caret < 0 ? static_cast<int>(text.size()) : caret, caret < 0 ? static_cast<int>(text.size()) : caret);
     for (char ch : keys) {
         field.AfterKey(); // the key down, then the character it types
         field.OnChar(ch);
@@ -65,12 +66,10 @@ TEST(PlainNumEdit, WholeNumbers)
 {
     kvtest::IntlScope intl(CommaLocale());
     const Case cases[] = {
-        { "", 0, "12a3", "123", 1 },
-        { "12", -1, "\b\b\b", "", 0 },
+        { "", 0, "12a3", "123", 1 }, { "12", -1, "\b\b\b", "", 0 },
         { "7", -1, "k", "7", 1 }, // 'k' is no thousand letter here
         { "123", -1, "t", "123", 1, 5 }, // would pass the limit
-        { "123", -1, "H", "12300", 0, 5 },
-        { "5", 0, "m", "5000000", 0 },
+        { "123", -1, "H", "12300", 0, 5 }, { "5", 0, "m", "5000000", 0 },
         { "1234", -1, "5", "1234", 1, 4 }, // the limit holds typing too
     };
     for (const Case& c : cases) {
@@ -109,9 +108,7 @@ TEST(PlainNumEdit, DecimalNumbers)
     const Case cases[] = {
         { "1,25", -1, "3", "1,25", 0 }, // all decimals there
         { "1,25", 1, "3", "13,25", 0 }, // before the separator
-        { "1,2", -1, "5", "1,25", 0 },
-        { "7,5", 1, "h", "700,5", 0 },
-        { "12", -1, "t", "12000", 0 },
+        { "1,2", -1, "5", "1,25", 0 }, { "7,5", 1, "h", "700,5", 0 }, { "12", -1, "t", "12000", 0 },
         { "1,5", -1, ",", "1,5", 1 }, // a second separator
         { "12345", 1, ",", "12345", 1 }, // would leave four decimals
         { "12345", 3, ",", "123,45", 0 },
@@ -143,10 +140,12 @@ TEST(PlainNumEdit, DecimalNumbers)
     }
 }
 
-// The decimal separator typed where the field takes whole numbers only is no key to drop: the
-// digits after it would join the whole number ("1,5" would be 15). The entry is refused when it
-// ends and the field is back at its text from before; the other mark is refused at the key.
-TEST(PlainNumEdit, ADecimalSeparatorInAWholeFieldRefusesTheEntryWhenItEnds)
+// A '.' or ',' the field does not take as its decimal separator is no key to drop: the digits
+// after it would join the whole number ("1,5" would be 15). It stays in the text as typed, and the
+// text that stands when the entry ends is judged: one that still holds a decimal where none belongs,
+// or a mark out of place, is refused and the field is back at its text from before; one the user
+// has mended, or whose marks group the user's way, is taken as the plain number it is.
+TEST(PlainNumEdit, TheTextThatStandsWhenTheEntryEndsDecides)
 {
     kvtest::IntlScope intl(CommaLocale());
     CNumEdit whole;
@@ -164,14 +163,21 @@ TEST(PlainNumEdit, ADecimalSeparatorInAWholeFieldRefusesTheEntryWhenItEnds)
         const char* shownMeanwhile;
         bool refused;
         const char* after;
+        char refusedDecimal;
     } cases[] = {
-        { "whole", &whole, "7", "\b1,5", "15", true, "7" },
-        { "whole, from blank", &whole, "", "1,5", "15", true, "" },
-        { "whole, the other mark", &whole, "", "1.5", "15", false, "15" },
-        { "signed whole", &signedWhole, "3", "\b-2,5", "-25", true, "3" },
-        { "no decimals", &noDecimals, "40", "\b\b1,5", "15", true, "40" },
-        { "signed, no decimals", &signedNoDecimals, "", "1,5", "15", true, "" },
-        { "decimals", &twoDecimals, "", "1,5", "1,5", false, "1,5" },
+        { "whole", &whole, "7", "\b1,5", "1,5", true, "7", ',' },
+        { "whole, from blank", &whole, "", "1,5", "1,5", true, "", ',' },
+        { "whole, the other language's mark", &whole, "", "1.5", "1.5", true, "", 0 },
+        { "signed whole", &signedWhole, "3", "\b-2,5", "-2,5", true, "3", ',' },
+        { "no decimals", &noDecimals, "40", "\b\b1,5", "1,5", true, "40", ',' },
+        { "signed, no decimals", &signedNoDecimals, "", "1,5", "1,5", true, "", ',' },
+        { "decimals", &twoDecimals, "", "1,5", "1,5", false, "1,5", 0 },
+        { "decimals, the other language's mark", &twoDecimals, "7", "\b12.5", "12.5", true, "7", 0 },
+        // Mended before the entry ends: the text that stands is taken.
+        { "whole, mended by Backspace", &whole, "7", "\b1,\b5", "15", false, "15", 0 },
+        { "decimals, the other mark mended", &twoDecimals, "", "12.\b,5", "12,5", false, "12,5", 0 },
+        // Marks that group the user's way ("." is no group mark of this form, a blank is).
+        { "whole, grouped the other way", &whole, "", "1.500", "1.500", true, "", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,8 +193,9 @@ TEST(PlainNumEdit, ADecimalSeparatorInAWholeFieldRefusesTheEntryWhenItEnds)
         EXPECT_EQ(c.field->Text(), c.shownMeanwhile);
         EXPECT_EQ(c.field->FinishEntry(), !c.refused);
         EXPECT_EQ(c.field->Text(), c.after);
+        EXPECT_EQ(c.field->RefusedDecimal(), c.refusedDecimal);
         if (c.refused) {
-            EXPECT_EQ(c.field->RefusedDecimal(), ',');
+            EXPECT_FALSE(c.field->Refusal().empty());
             EXPECT_EQ(c.field->SelEnd() - c.field->SelStart(), static_cast<int>(c.field->Text().size()))
                 << "selected, so that what is typed next replaces it";
         }
@@ -213,7 +220,8 @@ TEST(PlainNumEdit, ChecksDialogsCall)
         bool valid;
         bool zero;
     };
-    const Check whole[] = { { "", true, true }, { "000", true, true }, { "010", true, false }, { "1-2", false, false } };
+    const Check whole[]
+        = { { "", true, true }, { "000", true, true }, { "010", true, false }, { "1-2", false, false } };
     for (const Check& c : whole) {
         CNumEdit field;
         field.SetWindowText(c.text);

@@ -28,8 +28,10 @@
 namespace {
 
 constexpr int kPriceDigits = 9;
-constexpr int kQuantityDigits = 12;
-constexpr double kQuantityMax = 4294967295.0;
+// The deal's quantity goes out in 16 digits: typed, multiplied and calculated up to there, never
+// through a 32-bit number.
+constexpr int kQuantityDigits = 16;
+constexpr double kQuantityMax = 9999999999999999.0;
 
 std::string SessionUser()
 {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/deals/deal_fixture.h"
 #include "fw/core/clock.h"
 #include "fw/core/codepage.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/ui/dialogs/deals/neg_deal_dlg.h"
 #include "kvcore/app/profile_settings.h"
+#include "kvcore/values/number_text.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
-#include "kvcore/values/number_text.h"
+#include "ui/dialogs/deals/deal_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,9 +78,9 @@ TEST_F(NegDealDialog, SendsTheGoldenRecordAndClosesOnAcceptance)
     });
     EXPECT_EQ(result, fw::IDOK);
     const std::string user = "TRADER01    ";
-    const std::string golden = user + "ACC1        " + "S" + "0MAINALFA00000001" + "BRK2T1      " + "000001250"
-        + std::string(9, ' ') + "0000000000001500" + "REF-7" + std::string(35, ' ') + "0030" + "0005" + user
-        + "20261210" + std::string(6, ' ') + "O" + std::string(1, '\0');
+    const std::string golden = user + "ACC1        " + "S" + "0MAINALFA00000001" + "BRK2T1      "
+        + "000001250" + std::string(9, ' ') + "0000000000001500" + "REF-7" + std::string(35, ' ') + "0030"
+        + "0005" + user + "20261210" + std::string(6, ' ') + "O" + std::string(1, '\0');
     ASSERT_EQ(Deals().size(), 1u);
     EXPECT_EQ(Deals()[0], golden);
     EXPECT_EQ(Deals()[0].size(), 164u);
@@ -103,12 +103,13 @@ TEST_F(NegDealDialog, TheRecordCarriesExactlyTheNumbersTheFieldsShow)
         { IDC_ND_PRICE, "0.01", "0.01", 54, 9, 2 },
         { IDC_ND_PRICE, "9999999.99", "9,999,999.99", 54, 9, 2 },
         { IDC_ND_PRICE, "99999999.99", "9,999,999.99", 54, 9, 2 },
-        { IDC_ND_QUANTITY, "1.6", "16", 0, 0, 0 }, // a decimal where there are none: refused, nothing sent
+        // A decimal where there are none: shown as typed, refused, nothing sent.
+        { IDC_ND_QUANTITY, "1.6", "1.6", 0, 0, 0 },
         { IDC_ND_QUANTITY, "-5", "5", 72, 16, 0 },
-        // A whole number of 0 to 4294967295: a digit past the bound is rolled back.
-        { IDC_ND_QUANTITY, "4294967295", "4,294,967,295", 72, 16, 0 },
-        { IDC_ND_QUANTITY, "4294967296", "429,496,729", 72, 16, 0 },
-        { IDC_ND_QUANTITY, "999999999999", "999,999,999", 72, 16, 0 },
+        // A whole number of the record's 16 digits, past 32 bits: a digit past them is rolled back.
+        { IDC_ND_QUANTITY, "4294967296", "4,294,967,296", 72, 16, 0 },
+        { IDC_ND_QUANTITY, "999999999999", "999,999,999,999", 72, 16, 0 },
+        { IDC_ND_QUANTITY, "99999999999999999", "9,999,999,999,999,999", 72, 16, 0 },
     };
     for (const auto& c : cases) {
         router.ClearRecord();
@@ -174,8 +175,9 @@ TEST_F(NegDealDialog, ASecurityWithoutDealsSaysWhyOkStaysOff)
     const char* shots = std::getenv("KV32_SHOT_DIR"); // the documented picture shows the reason
     for (const auto& [language, reason] : languages) {
         fw::setLanguage(language);
-        const QString picture = QStringLiteral("deal-input-%1.png")
-                                    .arg(language == fw::Language::English ? QStringLiteral("en") : QStringLiteral("hu"));
+        const QString picture
+            = QStringLiteral("deal-input-%1.png")
+                  .arg(language == fw::Language::English ? QStringLiteral("en") : QStringLiteral("hu"));
         CNegDealDlg dlg(kDealBuy);
         fw::test::runModal(dlg, [reason, shots, picture](fw::Dialog& d) {
             auto& dlg = static_cast<CNegDealDlg&>(d);
@@ -209,8 +211,9 @@ TEST_F(NegDealDialog, RefusedChecksAndAnswersSendNothing)
         unsigned focus;
         std::string box;
     };
-    const std::string question = "Do you really want to enter following Sell negotiated deal?\nSecurity:\tMain Board/ALFA\n"
-                                 "Price/Qty:\t12.50/1,500\nAccount:\tACC1";
+    const std::string question
+        = "Do you really want to enter following Sell negotiated deal?\nSecurity:\tMain Board/ALFA\n"
+          "Price/Qty:\t12.50/1,500\nAccount:\tACC1";
     const Case cases[] = {
         { "letter in the period", "3x", 0, IDC_ND_CONFIRM_PERIOD, "Invalid number format." },
         { "No to the question", "30", 1, 0, question },
@@ -377,8 +380,8 @@ TEST_F(NegDealDialog, FunctionKeysStepThePriceAndMoveTheFocus)
         dlg.OnFunctionKey(Qt::Key_F3, true);
         dlg.OnFunctionKey(Qt::Key_F3, true);
         EXPECT_EQ(dlg.PriceText(), "12.40");
-        const std::pair<int, unsigned> moves[] = { { Qt::Key_F5, IDC_ND_SECURITY }, { Qt::Key_F6, IDC_ND_ACCOUNT },
-            { Qt::Key_F7, IDC_ND_PRICE }, { Qt::Key_F8, IDC_ND_QUANTITY } };
+        const std::pair<int, unsigned> moves[] = { { Qt::Key_F5, IDC_ND_SECURITY },
+            { Qt::Key_F6, IDC_ND_ACCOUNT }, { Qt::Key_F7, IDC_ND_PRICE }, { Qt::Key_F8, IDC_ND_QUANTITY } };
         for (const auto& [key, id] : moves) {
             dlg.OnFunctionKey(key, false);
             EXPECT_EQ(d.focusId(), id) << key;

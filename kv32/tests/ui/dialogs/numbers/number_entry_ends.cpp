@@ -16,6 +16,7 @@
 #include "kvcore/controls/num_edit.h"
 #include "kvcore/ui/calculator_popup.h"
 #include "kvcore/ui/num_edit_widget.h"
+#include "kvcore/ui/plain_num_edit_widget.h"
 #include "support/number_gestures.h"
 #include "ui/dialogs/numbers/number_field_check.h"
 
@@ -171,24 +172,30 @@ std::vector<std::string> CheckEntryEnds(
 {
     std::vector<std::string> faults;
     auto* number = qobject_cast<KvNumEditWidget*>(field);
-    if (number == nullptr)
-        return faults; // the plain fields refuse a key as it comes: no entry waits for its end
-    // Twelve and a bit, or twelve thousand; and a decimal where the field has none.
-    const std::string text = Decimals(field) > 0 ? (hungarian ? "12.345" : "12,345") : (hungarian ? "1,5" : "1.5");
+    // Twelve and a bit, or twelve thousand; a decimal where the field has none; the other
+    // language's decimal mark in a plain field.
+    const std::string text = RefusedText(field, hungarian);
     std::vector<Road> roads = {
         { "Enter", [] { fw::test::pressKey(Qt::Key_Return); } },
+        { "Tab", [] { fw::test::pressKey(Qt::Key_Tab); } },
         { "the step key", [] { fw::test::pressKey(Qt::Key_F3); } },
         { "the step key down", [] { fw::test::pressKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_F3)); } },
-        { "the thousand letter", [] { fw::test::typeKeys(std::string(1, KvIntl().thousand).c_str()); } },
-        { "the calculator", [number] { number->findChild<QToolButton*>()->click(); } },
+        { "the focus key", [] { fw::test::pressKey(Qt::Key_F8); } },
     };
+    // The digit fields of the templates take no letters.
+    if (number != nullptr || qobject_cast<KvPlainNumEditWidget*>(field) != nullptr)
+        roads.push_back(
+            { "the thousand letter", [] { fw::test::typeKeys(std::string(1, KvIntl().thousand).c_str()); } });
+    if (number != nullptr)
+        roads.push_back({ "the calculator", [number] { number->findChild<QToolButton*>()->click(); } });
     if (QWidget* ok = dialog.item(fw::kIdOk); ok != nullptr && ok->isVisible() && ok->isEnabled())
         roads.push_back({ "a click on OK", [ok] { QTest::mouseClick(ok, Qt::LeftButton); } });
     for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
         const QKeyCombination key = Mnemonic(b->text());
         if (IsClear(key) || !b->isVisible() || !b->isEnabled() || dialog.item(fw::kIdCancel) == b)
             continue;
-        roads.push_back({ "the access key of \"" + fw::fromQt(b->text()) + "\"", [key] { fw::test::pressKey(key); } });
+        roads.push_back(
+            { "the access key of \"" + fw::fromQt(b->text()) + "\"", [key] { fw::test::pressKey(key); } });
     }
     Boxes boxes;
     for (const Road& road : roads) {
@@ -214,7 +221,8 @@ std::vector<std::string> CheckEntryEnds(
         if (boxes.count() == boxesBefore)
             faults.push_back(where + ": no box said the number was not taken");
         if (ShownText(field) != before)
-            faults.push_back(where + ": the field shows \"" + ShownText(field) + "\", not its \"" + before + "\" from before");
+            faults.push_back(where + ": the field shows \"" + ShownText(field) + "\", not its \"" + before
+                + "\" from before");
         if (sent() != sentBefore)
             faults.push_back(where + ": a record went to the host");
         if (!field->hasFocus())

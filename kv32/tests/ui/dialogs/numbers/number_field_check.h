@@ -35,4 +35,27 @@ std::vector<std::string> CheckArrivals(fw::Dialog& dialog, QWidget* field, bool 
 std::vector<std::string> CheckEntryEnds(
     fw::Dialog& dialog, QWidget* field, bool hungarian, const std::function<size_t()>& sent);
 
+// A number the field cannot take as typed, in the user's form: a decimal where the field has none,
+// the other language's decimal mark in a plain field, a price that reads two ways.
+std::string RefusedText(QWidget* field, bool hungarian);
+
+// A text the field cannot take as typed, mended before the entry ends by Backspace, by select-all
+// and by a double-click and typed afresh, then Tab: taken as shown, without a box.
+std::vector<std::string> CheckMends(QWidget* field, bool hungarian, const std::function<size_t()>& sent);
+
+// Gestures that end no entry: a press on Cancel released off it (the number typed stands and is
+// taken when the entry ends), another window taking the activation (no box until Enter ends it).
+std::vector<std::string> CheckGesturesThatEndNothing(
+    fw::Dialog& dialog, QWidget* field, bool hungarian, const std::function<size_t()>& sent);
+
+// In an empty field that takes the multiplier letters: a refused text, then the thousand letter:
+// one box, the field still empty, nothing sent.
+std::vector<std::string> CheckLetterAfterRefusal(
+    QWidget* field, bool hungarian, const std::function<size_t()>& sent);
+
+// The last thing done with an opened dialog: a number typed into the field, a press on Cancel
+// released off it, then a click on OK: each record sent carries the number the field shows.
+std::vector<std::string> CheckOkAfterCancelPress(
+    fw::Dialog& dialog, QWidget* field, const std::function<std::vector<std::string>()>& records);
+
 } // namespace numbertest

@@ -116,11 +116,33 @@ TEST_F(NumberFieldCheck, EveryNumericFieldOfEveryDialogShowsWhatItStoresOrRefuse
                             ADD_FAILURE() << name << ": " << fault;
                         for (const std::string& fault : CheckArrivals(d, field, hungarian))
                             ADD_FAILURE() << name << ": " << fault;
+                        const auto sent = [&] { return router.Requests().size(); };
+                        for (const std::string& fault : CheckEntryEnds(d, field, hungarian, sent))
+                            ADD_FAILURE() << name << ": " << fault;
+                        for (const std::string& fault : CheckMends(field, hungarian, sent))
+                            ADD_FAILURE() << name << ": " << fault;
                         for (const std::string& fault :
-                            CheckEntryEnds(d, field, hungarian, [&] { return router.Requests().size(); }))
+                            CheckGesturesThatEndNothing(d, field, hungarian, sent))
+                            ADD_FAILURE() << name << ": " << fault;
+                        for (const std::string& fault : CheckLetterAfterRefusal(field, hungarian, sent))
                             ADD_FAILURE() << name << ": " << fault;
                     }
-                    d.onCancel();
+                    // Last, as it may close the dialog: OK after a press released off Cancel.
+                    for (QWidget* field : NumberFields(d))
+                        if (field->isVisibleTo(&d) && field->isEnabled()) {
+                            const auto records = [&] {
+                                std::vector<std::string> bytes;
+                                for (const kv32test::Msg& m : router.Requests())
+                                    bytes.push_back(m.bytes);
+                                return bytes;
+                            };
+                            for (const std::string& fault : CheckOkAfterCancelPress(d, field, records))
+                                ADD_FAILURE() << where << " (" << d.templateId() << "), field "
+                                              << FieldId(d, field) << ": " << fault;
+                            break;
+                        }
+                    if (d.isVisible())
+                        d.onCancel();
                 });
             });
         }

@@ -1,0 +1,51 @@
+#include "fw/ui/entry_leave.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "fw/ui/dialog.h"
+
+namespace fw {
+
+namespace {
+
+const QWidget* cancelOf(const QWidget* field)
+{
+    const auto* dialog = qobject_cast<const Dialog*>(field->window());
+    return dialog != nullptr ? dialog->item(kIdCancel) : nullptr;
+}
+
+} // namespace
+
+EntryLeave entryLeaving(const QWidget* field, const QFocusEvent& event)
+{
+    if (Dialog::closing(field))
+        return EntryLeave::Drop;
+    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason)
+        return EntryLeave::Keep;
+    const QWidget* next = QApplication::focusWidget();
+    if (next != nullptr && next == cancelOf(field))
+        return EntryLeave::AwaitCancel;
+    return EntryLeave::End;
+}
+
+void awaitCancel(QWidget* field, std::function<void()> end, std::function<void()> drop)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(qApp, &QApplication::focusChanged, field,
+        [field, connection, end = std::move(end), drop = std::move(drop)](QWidget*, QWidget* now) {
+            if (Dialog::closing(field)) {
+                QObject::disconnect(*connection);
+                drop();
+                return;
+            }
+            // A box or another window has the activation for a while, or the focus is back on Cancel.
+            if (now == nullptr || now->window() != field->window() || now == cancelOf(field))
+                return;
+            QObject::disconnect(*connection);
+            if (now != field)
+                end();
+        });
+}
+
+} // namespace fw
