@@ -1,6 +1,8 @@
 #include "fw/ui/digits_field.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
@@ -126,6 +128,27 @@ void DigitsEdit::focusOutEvent(QFocusEvent* event)
         break;
     }
     QLineEdit::focusOutEvent(event);
+}
+
+void DigitsEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Enter ends the entry before the dialog sees the key: a refused one keeps it from acting.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !finishEntry()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DigitsEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The whole number: a word would stop at a mark, and what is typed next would join the rest.
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    selectAll();
+    event->accept();
 }
 
 bool isDigitsOnly(const QLineEdit& edit)

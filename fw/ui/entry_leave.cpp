@@ -23,8 +23,9 @@ EntryLeave entryLeaving(const QWidget* field, const QFocusEvent& event)
         return EntryLeave::Drop;
     if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason)
         return EntryLeave::Keep;
+    // A press on Cancel may yet be released off it; Tab onto Cancel ends the entry as anywhere.
     const QWidget* next = QApplication::focusWidget();
-    if (next != nullptr && next == cancelOf(field))
+    if (event.reason() == Qt::MouseFocusReason && next != nullptr && next == cancelOf(field))
         return EntryLeave::AwaitCancel;
     return EntryLeave::End;
 }

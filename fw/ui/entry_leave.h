@@ -1,7 +1,7 @@
 #pragma once
 // What the focus leaving a field means for the entry the user is typing into it. The entry ends
 // only by the roads that end it (Tab, a click elsewhere in the dialog, a command): the window
-// losing the activation or a popup opening leave it as it is, and a press on Cancel leaves it
+// losing the activation or a popup opening leave it as it is, and a mouse press on Cancel leaves it
 // waiting until Cancel really closes the dialog (it is dropped then) or the focus moves on from
 // Cancel (a press released off the button, then another control: the entry ends then).
 #include <QFocusEvent>

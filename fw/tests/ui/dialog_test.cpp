@@ -6,8 +6,8 @@
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/digits_field.h"
-#include "fw/ui/icons.h"
 #include "fw/ui/gridview.h"
+#include "fw/ui/icons.h"
 #include "fw/ui/mainframe.h"
 #include "fw/ui/text.h"
 
@@ -16,9 +16,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,7 +42,8 @@ constexpr fw::DialogTemplate kTemplate[] = { { kDlg, "Order", "Megbízás", kCon
 const fw::ResourceSet kSet { "fw_ui_tests", {}, kTemplate };
 
 struct OrderDialog : fw::Dialog {
-    OrderDialog() : fw::Dialog(kDlg)
+    OrderDialog()
+        : fw::Dialog(kDlg)
     {
         commands().onNotify(kName, fw::Notify::Change, [this] { log.push_back("change"); });
         commands().onNotify(kCombo, fw::Notify::SelChange, [this] { log.push_back("sel"); });
@@ -72,8 +73,16 @@ struct OrderDialog : fw::Dialog {
     std::vector<std::string> log;
 };
 
-enum : uint32_t { kFormDlg = 64002, kCode = 2001, kNote = 2002, kBoards = 2003, kList = 2004, kWhen = 2005,
-                 kAt = 2006, kGadget = 2007 };
+enum : uint32_t {
+    kFormDlg = 64002,
+    kCode = 2001,
+    kNote = 2002,
+    kBoards = 2003,
+    kList = 2004,
+    kWhen = 2005,
+    kAt = 2006,
+    kGadget = 2007
+};
 
 constexpr fw::ControlDef kFormControls[] = {
     { fw::kStaticId, fw::ControlKind::Label, 0, 0, "&Code", "&Kód" },
@@ -271,7 +280,8 @@ TEST_F(DialogTest, LabelAmpersandGivesTheNextControlItsMnemonic)
             QLabel* label = labelWithText(dlg, r.label);
             ASSERT_NE(label, nullptr) << r.label.toStdString();
             EXPECT_EQ(label->buddy(), dlg.item(r.buddy)) << r.label.toStdString();
-            EXPECT_EQ(QKeySequence::mnemonic(label->text()), QKeySequence(Qt::ALT | r.key)) << r.label.toStdString();
+            EXPECT_EQ(QKeySequence::mnemonic(label->text()), QKeySequence(Qt::ALT | r.key))
+                << r.label.toStdString();
         }
         // A label with nothing after it cannot take a key: its text loses the marker.
         QString last = en ? "Last label" : "Utolsó címke";
@@ -300,18 +310,43 @@ TEST_F(DialogTest, TextLimitBoundsTypingButNeverCutsTextSetByCode)
 }
 
 // A digits-only edit takes digits from the keyboard and the clipboard alike; a text set by
-// code is shown as it is.
+// code is shown as it is. A decimal or group mark stays as typed (the digits after it would
+// otherwise join the number) and the end of the entry refuses it, back to the text from before.
 TEST_F(DialogTest, ADigitsOnlyEditTakesDigitsOnly)
 {
     fw::Dialog dlg(kDigitsDlg);
-    auto* digits = dlg.itemAs<QLineEdit>(kDigits);
+    auto* digits = dlg.itemAs<fw::DigitsEdit>(kDigits);
     ASSERT_NE(digits, nullptr);
     digits->setFocus();
-    for (const char c : std::string("1a2-3.4 5")) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(c)));
-        QApplication::sendEvent(digits, &press);
+    const auto type = [digits](const std::string& keys) {
+        for (const char c : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(c)));
+            QApplication::sendEvent(digits, &press);
+        }
+    };
+    type("1a2-3 4");
+    EXPECT_EQ(dlg.itemText(kDigits), "1234");
+    EXPECT_TRUE(digits->finishEntry());
+    fw::test::Script script;
+    script.answerMessageBox(fw::IDOK);
+    script.answerMessageBox(fw::IDOK);
+    for (const char* mark : { ".", "," }) {
+        digits->end(false);
+        type(std::string(mark) + "5");
+        EXPECT_EQ(dlg.itemText(kDigits), std::string("1234") + mark + "5");
+        EXPECT_FALSE(digits->finishEntry()) << mark;
+        EXPECT_EQ(dlg.itemText(kDigits), "1234") << mark;
     }
+    // Mended before the entry ends: taken.
+    digits->end(false);
+    type(".");
+    digits->backspace();
+    type("5");
+    EXPECT_TRUE(digits->finishEntry());
     EXPECT_EQ(dlg.itemText(kDigits), "12345");
+    ASSERT_EQ(script.messageBoxes().size(), 2u);
+    EXPECT_EQ(script.messageBoxes()[0].rfind("Only digits can be entered here", 0), 0u)
+        << script.messageBoxes()[0];
     digits->clear();
     digits->insert(QStringLiteral("7e3")); // a paste goes through the same check
     EXPECT_EQ(dlg.itemText(kDigits), "");

@@ -254,6 +254,11 @@ std::vector<std::string> CheckLetterAfterRefusal(
     fw::test::pressKey(Qt::Key_Delete);
     if (!Shown(field).empty())
         return {}; // a field that cannot be emptied by the user
+    // The emptied field taken, so that the entry checked starts from it.
+    fw::test::pressKey(Qt::Key_Tab);
+    StartEntry(field);
+    if (!Shown(field).empty())
+        return {}; // the dialog fills the field again as the focus leaves it
     const size_t sentBefore = sent();
     const std::string refused = RefusedText(field, hungarian);
     fw::test::typeKeys(refused.c_str());

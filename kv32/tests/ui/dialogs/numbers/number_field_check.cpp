@@ -258,12 +258,12 @@ std::vector<Entry> Entries(const Field& field, bool hungarian)
     // Typed, into a field that ends its entry as a whole (a plain field refuses a key as it comes).
     if (field.hasCalculator())
         entries.push_back({ "typed \"" + twoWays + "\"", nothing,
-        [twoWays](Field& f) {
-            f.widget()->setFocus();
-            QTest::keyClick(f.widget(), Qt::Key_A, Qt::ControlModifier);
-            kv32test::ClickKeys(f.widget(), twoWays);
-        },
-        Gives("12345") });
+            [twoWays](Field& f) {
+                f.widget()->setFocus();
+                QTest::keyClick(f.widget(), Qt::Key_A, Qt::ControlModifier);
+                kv32test::ClickKeys(f.widget(), twoWays);
+            },
+            Gives("12345") });
     if (field.hasCalculator())
         entries.push_back(
             { "calculator " + n + " * 2", [n](Field& f) { kv32test::Perform(f.widget(), Gesture::Typed, n); },
@@ -294,7 +294,8 @@ std::vector<QWidget*> NumberFields(fw::Dialog& dialog)
             fields.push_back(w);
     // The template's digit fields that no numeric widget replaced.
     for (uint32_t id : dialog.itemIds())
-        if (auto* edit = qobject_cast<QLineEdit*>(dialog.item(id)); edit != nullptr && fw::isDigitsOnly(*edit))
+        if (auto* edit = qobject_cast<QLineEdit*>(dialog.item(id));
+            edit != nullptr && fw::isDigitsOnly(*edit))
             fields.push_back(edit);
     return fields;
 }

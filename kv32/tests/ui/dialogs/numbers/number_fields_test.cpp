@@ -127,15 +127,29 @@ TEST_F(NumberFieldCheck, EveryNumericFieldOfEveryDialogShowsWhatItStoresOrRefuse
                         for (const std::string& fault : CheckLetterAfterRefusal(field, hungarian, sent))
                             ADD_FAILURE() << name << ": " << fault;
                     }
-                    // Last, as it may close the dialog: OK after a press released off Cancel.
+                    d.onCancel();
+                });
+            });
+        }
+    }
+    // Apart, as OK may close the dialog and what it sends stays in the session: OK after a press
+    // released off Cancel, with a number just typed into the dialog's first open field.
+    const auto records = [&] {
+        std::vector<std::string> bytes;
+        for (const kv32test::Msg& m : router.Requests())
+            bytes.push_back(m.bytes);
+        return bytes;
+    };
+    for (const bool hungarian : { false, true }) {
+        kv32test::Language language(hungarian);
+        for (const DialogOpener& opener : DialogOpeners()) {
+            const std::string where = std::string(hungarian ? "hu " : "en ") + opener.name;
+            opener.open(router, [&](fw::Dialog& dlg, const std::function<void(fw::Dialog&)>& prepare) {
+                fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                    ASSERT_TRUE(fw::test::showActive(d)) << where;
+                    prepare(d);
                     for (QWidget* field : NumberFields(d))
                         if (field->isVisibleTo(&d) && field->isEnabled()) {
-                            const auto records = [&] {
-                                std::vector<std::string> bytes;
-                                for (const kv32test::Msg& m : router.Requests())
-                                    bytes.push_back(m.bytes);
-                                return bytes;
-                            };
                             for (const std::string& fault : CheckOkAfterCancelPress(d, field, records))
                                 ADD_FAILURE() << where << " (" << d.templateId() << "), field "
                                               << FieldId(d, field) << ": " << fault;
