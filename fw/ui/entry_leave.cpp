@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "fw/ui/dialog.h"
+#include "fw/ui/focus_reason.h"
 
 namespace fw {
 
@@ -21,7 +22,7 @@ EntryLeave entryLeaving(const QWidget* field, const QFocusEvent& event)
 {
     if (Dialog::closing(field))
         return EntryLeave::Drop;
-    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason)
+    if (focusFollowsActivation(event.reason()))
         return EntryLeave::Keep;
     // A press on Cancel may yet be released off it; Tab onto Cancel ends the entry as anywhere.
     const QWidget* next = QApplication::focusWidget();

@@ -78,27 +78,6 @@ bool WaitForButtons(fw::Dialog& dialog)
     return released;
 }
 
-// The message boxes shown while it lives, each answered OK.
-class Boxes {
-public:
-    Boxes()
-        : saved_(fw::messageBoxHook())
-    {
-        fw::setMessageBoxHook([this](const std::string&, uint32_t) {
-            ++count_;
-            return fw::IDOK;
-        });
-    }
-    ~Boxes() { fw::setMessageBoxHook(saved_); }
-    Boxes(const Boxes&) = delete;
-    Boxes& operator=(const Boxes&) = delete;
-    size_t count() const { return count_; }
-
-private:
-    fw::MessageBoxHook saved_;
-    size_t count_ = 0;
-};
-
 int Decimals(QWidget* field)
 {
     auto* number = qobject_cast<KvNumEditWidget*>(field);
@@ -197,7 +176,7 @@ std::vector<std::string> CheckEntryEnds(
         roads.push_back(
             { "the access key of \"" + fw::fromQt(b->text()) + "\"", [key] { fw::test::pressKey(key); } });
     }
-    Boxes boxes;
+    ShownBoxes boxes;
     for (const Road& road : roads) {
         fw::test::showActive(dialog);
         field->setFocus(Qt::TabFocusReason);

@@ -20,27 +20,6 @@
 namespace numbertest {
 namespace {
 
-// The message boxes shown while it lives, each answered OK.
-class Boxes {
-public:
-    Boxes()
-        : saved_(fw::messageBoxHook())
-    {
-        fw::setMessageBoxHook([this](const std::string&, uint32_t) {
-            ++count_;
-            return fw::IDOK;
-        });
-    }
-    ~Boxes() { fw::setMessageBoxHook(saved_); }
-    Boxes(const Boxes&) = delete;
-    Boxes& operator=(const Boxes&) = delete;
-    size_t count() const { return count_; }
-
-private:
-    fw::MessageBoxHook saved_;
-    size_t count_ = 0;
-};
-
 std::string Shown(QWidget* field)
 {
     return fw::fromQt(field->property("text").toString());
@@ -144,7 +123,7 @@ std::vector<std::string> CheckMends(QWidget* field, bool hungarian, const std::f
     const std::string refused = RefusedText(field, hungarian);
     const std::string valid = ValidNumber(field);
     const std::string typed = kv32test::UserForm(valid, false);
-    Boxes boxes;
+    ShownBoxes boxes;
     for (const Mend& mend : kMends) {
         fw::test::showActive(*field->window());
         StartEntry(field);
@@ -177,7 +156,7 @@ std::vector<std::string> CheckGesturesThatEndNothing(
     fw::Dialog& dialog, QWidget* field, bool hungarian, const std::function<size_t()>& sent)
 {
     std::vector<std::string> faults;
-    Boxes boxes;
+    ShownBoxes boxes;
     const std::string typed = kv32test::UserForm(ValidNumber(field), false);
     // A press on Cancel that is not a click: the number typed stands, and Tab on from Cancel takes it.
     if (QWidget* cancel = dialog.item(fw::kIdCancel); cancel != nullptr && cancel->isVisible()) {
@@ -248,7 +227,7 @@ std::vector<std::string> CheckLetterAfterRefusal(
     if ((number == nullptr || !number->engine().AllowBlank()) && plain == nullptr)
         return {};
     std::vector<std::string> faults;
-    Boxes boxes;
+    ShownBoxes boxes;
     fw::test::showActive(*field->window());
     StartEntry(field);
     fw::test::pressKey(Qt::Key_Delete);
@@ -287,11 +266,7 @@ std::vector<std::string> CheckOkAfterCancelPress(
         return {};
     std::vector<std::string> faults;
     // Every question is answered Yes, every other box OK: the dialog goes as far as it can.
-    const fw::MessageBoxHook saved = fw::messageBoxHook();
-    fw::setMessageBoxHook([](const std::string&, uint32_t type) {
-        const uint32_t buttons = type & fw::MB_TYPEMASK;
-        return buttons == fw::MB_YESNO || buttons == fw::MB_YESNOCANCEL ? fw::IDYES : fw::IDOK;
-    });
+    ShownBoxes boxes;
     fw::test::showActive(dialog);
     StartEntry(field);
     const int decimals = Decimals(field);
@@ -302,7 +277,6 @@ std::vector<std::string> CheckOkAfterCancelPress(
     QTest::mouseRelease(cancel, Qt::LeftButton, {}, QPoint(-20, -20));
     QTest::mouseClick(ok, Qt::LeftButton);
     QApplication::processEvents();
-    fw::setMessageBoxHook(saved);
     const std::string where = "\"" + shown + "\", a press on Cancel released off it, then OK";
     // The number as a record carries it: its digits with the field's decimals, no marks.
     std::string digits;

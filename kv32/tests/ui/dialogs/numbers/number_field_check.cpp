@@ -161,28 +161,6 @@ std::string StoredPlain(const Field& f)
     return f.IsPlainField() ? Plain(f.Stored()) : f.Stored();
 }
 
-// The message boxes shown while it lives, each answered OK.
-class BoxCount {
-public:
-    BoxCount()
-        : saved_(fw::messageBoxHook())
-    {
-        fw::setMessageBoxHook([this](const std::string& text, uint32_t) {
-            texts_.push_back(text);
-            return fw::IDOK;
-        });
-    }
-    ~BoxCount() { fw::setMessageBoxHook(saved_); }
-    BoxCount(const BoxCount&) = delete;
-    BoxCount& operator=(const BoxCount&) = delete;
-    size_t count() const { return texts_.size(); }
-    std::string last() const { return texts_.empty() ? std::string() : texts_.back(); }
-
-private:
-    fw::MessageBoxHook saved_;
-    std::vector<std::string> texts_;
-};
-
 // What an entry should leave: the numbers it may give, or a step away from where it started.
 struct Expected {
     std::vector<std::string> numbers; // plainly; any one of them
@@ -313,7 +291,7 @@ std::vector<std::string> CheckEntries(QWidget* w, bool hungarian)
 {
     std::vector<std::string> faults;
     Field field(w);
-    BoxCount boxes;
+    ShownBoxes boxes;
     for (const Entry& entry : Entries(field, hungarian)) {
         // The calculator's popup took the activation; the user is back in the dialog.
         fw::test::showActive(*w->window());

@@ -10,9 +10,34 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
 
 namespace numbertest {
+
+// The message boxes shown while it lives: each comes up as the program's own box, modal and
+// active over the dialog, and the test's box answerer presses its key: OK, or Yes to a question.
+class ShownBoxes {
+public:
+    ShownBoxes()
+        : saved_(fw::messageBoxHook())
+    {
+        fw::setMessageBoxHook([this](const std::string& text, uint32_t type) {
+            texts_.push_back(text);
+            const uint32_t buttons = type & fw::MB_TYPEMASK;
+            return buttons == fw::MB_YESNO || buttons == fw::MB_YESNOCANCEL ? fw::IDYES : fw::IDOK;
+        });
+    }
+    ~ShownBoxes() { fw::setMessageBoxHook(saved_); }
+    ShownBoxes(const ShownBoxes&) = delete;
+    ShownBoxes& operator=(const ShownBoxes&) = delete;
+    size_t count() const { return texts_.size(); }
+    std::string last() const { return texts_.empty() ? std::string() : texts_.back(); }
+
+private:
+    fw::MessageBoxHook saved_;
+    std::vector<std::string> texts_;
+};
 
 // The numeric fields of a dialog: the program's number windows among its children.
 std::vector<QWidget*> NumberFields(fw::Dialog& dialog);
