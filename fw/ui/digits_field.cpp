@@ -73,21 +73,25 @@ bool DigitsEdit::holdsMark() const
 bool DigitsEdit::finishEntry()
 {
     if (!holdsMark()) {
+        // What the next entry starts from.
         entryText_ = text();
+        entryOpen_ = true;
         return true;
     }
-    setText(entryText_);
+    // The text from before the entry, when the field saw the entry begin; else nothing is lost.
+    if (entryOpen_)
+        setText(entryText_);
     selectAll();
-    const std::string holds = entryText_.isEmpty()
+    const std::string holds = text().isEmpty()
         ? resourceText("The field is empty, as it was before.", "A mező üres, ahogy előtte volt.")
-        : resourceText("The field now holds ", "A mező tartalma most: ") + fromQt(entryText_) + ".";
+        : resourceText("The field now holds ", "A mező tartalma most: ") + fromQt(text()) + ".";
     messageBox(digitsOnlyRefusal(*this) + "\n\n" + holds, MB_ICONSTOP);
     return false;
 }
 
 void DigitsEdit::dropEntry()
 {
-    if (holdsMark())
+    if (entryOpen_ && holdsMark())
         setText(entryText_);
     entryOpen_ = false;
 }
