@@ -401,6 +401,14 @@ int Dialog::doModal()
         QTimer::singleShot(0, this, [this, hook] { hook(*this); });
     }
     int result = exec();
+    // A dialog that ends over another modal window (a box, a dialog) leaves the user in that
+    // window: a desktop gives it the activation back. A platform without a window manager
+    // (offscreen) leaves that to the program, and would otherwise leave no window active, the
+    // keys reaching nobody. Asked even when that window looks active already: the activation
+    // this dialog got may still be on its way.
+    QWidget* left = QApplication::activeModalWidget();
+    if (left != nullptr && left != this && left->isVisible())
+        left->activateWindow();
     if (borrowed)
         setParent(nullptr, windowFlags());
     return result;

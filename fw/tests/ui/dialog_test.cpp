@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -256,6 +257,38 @@ TEST_F(DialogTest, CancelLeavesMembersAndNestedDialogsAreScripted)
     EXPECT_EQ(result, fw::IDCANCEL);
     EXPECT_EQ(inner, fw::IDCANCEL);
     EXPECT_EQ(dlg.name, "OTP");
+    EXPECT_EQ(script.dialogsShown(), (std::vector<uint32_t> { kDlg }));
+}
+
+// Turns of the event loop until window is the active one; false if it never becomes so.
+bool becomesActive(QWidget& window)
+{
+    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return window.isActiveWindow();
+}
+
+TEST_F(DialogTest, ADialogEndingOverAnotherLeavesTheActivationWithIt)
+{
+    OrderDialog dlg;
+    fw::test::Script script;
+    // A pop-up answered in its first turn, before its own activation has come through.
+    script.expectDialog(kDlg, [](fw::Dialog& inner) { inner.userClick(fw::kIdCancel); });
+    dlg.commands().onNotify(kMarket, fw::Notify::Clicked, [] {
+        OrderDialog popup;
+        popup.doModal();
+    });
+    bool activeBefore = false;
+    bool activeAfter = false;
+    fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        d.activateWindow();
+        activeBefore = becomesActive(d);
+        d.userClick(kMarket);
+        activeAfter = becomesActive(d);
+        d.userClick(fw::kIdCancel);
+    });
+    EXPECT_TRUE(activeBefore);
+    EXPECT_TRUE(activeAfter) << "the keys would reach no window";
     EXPECT_EQ(script.dialogsShown(), (std::vector<uint32_t> { kDlg }));
 }
 
