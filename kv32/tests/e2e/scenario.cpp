@@ -54,7 +54,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "paste", 2, 2,
             "paste CONTROL-ID TEXT : puts the text on the clipboard and pastes it over the control's whole "
             "text with Ctrl+A, Ctrl+V" },
-        { "answer", 1, 1, "answer ok|cancel|yes|no : the answer of the next message box" },
+        { "answer", 1, 1,
+            "answer ok|cancel|yes|no|close : the answer of the next message box, pressed by its key (or "
+            "its window closed)" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
         { "colour", 1, 1,
             "colour RRGGBB|cancel : the answer of the next colour dialog (hexadecimal red, green, blue)" },

@@ -52,6 +52,8 @@ std::optional<int> BoxAnswer(const std::string& word)
         return fw::IDYES;
     if (word == "no")
         return fw::IDNO;
+    if (word == "close")
+        return fw::test::kCloseBox;
     return std::nullopt;
 }
 
@@ -406,7 +408,7 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
     else if (kind == "answer") {
         const auto answer = BoxAnswer(step.args[0]);
         if (!answer)
-            return Fail(step, "an answer is ok, cancel, yes or no");
+            return Fail(step, "an answer is ok, cancel, yes, no or close");
         m_answers.push_back(*answer);
     } else if (kind == "file")
         m_files.push_back(step.args[0] == "cancel" ? std::string() : step.args[0]);
