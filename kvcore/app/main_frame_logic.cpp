@@ -95,7 +95,10 @@ void CMainFrameCoreLogic::PreviewOpen(bool open)
 
 bool CMainFrameCoreLogic::IsPollingPaused() const
 {
-    return ps == nullptr || IsFrameIconic() || m_bSaverRunning || m_bLocked;
+    // A session that is ending polls no more: the box with the host's answer to the logoff
+    // runs the event loop while the host has already let the user go, and a poll sent then
+    // would leave the router owing its reply to a connection about to close.
+    return ps == nullptr || m_bEnding || IsFrameIconic() || m_bSaverRunning || m_bLocked;
 }
 
 void CMainFrameCoreLogic::ParkOrResumeCatchUp()
@@ -223,7 +226,7 @@ void CMainFrameCoreLogic::NoteReplyFill(bool full)
 
 void CMainFrameCoreLogic::OnTableRefresh()
 {
-    if (ps != nullptr && !IsFrameIconic() && !m_bSaverRunning && !m_bLocked)
+    if (!IsPollingPaused())
         DoReceiveRequest();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fw/test/box_keys.h"
 #include "fw/ui/dialog.h"
 #include "kv32/app/main_frame.h"
 #include "kvcore/res/app_ids.h"
@@ -131,23 +132,36 @@ inline void ChooseFromSubmenu(CMainFrame& frame, const QString& submenu, const Q
 }
 
 // Chooses Log on... from the menu and types the user and the password ("Pass-" and the user)
-// into the logon dialog, counting the logon dialogs shown; any other dialog is cancelled.
+// into the logon dialog once it is the active window, counting the logon dialogs shown; any
+// other dialog is cancelled. A logon dialog that never becomes active, or that the typed logon
+// does not end, is a failure and is cancelled: the test goes on instead of waiting for ever.
 inline void LogOnFromTheMenu(CMainFrame& frame, const char* user, int& logonDialogs)
 {
-    fw::Dialog::setModalHook([&](fw::Dialog& d) {
+    fw::Dialog::setModalHook([&logonDialogs, user = std::string(user)](fw::Dialog& d) {
         if (d.templateId() != IDD_LOGON) {
             d.userClick(fw::kIdCancel);
             return;
         }
         ++logonDialogs;
-        auto* name = d.itemAs<QLineEdit>(IDC_LOGON_USER);
-        auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, user);
-        password->setFocus();
-        QTest::keyClicks(password, QString("Pass-") + user);
-        QTest::keyClick(password, Qt::Key_Return);
+        fw::test::whenBoxActive(d, [&d, user] {
+            if (!d.isActiveWindow()) {
+                ADD_FAILURE() << "the logon dialog never became the active window";
+                d.endDialog(fw::IDCANCEL);
+                return;
+            }
+            auto* name = d.itemAs<QLineEdit>(IDC_LOGON_USER);
+            auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QString::fromStdString(user));
+            password->setFocus();
+            QTest::keyClicks(password, QString::fromStdString("Pass-" + user));
+            QTest::keyClick(password, Qt::Key_Return);
+            if (d.isVisible()) {
+                ADD_FAILURE() << "the logon of " << user << " left the logon dialog open";
+                d.endDialog(fw::IDCANCEL);
+            }
+        });
     });
     ChooseFromMenu(frame, "Log on...");
     fw::Dialog::setModalHook({});
