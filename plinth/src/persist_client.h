@@ -13,6 +13,9 @@ namespace plinth::persist {
 int PersistAccept(int type, int key);
 // Asks the server to let go of its newest hold on (type, key). 1 when it had one.
 int PersistRelease(int type, int key);
+// Asks a running server to remove the name of (type, key) if nobody holds it;
+// never starts one. 1 when the name is gone.
+int PersistRemoveStale(int type, int key);
 
 // Test seams: the program started as the server (empty: the normal search beside
 // the library, then PATH), and the process id of the running server (0 if none).
