@@ -47,7 +47,7 @@ constexpr int kAlreadyRunning = 183;
 // The answer to a request the asker may not make (a stop by another user).
 constexpr std::int32_t kRefused = -1;
 // The answer to a hold asked by a user for whom the server already holds as
-// many objects as it holds for any one user.
+// many objects as it may beside the other users' (see HoldBudget).
 constexpr std::int32_t kHoldsExhausted = -2;
 // Connections the server serves at once.
 constexpr std::size_t kMaxClients = 256;
