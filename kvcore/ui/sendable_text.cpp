@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cstdio>
+#include <algorithm>
 
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
@@ -49,21 +49,14 @@ std::optional<char32_t> KvUnsendableCharacter(const QString& typed)
     return std::nullopt;
 }
 
-std::string KvUnsendableMessage(char32_t character)
-{
-    // It has no Windows-1250 form to show it in either, so the box names it by its code.
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    return fw::loadString(IDS_TEXT_NOT_SENDABLE) + code;
-}
-
-bool KvSendableFields(fw::Dialog& dialog)
+bool KvSendableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptLocal)
 {
     const fw::DialogTemplate* tmpl = fw::findDialog(dialog.templateId());
     if (tmpl == nullptr)
         return true;
     for (const fw::ControlDef& control : tmpl->controls) {
-        if (!KvTypedTextControl(control))
+        if (!KvTypedTextControl(control)
+            || std::find(keptLocal.begin(), keptLocal.end(), control.id) != keptLocal.end())
             continue;
         QWidget* field = dialog.item(control.id);
         if (field == nullptr || !field->isVisibleTo(&dialog) || !field->isEnabled())

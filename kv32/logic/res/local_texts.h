@@ -1,0 +1,20 @@
+// Which typed texts of the workstation's dialogs go to the host. Every typed text of a template
+// goes as typed, so the typed-text check (kvcore/ui/sendable_text.h) refuses a character the
+// host's code page cannot carry in it, except the few listed here: the program uses them itself
+// and they take any character.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct Kv32LocalText {
+    std::uint32_t templateId;
+    std::uint32_t controlId;
+    // What the program does with the text instead of sending it.
+    const char* use;
+};
+
+std::span<const Kv32LocalText> Kv32LocalTexts();
+// The controls of the template whose typed text never goes to the host.
+std::vector<std::uint32_t> Kv32LocalTextIds(std::uint32_t templateId);
