@@ -8,3 +8,6 @@
 
 // The message that names it ("... cannot be sent: U+0416"), in the user's language.
 KVCORE_API std::string KvUnsendableMessage(char32_t character);
+// The same for a text the program keeps in a file of its own, which is Windows-1250 too
+// ("... cannot be kept: U+0416").
+KVCORE_API std::string KvUnkeepableMessage(char32_t character);

@@ -49,14 +49,19 @@ std::optional<char32_t> KvUnsendableCharacter(const QString& typed)
     return std::nullopt;
 }
 
-bool KvSendableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptLocal)
+namespace {
+
+// Every typed text field of the template that `checked` takes, shown and open to typing, holds
+// only characters Windows-1250 carries; otherwise the user is told by `message` which one (the
+// first) and that field gets the focus.
+template <typename Checked>
+bool CodePageFields(fw::Dialog& dialog, Checked checked, std::string (*message)(char32_t))
 {
     const fw::DialogTemplate* tmpl = fw::findDialog(dialog.templateId());
     if (tmpl == nullptr)
         return true;
     for (const fw::ControlDef& control : tmpl->controls) {
-        if (!KvTypedTextControl(control)
-            || std::find(keptLocal.begin(), keptLocal.end(), control.id) != keptLocal.end())
+        if (!KvTypedTextControl(control) || !checked(control.id))
             continue;
         QWidget* field = dialog.item(control.id);
         if (field == nullptr || !field->isVisibleTo(&dialog) || !field->isEnabled())
@@ -65,10 +70,30 @@ bool KvSendableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptLoc
         if (!typed)
             continue;
         if (const std::optional<char32_t> bad = KvUnsendableCharacter(*typed)) {
-            KvMessageBox(KvUnsendableMessage(*bad), fw::MB_ICONSTOP);
+            KvMessageBox(message(*bad), fw::MB_ICONSTOP);
             dialog.gotoItem(control.id);
             return false;
         }
     }
     return true;
+}
+
+bool Listed(std::span<const std::uint32_t> ids, std::uint32_t id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+bool KvSendableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptLocal)
+{
+    return CodePageFields(
+        dialog, [keptLocal](std::uint32_t id) { return !Listed(keptLocal, id); }, &KvUnsendableMessage);
+}
+
+bool KvKeepableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptInFile)
+{
+    return keptInFile.empty()
+        || CodePageFields(
+            dialog, [keptInFile](std::uint32_t id) { return Listed(keptInFile, id); }, &KvUnkeepableMessage);
 }

@@ -31,3 +31,7 @@ KVCORE_API std::optional<char32_t> KvUnsendableCharacter(const QString& typed);
 // which field (the first) cannot be sent, and that field given the focus. The fields in
 // `keptLocal` never go to the host and take any character.
 KVCORE_API bool KvSendableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptLocal = {});
+
+// The fields in `keptInFile` are written to a file of the user's own, which is Windows-1250 as
+// well: the same refusal, with words that say the character cannot be kept.
+KVCORE_API bool KvKeepableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptInFile);

@@ -12,7 +12,8 @@ CKvDialog::~CKvDialog() = default;
 
 bool CKvDialog::SendableFields()
 {
-    return KvSendableFields(*this, Kv32LocalTextIds(templateId()));
+    return KvSendableFields(*this, Kv32LocalTextIds(templateId()))
+        && KvKeepableFields(*this, Kv32FileKeptTextIds(templateId()));
 }
 
 void CKvDialog::onNotify(uint32_t id, fw::Notify code)
