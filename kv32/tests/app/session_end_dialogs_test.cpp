@@ -23,6 +23,7 @@
 #include "fw/core/resources.h"
 #include "fw/ui/app.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/view.h"
 #include "kv32/app/main_menu.h"
 #include "kvcore/app/session_core.h"
@@ -82,7 +83,8 @@ private:
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog == m_seen || !dialog->isVisible())
+        // A box is answered by the test's box hook, on the box itself.
+        if (dialog == nullptr || dialog == m_seen || !dialog->isVisible() || fw::isMessageBox(*dialog))
             return;
         m_seen = dialog;
         m_onDialog(*dialog);
@@ -127,13 +129,14 @@ protected:
     void SetUp() override { inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n"); }
     void TearDown() override { exchange.End(); }
 
-    // The program started and logged on as the user does; every box answered "No" or Cancel.
+    // The program started and logged on as the user does; every box answered by the answer that
+    // changes nothing (OK for a notice, No or Cancel for a question).
     void LogOn()
     {
         boxes.clear();
-        fw::setMessageBoxHook([this](const std::string& text, uint32_t) {
+        fw::setMessageBoxHook([this](const std::string& text, uint32_t type) {
             boxes.push_back(text);
-            return fw::IDCANCEL;
+            return fw::unattendedAnswer(type);
         });
         ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
         ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Log on..."));

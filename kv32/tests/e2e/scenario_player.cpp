@@ -78,11 +78,13 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
     fw::setMessageBoxHook(
         [this](const std::string& text, uint32_t type) { return OnMessageBox(text, type); });
     // Every box comes up as the user meets it; the scenario's answer is pressed on it by its keys.
+    // Boxes take the queued answers in the order they come up (a host's notice may come up over
+    // a question before the question had the activation), each pressed once its box is active.
     fw::setShownBoxHook([this](QDialog& shown, const std::string& text, uint32_t type) {
-        fw::test::whenBoxActive(shown, [this, box = QPointer<QDialog>(&shown), text, type] {
+        const int answer = OnMessageBox(text, type);
+        fw::test::whenBoxActive(shown, [this, box = QPointer<QDialog>(&shown), text, type, answer] {
             if (box.isNull())
                 return;
-            const int answer = OnMessageBox(text, type);
             if (!fw::test::pressBoxAnswer(*box, answer))
                 BoxFault("the box offers no answer " + std::to_string(answer) + ": " + Utf8(text));
             if (!box.isNull() && box->isVisible()) {
