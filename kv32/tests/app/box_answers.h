@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QKeySequence>
 #include <QTest>
 #include <string>
@@ -65,6 +66,18 @@ inline void PressAnswer(CMessageBoxDlg& box, int answer)
 inline void AnswerSafely(CMessageBoxDlg& box)
 {
     PressAnswer(box, box.SafeAnswer());
+}
+
+// A modal window ended the way a user who wants none of it ends it: Cancel, or a box's answer
+// that changes nothing, by its key.
+inline void Dismiss(QDialog& dialog)
+{
+    if (auto* box = qobject_cast<CMessageBoxDlg*>(&dialog))
+        AnswerSafely(*box);
+    else if (auto* own = qobject_cast<fw::Dialog*>(&dialog))
+        own->endDialog(fw::IDCANCEL);
+    else
+        dialog.done(QDialog::Rejected);
 }
 
 } // namespace kv32test

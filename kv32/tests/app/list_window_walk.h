@@ -33,7 +33,7 @@ inline std::string DialogKey(const QDialog& dialog)
 }
 
 // At every turn of the event loop while it lives, hands the modal dialog on top, if it is new,
-// to `onDialog`; a popup menu on the way is closed.
+// to `onDialog` (at the next turn, inside the dialog's loop); a popup menu on the way is closed.
 class ModalWatch {
 public:
     explicit ModalWatch(std::function<void(QDialog&)> onDialog)
@@ -56,7 +56,13 @@ private:
         if (dialog == nullptr || dialog == m_seen || !dialog->isVisible())
             return;
         m_seen = dialog;
-        m_onDialog(*dialog);
+        // From a turn of its own: a handler that runs the event loop (a key's activation) may
+        // meet another modal window, which this timer, still in its own turn, could not see.
+        QPointer<QDialog> open(dialog);
+        QTimer::singleShot(0, &m_timer, [this, open] {
+            if (open != nullptr && open->isVisible())
+                m_onDialog(*open);
+        });
     }
 
     std::function<void(QDialog&)> m_onDialog;

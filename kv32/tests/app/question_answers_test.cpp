@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -24,6 +25,7 @@
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
 #include "fw/ui/gridview.h"
+#include "kv32/logic/host/app_commands.h"
 #include "kvcore/app/session_core.h"
 #include "list_window_walk.h"
 #include "support/exchange_app.h"
@@ -88,16 +90,6 @@ std::string Types(const std::vector<kv32test::Msg>& sent)
     return out.empty() ? "nothing" : out;
 }
 
-void CancelDialog(QDialog& dialog)
-{
-    if (auto* box = qobject_cast<CMessageBoxDlg*>(&dialog))
-        kv32test::AnswerSafely(*box);
-    else if (auto* own = qobject_cast<fw::Dialog*>(&dialog))
-        own->endDialog(fw::IDCANCEL);
-    else
-        dialog.done(QDialog::Rejected);
-}
-
 class QuestionAnswers : public ::testing::Test {
 protected:
     void SetUp() override { inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n"); }
@@ -108,18 +100,20 @@ protected:
     {
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
         exchange.End();
+        fw::setLanguage(fw::Language::English);
     }
 
-    // The program started and logged on as the user does, "Confirm Operations" turned on from
-    // the menu; from then on every box is the program's own.
-    void LogOn(const char* user)
+    // The program started in the language and logged on as the user does, "Confirm Operations"
+    // turned on from the menu; from then on every box is the program's own.
+    void LogOn(const char* user, bool hungarian = false)
     {
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
         ASSERT_NO_FATAL_FAILURE(exchange.Start(user));
-        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Log on..."));
+        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*exchange.frame, ID_KV_LOGON));
         ASSERT_NE(ps, nullptr);
         for (int i = 0; i < 2 && ps->m_bConfirm == 0; ++i)
-            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Confirm Operations"));
+            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*exchange.frame, ID_CONFIRM_OPERATIONS));
         ASSERT_NE(ps->m_bConfirm, 0);
         fw::setMessageBoxHook({});
     }
@@ -128,7 +122,15 @@ protected:
     fw::View* WindowWithAllRows(std::uint32_t table)
     {
         fw::View* view = kv32test::ListWindowView(*exchange.app, table);
-        if (auto* grid = dynamic_cast<fw::GridView*>(view); grid != nullptr && grid->rowCount() > 0) {
+        auto* grid = dynamic_cast<fw::GridView*>(view);
+        // A window just opened shows its rows at a later turn of the event loop, where the host's
+        // pop-ups (a message, a news heading) may come too: they are let go.
+        {
+            kv32test::ModalWatch popups([](QDialog& dialog) { kv32test::Dismiss(dialog); });
+            for (int i = 0; i < 20 && grid != nullptr && grid->rowCount() == 0; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (grid != nullptr && grid->rowCount() > 0) {
             grid->selectRange({ 1, 1, grid->rowCount(), grid->colCount() });
             grid->setCurrentCell(1, 1);
         }
@@ -157,12 +159,13 @@ protected:
                 {
                     kv32test::ModalWatch watch([&](QDialog& dialog) {
                         auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
-                        if (std::exchange(first, false) && box != nullptr && kv32test::IsQuestion(*box)) {
+                        // The host's pop-ups may come first; the command's question is the box that asks.
+                        if (box != nullptr && kv32test::IsQuestion(*box) && std::exchange(first, false)) {
                             asked.text = kv32test::BoxText(*box);
                             asked.offersNo = kv32test::Offers(*box, fw::IDNO);
                             asked.offersCancel = kv32test::Offers(*box, fw::IDCANCEL);
                         }
-                        CancelDialog(dialog);
+                        kv32test::Dismiss(dialog);
                     });
                     fw::App::runCommandIfEnabled(view, command);
                 }
@@ -181,28 +184,32 @@ protected:
     // Asks the question again and answers it; what went to the host meanwhile.
     std::vector<kv32test::Msg> AskAndAnswer(const Question& q, Answer answer, bool hungarian)
     {
-        EXPECT_NO_FATAL_FAILURE(LogOn(q.user.c_str()));
+        EXPECT_NO_FATAL_FAILURE(LogOn(q.user.c_str(), hungarian));
         fw::View* view = ps == nullptr ? nullptr : WindowWithAllRows(q.window);
         if (view == nullptr) {
             ADD_FAILURE() << "the window did not open again";
             return {};
         }
-        if (hungarian)
-            fw::setLanguage(fw::Language::Hungarian);
         exchange.router->ClearRecord();
         CMainFrame* frame = exchange.frame;
         int questionsSeen = 0;
+        std::string asked;
         bool first = true;
         {
             kv32test::ModalWatch watch([&](QDialog& dialog) {
                 auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
-                if (!std::exchange(first, false) || box == nullptr || !kv32test::IsQuestion(*box)) {
-                    // What the answer brings (the host's verdict, the session's end) is read and
-                    // let go.
-                    CancelDialog(dialog);
+                const bool question = box != nullptr && kv32test::IsQuestion(*box);
+                // The command's question, again: the host's pop-ups ask other things.
+                if (question && (asked.empty() || kv32test::BoxText(*box) == asked)) {
+                    asked = kv32test::BoxText(*box);
+                    ++questionsSeen;
+                }
+                if (!question || !std::exchange(first, false)) {
+                    // The host's pop-ups, and what the answer brings (the host's verdict, the
+                    // session's end), are read and let go.
+                    kv32test::Dismiss(dialog);
                     return;
                 }
-                ++questionsSeen;
                 if (!hungarian) {
                     EXPECT_EQ(kv32test::BoxText(*box), q.text);
                 }
@@ -236,11 +243,10 @@ protected:
                 }
             });
             fw::App::runCommandIfEnabled(view, q.command);
-            if (answer == Answer::SessionEnds) {
+            if (answer == Answer::SessionEnds && questionsSeen > 0) {
                 EXPECT_TRUE(kv32test::RunEventsUntil([] { return ps == nullptr; }));
             }
         }
-        fw::setLanguage(fw::Language::English);
         EXPECT_EQ(questionsSeen, 1) << "the command asks once";
         const std::vector<kv32test::Msg> sent = Transactions(exchange.router->Requests());
         EndProgram();
@@ -261,6 +267,9 @@ TEST_F(QuestionAnswers, OnlyYesOrOkActsAndActsOnce)
         for (Question& q : FindQuestions(user))
             questions.push_back(std::move(q));
     ::testing::Test::RecordProperty("questions", static_cast<int>(questions.size()));
+    for (const Question& q : questions)
+        std::fprintf(stderr, "question: %s, window %u, command %u: %s\n", q.user.c_str(), q.window, q.command,
+            q.text.c_str());
     // The windows that used to take an unanswered question as Yes are among them: the Orders
     // window's Withdraw Today and Withdraw All, and the confirmed operations on many rows.
     std::set<std::uint32_t> windows;
@@ -292,8 +301,7 @@ TEST_F(QuestionAnswers, OnlyYesOrOkActsAndActsOnce)
                     break;
                 }
                 case Answer::SessionEnds:
-                    ASSERT_EQ(sent.size(), 1u) << Types(sent);
-                    EXPECT_EQ(sent.front().type, kLogoffTransaction);
+                    EXPECT_EQ(Types(sent), std::to_string(kLogoffTransaction)) << "the logoff and nothing else";
                     break;
                 default:
                     EXPECT_TRUE(sent.empty()) << Types(sent);

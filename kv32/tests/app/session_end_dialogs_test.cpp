@@ -79,23 +79,14 @@ std::string Types(const std::vector<int>& types)
     return out.empty() ? "nothing" : out;
 }
 
-// A modal window the way a user who wants none of it ends it: Cancel, or a box's answer that
-// changes nothing, by its key.
-void Cancel(QDialog& dialog)
-{
-    if (auto* box = qobject_cast<CMessageBoxDlg*>(&dialog))
-        kv32test::AnswerSafely(*box);
-    else if (auto* own = qobject_cast<fw::Dialog*>(&dialog))
-        own->endDialog(fw::IDCANCEL);
-    else
-        dialog.done(QDialog::Rejected);
-}
-
-// A window's key; a box is told by its text, since all boxes share one template.
+// A window's key; a box is told by its text's first line (the rest may name what the window
+// shows), since all boxes share one template.
 std::string ModalKey(const QDialog& dialog)
 {
-    if (const auto* box = qobject_cast<const CMessageBoxDlg*>(&dialog))
-        return "box \"" + kv32test::BoxText(*box) + "\"";
+    if (const auto* box = qobject_cast<const CMessageBoxDlg*>(&dialog)) {
+        const std::string text = kv32test::BoxText(*box);
+        return "box \"" + text.substr(0, text.find('\n')) + "\"";
+    }
     return kv32test::DialogKey(dialog);
 }
 
@@ -171,7 +162,7 @@ protected:
                     kv32test::ModalWatch watch([&](QDialog& dialog) {
                         if (opened.empty())
                             opened = ModalKey(dialog);
-                        Cancel(dialog);
+                        kv32test::Dismiss(dialog);
                     });
                     fw::App::runCommandIfEnabled(view, command);
                 }
@@ -242,7 +233,7 @@ TEST_F(SessionEndUnderDialogs, EveryRoadClosesEveryListWindowDialogSavesAndGoesO
                     if (!opened.empty()) {
                         // What the end brings ("You have been logged out.", the host's word on
                         // the logoff) is read and let go.
-                        Cancel(dialog);
+                        kv32test::Dismiss(dialog);
                         return;
                     }
                     opened = ModalKey(dialog);
