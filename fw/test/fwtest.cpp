@@ -1,13 +1,19 @@
 #include "fw/test/fwtest.h"
 
+#include "fw/core/codepage.h"
 #include "fw/core/command.h"
 #include "fw/ui/app.h"
 #include "fw/ui/mainframe.h"
 #include "fw/ui/printing.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace fw::test {
@@ -24,10 +30,78 @@ void installModalHook()
 {
     Dialog::setModalHook([](Dialog& d) { modalHook(d); });
 }
+
+// Presses answer on the shown box; a box that offers no such answer or stays open is a failure
+// and is ended with the answer that changes nothing, so the test goes on.
+void pressOrFail(QDialog& box, int answer, const std::string& text, uint32_t type)
+{
+    if (!pressBoxAnswer(box, answer))
+        ADD_FAILURE() << "message box offers no answer " << answer << " (type " << type << "): " << text;
+    if (box.isVisible()) {
+        ADD_FAILURE() << "message box still open after its answer: " << text;
+        box.done(unattendedAnswer(type));
+    }
+}
 } // namespace
+
+// The Script's own message-box hook: a named type, so that the box answerer knows the Script
+// (not a hook of the test's) gives the answers.
+struct ScriptBoxHook {
+    Script* script;
+    int operator()(const std::string& text, uint32_t type) const
+    {
+        const std::optional<Script::BoxAnswer> answer = script->takeBoxAnswer(text, type);
+        if (!answer)
+            return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+        if (answer->action) {
+            ADD_FAILURE() << "an action under a box, but no box is shown (no application): " << text;
+            return unattendedAnswer(type);
+        }
+        return answer->result == kCloseBox ? unattendedAnswer(type) : answer->result;
+    }
+};
+
+void installBoxAnswerer()
+{
+    // A test with windows but no application meets a box too: the framework's own, over the
+    // active window. A test without anyone to answer, or a box raised off the windows' thread,
+    // goes the windowless road as before. An application puts its own handler in place (and
+    // takes it away when it goes: the next test's start brings this one back).
+    if (App::instance() == nullptr)
+        setMessageBoxHandler([](const std::string& text, uint32_t type, uint32_t) {
+            const bool windowsThread = QCoreApplication::instance() != nullptr
+                && QThread::currentThread() == QCoreApplication::instance()->thread();
+            if (!messageBoxHook()) {
+                std::fprintf(stderr, "%s\n", cp1250ToUtf8(text).c_str());
+                return unattendedAnswer(type);
+            }
+            if (!windowsThread)
+                return messageBoxHook()(text, type);
+            return standardMessageBox(text, type, QApplication::activeWindow());
+        });
+    setShownBoxHook([](QDialog& shown, const std::string& text, uint32_t type) {
+        whenBoxActive(shown, [box = QPointer<QDialog>(&shown), text, type] {
+            if (box.isNull())
+                return;
+            // A copy: a hook may put another in its place while it answers.
+            const MessageBoxHook hook = messageBoxHook();
+            if (const auto* own = hook.target<ScriptBoxHook>()) {
+                own->script->answerShownBox(*box, text, type);
+            } else if (hook) {
+                pressOrFail(*box, hook(text, type), text, type);
+            } else {
+                ADD_FAILURE() << "message box that nobody answers: " << text;
+                pressOrFail(*box, unattendedAnswer(type), text, type);
+            }
+        });
+    });
+}
 
 void modalHook(Dialog& d)
 {
+    // Boxes are answered by the box answerer, as the user meets them.
+    if (isMessageBox(d))
+        return;
     DialogScript script;
     for (auto it = g_direct.rbegin(); it != g_direct.rend(); ++it)
         if (it->dialog == &d && it->script) {
@@ -67,17 +141,8 @@ Script::Script()
 {
     g_script = this;
     installModalHook();
-    setMessageBoxHook([this](const std::string& text, uint32_t type) {
-        boxTexts_.push_back(text);
-        boxTypes_.push_back(type);
-        if (boxAnswers_.empty()) {
-            ADD_FAILURE() << "unexpected message box: " << text;
-            return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
-        }
-        int r = boxAnswers_.front();
-        boxAnswers_.pop_front();
-        return r;
-    });
+    installBoxAnswerer();
+    setMessageBoxHook(ScriptBoxHook { this });
     MainFrame::setPopupHook([this](const Menu& shown) -> uint32_t {
         popups_.push_back(shown);
         if (popupAnswers_.empty()) {
@@ -137,6 +202,38 @@ Script::~Script()
     setFontDialogHook(nullptr);
     if (g_script == this)
         g_script = nullptr;
+}
+
+std::optional<Script::BoxAnswer> Script::takeBoxAnswer(const std::string& text, uint32_t type)
+{
+    boxTexts_.push_back(text);
+    boxTypes_.push_back(type);
+    if (boxAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected message box: " << text;
+        return std::nullopt;
+    }
+    BoxAnswer answer = std::move(boxAnswers_.front());
+    boxAnswers_.pop_front();
+    return answer;
+}
+
+void Script::answerShownBox(QDialog& box, const std::string& text, uint32_t type)
+{
+    const std::optional<BoxAnswer> answer = takeBoxAnswer(text, type);
+    if (!answer) {
+        pressOrFail(box, (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL, text, type);
+        return;
+    }
+    if (!answer->action) {
+        pressOrFail(box, answer->result, text, type);
+        return;
+    }
+    QPointer<QDialog> alive(&box);
+    answer->action(box);
+    if (!alive.isNull() && alive->isVisible()) {
+        ADD_FAILURE() << "message box still open after the action under it: " << text;
+        alive->done(unattendedAnswer(type));
+    }
 }
 
 void Script::expectDialog(uint32_t templateId, DialogScript script)

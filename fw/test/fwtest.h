@@ -3,6 +3,7 @@
 // message boxes, popup menus and common dialogs, and manual time for timers.
 #include "fw/core/clock.h"
 #include "fw/core/menu.h"
+#include "fw/test/box_keys.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/dialog.h"
 
@@ -36,6 +37,14 @@ int runModal(Dialog& dialog, DialogScript script);
 std::vector<std::string> textsNotFromTemplate(
     const Dialog& dialog, Language language, const std::vector<std::uint32_t>& ownTexts = {});
 
+// Stands in front of every message box an application shows from now on (the test main does it):
+// the box comes up as the user meets it, modal and active, and the answer is pressed by its keys
+// inside the box's own loop (fw/test/box_keys.h). The answer is the one the message-box hook
+// (fw::setMessageBoxHook, a Script) gives; a box without one is a test failure and gets the
+// answer that changes nothing. A test with windows but no application meets the framework's own
+// box; a box raised off the windows' thread is answered by the hook without a window.
+void installBoxAnswerer();
+
 // Installs every hook for its lifetime. Answers are consumed in order; what arrives without a
 // queued answer is recorded, answered with Cancel (or nothing) and reported as a test failure.
 class Script {
@@ -45,8 +54,15 @@ public:
     Script(const Script&) = delete;
     Script& operator=(const Script&) = delete;
 
-    // Message boxes: the answer (IDOK, IDYES, ...) for the next box; texts are recorded.
-    void answerMessageBox(int result) { boxAnswers_.push_back(result); }
+    // Message boxes: the answer (IDOK, IDYES, ..., or kCloseBox for the window's close) for the
+    // next box, pressed on the program's own box; texts are recorded. An answer that the box
+    // does not offer is a test failure.
+    void answerMessageBox(int result) { boxAnswers_.push_back({ result, {} }); }
+    // The next box: action runs while it is up and active, inside its loop (the session ends, the
+    // host logs the user off, ...); it may answer the box itself (pressBoxAnswer). A box still
+    // open after it is a test failure and gets the answer that changes nothing.
+    using BoxAction = std::function<void(QDialog& box)>;
+    void whileMessageBoxOpen(BoxAction action) { boxAnswers_.push_back({ 0, std::move(action) }); }
     const std::vector<std::string>& messageBoxes() const { return boxTexts_; }
     const std::vector<uint32_t>& messageBoxTypes() const { return boxTypes_; }
 
@@ -72,7 +88,16 @@ public:
 
 private:
     friend void modalHook(Dialog&);
-    std::deque<int> boxAnswers_;
+    friend struct ScriptBoxHook;
+    friend void installBoxAnswerer();
+    struct BoxAnswer {
+        int result;
+        BoxAction action;
+    };
+    // The next queued answer of a box, recorded; nullopt (and a failure) when none is queued.
+    std::optional<BoxAnswer> takeBoxAnswer(const std::string& text, uint32_t type);
+    void answerShownBox(QDialog& box, const std::string& text, uint32_t type);
+    std::deque<BoxAnswer> boxAnswers_;
     std::vector<std::string> boxTexts_;
     std::vector<uint32_t> boxTypes_;
     std::deque<uint32_t> popupAnswers_;
@@ -90,7 +115,10 @@ private:
 // router session's ticks follow it; advance() fires the timers that fall due.
 class ManualClock : public fw::ManualClock {
 public:
-    ManualClock() : scope_(*this) {}
+    ManualClock()
+        : scope_(*this)
+    {
+    }
     // One tick of one timer, whatever its period.
     static void tick(CmdTarget& target, uint32_t timerId);
     int64_t now() const { return steadyMs(); }

@@ -1,6 +1,8 @@
 // The test main of every Qt test binary: a QApplication on the offscreen platform (unless
 // FW_TEST_DISPLAY asks for the real display), one pinned font and style so that sizes and
 // screenshots do not depend on the machine, and LC_NUMERIC "C".
+#include "fw/test/fwtest.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
@@ -19,6 +21,11 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     if (g_previous)
         g_previous(type, context, message);
 }
+
+// Before each test: an application of an earlier test took the box road with it.
+class BoxAnswerer : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { fw::test::installBoxAnswerer(); }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -31,5 +38,7 @@ int main(int argc, char** argv)
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleMock(&argc, argv);
+    // Every box is met as a user meets it, and answered by its keys.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new BoxAnswerer);
     return RUN_ALL_TESTS();
 }

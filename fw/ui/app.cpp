@@ -4,13 +4,12 @@
 
 #include "fw/ui/doctemplate.h"
 #include "fw/ui/mainframe.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/text.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -122,47 +121,9 @@ int App::messageBox(const std::string& text, uint32_t type, uint32_t helpId)
 int App::doMessageBox(const std::string& text, uint32_t type, uint32_t)
 {
     ModalScope modal;
-    if (messageBoxHook())
+    if (boxAnsweredUnseen())
         return messageBoxHook()(text, type);
-    QMessageBox box(mainFrame_);
-    box.setText(toQt(text));
-    switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    struct B {
-        QMessageBox::StandardButton button;
-        int result;
-    };
-    std::vector<B> buttons;
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } }; break;
-    case MB_YESNOCANCEL:
-        buttons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
-        break;
-    case MB_YESNO: buttons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } }; break;
-    default: buttons = { { QMessageBox::Ok, IDOK } }; break;
-    }
-    QMessageBox::StandardButtons all;
-    for (auto& b : buttons)
-        all |= b.button;
-    box.setStandardButtons(all);
-    // The toolkit names its buttons in English only; the program speaks the user's language.
-    for (auto& b : buttons) {
-        const char* en = b.result == IDYES ? "&Yes" : b.result == IDNO ? "&No" : b.result == IDCANCEL ? "Cancel" : "OK";
-        const char* hu = b.result == IDYES ? "&Igen" : b.result == IDNO ? "&Nem" : b.result == IDCANCEL ? "Mégse" : "OK";
-        box.button(b.button)->setText(toQt(resourceText(en, hu)));
-    }
-    size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[def].button);
-    int chosen = box.exec();
-    for (auto& b : buttons)
-        if (chosen == b.button)
-            return b.result;
-    return buttons.size() > 1 ? IDCANCEL : IDOK;
+    return standardMessageBox(text, type, mainFrame_);
 }
 
 MainFrame* App::mainFrame() const
@@ -368,9 +329,8 @@ void App::killTimer(CmdTarget* target, uint32_t id)
 
 bool App::hasTimer(CmdTarget* target, uint32_t id) const
 {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const auto& t) {
-        return t->target == target && t->id == id && !t->life.expired();
-    });
+    return std::any_of(timers_.begin(), timers_.end(),
+        [&](const auto& t) { return t->target == target && t->id == id && !t->life.expired(); });
 }
 
 void App::TimerClock::clockChanged()

@@ -5,6 +5,7 @@
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/digits_field.h"
 #include "fw/ui/entry_combo.h"
+#include "fw/ui/focus_reason.h"
 #include "fw/ui/gridview.h"
 #include "fw/ui/icons.h"
 #include "fw/ui/mainframe.h"
@@ -51,6 +52,8 @@ std::string caption(const ControlDef& c)
 
 // The control a group box's access key gives the focus to (a property of the box).
 constexpr const char* kBoxKeyTarget = "fwKeyTarget";
+// The control the focus was in when the dialog lost the activation.
+constexpr const char* kAwayByActivation = "fwFocusAwayByActivation";
 
 // "&&" stands for one '&'; any other '&' only marks the next letter.
 QString withoutMnemonic(const QString& text)
@@ -67,7 +70,9 @@ QString withoutMnemonic(const QString& text)
 }
 } // namespace
 
-Dialog::Dialog(uint32_t templateId, QWidget* parent) : QDialog(parent), templateId_(templateId)
+Dialog::Dialog(uint32_t templateId, QWidget* parent)
+    : QDialog(parent)
+    , templateId_(templateId)
 {
     if (QApplication::windowIcon().isNull())
         installApplicationIcon();
@@ -75,7 +80,9 @@ Dialog::Dialog(uint32_t templateId, QWidget* parent) : QDialog(parent), template
         build(*t);
 }
 
-Dialog::Dialog(const DialogTemplate& tmpl, QWidget* parent) : QDialog(parent), templateId_(tmpl.id)
+Dialog::Dialog(const DialogTemplate& tmpl, QWidget* parent)
+    : QDialog(parent)
+    , templateId_(tmpl.id)
 {
     if (QApplication::windowIcon().isNull())
         installApplicationIcon();
@@ -141,7 +148,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
     QString text = toQt(caption(c));
     switch (c.kind) {
     case ControlKind::Label:
-    case ControlKind::Picture: return new QLabel(text, this);
+    case ControlKind::Picture:
+        return new QLabel(text, this);
     case ControlKind::Edit:
         if (c.style & StyleMultiline) {
             auto* e = new QPlainTextEdit(this);
@@ -172,7 +180,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
         b->setDefault(c.kind == ControlKind::DefaultButton);
         return b;
     }
-    case ControlKind::CheckBox: return new QCheckBox(text, this);
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, this);
     case ControlKind::RadioButton: {
         if (!group || (c.style & StyleGroup)) {
             group = new QButtonGroup(this);
@@ -182,7 +191,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
         group->addButton(r);
         return r;
     }
-    case ControlKind::GroupBox: return new QGroupBox(text, this);
+    case ControlKind::GroupBox:
+        return new QGroupBox(text, this);
     case ControlKind::ComboList:
     case ControlKind::ComboEdit: {
         auto* cb = new EntryCombo(this);
@@ -209,7 +219,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
         return l;
     }
     case ControlKind::DateTime: {
-        auto* d = new DateTimeField(c.style & StyleTime ? DateTimeField::Kind::Time : DateTimeField::Kind::Date, this);
+        auto* d = new DateTimeField(
+            c.style & StyleTime ? DateTimeField::Kind::Time : DateTimeField::Kind::Date, this);
         d->setBlankAllowed(c.style & StyleAllowBlank);
         return d;
     }
@@ -219,7 +230,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
         g->onInitialUpdate();
         return g;
     }
-    case ControlKind::Custom: break;
+    case ControlKind::Custom:
+        break;
     }
     return new QWidget(this);
 }
@@ -331,11 +343,32 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Shortcut && ownAccessKey(watched))
         return true;
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (event->type() == QEvent::FocusIn)
-            focusArrived(watched, static_cast<QFocusEvent*>(event)->reason());
-        auto it = ids_.find(watched);
-        if (it != ids_.end())
-            notify(it->second, event->type() == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus);
+        const bool in = event->type() == QEvent::FocusIn;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (in)
+            focusArrived(watched, reason);
+        if (const auto it = ids_.find(watched); it != ids_.end()) {
+            // A box, a popup or another program taking the activation is not the user leaving the
+            // control, and its return is not the user arriving: the dialog hears of neither, so
+            // what it does as a field is left (taking the field's text, putting its own copy
+            // back) never runs under a box.
+            const QPointer<QObject> away = property(kAwayByActivation).value<QPointer<QObject>>();
+            if (!in && focusFollowsActivation(reason)) {
+                setProperty(kAwayByActivation, QVariant::fromValue(QPointer<QObject>(watched)));
+            } else if (!in) {
+                notify(it->second, Notify::KillFocus);
+            } else {
+                setProperty(kAwayByActivation, QVariant());
+                if (away != watched || !focusFollowsActivation(reason)) {
+                    // The focus moved on while the dialog was not active: the control it was in
+                    // is left now.
+                    if (away && away != watched)
+                        if (const auto left = ids_.find(away.data()); left != ids_.end())
+                            notify(left->second, Notify::KillFocus);
+                    notify(it->second, Notify::SetFocus);
+                }
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -436,7 +469,7 @@ void Dialog::reject()
     onCancel();
 }
 
-void Dialog::doDataExchange(DataExchange&) {}
+void Dialog::doDataExchange(DataExchange&) { }
 
 bool Dialog::updateData(bool saveAndValidate)
 {

@@ -15,6 +15,7 @@
 #include "fw/ui/childframe.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/datetimefield.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/text.h"
 #include "fw/ui/view.h"
 #include "kvcore/app/intl.h"
@@ -454,11 +455,11 @@ bool CKvAppCore::preTranslateMessage(QObject* /*watched*/, QEvent* event)
 
 int CKvAppCore::doMessageBox(const std::string& text, uint32_t type, uint32_t helpId)
 {
-    // A test that answers boxes itself stands for the user in front of this one.
-    if (fw::messageBoxHook())
+    // A run that nobody watches answers its boxes itself.
+    if (fw::boxAnsweredUnseen())
         return fw::messageBoxHook()(text, type);
     CMessageBoxDlg dlg(text, type, helpId, m_pMainFrame.get());
-    return dlg.doModal();
+    return fw::runMessageBox(dlg, text, type, [&dlg] { return dlg.doModal(); });
 }
 
 void CKvAppCore::PostMainCommand(unsigned commandId)

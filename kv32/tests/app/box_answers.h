@@ -45,7 +45,15 @@ inline void PressAnswer(CMessageBoxDlg& box, int answer)
         return;
     // The keys go to the active window: the box takes the activation as it comes up, and a key
     // pressed before it has is the previous window's.
-    fw::test::showActive(box);
+    // A host's pop-up may hold the activation a moment longer: the box's own keys still reach it
+    // (Escape, the space bar on its button).
+    if (!fw::test::showActive(box)) {
+        if (answer == fw::IDCANCEL)
+            QTest::keyClick(&box, Qt::Key_Escape);
+        else
+            QTest::keyClick(button, Qt::Key_Space);
+        return;
+    }
     if (answer == fw::IDCANCEL) {
         fw::test::pressKey(Qt::Key_Escape);
         return;

@@ -21,6 +21,7 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
+#include "fw/ui/shown_box.h"
 #include "kv32/app/termination.h"
 #include "kv32/logic/host/print_log.h"
 #include "kv32/logic/res/shell_strings.h"
@@ -74,6 +75,8 @@ protected:
     void SetUp() override
     {
         inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The test stands in front of the boxes itself, and answers each by its keys.
+        fw::setShownBoxHook({});
         // The program's exit closes its main window; the test's process goes on.
         QApplication::setQuitOnLastWindowClosed(false);
     }

@@ -24,6 +24,7 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/gridview.h"
 #include "kv32/logic/host/app_commands.h"
 #include "kvcore/app/session_core.h"
@@ -92,7 +93,12 @@ std::string Types(const std::vector<kv32test::Msg>& sent)
 
 class QuestionAnswers : public ::testing::Test {
 protected:
-    void SetUp() override { inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n"); }
+    void SetUp() override
+    {
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The test stands in front of the boxes itself, and answers each by its keys.
+        fw::setShownBoxHook({});
+    }
     void TearDown() override { EndProgram(); }
 
     // The program ended; a box its logoff brings is answered unseen.
@@ -223,7 +229,8 @@ protected:
                         qobject_cast<QAbstractButton*>(box->item(fw::IDCANCEL)), Qt::LeftButton);
                     break;
                 case Answer::Escape:
-                    fw::test::pressKey(Qt::Key_Escape);
+                    fw::test::showActive(*box);
+                    QTest::keyClick(box, Qt::Key_Escape);
                     break;
                 case Answer::Close:
                     box->close();

@@ -26,6 +26,7 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/resources.h"
 #include "fw/ui/app.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/view.h"
 #include "kv32/app/main_menu.h"
@@ -104,7 +105,12 @@ const char* NameOf(Road road)
 
 class SessionEndUnderDialogs : public ::testing::Test {
 protected:
-    void SetUp() override { inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n"); }
+    void SetUp() override
+    {
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The test stands in front of the boxes itself, and answers each by its keys.
+        fw::setShownBoxHook({});
+    }
     void TearDown() override { EndProgram(); }
 
     // The program started and logged on as the user does, "Confirm Operations" turned on from the

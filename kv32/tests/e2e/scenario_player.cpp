@@ -4,6 +4,7 @@
 #include "scenario_reach.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <charconv>
@@ -13,11 +14,13 @@
 #include <optional>
 
 #include "fw/core/msgbox.h"
+#include "fw/test/box_keys.h"
 #include "fw/ui/childframe.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/gridview.h"
 #include "fw/ui/printing.h"
+#include "fw/ui/shown_box.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/ui/dialogs/messages/news_opener.h"
 #include "kvcore/app/logon.h"
@@ -72,6 +75,20 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
     fw::Dialog::setModalHook([this](fw::Dialog& dialog) { OnDialog(dialog); });
     fw::setMessageBoxHook(
         [this](const std::string& text, uint32_t type) { return OnMessageBox(text, type); });
+    // Every box comes up as the user meets it; the scenario's answer is pressed on it by its keys.
+    fw::setShownBoxHook([this](QDialog& shown, const std::string& text, uint32_t type) {
+        fw::test::whenBoxActive(shown, [this, box = QPointer<QDialog>(&shown), text, type] {
+            if (box.isNull())
+                return;
+            const int answer = OnMessageBox(text, type);
+            if (!fw::test::pressBoxAnswer(*box, answer))
+                BoxFault("the box offers no answer " + std::to_string(answer) + ": " + Utf8(text));
+            if (!box.isNull() && box->isVisible()) {
+                BoxFault("the box is still open after its answer: " + Utf8(text));
+                box->done(fw::unattendedAnswer(type));
+            }
+        });
+    });
     fw::setFileDialogHook([this](const fw::FileDialogRequest&) -> std::optional<std::string> {
         Cover("event file dialog");
         if (m_files.empty() || m_files.front().empty()) {
@@ -121,6 +138,7 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
 CScenarioPlayer::~CScenarioPlayer()
 {
     fw::Dialog::setModalHook({});
+    fw::setShownBoxHook({});
     fw::setMessageBoxHook({});
     fw::setFileDialogHook({});
     fw::setColorDialogHook({});
@@ -213,6 +231,9 @@ void CScenarioPlayer::RunSteps(fw::Dialog* dialog)
 
 void CScenarioPlayer::OnDialog(fw::Dialog& dialog)
 {
+    // A box is answered where it is shown (OnMessageBox).
+    if (fw::isMessageBox(dialog))
+        return;
     const std::string id = std::to_string(dialog.templateId());
     Cover("dialog " + id + " shown");
     // A dialog that no command or button of the user opened came from an
@@ -263,11 +284,18 @@ int CScenarioPlayer::OnMessageBox(const std::string& text, uint32_t type)
     std::fprintf(stderr, "kv32: message: %s (answer %d)\n", shown.c_str(), answer);
     m_boxes.push_back({ shown, type });
     Cover("event message box");
-    // The hook stands in for the workstation's message box dialog: the box
-    // was shown and the answer is the button its user pressed.
+    // The workstation's message box dialog is on the screen and the answer is
+    // the button its user presses.
     Cover("dialog " + std::to_string(IDD_MESSAGE_BOX) + " shown");
     Cover("dialog " + std::to_string(IDD_MESSAGE_BOX) + " button " + std::to_string(answer));
     return answer;
+}
+
+void CScenarioPlayer::BoxFault(const std::string& what)
+{
+    std::fprintf(stderr, "scenario: %s\n", what.c_str());
+    if (!Failed())
+        m_failure = what;
 }
 
 void CScenarioPlayer::Fail(const ScenarioStep& step, const std::string& what)

@@ -54,6 +54,8 @@ private:
     void RunDialogStep(const ScenarioStep& step);
     void OnDialog(fw::Dialog& dialog);
     int OnMessageBox(const std::string& text, uint32_t type);
+    // A box that could not be answered as the scenario said fails the scenario.
+    void BoxFault(const std::string& what);
     bool WaitFor(const std::function<bool()>& done);
     void Fail(const ScenarioStep& step, const std::string& what);
     bool Failed() const { return !m_failure.empty(); }

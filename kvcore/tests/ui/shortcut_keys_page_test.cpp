@@ -39,7 +39,8 @@ struct ShortcutKeysPageTest : ::testing::Test {
         { 35941, "Log off", "Log off from the host" },
         { 35968, "Refresh", "Refresh the active window" },
     };
-    KvShortcutTable table { { Key(Fn(5), 0, 35968), Key('R', fw::AccelControl, 35968), Key(Fn(2), 0, 35940) } };
+    KvShortcutTable table { { Key(Fn(5), 0, 35968), Key('R', fw::AccelControl, 35968),
+        Key(Fn(2), 0, 35940) } };
     const std::vector<fw::AccelRecord> defaults = { Key(Fn(9), 0, 35941) };
     int putInForce = 0;
 
@@ -132,8 +133,9 @@ TEST_F(ShortcutKeysPageTest, ButtonsWithoutAChoiceExplainThemselves)
     fw::PropertySheet sheet("Customize");
     sheet.addPage(page);
     fw::test::Script script;
-    for (int i = 0; i < 3; ++i)
-        script.answerMessageBox(fw::IDCANCEL);
+    script.answerMessageBox(fw::IDOK); // the two explanations offer nothing else
+    script.answerMessageBox(fw::IDOK);
+    script.answerMessageBox(fw::IDCANCEL);
     fw::test::runModal(sheet, [&](fw::Dialog&) {
         page.userClick(IDC_SHORTCUT_CREATE);
         page.userClick(IDC_SHORTCUT_REMOVE);
@@ -159,7 +161,8 @@ TEST(HotKeyEdit, KeysBecomeAcceleratorRecords)
         { Qt::Key_F5, Qt::NoModifier, Key(Fn(5)) },
         { Qt::Key_A, Qt::ControlModifier, Key('A', fw::AccelControl) },
         { Qt::Key_7, Qt::KeypadModifier, Key(fw::vk::Numpad0 + 7) },
-        { Qt::Key_Delete, Qt::AltModifier | Qt::ShiftModifier, Key(fw::vk::Delete, fw::AccelAlt | fw::AccelShift) },
+        { Qt::Key_Delete, Qt::AltModifier | Qt::ShiftModifier,
+            Key(fw::vk::Delete, fw::AccelAlt | fw::AccelShift) },
         { Qt::Key_Control, Qt::ControlModifier, fw::AccelRecord {} }, // a modifier alone
         { Qt::Key_Eacute, Qt::NoModifier, fw::AccelRecord {} },
     };

@@ -1,6 +1,7 @@
 #include "kv32/ui/dialogs/orders/order_entry_dlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,8 +77,10 @@ COrderEntryDlg::COrderEntryDlg(int side, int primary, QWidget* parent, int prese
                 return;
             FromWidgets(id);
             // Typing shows its own text; only the fields that follow it change (the quantity
-            // sets the price's digits in the primary-distribution layout).
-            if (id == IDC_OE_PRICE || id == IDC_OE_QUANTITY)
+            // sets the price's digits in the primary-distribution layout). Under a box nothing
+            // is written back: a field whose refused entry the box tells of holds its number
+            // from before, and says so to the form only when the box is gone.
+            if ((id == IDC_OE_PRICE || id == IDC_OE_QUANTITY) && !UnderBox())
                 After();
         });
     for (uint32_t id : { IDC_OE_SECURITY, IDC_OE_ACCOUNT, IDC_OE_PRICE, IDC_OE_QUANTITY, IDC_OE_HIDDEN }) {
@@ -225,6 +228,12 @@ void COrderEntryDlg::Show()
     }
     m_bSyncing = false;
     Paint();
+}
+
+bool COrderEntryDlg::UnderBox() const
+{
+    const QWidget* top = QApplication::activeModalWidget();
+    return top != nullptr && top != this;
 }
 
 void COrderEntryDlg::After()

@@ -39,6 +39,7 @@ protected:
 private:
     void Show();
     void After(); // the form changed: show it, move the focus, the quote window
+    bool UnderBox() const; // a box (or another modal window) is up over the dialog
     void FromWidgets(uint32_t id);
     void Paint();
     // The numeric edit of a number field; null for any other control.
