@@ -24,8 +24,8 @@
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
-#include "fw/ui/shown_box.h"
 #include "fw/ui/gridview.h"
+#include "fw/ui/shown_box.h"
 #include "kv32/logic/host/app_commands.h"
 #include "kvcore/app/session_core.h"
 #include "list_window_walk.h"
@@ -308,7 +308,8 @@ TEST_F(QuestionAnswers, OnlyYesOrOkActsAndActsOnce)
                     break;
                 }
                 case Answer::SessionEnds:
-                    EXPECT_EQ(Types(sent), std::to_string(kLogoffTransaction)) << "the logoff and nothing else";
+                    EXPECT_EQ(Types(sent), std::to_string(kLogoffTransaction))
+                        << "the logoff and nothing else";
                     break;
                 default:
                     EXPECT_TRUE(sent.empty()) << Types(sent);

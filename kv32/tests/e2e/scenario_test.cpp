@@ -440,7 +440,7 @@ const std::vector<const char*> kTraderDayPictures = { "e2e-trader-securities", "
     "e2e-trader-private-order-book", "e2e-trader-columns", "e2e-trader-workspace", "e2e-trader-password" };
 
 const std::vector<const char*> kSuspendReasonTypedCovered
-    = { "command 32880 run", "command 32921 run", "sent 142" };
+    = { "command 32880 run", "dialog 242 shown" };
 const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17", "table 28", "table 29",
     "table 33", "table 39", "table 29 command 35988", "table 33 command 35988", "table 39 command 35988", "command 32874 run",
     "command 32871 run", "command 33096 run", "command 36001 run", "dialog 242 button 1", "dialog 1541 button 1",
