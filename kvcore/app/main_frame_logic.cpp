@@ -176,6 +176,14 @@ void CMainFrameCoreLogic::DoReceiveRequest()
     OnPollEvent();
 }
 
+bool CMainFrameCoreLogic::SessionOnItsWayOut() const
+{
+    const CKvAppCoreBase* app = CKvAppCoreBase::Current();
+    return ps != nullptr
+        && (m_bEnding || m_bEndDeferred || RouterCritical()
+            || (app != nullptr && app->IsForceLogoffRequested()));
+}
+
 void CMainFrameCoreLogic::CloseDialogsForLostSession()
 {
     if (ps == nullptr || m_bEnding || !InModalState())
@@ -322,8 +330,10 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     ps->SaveSettings(nullptr);
     StoreAllPermTargets();
     LockUpdates(false);
+    // An end the desktop asked for has nobody to read the host's "Logged off.": a box would
+    // hold the program's exit until someone pressed OK.
     if (bLogoff && !RouterCritical())
-        SendUserLogoff(user);
+        SendUserLogoff(user, !m_bEndUnattended);
     if (pvorl != nullptr)
         pvorl->Disconnect();
     MDIDestroyAll();
@@ -344,6 +354,7 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     }
     DropSession();
     sSettingsUser.clear();
+    m_bEndUnattended = false;
     SetInterface(GetLoggedOffIDR());
 }
 
@@ -381,8 +392,10 @@ void CMainFrameCoreLogic::OnClose()
 
 bool CMainFrameCoreLogic::OnQueryEndSession()
 {
-    if (ps != nullptr)
+    if (ps != nullptr) {
+        m_bEndUnattended = true;
         SendFrameCommand(ID_KV_LOGOFF);
+    }
     return true;
 }
 

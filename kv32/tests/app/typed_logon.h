@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -111,6 +112,36 @@ inline void ChooseFromMenu(CMainFrame& frame, const QString& text)
         return;
     }
     FAIL() << "no menu item " << text.toStdString();
+}
+
+// The main menu's item (in a submenu or not) that gives the command `id`; each menu is opened on
+// the way, as the user does, so the item shows whether it is enabled.
+inline QAction* FindMenuCommand(QMenu& menu, std::uint32_t id)
+{
+    Q_EMIT menu.aboutToShow();
+    for (QAction* item : menu.actions()) {
+        if (item->menu() == nullptr && !item->isSeparator() && item->data().toUInt() == id)
+            return item;
+        if (QMenu* sub = item->menu())
+            if (QAction* found = FindMenuCommand(*sub, id))
+                return found;
+    }
+    return nullptr;
+}
+
+// Picks the main menu's item of the command `id`, in whatever language the menu speaks.
+inline void ChooseFromMenuById(CMainFrame& frame, std::uint32_t id)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        QAction* item = menu == nullptr ? nullptr : FindMenuCommand(*menu, id);
+        if (item == nullptr)
+            continue;
+        ASSERT_TRUE(item->isEnabled()) << "command " << id;
+        item->trigger();
+        return;
+    }
+    FAIL() << "no menu item of command " << id;
 }
 
 // Picks the item `text` of the main menu's submenu `submenu` (in a submenu or not), where an

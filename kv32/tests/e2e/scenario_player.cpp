@@ -447,6 +447,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         m_boxesSeen = found + 1;
     } else if (kind == "expect-sent")
         ExpectSent(step);
+    else if (kind == "expect-unsent")
+        ExpectUnsent(step);
     else if (kind == "expect-reply")
         ExpectReply(step);
     else if (kind == "expect-row")
