@@ -77,6 +77,15 @@ void waitActive(QPointer<QDialog> box, std::function<void()> fn, int turn)
 
 } // namespace
 
+int affirmativeAnswer(uint32_t type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    default: return IDOK;
+    }
+}
+
 bool pressKeys(QDialog& box, int answer);
 
 QAbstractButton* boxButton(QDialog& box, int answer)

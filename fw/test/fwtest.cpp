@@ -92,8 +92,11 @@ void installBoxAnswerer()
             const int result = hook(text, type);
             answer = [result, text, type](QDialog& box) { pressOrFail(box, result, text, type); };
         } else {
-            ADD_FAILURE() << "message box that nobody answers: " << text;
-            answer = [text, type](QDialog& box) { pressOrFail(box, unattendedAnswer(type), text, type); };
+            // The test may answer it itself (by its keys) before it is active.
+            answer = [text, type](QDialog& box) {
+                ADD_FAILURE() << "message box that nobody answers: " << text;
+                pressOrFail(box, unattendedAnswer(type), text, type);
+            };
         }
         whenBoxActive(shown, [box = QPointer<QDialog>(&shown), answer = std::move(answer)] {
             if (!box.isNull())
