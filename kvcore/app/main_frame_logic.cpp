@@ -179,9 +179,9 @@ void CMainFrameCoreLogic::DoReceiveRequest()
 bool CMainFrameCoreLogic::SessionOnItsWayOut() const
 {
     const CKvAppCoreBase* app = CKvAppCoreBase::Current();
-    return ps != nullptr
-        && (m_bEnding || m_bEndDeferred || RouterCritical()
-            || (app != nullptr && app->IsForceLogoffRequested()));
+    // A lost link is not among them: a dialog's own set-up may be what finds it, and the next
+    // poll closes whatever is open then.
+    return ps != nullptr && (m_bEnding || m_bEndDeferred || (app != nullptr && app->IsForceLogoffRequested()));
 }
 
 void CMainFrameCoreLogic::CloseDialogsForLostSession()

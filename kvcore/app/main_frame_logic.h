@@ -225,8 +225,8 @@ public:
     virtual void MDIDestroyAll() { }
     // Queues a command to the frame, as the window system posts it.
     void PostCommand(unsigned id) { PostFrameCommand(id); }
-    // The session is ending, or the link or the host has ended it and the end waits for a
-    // poll: a command still running under a box that was open meanwhile opens no new dialog.
+    // The session is ending, or the host has ended it and the end waits for a poll: a command
+    // still running under a box that was open meanwhile opens no new dialog.
     bool SessionOnItsWayOut() const;
 
 protected:
