@@ -250,6 +250,20 @@ void CScenarioPlayer::OnDialog(fw::Dialog& dialog)
         return;
     }
     const std::vector<ScenarioStep>& steps = *m_steps;
+    // A box that came up before this dialog is checked first: the host's next pop-up may come
+    // while the box still waits for its answer, as it does for a person.
+    const auto shownSinceCheck = [this](const std::string& text) {
+        for (size_t i = m_boxesSeen; i < m_boxes.size(); ++i)
+            if (ContainsEither(m_boxes[i].text, text))
+                return true;
+        return false;
+    };
+    while (m_next < steps.size() && steps[m_next].kind == "expect-box" && shownSinceCheck(steps[m_next].args[0])) {
+        const ScenarioStep& step = steps[m_next++];
+        std::fprintf(
+            stderr, "scenario: [%lld ms] %s: %s\n", SinceStart(), step.Where().c_str(), step.Text().c_str());
+        RunStep(step);
+    }
     const ScenarioStep& expected = steps[m_next < steps.size() ? m_next : steps.size() - 1];
     const bool wanted = m_next < steps.size() && expected.kind == "dialog" && expected.args[0] == id;
     if (const auto allowed = m_allowed.find(dialog.templateId()); !wanted && allowed != m_allowed.end()) {
