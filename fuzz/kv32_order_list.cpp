@@ -1,7 +1,9 @@
-// Arbitrary bytes as an order list file read in both forms: the import
-// reports faults at lines the file has, keeps only orders with a work area,
-// and what it accepts exports to a file that, read again without a fault,
-// exports to the same text.
+// Arbitrary bytes as an order list file read in both forms, as another program
+// may have saved it (UTF-8 with or without a byte-order mark, or Windows-1250):
+// the import reports faults at lines the file has, keeps only orders with a
+// work area, reads nothing of a file with a character Windows-1250 lacks, and
+// what it accepts exports to a file that, read again without a fault, exports
+// to the same text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "fw/core/codepage.h"
 #include "kv32/logic/filters/order_list.h"
 #include "kv32/logic/filters/order_list_import.h"
 
@@ -46,8 +49,14 @@ void Check(std::string_view text, OrderListForm form, bool answer)
         if (std::string_view(rec.szWorkArea).find_first_not_of(' ') == std::string_view::npos)
             std::abort();
     }
+    if (read.unmappable != 0 && (!read.orders.empty() || !read.diagnostics.empty()))
+        std::abort(); // a file with a character Windows-1250 lacks is not read at all
     std::string first;
     if (!Export(read, form, first))
+        return;
+    // The export is Windows-1250; one whose bytes also read as UTF-8 (letter pairs such as
+    // "\xc3\xa1" that hardly any word holds) is taken for a file another program saved as UTF-8.
+    if (fw::userTextToCp1250(first).text != first)
         return;
     const COrderListImport again = ImportPrivateOrders(first, form);
     if (!again.diagnostics.empty())

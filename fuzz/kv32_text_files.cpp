@@ -1,6 +1,7 @@
-// Arbitrary bytes as the files the program reads as text: the English board
-// names ("EnBoardNames.txt") and a file whose first lines become a news item's
-// text, which the user puts beside it, a component whose version record
+// Arbitrary bytes as the files the program reads as text, which another program
+// may have written (UTF-8 with or without a byte-order mark, or Windows-1250):
+// the English board names ("EnBoardNames.txt") and a file whose first lines
+// become a news item's text, which the user puts beside it, a component whose version record
 // the start-up check reads, and the local permission file ("KvUsrPrm.ini"). A board name
 // found is a line's text after its code, never longer than the 30 characters of a name; a
 // news text keeps at most 7 lines of at most 511 characters; a permission file is put in
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "fw/core/codepage.h"
 #include "kv32/logic/forms/messages/news_form.h"
 #include "kv32/logic/host/local_permissions.h"
 #include "kv32/logic/tables/all_tables.h"
@@ -66,9 +68,14 @@ void BoardNames(std::string_view bytes)
     size_t line = bytes.find('\n');
     if (line != std::string_view::npos)
         codes[2] = std::string(bytes.substr(line + 1, 4));
+    // A file saved as UTF-8 gives its names in Windows-1250.
+    const bool cut = bytes.size() > CBoardTable::kNamesFileBytes;
+    const std::string decoded = fw::userTextToCp1250(bytes.substr(0, CBoardTable::kNamesFileBytes), cut).text;
     for (const std::string& code : codes) {
         const std::optional<std::string> name = boards.EnglishBoardName(code);
-        if (name && (name->size() > 30 || bytes.find(*name) == std::string_view::npos))
+        if (name
+            && (name->size() > 30
+                || (bytes.find(*name) == std::string_view::npos && decoded.find(*name) == std::string::npos)))
             std::abort();
     }
     boards.ForgetEnglishNames();

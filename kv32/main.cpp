@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // The desktop session's end (SIGTERM) logs the user off and exits as "Exit" does.
-    CKvTerminationWatch termination([&app] { app.postCommand(&app, CKvAppCore::ID_APP_EXIT); });
+    CKvTerminationWatch termination([&app] { KvEndAtTermination(app); });
     if (exitAfterStart)
         QTimer::singleShot(0, &app, [&app] { app.postCommand(&app, CKvAppCore::ID_APP_EXIT); });
     const int result = QApplication::exec();

@@ -97,6 +97,19 @@ bool decodeUtf8(std::string_view text, std::size_t& i, char32_t& cp)
     return true;
 }
 
+// The bytes are the start of one UTF-8 sequence that ends past them.
+bool incompleteUtf8(std::string_view tail)
+{
+    const auto b0 = static_cast<unsigned char>(tail.front());
+    const std::size_t len = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    if (tail.size() >= len)
+        return false;
+    for (std::size_t k = 1; k < tail.size(); ++k)
+        if ((static_cast<unsigned char>(tail[k]) & 0xC0) != 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 char32_t cp1250ToUnicode(unsigned char byte)
@@ -139,6 +152,41 @@ ToCp1250Result utf8ToCp1250(std::string_view utf8)
         }
     }
     return r;
+}
+
+std::string_view withoutUtf8Mark(std::string_view text)
+{
+    if (text.starts_with(kUtf8Mark))
+        text.remove_prefix(kUtf8Mark.size());
+    return text;
+}
+
+UserText userTextToCp1250(std::string_view bytes, bool cut)
+{
+    bytes = withoutUtf8Mark(bytes);
+    std::string converted;
+    converted.reserve(bytes.size());
+    bool beyondAscii = false;
+    char32_t unmappable = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t at = i;
+        char32_t cp = 0;
+        if (!decodeUtf8(bytes, i, cp)) {
+            if (cut && incompleteUtf8(bytes.substr(at)))
+                break;
+            return UserText { std::string(bytes), 0 };
+        }
+        beyondAscii = beyondAscii || cp >= 0x80;
+        const int byte = unicodeToCp1250(cp);
+        if (byte < 0 && unmappable == 0)
+            unmappable = cp;
+        converted += static_cast<char>(byte);
+    }
+    if (!beyondAscii)
+        return UserText { std::string(bytes), 0 };
+    if (unmappable != 0)
+        return UserText { std::string(), unmappable };
+    return UserText { std::move(converted), 0 };
 }
 
 char cp1250ToLower(char c)

@@ -30,6 +30,25 @@ FW_CORE_API ToCp1250Result utf8ToCp1250(std::string_view utf8);
 FW_CORE_API char32_t cp1250ToUnicode(unsigned char byte);
 FW_CORE_API int unicodeToCp1250(char32_t codePoint);
 
+// A text file a user writes with another program comes as UTF-8, perhaps after the byte-order
+// mark an editor puts first, or as Windows-1250 like the program's own files.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// The text past a UTF-8 byte-order mark at its start.
+FW_CORE_API std::string_view withoutUtf8Mark(std::string_view text);
+
+struct FW_CORE_API UserText {
+    // Windows-1250; empty when a character is refused.
+    std::string text;
+    // The first character of a UTF-8 text that has no Windows-1250 byte; 0 when there is none.
+    char32_t unmappable = 0;
+    bool ok() const { return unmappable == 0; }
+};
+// The text of a user's file in Windows-1250, read past a byte-order mark. Well-formed UTF-8 that
+// holds more than ASCII is converted; anything else is taken as the Windows-1250 bytes it is (a
+// Windows-1250 text that reads as UTF-8 takes letter pairs hardly any word holds). `cut`: the
+// bytes were cut at a length, so a last character left incomplete by the cut is dropped.
+FW_CORE_API UserText userTextToCp1250(std::string_view bytes, bool cut = false);
+
 // Case mapping of the letters of Windows-1250 (ASCII and the accented Central European ones).
 FW_CORE_API char cp1250ToLower(char c);
 FW_CORE_API char cp1250ToUpper(char c);

@@ -116,13 +116,10 @@ std::optional<IniFile> readIni(const std::filesystem::path& path)
     }
     // A file saved by an editor that marks UTF-8 starts with a byte-order mark; it is no part of
     // the first line's name (kept in the line's text, so a rewrite keeps the file as it was).
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-    for (auto& line : ini.lines) {
-        std::string_view text = line.text;
-        if (&line == &ini.lines.front() && text.starts_with(kUtf8Mark))
-            text.remove_prefix(kUtf8Mark.size());
-        classify(line, text);
-    }
+    // Values stay the bytes the file holds: a folder or a program named in UTF-8 is found by
+    // those bytes.
+    for (auto& line : ini.lines)
+        classify(line, &line == &ini.lines.front() ? withoutUtf8Mark(line.text) : line.text);
     return ini;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/shown_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,11 +68,25 @@ void waitActive(QPointer<QDialog> box, std::function<void()> fn, int turn)
         fn();
         return;
     }
+    // A box that stays behind is brought to the front, as the user's click on its title would.
+    if (turn == kQuickTurns)
+        box->activateWindow();
     QTimer::singleShot(turn < kQuickTurns ? 0 : kSlowTurnMs, box.data(),
         [box, fn = std::move(fn), turn]() mutable { waitActive(box, std::move(fn), turn + 1); });
 }
 
 } // namespace
+
+int affirmativeAnswer(uint32_t type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    default: return IDOK;
+    }
+}
+
+bool pressKeys(QDialog& box, int answer);
 
 QAbstractButton* boxButton(QDialog& box, int answer)
 {
@@ -89,7 +104,7 @@ void whenBoxActive(QDialog& box, std::function<void()> fn)
     waitActive(QPointer<QDialog>(&box), std::move(fn), 0);
 }
 
-bool pressBoxAnswer(QDialog& box, int answer)
+bool pressKeys(QDialog& box, int answer)
 {
     if (answer == kCloseBox) {
         box.close();
@@ -110,9 +125,26 @@ bool pressBoxAnswer(QDialog& box, int answer)
     }
     for (int i = 0; i < kMostTabs && QApplication::focusWidget() != button; ++i)
         click(keyTarget(box), Qt::Key_Tab);
-    if (QApplication::focusWidget() != button)
-        return false;
+    if (QApplication::focusWidget() != button) {
+        // No key reaches a box that never became the active window: the user clicks the button.
+        button->click();
+        return true;
+    }
     click(*button, Qt::Key_Space);
+    return true;
+}
+
+bool pressBoxAnswer(QDialog& box, int answer)
+{
+    QWidget* under = windowUnderBox(box);
+    if (!pressKeys(box, answer))
+        return false;
+    // A desktop gives the activation back to the window the box came over before the program
+    // goes on; the offscreen platform has no window manager to do it.
+    if (!box.isVisible() && under != nullptr && under->isVisible() && !under->isActiveWindow()) {
+        under->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // Enter for the button that has the focus, Escape for Cancel, Tab to another button and Space on
 // it, or the window's close. Free of GoogleTest, so the scenario player answers the same way.
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 
 class QAbstractButton;
@@ -11,6 +12,9 @@ namespace fw::test {
 
 // The answer given by closing the box's window (its title bar's close), not by a button.
 inline constexpr int kCloseBox = -1;
+
+// The answer that goes ahead with what a box asks: Yes for a question, OK otherwise.
+int affirmativeAnswer(uint32_t type);
 
 // The button of a box (the workstation's box dialog or the framework's standard one) that gives
 // answer (IDOK, IDYES, ...); null when the box shows none.

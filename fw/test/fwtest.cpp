@@ -79,20 +79,28 @@ void installBoxAnswerer()
                 return messageBoxHook()(text, type);
             return standardMessageBox(text, type, QApplication::activeWindow());
         });
+    // The answer is taken when the box comes up, so boxes get their answers in the order they
+    // appear even when one comes up over another before that one had the activation (the host's
+    // notice over a question); each is pressed once its box is active.
     setShownBoxHook([](QDialog& shown, const std::string& text, uint32_t type) {
-        whenBoxActive(shown, [box = QPointer<QDialog>(&shown), text, type] {
-            if (box.isNull())
-                return;
-            // A copy: a hook may put another in its place while it answers.
-            const MessageBoxHook hook = messageBoxHook();
-            if (const auto* own = hook.target<ScriptBoxHook>()) {
-                own->script->answerShownBox(*box, text, type);
-            } else if (hook) {
-                pressOrFail(*box, hook(text, type), text, type);
-            } else {
+        // A copy: a hook may put another in its place while it answers.
+        const MessageBoxHook hook = messageBoxHook();
+        std::function<void(QDialog&)> answer;
+        if (const auto* own = hook.target<ScriptBoxHook>()) {
+            answer = own->script->answerFor(text, type);
+        } else if (hook) {
+            const int result = hook(text, type);
+            answer = [result, text, type](QDialog& box) { pressOrFail(box, result, text, type); };
+        } else {
+            // The test may answer it itself (by its keys) before it is active.
+            answer = [text, type](QDialog& box) {
                 ADD_FAILURE() << "message box that nobody answers: " << text;
-                pressOrFail(*box, unattendedAnswer(type), text, type);
-            }
+                pressOrFail(box, unattendedAnswer(type), text, type);
+            };
+        }
+        whenBoxActive(shown, [box = QPointer<QDialog>(&shown), answer = std::move(answer)] {
+            if (!box.isNull())
+                answer(*box);
         });
     });
 }
@@ -217,23 +225,25 @@ std::optional<Script::BoxAnswer> Script::takeBoxAnswer(const std::string& text, 
     return answer;
 }
 
-void Script::answerShownBox(QDialog& box, const std::string& text, uint32_t type)
+std::function<void(QDialog&)> Script::answerFor(const std::string& text, uint32_t type)
 {
-    const std::optional<BoxAnswer> answer = takeBoxAnswer(text, type);
+    std::optional<BoxAnswer> answer = takeBoxAnswer(text, type);
     if (!answer) {
-        pressOrFail(box, (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL, text, type);
-        return;
+        const int result = (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+        return [result, text, type](QDialog& box) { pressOrFail(box, result, text, type); };
     }
     if (!answer->action) {
-        pressOrFail(box, answer->result, text, type);
-        return;
+        const int result = answer->result;
+        return [result, text, type](QDialog& box) { pressOrFail(box, result, text, type); };
     }
-    QPointer<QDialog> alive(&box);
-    answer->action(box);
-    if (!alive.isNull() && alive->isVisible()) {
-        ADD_FAILURE() << "message box still open after the action under it: " << text;
-        alive->done(unattendedAnswer(type));
-    }
+    return [action = std::move(answer->action), text, type](QDialog& box) {
+        QPointer<QDialog> alive(&box);
+        action(box);
+        if (!alive.isNull() && alive->isVisible()) {
+            ADD_FAILURE() << "message box still open after the action under it: " << text;
+            alive->done(unattendedAnswer(type));
+        }
+    };
 }
 
 void Script::expectDialog(uint32_t templateId, DialogScript script)

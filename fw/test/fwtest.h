@@ -96,7 +96,8 @@ private:
     };
     // The next queued answer of a box, recorded; nullopt (and a failure) when none is queued.
     std::optional<BoxAnswer> takeBoxAnswer(const std::string& text, uint32_t type);
-    void answerShownBox(QDialog& box, const std::string& text, uint32_t type);
+    // What to do on a shown box once it is active, taken from the answers in order.
+    std::function<void(QDialog&)> answerFor(const std::string& text, uint32_t type);
     std::deque<BoxAnswer> boxAnswers_;
     std::vector<std::string> boxTexts_;
     std::vector<uint32_t> boxTypes_;

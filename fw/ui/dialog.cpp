@@ -4,6 +4,7 @@
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/digits_field.h"
+#include "fw/ui/entry_combo.h"
 #include "fw/ui/focus_reason.h"
 #include "fw/ui/gridview.h"
 #include "fw/ui/icons.h"
@@ -34,6 +35,12 @@ Dialog::ModalHook& modalHook()
 {
     static Dialog::ModalHook hook;
     return hook;
+}
+
+Dialog::OpenGate& openGate()
+{
+    static Dialog::OpenGate gate;
+    return gate;
 }
 
 std::string caption(const ControlDef& c)
@@ -87,6 +94,11 @@ Dialog::~Dialog() = default;
 void Dialog::setModalHook(ModalHook hook)
 {
     modalHook() = std::move(hook);
+}
+
+void Dialog::setOpenGate(OpenGate gate)
+{
+    openGate() = std::move(gate);
 }
 
 void Dialog::build(const DialogTemplate& tmpl)
@@ -182,7 +194,7 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
         return new QGroupBox(text, this);
     case ControlKind::ComboList:
     case ControlKind::ComboEdit: {
-        auto* cb = new QComboBox(this);
+        auto* cb = new EntryCombo(this);
         cb->setEditable(c.kind == ControlKind::ComboEdit);
         // No inline completion: it would take the first Enter to accept what it completed, and
         // only the second would reach the default button. The list and the arrows choose.
@@ -396,6 +408,11 @@ int Dialog::doModal()
         borrowed = true;
     }
     initialize();
+    if (openGate() && !openGate()(*this)) {
+        if (borrowed)
+            setParent(nullptr, windowFlags());
+        return IDCANCEL;
+    }
     if (modalHook()) {
         auto hook = modalHook();
         QTimer::singleShot(0, this, [this, hook] { hook(*this); });
@@ -446,6 +463,9 @@ void Dialog::onCancel()
 // Enter and Escape come here through QDialog; they act like the OK and Cancel buttons.
 void Dialog::accept()
 {
+    // A greyed default button is not there to press, by Enter or otherwise.
+    if (const uint32_t def = defaultItem(); def != 0 && !isItemEnabled(def))
+        return;
     if (endFocusedEntry())
         onOK();
 }

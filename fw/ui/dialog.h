@@ -155,6 +155,11 @@ public:
     // Tests take over modal loops here: the hook runs inside the loop, once per doModal.
     using ModalHook = std::function<void(Dialog&)>;
     static void setModalHook(ModalHook hook);
+    // Asked once a modal dialog is built and initialised, before it shows: false ends it unshown
+    // with IDCANCEL. The application keeps a session that is on its way out from opening new
+    // dialogs (a box shown while one was being set up may have outlived the session).
+    using OpenGate = std::function<bool(const Dialog&)>;
+    static void setOpenGate(OpenGate gate);
 
 protected:
     // Makes a widget that the dialog built itself addressable by id (with notifications).

@@ -22,6 +22,7 @@ ShownBoxHook& hook()
 }
 
 constexpr const char* kMessageBoxProperty = "fwMessageBox";
+constexpr const char* kWindowUnderProperty = "fwWindowUnderBox";
 
 } // namespace
 
@@ -43,18 +44,23 @@ bool boxAnsweredUnseen()
 int runMessageBox(QDialog& box, const std::string& text, uint32_t type, const std::function<int()>& run)
 {
     box.setProperty(kMessageBoxProperty, true);
+    // A box is answered whatever state the window it comes over is in: a disabled owner (the main
+    // window while a session ends) would otherwise disable the box's buttons with it, and nobody
+    // could end the box.
+    box.setEnabled(true);
     if (const ShownBoxHook& shown = hook()) {
         // A zero timer posted now fires in the box's own loop, once the box is on the screen.
         QTimer::singleShot(0, &box, [&box, shown, text, type] { shown(box, text, type); });
     }
-    const QPointer<QWidget> under = QApplication::activeWindow();
-    const int result = run();
-    // A desktop gives the activation back to the window the box came over, and the focus with it
-    // to the control the user was in; a platform without a window manager (offscreen) leaves that
-    // to the program.
-    if (under && under->isVisible() && QApplication::activeWindow() != under.data())
-        under->activateWindow();
-    return result;
+    // Who stands in front of the box may give the activation back where it was.
+    box.setProperty(
+        kWindowUnderProperty, QVariant::fromValue(QPointer<QWidget>(QApplication::activeWindow())));
+    return run();
+}
+
+QWidget* windowUnderBox(const QDialog& box)
+{
+    return box.property(kWindowUnderProperty).value<QPointer<QWidget>>().data();
 }
 
 int standardMessageBox(const std::string& text, uint32_t type, QWidget* parent)

@@ -30,6 +30,9 @@ FW_UI_API bool boxAnsweredUnseen();
 FW_UI_API int runMessageBox(
     QDialog& box, const std::string& text, uint32_t type, const std::function<int()>& run);
 
+// The window that was active when the box came up (null when none was, or it is gone).
+FW_UI_API QWidget* windowUnderBox(const QDialog& box);
+
 // The framework's own box (the toolkit's, with its buttons named in the user's language), over
 // parent, through runMessageBox. Returns IDOK, IDCANCEL, IDYES or IDNO.
 FW_UI_API int standardMessageBox(const std::string& text, uint32_t type, QWidget* parent);

@@ -3,6 +3,7 @@
 // "VORLRouter"). "vorlrouter --stop-persist" stops the persist server of the
 // current object namespace and exits.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cerrno>
@@ -40,6 +41,18 @@ int stopPersistServer()
     return 1;
 }
 
+// Every client slot keeps an event open and every client a socket: a router
+// with many slots needs more descriptors than a process gets by default, so it
+// takes all the system allows it.
+void takeEveryDescriptorAllowed()
+{
+    rlimit descriptors {};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,6 +76,7 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
+    takeEveryDescriptorAllowed();
     vorlrouter::Router router(config);
     if (std::string why = router.start(); !why.empty()) {
         std::fprintf(stderr, "vorlrouter: %s\n", why.c_str());

@@ -1,6 +1,8 @@
 // The server side's shared block as the router process owns it.
+#include <cerrno>
 #include <cstring>
 
+#include "plinth/persist.h"
 #include "router.h"
 #include "vorl/server.h"
 
@@ -12,16 +14,38 @@ namespace {
 
 constexpr int kSlotEventOffset = 16;
 
-PlinthEvent* createOrOpenEvent(int key)
+// `error` keeps why the create failed: when the open fails too, that is the
+// cause worth telling (an open fails merely because nothing was there).
+PlinthEvent* createOrOpenEvent(int key, int& error)
 {
     PlinthEvent* e = EventCreate(key);
-    return e != nullptr ? e : EventOpen(key);
+    if (e != nullptr)
+        return e;
+    error = errno;
+    return EventOpen(key);
 }
 
-PlinthMutex* createOrOpenMutex(int key)
+PlinthMutex* createOrOpenMutex(int key, int& error)
 {
     PlinthMutex* m = MutexCreate(key);
-    return m != nullptr ? m : MutexOpen(key);
+    if (m != nullptr)
+        return m;
+    error = errno;
+    return MutexOpen(key);
+}
+
+// Why an object could not be made: the persist server's bound names itself,
+// as the user must raise the server's descriptor limit or free objects.
+std::string whyNotCreated(int error)
+{
+    int most = 0;
+    int descriptors = 0;
+    if (error == EDQUOT && SysPersistHoldRefusal(&most, &descriptors) == 1) {
+        return "the persist server holds at most " + std::to_string(most)
+            + " objects for this user (it may open " + std::to_string(descriptors)
+            + " descriptors and keeps a share of them for other users)";
+    }
+    return std::strerror(error);
 }
 
 bool sameGeometry(const blk::Geometry& a, const blk::Geometry& b)
@@ -53,15 +77,20 @@ std::string SharedBlock::open(const RouterConfig& config)
             return "cannot create the shared block of key " + std::to_string(config.key);
     }
     view_ = blk::View(static_cast<uint8_t*>(base), g);
-    wake_ = createOrOpenEvent(config.objectKey);
-    queueMutex_ = createOrOpenMutex(config.objectKey + 1);
-    clientMutex_ = createOrOpenMutex(config.objectKey + 2);
-    if (wake_ == nullptr || queueMutex_ == nullptr || clientMutex_ == nullptr)
-        return "cannot create the block's events and mutexes";
+    int error = 0;
+    wake_ = createOrOpenEvent(config.objectKey, error);
+    if (wake_ != nullptr)
+        queueMutex_ = createOrOpenMutex(config.objectKey + 1, error);
+    if (queueMutex_ != nullptr)
+        clientMutex_ = createOrOpenMutex(config.objectKey + 2, error);
+    if (clientMutex_ == nullptr)
+        return "cannot create the block's events and mutexes: " + whyNotCreated(error);
     for (int c = 0; c < g.n; ++c) {
-        PlinthEvent* e = createOrOpenEvent(config.objectKey + kSlotEventOffset + c);
-        if (e == nullptr)
-            return "cannot create the client slots' events";
+        PlinthEvent* e = createOrOpenEvent(config.objectKey + kSlotEventOffset + c, error);
+        if (e == nullptr) {
+            return "cannot create the client slots' events (" + std::to_string(c) + " of "
+                + std::to_string(g.n) + " made): " + whyNotCreated(error);
+        }
         EventSetToBlocked(e);
         slotEvents_.push_back(e);
     }

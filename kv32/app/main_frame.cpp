@@ -112,7 +112,9 @@ void CMainFrame::EndSession(int bLogoff)
     const bool hadSession = ps != nullptr;
     const std::string user = hadSession ? ps->m_sUser : std::string();
     CMainFrameCore::EndSession(bLogoff);
-    if (hadSession)
+    // Under an open dialog the end waits for it to close and comes back here: the log says the
+    // logoff when the session has ended, once.
+    if (hadSession && ps == nullptr)
         KvPrintLogoff(user);
 }
 

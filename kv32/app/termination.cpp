@@ -7,6 +7,9 @@
 
 #include <QSocketNotifier>
 
+#include "kvcore/frame/app_core.h"
+#include "kvcore/frame/main_frame_core.h"
+
 namespace {
 
 int g_pipe[2] = { -1, -1 };
@@ -55,4 +58,12 @@ void CKvTerminationWatch::Drain()
         received = true;
     if (received && m_onTerminate)
         m_onTerminate();
+}
+
+void KvEndAtTermination(CKvAppCore& app)
+{
+    if (CMainFrameCore* frame = app.GetMainFrame())
+        frame->endSessionRequested();
+    // Exit closes the windows: not while a command of one of them still runs under a loop.
+    app.whenModalLoopsReturn(&app, [&app] { app.postCommand(&app, CKvAppCore::ID_APP_EXIT); });
 }

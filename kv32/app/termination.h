@@ -8,6 +8,13 @@
 #include <memory>
 
 class QSocketNotifier;
+class CKvAppCore;
+
+// What the end of the desktop session (SIGTERM) does: the session ends as the desktop ends it,
+// holding for nobody (a box open over a command closes with its answer that changes nothing,
+// the command under it stops, and the host's word on the logoff is not shown), then the program
+// exits as its Exit command does, once every modal loop has returned.
+void KvEndAtTermination(CKvAppCore& app);
 
 class CKvTerminationWatch {
 public:

@@ -94,8 +94,8 @@ int RequestResetLogPrinting()
     return VORLInfoReq(kReqResetLogPrinting, key.c_str(), static_cast<int>(key.size()), nullptr);
 }
 
-int SendUserLogoff(const std::string& user)
+int SendUserLogoff(const std::string& user, bool showReply)
 {
     std::string key = UserKey(user);
-    return VORLTransaction(kTrLogoff, key.data(), static_cast<int>(key.size()), 1);
+    return VORLTransaction(kTrLogoff, key.data(), static_cast<int>(key.size()), showReply ? 1 : 0);
 }

@@ -33,5 +33,5 @@ KVCORE_API int QuerySecurityCheck();
 KVCORE_API int CheckSecurityCode();
 // Information request 68: the host starts the user's log printing again.
 KVCORE_API int RequestResetLogPrinting();
-// Transaction 130: the user leaves.
-KVCORE_API int SendUserLogoff(const std::string& user);
+// Transaction 130: the user leaves; the host's word on it is shown when showReply.
+KVCORE_API int SendUserLogoff(const std::string& user, bool showReply = true);

@@ -95,7 +95,10 @@ void CMainFrameCoreLogic::PreviewOpen(bool open)
 
 bool CMainFrameCoreLogic::IsPollingPaused() const
 {
-    return ps == nullptr || IsFrameIconic() || m_bSaverRunning || m_bLocked;
+    // A session that is ending polls no more: the box with the host's answer to the logoff
+    // runs the event loop while the host has already let the user go, and a poll sent then
+    // would leave the router owing its reply to a connection about to close.
+    return ps == nullptr || m_bEnding || IsFrameIconic() || m_bSaverRunning || m_bLocked;
 }
 
 void CMainFrameCoreLogic::ParkOrResumeCatchUp()
@@ -173,6 +176,14 @@ void CMainFrameCoreLogic::DoReceiveRequest()
     OnPollEvent();
 }
 
+bool CMainFrameCoreLogic::SessionOnItsWayOut() const
+{
+    const CKvAppCoreBase* app = CKvAppCoreBase::Current();
+    // A lost link is not among them: a dialog's own set-up may be what finds it, and the next
+    // poll closes whatever is open then.
+    return ps != nullptr && (m_bEnding || m_bEndDeferred || (app != nullptr && app->IsForceLogoffRequested()));
+}
+
 void CMainFrameCoreLogic::CloseDialogsForLostSession()
 {
     if (ps == nullptr || m_bEnding || !InModalState())
@@ -223,7 +234,7 @@ void CMainFrameCoreLogic::NoteReplyFill(bool full)
 
 void CMainFrameCoreLogic::OnTableRefresh()
 {
-    if (ps != nullptr && !IsFrameIconic() && !m_bSaverRunning && !m_bLocked)
+    if (!IsPollingPaused())
         DoReceiveRequest();
 }
 
@@ -319,8 +330,10 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     ps->SaveSettings(nullptr);
     StoreAllPermTargets();
     LockUpdates(false);
+    // An end the desktop asked for has nobody to read the host's "Logged off.": a box would
+    // hold the program's exit until someone pressed OK.
     if (bLogoff && !RouterCritical())
-        SendUserLogoff(user);
+        SendUserLogoff(user, !m_bEndUnattended);
     if (pvorl != nullptr)
         pvorl->Disconnect();
     MDIDestroyAll();
@@ -341,6 +354,7 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     }
     DropSession();
     sSettingsUser.clear();
+    m_bEndUnattended = false;
     SetInterface(GetLoggedOffIDR());
 }
 
@@ -378,8 +392,10 @@ void CMainFrameCoreLogic::OnClose()
 
 bool CMainFrameCoreLogic::OnQueryEndSession()
 {
-    if (ps != nullptr)
+    if (ps != nullptr) {
+        m_bEndUnattended = true;
         SendFrameCommand(ID_KV_LOGOFF);
+    }
     return true;
 }
 

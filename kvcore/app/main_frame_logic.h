@@ -225,6 +225,9 @@ public:
     virtual void MDIDestroyAll() { }
     // Queues a command to the frame, as the window system posts it.
     void PostCommand(unsigned id) { PostFrameCommand(id); }
+    // The session is ending, or the host has ended it and the end waits for a poll: a command
+    // still running under a box that was open meanwhile opens no new dialog.
+    bool SessionOnItsWayOut() const;
 
 protected:
     // Platform hooks of the window.
@@ -300,6 +303,7 @@ private:
     std::unique_ptr<CSessionCore> m_pSession; // what ps points to
     bool m_bEnding = false; // EndSession runs
     bool m_bEndDeferred = false; // the end waits for the dialogs' loops to return
+    bool m_bEndUnattended = false; // the desktop ends the session: nobody reads its boxes
     bool m_bDeferredLogoff = false; // and then tells the host
     bool m_bLocked = true;
     bool m_bPreviewOpen = false;

@@ -1,6 +1,7 @@
 #include "kvcore/dialogs/message_box_dlg.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
@@ -170,4 +171,21 @@ void CMessageBoxDlg::onCancel()
     // Escape answers Cancel only where the box offers it.
     if (isItemEnabled(fw::IDCANCEL))
         fw::Dialog::onCancel();
+}
+
+int CMessageBoxDlg::SafeAnswer() const
+{
+    const std::vector<uint32_t> buttons = ButtonsOf(m_nType);
+    for (const uint32_t safe : { uint32_t(fw::IDCANCEL), uint32_t(fw::IDNO), uint32_t(KV_IDABORT) })
+        if (std::find(buttons.begin(), buttons.end(), safe) != buttons.end())
+            return static_cast<int>(safe);
+    return fw::IDOK;
+}
+
+void CMessageBoxDlg::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close is no choice of the user's: the box answers as if nobody had
+    // been there, and a question without Cancel is not taken as Cancel's IDCANCEL (or as Yes).
+    event->ignore();
+    EndUnanswered();
 }

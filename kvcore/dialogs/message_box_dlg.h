@@ -24,8 +24,17 @@ public:
     bool onInitDialog() override;
     void onCancel() override;
 
+    // The answer that changes nothing (Cancel, else No, else Abort, else OK): what the box gives
+    // when it ends without the user choosing, closed by the window manager or by the session's end.
+    int SafeAnswer() const;
+    // Ends the box with its safe answer.
+    void EndUnanswered() { endDialog(SafeAnswer()); }
+
     // The buttons of a type, in order (their ids are their answers).
     static std::vector<uint32_t> ButtonsOf(uint32_t type);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::string m_sText;

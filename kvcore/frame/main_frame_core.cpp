@@ -15,6 +15,7 @@
 #include "kvcore/app/menu_access.h"
 #include "kvcore/app/session_core.h"
 #include "kvcore/dialogs/logon_dlg.h"
+#include "kvcore/dialogs/message_box_dlg.h"
 #include "kvcore/frame/app_core.h"
 #include "kvcore/frame/menu_shortcuts.h"
 #include "kvcore/frame/toolbar_manager.h"
@@ -42,10 +43,17 @@ CMainFrameCore::CMainFrameCore(QWidget* parent)
     map.onCommand(ID_KV_FORCE_LOGOFF, [this] { OnForceLogoff(); });
     map.onCommand(ID_KV_REFRESH, [this] { OnTableRefresh(); });
     MapFrameCommands();
+    // A box may tell the user something while a command sets up its dialog; if the session went
+    // meanwhile, the dialog would open over nothing, with nothing behind it to act on. Boxes
+    // still show: they tell what happened.
+    fw::Dialog::setOpenGate([this](const fw::Dialog& dialog) {
+        return qobject_cast<const CMessageBoxDlg*>(&dialog) != nullptr || !SessionOnItsWayOut();
+    });
 }
 
 CMainFrameCore::~CMainFrameCore()
 {
+    fw::Dialog::setOpenGate({});
     if (fw::App* app = fw::App::instance()) {
         app->killTimer(this, kClockTimer);
         app->killTimer(this, kDateTimer);

@@ -39,10 +39,14 @@ template <class Wanted> std::vector<QPointer<QDialog>> ShownModalDialogs(Wanted 
     return dialogs;
 }
 
-// As Cancel would: a program dialog answers IDCANCEL to the code that opened it.
+// As Cancel would: a program dialog answers IDCANCEL to the code that opened it, and a box its
+// answer that changes nothing (a question is answered No, never with an IDCANCEL that a caller
+// might read as "not No").
 void Cancel(QDialog& dialog)
 {
-    if (auto* own = qobject_cast<fw::Dialog*>(&dialog))
+    if (auto* box = qobject_cast<CMessageBoxDlg*>(&dialog))
+        box->EndUnanswered();
+    else if (auto* own = qobject_cast<fw::Dialog*>(&dialog))
         own->endDialog(fw::IDCANCEL);
     else
         dialog.done(QDialog::Rejected);

@@ -14,6 +14,8 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_LOADING_DAY, "Loading…", "Betöltés…" },
     { IDS_TEXT_NOT_SENDABLE, "The text holds a character that cannot be sent: ",
         "A szövegben nem küldhető karakter van: " },
+    { IDS_TEXT_NOT_KEPT, "The text holds a character that cannot be kept: ",
+        "A szövegben nem menthető karakter van: " },
     { IDS_NO_HELP_FILE, "No help is available: this system has no help file.",
         "Nincs elérhető súgó: ezen a rendszeren nincs súgófájl." },
     { IDS_ERROR_LOADING_VORL, "Error loading VORL.DLL.", "Hiba a VORL.DLL betöltésekor." },

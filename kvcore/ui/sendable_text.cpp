@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cstdio>
+#include <algorithm>
 
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
@@ -49,21 +49,19 @@ std::optional<char32_t> KvUnsendableCharacter(const QString& typed)
     return std::nullopt;
 }
 
-std::string KvUnsendableMessage(char32_t character)
-{
-    // It has no Windows-1250 form to show it in either, so the box names it by its code.
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    return fw::loadString(IDS_TEXT_NOT_SENDABLE) + code;
-}
+namespace {
 
-bool KvSendableFields(fw::Dialog& dialog)
+// Every typed text field of the template that `checked` takes, shown and open to typing, holds
+// only characters Windows-1250 carries; otherwise the user is told by `message` which one (the
+// first) and that field gets the focus.
+template <typename Checked>
+bool CodePageFields(fw::Dialog& dialog, Checked checked, std::string (*message)(char32_t))
 {
     const fw::DialogTemplate* tmpl = fw::findDialog(dialog.templateId());
     if (tmpl == nullptr)
         return true;
     for (const fw::ControlDef& control : tmpl->controls) {
-        if (!KvTypedTextControl(control))
+        if (!KvTypedTextControl(control) || !checked(control.id))
             continue;
         QWidget* field = dialog.item(control.id);
         if (field == nullptr || !field->isVisibleTo(&dialog) || !field->isEnabled())
@@ -72,10 +70,30 @@ bool KvSendableFields(fw::Dialog& dialog)
         if (!typed)
             continue;
         if (const std::optional<char32_t> bad = KvUnsendableCharacter(*typed)) {
-            KvMessageBox(KvUnsendableMessage(*bad), fw::MB_ICONSTOP);
+            KvMessageBox(message(*bad), fw::MB_ICONSTOP);
             dialog.gotoItem(control.id);
             return false;
         }
     }
     return true;
+}
+
+bool Listed(std::span<const std::uint32_t> ids, std::uint32_t id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+bool KvSendableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptLocal)
+{
+    return CodePageFields(
+        dialog, [keptLocal](std::uint32_t id) { return !Listed(keptLocal, id); }, &KvUnsendableMessage);
+}
+
+bool KvKeepableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptInFile)
+{
+    return keptInFile.empty()
+        || CodePageFields(
+            dialog, [keptInFile](std::uint32_t id) { return Listed(keptInFile, id); }, &KvUnkeepableMessage);
 }

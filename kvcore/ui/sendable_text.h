@@ -6,9 +6,11 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "fw/core/resources.h"
+#include "kvcore/app/unsendable_message.h"
 #include "kvcore/kvcore_api.h"
 
 namespace fw {
@@ -23,10 +25,13 @@ KVCORE_API bool KvTypedTextControl(const fw::ControlDef& control);
 // The first character of a typed text that has no Windows-1250 form, or nothing when every one
 // has one.
 KVCORE_API std::optional<char32_t> KvUnsendableCharacter(const QString& typed);
-// The message that names it ("... cannot be sent: U+0416"), in the user's language.
-KVCORE_API std::string KvUnsendableMessage(char32_t character);
 
 // Every typed text field of the dialog's template that is shown and open to typing holds only
 // characters the host's code page carries; otherwise false, the user told which character of
-// which field (the first) cannot be sent, and that field given the focus.
-KVCORE_API bool KvSendableFields(fw::Dialog& dialog);
+// which field (the first) cannot be sent, and that field given the focus. The fields in
+// `keptLocal` never go to the host and take any character.
+KVCORE_API bool KvSendableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptLocal = {});
+
+// The fields in `keptInFile` are written to a file of the user's own, which is Windows-1250 as
+// well: the same refusal, with words that say the character cannot be kept.
+KVCORE_API bool KvKeepableFields(fw::Dialog& dialog, std::span<const std::uint32_t> keptInFile);

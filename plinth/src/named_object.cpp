@@ -27,7 +27,16 @@ std::optional<Segment> create_segment(int type, int key, std::size_t size, const
     if (!name)
         return std::nullopt;
     Segment segment;
-    if (Segment::create(*name, size, init, segment) != Segment::CreateResult::created)
+    auto made = Segment::create(*name, size, init, segment);
+    if (made == Segment::CreateResult::blocked) {
+        // Another user's object that nobody holds any more is in the way; the
+        // persist server may remove what we may not.
+        if (persist::PersistRemoveStale(type, key) == 1)
+            made = Segment::create(*name, size, init, segment);
+        if (made == Segment::CreateResult::blocked)
+            errno = EEXIST;
+    }
+    if (made != Segment::CreateResult::created)
         return std::nullopt;
     return segment;
 }
@@ -70,7 +79,13 @@ bool close_object(Segment& segment, bool condemned, int type, int key)
 {
     if (condemned && key != 0)
         persist::PersistRelease(type, key);
-    return segment.close();
+    bool name_left = false;
+    const bool closed = segment.close(&name_left);
+    // We were the last to hold another user's object (it was condemned, or its
+    // server is gone): the name and its memory must not stay behind.
+    if (name_left && key != 0)
+        persist::PersistRemoveStale(type, key);
+    return closed;
 }
 
 } // namespace plinth::named

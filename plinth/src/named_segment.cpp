@@ -64,7 +64,9 @@ bool names_same_file(int fd, const std::string& path)
     return by_fd.st_dev == by_path.st_dev && by_fd.st_ino == by_path.st_ino;
 }
 
-enum class Probe { live, absent, retry, failed };
+// unremovable: nobody holds the object, but the name is another user's in the
+// sticky shm folder.
+enum class Probe { live, absent, retry, unremovable, failed };
 
 // Opens path and takes a shared hold. A name that nobody else holds is stale
 // (its holders died or closed without removing it): it is removed and reported absent.
@@ -84,10 +86,14 @@ Probe probe(const std::string& path, int& fd_out)
     }
     if (set_lock(fd, F_WRLCK)) {
         // A stale name another user left in the sticky shm folder cannot be
-        // removed by us; it then stays in the way rather than being retried for ever.
+        // removed by us; it is reported rather than retried for ever.
         bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+        const int error = errno;
         ::close(fd);
-        return removed ? Probe::absent : Probe::failed;
+        if (removed)
+            return Probe::absent;
+        errno = error;
+        return error == EPERM || error == EACCES ? Probe::unremovable : Probe::failed;
     }
     if (!lock_busy()) {
         ::close(fd);
@@ -98,7 +104,8 @@ Probe probe(const std::string& path, int& fd_out)
     return Probe::live;
 }
 
-void remove_if_unheld(const std::string& path)
+// What became of a name looked at from outside; never retry.
+Probe remove_if_unheld(const std::string& path)
 {
     for (int attempt = 0; attempt < kRetries; ++attempt) {
         int fd = -1;
@@ -106,9 +113,10 @@ void remove_if_unheld(const std::string& path)
         if (found == Probe::live)
             ::close(fd);
         if (found != Probe::retry)
-            return;
+            return found;
         short_pause();
     }
+    return Probe::failed;
 }
 
 void* map_fd(int fd, std::size_t size)
@@ -241,6 +249,10 @@ Segment::CreateResult Segment::create(
             result = CreateResult::exists;
             break;
         }
+        if (found == Probe::unremovable) {
+            result = CreateResult::blocked;
+            break;
+        }
         if (found == Probe::failed)
             break;
         if (found == Probe::retry)
@@ -264,6 +276,7 @@ std::optional<Segment> Segment::open(const std::string& name, bool map)
         int fd = -1;
         switch (probe(path, fd)) {
         case Probe::absent:
+        case Probe::unremovable:
         case Probe::failed:
             return std::nullopt;
         case Probe::retry:
@@ -301,6 +314,11 @@ std::optional<Segment> Segment::create_private(std::size_t size, const Initialis
     return made;
 }
 
+bool Segment::remove_if_stale(const std::string& name)
+{
+    return remove_if_unheld(std::string(kShmDir) + "/" + name) == Probe::absent;
+}
+
 bool Segment::read_header(void* buffer, std::size_t length) const
 {
     if (base_ != nullptr) {
@@ -327,7 +345,7 @@ bool Segment::protect(bool writable)
     return mprotect(base_, size_, writable ? PROT_READ | PROT_WRITE : PROT_READ) == 0;
 }
 
-bool Segment::close()
+bool Segment::close(bool* name_left)
 {
     bool ok = true;
     if (base_ != nullptr) {
@@ -340,8 +358,8 @@ bool Segment::close()
         // Our hold goes with the descriptor, unless a child forked since shares it
         // (it then still holds for us). Whoever holds nothing any more looks from
         // outside: a name nobody holds is removed.
-        if (!path_.empty())
-            remove_if_unheld(path_);
+        if (!path_.empty() && remove_if_unheld(path_) == Probe::unremovable && name_left != nullptr)
+            *name_left = true;
     }
     size_ = 0;
     path_.clear();

@@ -20,7 +20,9 @@ std::optional<std::string> object_namespace();
 
 class Segment {
 public:
-    enum class CreateResult { created, exists, failed };
+    // blocked: a name nobody holds is in the way, and this user may not remove
+    // it (another user's, in the sticky shm folder).
+    enum class CreateResult { created, exists, blocked, failed };
     // Returns false when the object could not be set up.
     using Initialiser = std::function<bool(void* base)>;
 
@@ -39,6 +41,9 @@ public:
     static std::optional<Segment> open(const std::string& name, bool map);
     // An unnamed segment for key 0, shared only with children forked later.
     static std::optional<Segment> create_private(std::size_t size, const Initialiser& init);
+    // Removes the name when nobody holds its object; true when it is gone (or
+    // was never there), false when it is live or may not be removed by us.
+    static bool remove_if_stale(const std::string& name);
 
     void* base() const { return base_; }
     std::size_t size() const { return size_; }
@@ -49,8 +54,9 @@ public:
     bool same_file(const Segment& other) const;
     bool protect(bool writable);
     // Lets go of the hold; the last holder removes the name. False when the system
-    // refused to unmap or close.
-    bool close();
+    // refused to unmap or close. *name_left is set when this was the last hold
+    // but the name stays, as this user may not remove it.
+    bool close(bool* name_left = nullptr);
 
 private:
     Segment(int fd, void* base, std::size_t size, std::string path)

@@ -29,6 +29,14 @@ constexpr auto kServerWait = std::chrono::seconds(10);
 std::mutex program_mutex;
 std::string program_override;
 
+// The bound that refused this thread's last hold, for the caller to name it.
+struct Refusal {
+    bool refused = false;
+    std::int32_t most_for_user = 0;
+    std::int32_t descriptors = 0;
+};
+thread_local Refusal last_refusal;
+
 class Socket {
 public:
     explicit Socket(int fd)
@@ -204,10 +212,18 @@ bool start_server()
     return false;
 }
 
+// 1 when a running server answered that it did what was asked.
+int done_by_running_server(const Request& request)
+{
+    Reply reply;
+    return exchange(request, reply) == Outcome::answered && reply.result == 1 ? 1 : 0;
+}
+
 } // namespace
 
 int PersistAccept(int type, int key)
 {
+    last_refusal = Refusal {};
     Reply reply;
     Request request { Operation::accept, type, key };
     Outcome outcome = exchange(request, reply);
@@ -217,6 +233,11 @@ int PersistAccept(int type, int key)
         outcome = exchange(request, reply);
     }
     if (outcome == Outcome::answered && reply.result == kHoldsExhausted) {
+        last_refusal.refused = true;
+        if (!reply.records.empty()) {
+            last_refusal.most_for_user = reply.records[0].key;
+            last_refusal.descriptors = reply.records[0].kind;
+        }
         errno = EDQUOT;
         return 0;
     }
@@ -225,11 +246,12 @@ int PersistAccept(int type, int key)
 
 int PersistRelease(int type, int key)
 {
-    Reply reply;
-    return exchange(Request { Operation::release, type, key }, reply) == Outcome::answered
-            && reply.result == 1
-        ? 1
-        : 0;
+    return done_by_running_server(Request { Operation::release, type, key });
+}
+
+int PersistRemoveStale(int type, int key)
+{
+    return done_by_running_server(Request { Operation::remove_stale, type, key });
 }
 
 void set_server_program_for_testing(const std::string& path)
@@ -259,6 +281,18 @@ PLINTH_API int SysQueryPersistServer(PersistHeldObject* objects, int capacity, i
         objects[i] = reply.records[i];
     if (count != nullptr)
         *count = static_cast<int>(n);
+    return 1;
+}
+
+PLINTH_API int SysPersistHoldRefusal(int* most_for_user, int* server_descriptors)
+{
+    using plinth::persist::last_refusal;
+    if (!last_refusal.refused)
+        return 0;
+    if (most_for_user != nullptr)
+        *most_for_user = last_refusal.most_for_user;
+    if (server_descriptors != nullptr)
+        *server_descriptors = last_refusal.descriptors;
     return 1;
 }
 

@@ -5,16 +5,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <list>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "named_segment.h"
+#include "persist_holds.h"
 #include "persist_wire.h"
 #include "plinth/persist.h"
 #include "sync_cells.h"
@@ -73,9 +75,9 @@ bool holds_expected_kind(int type, const named::Segment& segment)
 
 class Server {
 public:
-    Server(int listen_fd, std::size_t holds_per_user)
+    Server(int listen_fd, std::uint64_t descriptors)
         : listen_fd_(listen_fd)
-        , holds_per_user_(holds_per_user)
+        , budget_(descriptors)
     {
     }
     Server(const Server&) = delete;
@@ -178,11 +180,18 @@ private:
         std::int32_t result = 0;
         std::vector<PersistHeldObject> records;
         switch (request.operation) {
-        case Operation::accept:
-            result = accept(request.type, request.key, client.peer ? client.peer->uid : kUnknownUser);
+        case Operation::accept: {
+            const uid_t owner = client.peer ? client.peer->uid : kUnknownUser;
+            result = accept(request.type, request.key, owner);
+            if (result == kHoldsExhausted)
+                records.push_back(refusal(owner));
             break;
+        }
         case Operation::release:
             result = release(request.type, request.key);
+            break;
+        case Operation::remove_stale:
+            result = remove_stale(request.type, request.key);
             break;
         case Operation::query:
             records = list();
@@ -229,15 +238,16 @@ private:
             if (held.key == key && held.segment.same_file(*segment))
                 return 1;
         }
-        std::size_t& holds = holds_by_user_[owner];
-        if (holds >= holds_per_user_) {
-            std::fprintf(stderr, "Refused to hold more for user %d: type=%d keyId=%d, %zu held\n",
-                static_cast<int>(owner), type, key, holds);
+        if (!budget_.take(owner)) {
+            std::fprintf(stderr,
+                "Refused to hold more for user %d: type=%d keyId=%d, %zu held, at most %zu of %llu "
+                "descriptors\n",
+                static_cast<int>(owner), type, key, budget_.held_by(owner), budget_.allowance(owner),
+                static_cast<unsigned long long>(budget_.descriptors()));
             return kHoldsExhausted;
         }
         std::fprintf(stderr, "Opening resource handle: type=%d keyId=%d name=%s\n", type, key, name->c_str());
         held_[type].push_front(Held { key, std::move(*segment), owner });
-        ++holds;
         return 1;
     }
 
@@ -249,14 +259,31 @@ private:
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->key == key) {
                 std::fprintf(stderr, "Closing resource handle: type=%d keyId=%d\n", type, key);
-                if (auto holds = holds_by_user_.find(it->owner);
-                    holds != holds_by_user_.end() && --holds->second == 0)
-                    holds_by_user_.erase(holds);
+                budget_.give_back(it->owner);
                 list.erase(it);
                 return 1;
             }
         }
         return 0;
+    }
+
+    // What a refused asker is told: the bound that refused it.
+    PersistHeldObject refusal(uid_t owner) const
+    {
+        constexpr auto kMost = static_cast<std::uint64_t>(INT32_MAX);
+        return PersistHeldObject { static_cast<std::int32_t>(
+                                       std::min<std::uint64_t>(budget_.allowance(owner), kMost)),
+            static_cast<std::int32_t>(std::min<std::uint64_t>(budget_.descriptors(), kMost)) };
+    }
+
+    // Only a name nobody holds goes, so asking for it costs nobody an object.
+    static std::int32_t remove_stale(int type, int key)
+    {
+        const char* pattern = name_pattern(type);
+        if (pattern == nullptr)
+            return 0;
+        auto name = named::segment_name(pattern, key);
+        return name && named::Segment::remove_if_stale(*name) ? 1 : 0;
     }
 
     void release_all()
@@ -282,8 +309,7 @@ private:
     }
 
     int listen_fd_;
-    const std::size_t holds_per_user_;
-    std::map<uid_t, std::size_t> holds_by_user_;
+    HoldBudget budget_;
     bool stopping_ = false;
     std::vector<Client> clients_;
     std::array<std::list<Held>, kResourceTypes> held_;
@@ -312,8 +338,8 @@ PLINTH_API int SysRunPersistServer(void)
         ::close(fd);
         return 1;
     }
-    // Each hold keeps a descriptor: take all the system allows, and bound each
-    // user's holds by that.
+    // Each hold keeps a descriptor: take all the system allows, and bound the
+    // users' holds by that.
     rlimit descriptors {};
     if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
         descriptors.rlim_cur = descriptors.rlim_max;
@@ -321,6 +347,6 @@ PLINTH_API int SysRunPersistServer(void)
     }
     if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
         descriptors.rlim_cur = 1024;
-    Server server(fd, holds_per_user(descriptors.rlim_cur));
+    Server server(fd, descriptors.rlim_cur);
     return server.run();
 }

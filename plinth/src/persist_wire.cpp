@@ -1,6 +1,5 @@
 #include "persist_wire.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,17 +13,6 @@ const char* name_pattern(int type)
     static constexpr const char* kPatterns[kResourceTypes]
         = { "mmfPLNTshm%d", "_PLNTreslk%d", "_PLNTctllk%d", "eventPLNT%d", "mutexPLNT%d" };
     return type >= 0 && type < kResourceTypes ? kPatterns[type] : nullptr;
-}
-
-std::size_t holds_per_user(std::uint64_t descriptors)
-{
-    // Descriptors of the server itself: its socket, standard streams, /dev/shm lookups.
-    constexpr std::uint64_t kOwnUse = 16;
-    constexpr std::uint64_t kMostPerUser = 8192;
-    if (descriptors <= kMaxClients + kOwnUse)
-        return 1;
-    return static_cast<std::size_t>(
-        std::clamp<std::uint64_t>((descriptors - kMaxClients - kOwnUse) / 4, 1, kMostPerUser));
 }
 
 void put_i32(std::uint8_t* out, std::int32_t value)
@@ -57,7 +45,7 @@ std::optional<Request> decode_request(const std::uint8_t* bytes)
     if (static_cast<std::uint32_t>(get_i32(bytes)) != kRequestMagic)
         return std::nullopt;
     auto operation = static_cast<std::uint32_t>(get_i32(bytes + 4));
-    if (operation > static_cast<std::uint32_t>(Operation::quit))
+    if (operation > static_cast<std::uint32_t>(Operation::remove_stale))
         return std::nullopt;
     return Request { static_cast<Operation>(operation), get_i32(bytes + 8), get_i32(bytes + 12) };
 }

@@ -4,9 +4,11 @@
 //
 // Request, 16 bytes: magic u32, operation u32, resource type i32, key i32.
 // Reply header, 8 bytes: result i32 (1 done, 0 nothing done, kRefused,
-// kHoldsExhausted), record
-// count u32; a query reply is followed by that many 8-byte records (key i32,
-// kind i32). All little-endian.
+// kHoldsExhausted), record count u32; then that many 8-byte records. A query's
+// records are the held objects (key i32, kind i32); a hold refused with
+// kHoldsExhausted has one, the bound that refused it (the most the server
+// would then hold for the asking user i32, the descriptors the server may open
+// i32). All little-endian.
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -29,7 +31,11 @@ constexpr int kResourceTypes = 5;
 // "mmfPLNTshm%d" and friends; null for a type out of range.
 const char* name_pattern(int type);
 
-enum class Operation : std::uint32_t { accept = 0, release = 1, query = 2, quit = 3 };
+// remove_stale asks the server to remove the name of (type, key) when nobody
+// holds the object any more: a process of another user cannot remove it from
+// the sticky shm folder, the server often can (it runs as the object's owner
+// or as root).
+enum class Operation : std::uint32_t { accept = 0, release = 1, query = 2, quit = 3, remove_stale = 4 };
 
 constexpr std::size_t kRequestSize = 16;
 constexpr std::size_t kReplyHeaderSize = 8;
@@ -41,15 +47,10 @@ constexpr int kAlreadyRunning = 183;
 // The answer to a request the asker may not make (a stop by another user).
 constexpr std::int32_t kRefused = -1;
 // The answer to a hold asked by a user for whom the server already holds as
-// many objects as it holds for any one user.
+// many objects as it may beside the other users' (see HoldBudget).
 constexpr std::int32_t kHoldsExhausted = -2;
 // Connections the server serves at once.
 constexpr std::size_t kMaxClients = 256;
-// How many objects the server holds for one user, given the descriptors it may
-// open: every hold keeps one, so no user may take more than a quarter of those
-// left beside its connections, and none more than a router with all its client
-// slots needs.
-std::size_t holds_per_user(std::uint64_t descriptors);
 // Far beyond any real count; a larger claim in a reply is a corrupt frame.
 constexpr std::uint32_t kMaxRecords = 1u << 20;
 

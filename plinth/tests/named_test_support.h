@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,31 @@ inline void remove_segments(const std::string& ns)
 inline bool segment_exists(const std::string& ns, const std::string& name)
 {
     return std::filesystem::exists("/dev/shm/" + ns + name);
+}
+
+// Runs body in a child process that has become another user (uid and gid
+// both `user`); its result is the child's exit code, 100 when it could not
+// change user. Needs root.
+template <typename Body> int as_user(uid_t user, Body body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (setgid(user) != 0 || setuid(user) != 0)
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+inline uid_t owner_of_process(pid_t pid)
+{
+    struct stat info { };
+    return stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 ? info.st_uid : ~uid_t { 0 };
 }
 
 class ChildProcess {

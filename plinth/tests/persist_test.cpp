@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "../src/persist_holds.h"
 #include "../src/persist_wire.h"
 #include "named_test_support.h"
 #include "plinth/event.h"
@@ -186,36 +187,12 @@ TEST_F(PersistTest, ServerShrugsOffBadFrames)
     EXPECT_EQ(EventClose(EventCondemn(event)), 1);
 }
 
-// Runs body in a child process that has become another user; its result is
-// the child's exit code, 100 when it could not change user.
-template <typename Body> int as_user(uid_t user, Body body)
-{
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        if (setgid(user) != 0 || setuid(user) != 0)
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 // A stop asked by this process: 0 when it was refused and the caller told so.
 int stop_refused()
 {
     errno = 0;
     const int stopped = SysStopPersistServer();
     return stopped == -1 && errno == EPERM ? 0 : 10 + stopped;
-}
-
-uid_t owner_of_process(pid_t pid)
-{
-    struct stat info { };
-    return stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 ? info.st_uid : ~uid_t { 0 };
 }
 
 // One server serves every user of the machine: whoever started it, every user
@@ -318,29 +295,44 @@ bool start_server_with_descriptors(rlim_t descriptors)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// One server holds every user's objects, a descriptor each: the holds of one
-// user are bounded, so that asking past the bound (a runaway program, or one
-// that means harm) gets a refusal that the Create functions report, while
-// another user's holds go on being served. A hold asked for again is answered
-// as the one already kept and costs nothing.
-TEST_F(PersistTest, EachUsersHoldsAreBoundedAndOthersAreStillServed)
+// The bound that refused this thread's last hold, as (most for the user,
+// descriptors of the server); (-1, -1) when the last hold was not refused.
+std::pair<int, int> refusal()
+{
+    int most = -1;
+    int descriptors = -1;
+    if (SysPersistHoldRefusal(&most, &descriptors) != 1)
+        return { -1, -1 };
+    return { most, descriptors };
+}
+
+// One server holds every user's objects, a descriptor each. A user alone may
+// take all the server's descriptors less the reserve for its connections and a
+// share kept for another user; asking past that (a runaway program, or one that
+// means harm) gets a refusal that the Create functions report and that names
+// the bound, while another user, coming later, still gets its share. A hold
+// asked for again is answered as the one already kept and costs nothing.
+TEST_F(PersistTest, AUserAloneTakesAllButAnothersShareWhichTheOtherStillGets)
 {
     constexpr rlim_t kDescriptors = 512;
     ASSERT_TRUE(start_server_with_descriptors(kDescriptors));
-    const int bound = static_cast<int>(persist::holds_per_user(kDescriptors));
-    ASSERT_GE(bound, 8);
-    ASSERT_LT(bound, 200) << "a bound this test can reach";
+    const persist::HoldBudget budget(kDescriptors);
+    const int share = static_cast<int>(budget.share());
+    const int alone = static_cast<int>(budget.allowance(geteuid()));
+    ASSERT_EQ(alone, static_cast<int>(kDescriptors - persist::HoldBudget::kReserve) - share);
+    ASSERT_GE(share, 8);
+    ASSERT_LT(alone, 400) << "a bound this test can reach";
     constexpr int kFirstKey = 100;
     std::vector<PlinthEvent*> events;
-    for (int i = 0; i < bound; ++i) {
+    for (int i = 0; i < alone; ++i) {
         events.push_back(EventCreate(kFirstKey + i));
-        ASSERT_NE(events.back(), nullptr) << "hold " << i + 1 << " of " << bound;
+        ASSERT_NE(events.back(), nullptr) << "hold " << i + 1 << " of " << alone;
     }
-    EXPECT_EQ(held_count(), bound);
+    EXPECT_EQ(held_count(), alone);
 
-    // Past the bound every kind of object is refused with a clear error, and
-    // nothing of it is left behind.
-    const int past = kFirstKey + bound;
+    // Past the bound every kind of object is refused with a clear error that
+    // names the bound, and nothing of it is left behind.
+    const int past = kFirstKey + alone;
     struct Kind {
         const char* name;
         std::function<bool()> create;
@@ -357,50 +349,59 @@ TEST_F(PersistTest, EachUsersHoldsAreBoundedAndOthersAreStillServed)
         errno = 0;
         EXPECT_FALSE(kind.create());
         EXPECT_EQ(errno, EDQUOT) << "the refusal is told as such";
+        EXPECT_EQ(refusal(), std::make_pair(alone, static_cast<int>(kDescriptors)));
         for (const std::string& segment : kind.segments)
             EXPECT_FALSE(segment_exists(ns_, segment + std::to_string(past)));
     }
     errno = 0;
     EXPECT_EQ(persist::PersistAccept(persist::kEventType, past), 0) << "nothing of that name";
     EXPECT_NE(errno, EDQUOT) << "an object that is not there is not a refusal of the bound";
+    EXPECT_EQ(refusal(), std::make_pair(-1, -1));
     // Held already: answered as the hold kept, at the bound as below it.
     EXPECT_EQ(persist::PersistAccept(persist::kEventType, kFirstKey), 1);
-    EXPECT_EQ(persist::PersistAccept(persist::kEventType, kFirstKey + bound - 1), 1);
-    EXPECT_EQ(held_count(), bound);
+    EXPECT_EQ(persist::PersistAccept(persist::kEventType, kFirstKey + alone - 1), 1);
+    EXPECT_EQ(held_count(), alone);
 
     if (geteuid() == 0) {
-        // Another user, on connections of its own, is served as before.
-        const int code = as_user(65534, [] {
-            PlinthEvent* event = EventCreate(40);
-            PlinthReslock* lock = ReslockCreate(41);
-            if (event == nullptr || lock == nullptr)
-                return 2;
+        // Another user, coming now, gets its whole share and is refused past it.
+        constexpr int kTheirFirstKey = 1000;
+        const int code = as_user(65534, [share] {
+            for (int i = 0; i < share; ++i) {
+                if (EventCreate(kTheirFirstKey + i) == nullptr)
+                    return 2;
+            }
             // Its own repeated hold is answered as kept too.
-            if (persist::PersistAccept(persist::kEventType, 40) != 1)
+            if (persist::PersistAccept(persist::kEventType, kTheirFirstKey) != 1)
                 return 3;
-            return EventClose(event) == 1 && ReslockClose(lock) == 1 ? 0 : 4;
+            errno = 0;
+            if (EventCreate(kTheirFirstKey + share) != nullptr || errno != EDQUOT)
+                return 4;
+            return refusal().first == share ? 0 : 5;
         });
         ASSERT_NE(code, 100) << "the child could not become another user";
-        EXPECT_EQ(code, 0) << "2 not created, 3 a repeated hold refused, 4 not closed";
-        EXPECT_EQ(held_count(), bound + 2);
-        PlinthEvent* theirs = EventOpen(40);
-        PlinthReslock* their_lock = ReslockOpen(41);
-        ASSERT_TRUE(theirs && their_lock);
-        EXPECT_EQ(EventClose(EventCondemn(theirs)), 1);
-        EXPECT_EQ(ReslockClose(ReslockCondemn(their_lock)), 1);
+        EXPECT_EQ(code, 0)
+            << "2 its share not given, 3 a repeated hold refused, 4 more than its share given, "
+               "5 the refusal names another bound";
+        EXPECT_EQ(held_count(), alone + share);
+        for (int i = 0; i < share; ++i) {
+            PlinthEvent* theirs = EventOpen(kTheirFirstKey + i);
+            ASSERT_NE(theirs, nullptr);
+            EXPECT_EQ(EventClose(EventCondemn(theirs)), 1);
+        }
     }
 
-    // A release makes room for one more.
+    // Alone again: a release makes room for one more.
+    EXPECT_EQ(held_count(), alone);
     EXPECT_EQ(EventClose(EventCondemn(events.front())), 1);
     events.erase(events.begin());
     events.push_back(EventCreate(past));
     EXPECT_NE(events.back(), nullptr);
-    EXPECT_EQ(held_count(), bound);
+    EXPECT_EQ(held_count(), alone);
     for (PlinthEvent* event : events)
         EXPECT_EQ(EventClose(EventCondemn(event)), 1);
     EXPECT_EQ(held_count(), 0);
     if (geteuid() != 0)
-        GTEST_SKIP() << "another user's holds could not be tried: changing to another user needs root";
+        GTEST_SKIP() << "another user's share could not be tried: changing to another user needs root";
 }
 
 TEST_F(PersistTest, StopLetsGoOfEverything)
@@ -441,7 +442,7 @@ TEST(PersistWire, RequestFrameLayout)
     bad[0] ^= 1;
     EXPECT_FALSE(persist::decode_request(bad.data()));
     bad = frame;
-    bad[4] = 4;
+    bad[4] = 5;
     EXPECT_FALSE(persist::decode_request(bad.data()));
 }
 

@@ -381,8 +381,9 @@ VORL_API int VORLRecvMs(VORLHANDLE handle, int milliseconds)
     if (c == nullptr)
         return VORL_ERR_INVALID_HANDLE;
     // The plug-ins hear of the wait in whole seconds, as VORLRecv tells them: a part of one is
-    // still a wait, not a poll.
-    const int seconds = milliseconds <= 0 ? milliseconds : (milliseconds + 999) / 1000;
+    // still a wait, not a poll. Rounded up without adding first, which would overflow near INT_MAX.
+    const int seconds
+        = milliseconds <= 0 ? milliseconds : milliseconds / 1000 + (milliseconds % 1000 != 0 ? 1 : 0);
     return recvWithin(c, milliseconds >= 0 ? int64_t { milliseconds } : -1, seconds);
 }
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -447,6 +448,40 @@ TEST_F(ClientPacketsRecorded, APluginPacketAmongRepliesGoesToThePlugins)
     ASSERT_TRUE(peer.waitForRequests(2, 5s));
     ASSERT_EQ(peer.sendRaw(ProtocolPeer::encodePacket(VORL_PLUGIN_SEQ, { key })), 1);
     EXPECT_EQ(VORLRecv(client.handle(), -1), VORL_ERR_PLUGIN);
+}
+
+// A receive in milliseconds tells the plug-ins of its wait in whole seconds, a
+// started second counting as one, up to the largest wait a caller may ask for.
+TEST_F(ClientPacketsRecorded, AWaitInMillisecondsReachesThePluginsInWholeSecondsRoundedUp)
+{
+    const struct {
+        int milliseconds;
+        int seconds;
+    } cases[] = {
+        { 1, 1 },
+        { 999, 1 },
+        { 1000, 1 },
+        { 1001, 2 },
+        { INT_MAX - 647, 2147483 },
+        { INT_MAX - 646, 2147484 },
+        { INT_MAX, 2147484 },
+    };
+    std::size_t answered = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        ASSERT_EQ(client.send("waited"), 0);
+        ASSERT_TRUE(peer.waitForRequests(answered + 1, 5s));
+        const hostsim::PeerRecord rec = peer.record();
+        const PeerPacket& request = *rec.requests().at(answered++);
+        recorder.reset();
+        ASSERT_EQ(peer.sendRaw(ProtocolPeer::encodePacket(
+                      request.header.seq, { ReplyMessage::echo(request.messages[0]) })),
+            1);
+        ASSERT_EQ(VORLRecvMs(client.handle(), c.milliseconds), 0);
+        const std::string log = recorder.log();
+        EXPECT_NE(log.find("rec:OnRecvFromNet wait " + std::to_string(c.seconds) + "\n"), std::string::npos)
+            << log;
+    }
 }
 
 // A reply kept where it was read, with a plug-in packet behind it: once that

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "plinth/persist.h"
 #include "loopback_port.h"
+#include "plinth/persist.h"
 
 extern char** environ;
 
@@ -50,11 +51,16 @@ template <typename Pred> bool waitUntil(Pred pred, std::chrono::milliseconds lim
     return true;
 }
 
-inline uint16_t freePort() { return hostsim::freeLoopbackPort(); }
+inline uint16_t freePort()
+{
+    return hostsim::freeLoopbackPort();
+}
 
 class Child {
 public:
-    Child(const std::string& program, const std::vector<std::string>& args, const std::string& output)
+    // descriptors: the program's descriptor limit, when it is to differ from ours.
+    Child(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+        std::optional<rlimit> descriptors = std::nullopt)
     {
         std::vector<std::string> text { program };
         text.insert(text.end(), args.begin(), args.end());
@@ -62,6 +68,10 @@ public:
         for (auto& a : text)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        if (descriptors) {
+            startLimited(binDir() + "/" + program, argv, output, *descriptors);
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -112,6 +122,21 @@ public:
     }
 
 private:
+    // posix_spawn cannot set a limit: fork, and only async-signal-safe calls
+    // until the program runs.
+    void startLimited(
+        const std::string& path, std::vector<char*>& argv, const std::string& output, const rlimit& limit)
+    {
+        pid_ = fork();
+        if (pid_ != 0)
+            return;
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            _exit(127);
+        execve(path.c_str(), argv.data(), environ);
+        _exit(127);
+    }
+
     pid_t pid_ = -1;
 };
 
@@ -211,12 +236,13 @@ protected:
     // program may take it before the router binds it; the router then ends
     // at once and starts again on another port (port_ and the configuration
     // follow), a few times at most.
-    std::unique_ptr<Child> startRouter(const std::string& log = "router.out")
+    std::unique_ptr<Child> startRouter(
+        const std::string& log = "router.out", std::optional<rlimit> descriptors = std::nullopt)
     {
         constexpr int kAttempts = 5;
         for (int attempt = 1;; ++attempt) {
-            auto router
-                = std::make_unique<Child>("vorlrouter", std::vector<std::string> { config_ }, path(log));
+            auto router = std::make_unique<Child>(
+                "vorlrouter", std::vector<std::string> { config_ }, path(log), descriptors);
             EXPECT_TRUE(router->started());
             std::string out;
             const bool ready = waitUntil([&] {

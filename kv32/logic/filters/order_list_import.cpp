@@ -5,9 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/record_text.h"
+#include "kvcore/app/unsendable_message.h"
 
 namespace {
 
@@ -308,14 +310,27 @@ std::string COrderListDiagnostic::Text() const
     return text;
 }
 
+std::string COrderListImport::FileErrorText() const
+{
+    if (unmappable != 0)
+        return KvUnsendableMessage(unmappable);
+    return fileError != 0 ? Kv32OrderListString(fileError) : std::string();
+}
+
 COrderListImport ImportPrivateOrders(
     std::string_view text, OrderListForm form, const COrderListReport& report)
 {
     COrderListImport result;
+    const fw::UserText decoded = fw::userTextToCp1250(text);
+    if (!decoded.ok()) {
+        result.unmappable = decoded.unmappable;
+        result.stopped = true;
+        return result;
+    }
     if (form == OrderListForm::Tagged)
-        CTaggedImporter(result, report).Read(text);
+        CTaggedImporter(result, report).Read(decoded.text);
     else
-        CTextImporter(result, report).Read(text);
+        CTextImporter(result, report).Read(decoded.text);
     return result;
 }
 

@@ -85,12 +85,19 @@ struct COrderListImport {
     // IDS_ODL_OPEN_FILE_ERROR or IDS_ODL_READ_ERROR when the file itself
     // could not be read; 0 otherwise.
     uint32_t fileError = 0;
+    // A file saved as UTF-8 with a character that Windows-1250 cannot carry
+    // is not read at all: the first such character; 0 otherwise.
+    char32_t unmappable = 0;
+    // What the user is told of a file that was not read; empty when it was.
+    std::string FileErrorText() const;
     // The rest of the file was not read: a question was answered no, or the
     // header of the text form does not name its columns.
     bool stopped = false;
 };
 
-// The file's text in the given form (lines end in CRLF or LF).
+// The file's text in the given form (lines end in CRLF or LF), as another
+// program may have saved it: UTF-8 with or without a byte-order mark, or
+// Windows-1250.
 COrderListImport ImportPrivateOrders(
     std::string_view text, OrderListForm form, const COrderListReport& report = {});
 // The file, in the form of its name; faults shown as message boxes unless a

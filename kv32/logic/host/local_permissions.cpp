@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/profile.h"
 #include "kv32/logic/res/table_strings.h"
@@ -80,15 +81,12 @@ void TellAboutFile(std::uint32_t textId, const std::string& path, const std::str
     KvMessageBox(text, fw::MB_ICONEXCLAMATION);
 }
 
-// An editor that saves UTF-8 may put a byte-order mark first; the file is read past it.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 } // namespace
 
 bool KvIsLocalPermissionText(std::string_view text)
 {
-    if (text.starts_with(kUtf8Mark))
-        text.remove_prefix(kUtf8Mark.size());
+    // An editor that saves UTF-8 may put a byte-order mark first; the file is read past it.
+    text = fw::withoutUtf8Mark(text);
     bool inSection = false;
     bool sectionSeen = false;
     while (!text.empty()) {

@@ -86,7 +86,8 @@ int KvSendForRows(const std::vector<unsigned>& selection, const KvRowAction& act
         return 0;
     // The question comes first, with or without rows: a user who picked none
     // is asked as one who picked some, and then nothing goes out.
-    if (action.confirm && AreYouShure(action.confirmTextId) == fw::IDNO)
+    // Only Yes goes on: No, Escape, the box's close and the session's end leave things as they are.
+    if (action.confirm && AreYouShure(action.confirmTextId) != fw::IDYES)
         return 0;
     if (rows.empty())
         return 0;

@@ -229,7 +229,7 @@ constexpr ControlDef kPrivateOrder[] = {
     { IDC_FLT_BOARDS, ControlKind::ListBox, 2, 1, nullptr, nullptr, 1, 1, kMulti, kListWidth },
     { S, ControlKind::Label, 1, 2, "&Securities:", "É&rtékpapírok:" },
     { IDC_FLT_SECURITIES, ControlKind::ListBox, 2, 2, nullptr, nullptr, 1, 1, kMulti, kListWidth },
-    { S, ControlKind::Label, 1, 3, "Tra&ding Accounts:", "Kereskedési s&zámlák:" },
+    { S, ControlKind::Label, 1, 3, "T&rading Accounts:", "Kereskedési s&zámlák:" },
     { IDC_FLT_ACCOUNTS, ControlKind::ListBox, 2, 3, nullptr, nullptr, 1, 1, kMulti, kListWidth },
     { IDC_FLT_ALL_WAI, ControlKind::CheckBox, 3, 0, "All", "Mind" },
     { IDC_FLT_ALL_BOARDS, ControlKind::CheckBox, 3, 1, "All", "Mind" },

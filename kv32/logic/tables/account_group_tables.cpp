@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/res/table_strings.h"
 #include "kv32/logic/tables/record_text.h"
 #include "kv32/logic/tables/trader_table.h"
 #include "kvcore/app/app_core_base.h"
@@ -16,7 +16,7 @@ template <class TRecord> int CCodeTableBase<TRecord>::RunRequest(const std::stri
     fLastRec = 0;
     const std::string firm = OwnFirmCode();
     if (firm.empty())
-        KvMessageBox(Kv32TableString(IDS_NO_USER_FIRM), fw::MB_ICONEXCLAMATION);
+        KvMessageBox(Kv32TableString(IDS_NO_USER_FIRM), fw::MB_ICONSTOP);
     // The key's builder may outlive this call (a cut snapshot keeps it for the poll that asks
     // for the rest): it holds copies, never the caller's locals.
     const std::optional<std::string> groupCode

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "fw/core/codepage.h"
 #include "fw/core/strings.h"
 #include "kv32/logic/host/user_files.h"
 #include "kv32/logic/res/table_strings.h"
@@ -135,7 +136,11 @@ std::optional<std::string> CBoardTable::EnglishBoardName(std::string_view code)
             m_bNamesCut = bytes.size() > kNamesFileBytes;
             if (m_bNamesCut)
                 bytes.resize(kNamesFileBytes);
-            m_names = std::move(bytes);
+            // Written with another program: read past a byte-order mark, and UTF-8 names become
+            // the program's Windows-1250 when every letter has a form there; otherwise the bytes
+            // stand as they are.
+            fw::UserText decoded = fw::userTextToCp1250(bytes, m_bNamesCut);
+            m_names = decoded.ok() ? std::move(decoded.text) : std::string(fw::withoutUtf8Mark(bytes));
         }
     }
 

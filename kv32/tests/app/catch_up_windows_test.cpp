@@ -41,6 +41,8 @@
 namespace {
 
 constexpr const char* kUser = "SUP1";
+// The request that logs the user off at the host.
+constexpr int kLogoffRequest = 130;
 
 class CatchUpWindows : public ::testing::Test {
 protected:
@@ -164,6 +166,12 @@ TEST_F(CatchUpWindows, ALogoffWhileCatchingUpLeavesNothingHeldForTheNextSession)
     ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*frame, "Log off"));
     ASSERT_EQ(ps, nullptr);
     EXPECT_TRUE(Windows().empty());
+    // The box with the host's answer to the logoff was up while the day still came in: the
+    // logoff is the last the host heard of the session, no poll went after it.
+    const std::vector<std::vector<kv32test::Msg>> sent = exchange.router->Packets();
+    ASSERT_FALSE(sent.empty());
+    ASSERT_FALSE(sent.back().empty());
+    EXPECT_EQ(sent.back().front().type, kLogoffRequest);
     // The next session, its window opened afresh, catches up to the same day.
     exchange.link = std::make_unique<kv32test::ExchangeLink>(*exchange.router, kUser);
     int logonDialogs = 0;

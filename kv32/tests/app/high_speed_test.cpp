@@ -18,6 +18,7 @@
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/shown_box.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/forms/shell/setup_rules.h"
@@ -51,6 +52,8 @@ protected:
         // Whatever the host shows at logon (a message, an event), the user reads and closes;
         // Bench Setup gets the idle time typed in.
         fw::Dialog::setModalHook([](fw::Dialog& d) {
+            if (fw::isMessageBox(d))
+                return; // boxes are answered by the box hook above, on the box itself
             if (d.templateId() != IDD_BENCH_SETUP) {
                 QTest::keyClick(&d, Qt::Key_Escape);
                 return;
@@ -120,6 +123,8 @@ TEST_F(HighSpeedMode, LeftAlonePollsBackToBackAndAKeyBringsBackTheTimersCadence)
     // A modal dialog switches it off as the key did; closed, the polls go back to back again.
     int dialogPolls = -1;
     fw::Dialog::setModalHook([&](fw::Dialog& d) {
+        if (fw::isMessageBox(d))
+            return;
         const int opened = Polls();
         EXPECT_TRUE(RunUntil([] { return fHighSpeed == 0; }));
         const int off = Polls();

@@ -24,6 +24,7 @@
 #include "fw/ui/mainframe.h"
 #include "fw/ui/printing.h"
 #include "fw/ui/propertysheet.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/text.h"
 #include "kv/build_tree.h"
 #include "kv32/app/doc_templates.h"
@@ -244,6 +245,8 @@ TEST_F(MainMenu, SuspendReferencePriceAndTradingEventOpenTheirDialogs)
 {
     std::vector<uint32_t> shown;
     fw::Dialog::setModalHook([&](fw::Dialog& d) {
+        if (fw::isMessageBox(d))
+            return; // answered by whoever answers the fixture's boxes
         shown.push_back(d.templateId());
         d.onCancel();
     });

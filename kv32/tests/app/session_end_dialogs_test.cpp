@@ -1,7 +1,9 @@
-// The session ends while a list window's modal dialog is open: the desktop ends its session, the
-// link to the host is lost, or the host logs the user off. The dialog closes, the settings are
-// saved, the host is told where the link still holds, and the program goes on, logged off. It
-// used to destroy the windows under the running dialog and abort.
+// The session ends while a list window's modal window is open (a dialog, or with "Confirm
+// Operations" on a question in the program's own box): the desktop ends its session, the link to
+// the host is lost, or the host logs the user off. The window closes (a question with the answer
+// that changes nothing), the settings are saved, the host is told where the link still holds and
+// is sent nothing else, and the program goes on, logged off. It used to destroy the windows under
+// the running dialog and abort.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,10 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "box_answers.h"
 #include "fw/core/menu.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/resources.h"
 #include "fw/ui/app.h"
+#include "fw/ui/shown_box.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/view.h"
 #include "kv32/app/main_menu.h"
@@ -33,6 +38,7 @@
 #include "kvcore/res/app_ids.h"
 #include "kvcore/res/grid_ids.h"
 #include "kvcore/router/cvorl.h"
+#include "list_window_walk.h"
 #include "support/exchange_app.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -45,69 +51,44 @@ namespace fs = std::filesystem;
 constexpr const char* kUser = "BRK1T1";
 constexpr int kLogoffTransaction = 130;
 
-// What a modal window is: its template for the program's dialogs, else its class.
-std::string DialogKey(const QDialog& dialog)
-{
-    if (const auto* own = qobject_cast<const fw::Dialog*>(&dialog))
-        return "dialog " + std::to_string(own->templateId());
-    return dialog.metaObject()->className();
-}
-
-void Cancel(QDialog& dialog)
-{
-    if (auto* own = qobject_cast<fw::Dialog*>(&dialog))
-        own->endDialog(fw::IDCANCEL);
-    else
-        dialog.done(QDialog::Rejected);
-}
-
-// At every turn of the event loop while it lives, hands the modal dialog on top, if it is new,
-// to `onDialog`; a popup menu on the way is closed.
-class ModalWatch {
-public:
-    explicit ModalWatch(std::function<void(QDialog&)> onDialog)
-        : m_onDialog(std::move(onDialog))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
-        m_timer.start();
-    }
-    const QPointer<QDialog>& Seen() const { return m_seen; }
-
-private:
-    void Look()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->close();
-            return;
-        }
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog == m_seen || !dialog->isVisible())
-            return;
-        m_seen = dialog;
-        m_onDialog(*dialog);
-    }
-
-    std::function<void(QDialog&)> m_onDialog;
-    QPointer<QDialog> m_seen;
-    QTimer m_timer;
-};
-
-// A list window's command that opens a modal dialog.
+// A list window's command that opens a modal window, and what it sends when that is cancelled.
 struct Opener {
     std::uint32_t window = 0; // the table id
     std::uint32_t command = 0;
-    std::string dialog; // DialogKey
+    std::string dialog; // ModalKey
+    std::vector<int> sent; // the transactions' types
 };
 
-void AddMenuItems(const fw::Menu& menu, std::vector<std::uint32_t>& ids)
+// Request types from here on are the host's transactions; below are the requests for data.
+constexpr int kFirstTransaction = 128;
+
+std::vector<int> TransactionTypes(const std::vector<kv32test::Msg>& requests)
 {
-    for (const fw::Menu& item : menu.items()) {
-        if (item.isPopup())
-            AddMenuItems(item, ids);
-        else if (!item.isSeparator() && item.id() != 0)
-            ids.push_back(item.id());
+    std::vector<int> types;
+    for (const kv32test::Msg& m : requests)
+        if (m.type >= kFirstTransaction)
+            types.push_back(m.type);
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
+std::string Types(const std::vector<int>& types)
+{
+    std::string out;
+    for (const int t : types)
+        out += (out.empty() ? "" : " ") + std::to_string(t);
+    return out.empty() ? "nothing" : out;
+}
+
+// A window's key; a box is told by its text's first line (the rest may name what the window
+// shows), since all boxes share one template.
+std::string ModalKey(const QDialog& dialog)
+{
+    if (const auto* box = qobject_cast<const CMessageBoxDlg*>(&dialog)) {
+        const std::string text = kv32test::BoxText(*box);
+        return "box \"" + text.substr(0, text.find('\n')) + "\"";
     }
+    return kv32test::DialogKey(dialog);
 }
 
 enum class Road { DesktopEnds, LinkLost, HostLogsOff };
@@ -124,56 +105,40 @@ const char* NameOf(Road road)
 
 class SessionEndUnderDialogs : public ::testing::Test {
 protected:
-    void SetUp() override { inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n"); }
-    void TearDown() override { exchange.End(); }
+    void SetUp() override
+    {
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The test stands in front of the boxes itself, and answers each by its keys.
+        fw::setShownBoxHook({});
+    }
+    void TearDown() override { EndProgram(); }
 
-    // The program started and logged on as the user does; every box answered "No" or Cancel.
+    // The program started and logged on as the user does, "Confirm Operations" turned on from the
+    // menu; from then on every box is the program's own, on the screen.
     void LogOn()
     {
         boxes.clear();
-        fw::setMessageBoxHook([this](const std::string& text, uint32_t) {
+        fw::setMessageBoxHook([this](const std::string& text, uint32_t type) {
             boxes.push_back(text);
-            return fw::IDCANCEL;
+            return fw::unattendedAnswer(type);
         });
         ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
         ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Log on..."));
         ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+        for (int i = 0; i < 2 && ps->m_bConfirm == 0; ++i)
+            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Confirm Operations"));
+        ASSERT_NE(ps->m_bConfirm, 0);
+        fw::setMessageBoxHook({});
     }
 
-    // The list window's view, opened when it is not open.
-    fw::View* WindowView(std::uint32_t table)
+    // The program ended; a box its logoff brings is answered unseen.
+    void EndProgram()
     {
-        CTDoc* doc = exchange.app->GetFirstDoc(table);
-        if (doc == nullptr)
-            doc = exchange.app->OpenTable(table, true, true, nullptr);
-        return doc == nullptr ? nullptr : dynamic_cast<fw::View*>(doc->firstView());
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        exchange.End();
     }
 
-    // The commands the list window itself handles (its view, document and frame), offered on its
-    // context menus and on the main menu.
-    std::vector<std::uint32_t> WindowCommands(fw::View& view, std::uint32_t table)
-    {
-        std::vector<std::uint32_t> offered;
-        for (const std::uint32_t menu : { table, std::uint32_t(IDM_GRID_POPUP), std::uint32_t(IDM_COLUMN_POPUP),
-                 std::uint32_t(IDR_KV_LOGGED_ON) })
-            if (const fw::MenuTemplate* tmpl = fw::findMenu(menu))
-                AddMenuItems(fw::buildMenu(*tmpl, fw::Language::English), offered);
-        std::set<std::uint32_t> seen;
-        std::vector<std::uint32_t> own;
-        for (const std::uint32_t id : offered) {
-            if (!seen.insert(id).second)
-                continue;
-            for (fw::CmdTarget* target : view.route()) {
-                if (target == exchange.frame || target == exchange.app.get())
-                    continue;
-                if (target->commands().findCommand(id) != nullptr) {
-                    own.push_back(id);
-                    break;
-                }
-            }
-        }
-        return own;
-    }
+    fw::View* WindowView(std::uint32_t table) { return kv32test::ListWindowView(*exchange.app, table); }
 
     // Every modal dialog the list windows open, each with the first window and command that
     // opens it: every command of every list window is run, and what it opens is cancelled.
@@ -185,7 +150,8 @@ protected:
             fw::View* view = WindowView(row.id);
             if (view == nullptr)
                 continue;
-            const std::vector<std::uint32_t> commands = WindowCommands(*view, row.id);
+            const std::vector<std::uint32_t> commands
+                = kv32test::ListWindowCommands(*view, row.id, exchange.frame, exchange.app.get());
             QPointer<fw::View> open(view);
             for (const std::uint32_t command : commands) {
                 // Opening a window for each command costs most of the test's time under the
@@ -197,16 +163,18 @@ protected:
                 if (view == nullptr || ps == nullptr)
                     break;
                 std::string opened;
+                exchange.router->ClearRecord();
                 {
-                    ModalWatch watch([&](QDialog& dialog) {
+                    kv32test::ModalWatch watch([&](QDialog& dialog) {
                         if (opened.empty())
-                            opened = DialogKey(dialog);
-                        Cancel(dialog);
+                            opened = ModalKey(dialog);
+                        kv32test::Dismiss(dialog);
                     });
                     fw::App::runCommandIfEnabled(view, command);
                 }
                 if (!opened.empty() && found.insert(opened).second)
-                    openers.push_back({ row.id, command, opened });
+                    openers.push_back(
+                        { row.id, command, opened, TransactionTypes(exchange.router->Requests()) });
             }
             exchange.app->CloseAllDocuments();
         }
@@ -242,7 +210,7 @@ TEST_F(SessionEndUnderDialogs, EveryRoadClosesEveryListWindowDialogSavesAndGoesO
 {
     ASSERT_NO_FATAL_FAILURE(LogOn());
     const std::vector<Opener> openers = FindOpeners();
-    exchange.End();
+    EndProgram();
     std::set<std::string> dialogs;
     for (const Opener& opener : openers)
         dialogs.insert(opener.dialog);
@@ -267,19 +235,35 @@ TEST_F(SessionEndUnderDialogs, EveryRoadClosesEveryListWindowDialogSavesAndGoesO
             CMainFrame* frame = exchange.frame;
             std::string opened;
             {
-                ModalWatch watch([&](QDialog& dialog) {
-                    opened = DialogKey(dialog);
+                kv32test::ModalWatch watch([&](QDialog& dialog) {
+                    if (!opened.empty()) {
+                        // What the end brings ("You have been logged out.", the host's word on
+                        // the logoff) is read and let go.
+                        kv32test::Dismiss(dialog);
+                        return;
+                    }
+                    opened = ModalKey(dialog);
                     EndSessionBy(road);
                     // The poll that finds the lost link or the host's word: the user's "Refresh",
                     // as the timer or the high-speed mode runs it.
                     fw::App::instance()->postCommand(frame, ID_KV_REFRESH);
+                    // Where the link or the host ended the session a box stays for the user to
+                    // read; the user then answers it as one who wants nothing done.
+                    auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                    if (box != nullptr && road != Road::DesktopEnds) {
+                        QPointer<CMessageBoxDlg> open(box);
+                        QTimer::singleShot(0, box, [open] {
+                            if (open != nullptr && open->isVisible())
+                                kv32test::AnswerSafely(*open);
+                        });
+                    }
                 });
                 fw::App::runCommandIfEnabled(view, opener.command);
                 // A command that opens its dialog only once the window holds rows the session
                 // has not loaded yet leaves nothing to end under.
                 if (opened.empty()) {
                     notReopened.insert(opener.dialog);
-                    exchange.End();
+                    EndProgram();
                     continue;
                 }
                 EXPECT_EQ(opened, opener.dialog);
@@ -295,11 +279,15 @@ TEST_F(SessionEndUnderDialogs, EveryRoadClosesEveryListWindowDialogSavesAndGoesO
             EXPECT_EQ(fw::App::instance()->modalDepth(), 0);
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             EXPECT_TRUE(fs::exists(settings)) << "the settings were saved";
-            int logoffs = 0;
-            for (const kv32test::Msg& request : exchange.router->Requests())
-                logoffs += request.type == kLogoffTransaction ? 1 : 0;
-            EXPECT_EQ(logoffs, road == Road::LinkLost ? 0 : 1) << "the host is told, where the link holds";
-            exchange.End();
+            // Every transaction sent: what the command sends when its window is cancelled, and the
+            // logoff where the link holds; a question the end closed is not taken as Yes.
+            std::vector<int> expected = opener.sent;
+            if (road != Road::LinkLost)
+                expected.push_back(kLogoffTransaction);
+            std::sort(expected.begin(), expected.end());
+            const std::vector<int> sent = TransactionTypes(exchange.router->Requests());
+            EXPECT_EQ(sent, expected) << "sent " << Types(sent) << ", not " << Types(expected);
+            EndProgram();
         }
     }
     for (const std::string& known : { std::string("fw::PrintPreview"), "dialog " + std::to_string(IDD_WINDOW_TITLE),

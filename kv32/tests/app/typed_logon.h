@@ -13,10 +13,12 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "fw/test/box_keys.h"
 #include "fw/ui/dialog.h"
 #include "kv32/app/main_frame.h"
 #include "kvcore/res/app_ids.h"
@@ -112,6 +114,36 @@ inline void ChooseFromMenu(CMainFrame& frame, const QString& text)
     FAIL() << "no menu item " << text.toStdString();
 }
 
+// The main menu's item (in a submenu or not) that gives the command `id`; each menu is opened on
+// the way, as the user does, so the item shows whether it is enabled.
+inline QAction* FindMenuCommand(QMenu& menu, std::uint32_t id)
+{
+    Q_EMIT menu.aboutToShow();
+    for (QAction* item : menu.actions()) {
+        if (item->menu() == nullptr && !item->isSeparator() && item->data().toUInt() == id)
+            return item;
+        if (QMenu* sub = item->menu())
+            if (QAction* found = FindMenuCommand(*sub, id))
+                return found;
+    }
+    return nullptr;
+}
+
+// Picks the main menu's item of the command `id`, in whatever language the menu speaks.
+inline void ChooseFromMenuById(CMainFrame& frame, std::uint32_t id)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        QAction* item = menu == nullptr ? nullptr : FindMenuCommand(*menu, id);
+        if (item == nullptr)
+            continue;
+        ASSERT_TRUE(item->isEnabled()) << "command " << id;
+        item->trigger();
+        return;
+    }
+    FAIL() << "no menu item of command " << id;
+}
+
 // Picks the item `text` of the main menu's submenu `submenu` (in a submenu or not), where an
 // item of the same text stands under another submenu too ("Save > Workspace...").
 inline void ChooseFromSubmenu(CMainFrame& frame, const QString& submenu, const QString& text)
@@ -131,23 +163,36 @@ inline void ChooseFromSubmenu(CMainFrame& frame, const QString& submenu, const Q
 }
 
 // Chooses Log on... from the menu and types the user and the password ("Pass-" and the user)
-// into the logon dialog, counting the logon dialogs shown; any other dialog is cancelled.
+// into the logon dialog once it is the active window, counting the logon dialogs shown; any
+// other dialog is cancelled. A logon dialog that never becomes active, or that the typed logon
+// does not end, is a failure and is cancelled: the test goes on instead of waiting for ever.
 inline void LogOnFromTheMenu(CMainFrame& frame, const char* user, int& logonDialogs)
 {
-    fw::Dialog::setModalHook([&](fw::Dialog& d) {
+    fw::Dialog::setModalHook([&logonDialogs, user = std::string(user)](fw::Dialog& d) {
         if (d.templateId() != IDD_LOGON) {
             d.userClick(fw::kIdCancel);
             return;
         }
         ++logonDialogs;
-        auto* name = d.itemAs<QLineEdit>(IDC_LOGON_USER);
-        auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, user);
-        password->setFocus();
-        QTest::keyClicks(password, QString("Pass-") + user);
-        QTest::keyClick(password, Qt::Key_Return);
+        fw::test::whenBoxActive(d, [&d, user] {
+            if (!d.isActiveWindow()) {
+                ADD_FAILURE() << "the logon dialog never became the active window";
+                d.endDialog(fw::IDCANCEL);
+                return;
+            }
+            auto* name = d.itemAs<QLineEdit>(IDC_LOGON_USER);
+            auto* password = d.itemAs<QLineEdit>(IDC_LOGON_PASSWORD);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QString::fromStdString(user));
+            password->setFocus();
+            QTest::keyClicks(password, QString::fromStdString("Pass-" + user));
+            QTest::keyClick(password, Qt::Key_Return);
+            if (d.isVisible()) {
+                ADD_FAILURE() << "the logon of " << user << " left the logon dialog open";
+                d.endDialog(fw::IDCANCEL);
+            }
+        });
     });
     ChooseFromMenu(frame, "Log on...");
     fw::Dialog::setModalHook({});

@@ -54,7 +54,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "paste", 2, 2,
             "paste CONTROL-ID TEXT : puts the text on the clipboard and pastes it over the control's whole "
             "text with Ctrl+A, Ctrl+V" },
-        { "answer", 1, 1, "answer ok|cancel|yes|no : the answer of the next message box" },
+        { "answer", 1, 1,
+            "answer ok|cancel|yes|no|close : the answer of the next message box, pressed by its key (or "
+            "its window closed)" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
         { "colour", 1, 1,
             "colour RRGGBB|cancel : the answer of the next colour dialog (hexadecimal red, green, blue)" },
@@ -63,6 +65,8 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "expect-box", 1, 1, "expect-box TEXT : a message box containing TEXT (A|B either) was shown" },
         { "expect-sent", 1, 3,
             "expect-sent TYPE [OFFSET TEXT] : a record of TYPE was sent (with TEXT at OFFSET)" },
+        { "expect-unsent", 1, 1,
+            "expect-unsent TYPE : no record of TYPE was sent since the last expect-sent" },
         { "expect-reply", 1, 2, "expect-reply TEXT [TYPE] : a record containing TEXT came from the host" },
         { "expect-row", 1, 10,
             "expect-row TEXT... : the window in front shows a row with these cell texts (TEXT* a beginning, "

@@ -52,6 +52,8 @@ std::optional<int> BoxAnswer(const std::string& word)
         return fw::IDYES;
     if (word == "no")
         return fw::IDNO;
+    if (word == "close")
+        return fw::test::kCloseBox;
     return std::nullopt;
 }
 
@@ -76,11 +78,13 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
     fw::setMessageBoxHook(
         [this](const std::string& text, uint32_t type) { return OnMessageBox(text, type); });
     // Every box comes up as the user meets it; the scenario's answer is pressed on it by its keys.
+    // Boxes take the queued answers in the order they come up (a host's notice may come up over
+    // a question before the question had the activation), each pressed once its box is active.
     fw::setShownBoxHook([this](QDialog& shown, const std::string& text, uint32_t type) {
-        fw::test::whenBoxActive(shown, [this, box = QPointer<QDialog>(&shown), text, type] {
+        const int answer = OnMessageBox(text, type);
+        fw::test::whenBoxActive(shown, [this, box = QPointer<QDialog>(&shown), text, type, answer] {
             if (box.isNull())
                 return;
-            const int answer = OnMessageBox(text, type);
             if (!fw::test::pressBoxAnswer(*box, answer))
                 BoxFault("the box offers no answer " + std::to_string(answer) + ": " + Utf8(text));
             if (!box.isNull() && box->isVisible()) {
@@ -246,6 +250,20 @@ void CScenarioPlayer::OnDialog(fw::Dialog& dialog)
         return;
     }
     const std::vector<ScenarioStep>& steps = *m_steps;
+    // A box that came up before this dialog is checked first: the host's next pop-up may come
+    // while the box still waits for its answer, as it does for a person.
+    const auto shownSinceCheck = [this](const std::string& text) {
+        for (size_t i = m_boxesSeen; i < m_boxes.size(); ++i)
+            if (ContainsEither(m_boxes[i].text, text))
+                return true;
+        return false;
+    };
+    while (m_next < steps.size() && steps[m_next].kind == "expect-box" && shownSinceCheck(steps[m_next].args[0])) {
+        const ScenarioStep& step = steps[m_next++];
+        std::fprintf(
+            stderr, "scenario: [%lld ms] %s: %s\n", SinceStart(), step.Where().c_str(), step.Text().c_str());
+        RunStep(step);
+    }
     const ScenarioStep& expected = steps[m_next < steps.size() ? m_next : steps.size() - 1];
     const bool wanted = m_next < steps.size() && expected.kind == "dialog" && expected.args[0] == id;
     if (const auto allowed = m_allowed.find(dialog.templateId()); !wanted && allowed != m_allowed.end()) {
@@ -406,7 +424,7 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
     else if (kind == "answer") {
         const auto answer = BoxAnswer(step.args[0]);
         if (!answer)
-            return Fail(step, "an answer is ok, cancel, yes or no");
+            return Fail(step, "an answer is ok, cancel, yes, no or close");
         m_answers.push_back(*answer);
     } else if (kind == "file")
         m_files.push_back(step.args[0] == "cancel" ? std::string() : step.args[0]);
@@ -443,6 +461,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         m_boxesSeen = found + 1;
     } else if (kind == "expect-sent")
         ExpectSent(step);
+    else if (kind == "expect-unsent")
+        ExpectUnsent(step);
     else if (kind == "expect-reply")
         ExpectReply(step);
     else if (kind == "expect-row")

@@ -71,6 +71,7 @@ private:
     void Press(const ScenarioStep& step, fw::Dialog& dialog);
     void ExpectItem(const ScenarioStep& step, fw::Dialog& dialog);
     void ExpectSent(const ScenarioStep& step);
+    void ExpectUnsent(const ScenarioStep& step);
     void ExpectReply(const ScenarioStep& step);
     void ExpectRow(const ScenarioStep& step);
     void ExpectInFile(const ScenarioStep& step);

@@ -52,6 +52,18 @@ void CScenarioPlayer::ExpectSent(const ScenarioStep& step)
     m_sentSeen = found + 1;
 }
 
+void CScenarioPlayer::ExpectUnsent(const ScenarioStep& step)
+{
+    const auto type = Id(step, 0);
+    if (!type)
+        return;
+    // What the steps before sent has gone out by now: a send is part of the step that made it.
+    const auto& sent = CRouterRecorder::Sent();
+    for (size_t i = m_sentSeen; i < sent.size(); ++i)
+        if (sent[i].type == static_cast<int>(*type))
+            return Fail(step, "a record " + step.args[0] + " was sent: \"" + Printable(sent[i].bytes) + "\"");
+}
+
 void CScenarioPlayer::ExpectReply(const ScenarioStep& step)
 {
     const fw::ToCp1250Result text = fw::utf8ToCp1250(step.args[0]);

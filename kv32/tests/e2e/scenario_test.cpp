@@ -439,6 +439,8 @@ const std::vector<const char*> kSupervisorDayPictures
 const std::vector<const char*> kTraderDayPictures = { "e2e-trader-securities", "e2e-trader-order-book",
     "e2e-trader-private-order-book", "e2e-trader-columns", "e2e-trader-workspace", "e2e-trader-password" };
 
+const std::vector<const char*> kSuspendReasonTypedCovered
+    = { "command 32880 run", "dialog 242 shown" };
 const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17", "table 28", "table 29",
     "table 33", "table 39", "table 29 command 35988", "table 33 command 35988", "table 39 command 35988", "command 32874 run",
     "command 32871 run", "command 33096 run", "command 36001 run", "dialog 242 button 1", "dialog 1541 button 1",
@@ -506,6 +508,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "news_item", "hu", kNewsItemCovered, kNewsItemPictures },
         ScenarioCase { "order_counting", "en", kOrderCountingCovered, kOrderCountingPictures },
         ScenarioCase { "order_counting", "hu", kOrderCountingCovered, kOrderCountingPictures },
+        ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },
+        ScenarioCase { "suspend_reason_typed", "hu", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "supervisor", "en", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
         ScenarioCase { "supervisor", "hu", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
         ScenarioCase { "market_maker", "en", kMarketMakerCovered, { "e2e-market-maker", "e2e-tick-down" } },

@@ -17,6 +17,7 @@
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
+#include "fw/test/box_keys.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
@@ -41,9 +42,10 @@ class AppWindowsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fw::setMessageBoxHook([this](const std::string& text, uint32_t) {
+        // Every box is answered by its button that goes ahead: Yes to a question, OK to a notice.
+        fw::setMessageBoxHook([this](const std::string& text, uint32_t type) {
             boxes.push_back(fw::cp1250ToUtf8(text));
-            return fw::IDYES;
+            return fw::test::affirmativeAnswer(type);
         });
         dir.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
         app = std::make_unique<CKvApp>();

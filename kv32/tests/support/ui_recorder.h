@@ -35,7 +35,7 @@ public:
     bool HasSession() const override { return session; }
     bool IsMainWindowEnabled() const override { return windowEnabled; }
 
-    // The answer every message box gives.
+    // The answer every question gives (a notice, with OK alone, is answered OK).
     int boxAnswer = 1;
     bool session = true;
     bool windowEnabled = true;

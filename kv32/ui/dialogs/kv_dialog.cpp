@@ -1,5 +1,6 @@
 #include "kv32/ui/dialogs/kv_dialog.h"
 
+#include "kv32/logic/res/local_texts.h"
 #include "kvcore/ui/sendable_text.h"
 
 CKvDialog::CKvDialog(uint32_t templateId, QWidget* parent)
@@ -11,7 +12,8 @@ CKvDialog::~CKvDialog() = default;
 
 bool CKvDialog::SendableFields()
 {
-    return KvSendableFields(*this);
+    return KvSendableFields(*this, Kv32LocalTextIds(templateId()))
+        && KvKeepableFields(*this, Kv32FileKeptTextIds(templateId()));
 }
 
 void CKvDialog::onNotify(uint32_t id, fw::Notify code)

@@ -17,10 +17,12 @@ public:
     explicit CKvDialog(uint32_t templateId, QWidget* parent = nullptr);
     ~CKvDialog() override;
 
-    // Every typed text field of the template that is shown and open to typing holds only
-    // characters the host's code page carries; otherwise false, the user told which character
-    // of which field (the first) cannot be sent, and that field given the focus. OK and Enter
-    // ask this before the dialog's own OK runs; a button that sends otherwise asks it first.
+    // Every typed text field of the template that is shown and open to typing and goes to the
+    // host (kv32/logic/res/local_texts.h) holds only characters the host's code page carries;
+    // otherwise false, the user told which character of which field (the first) cannot be sent,
+    // and that field given the focus. A text kept in a Windows-1250 file of the user's instead is
+    // refused the same way, as a character that cannot be kept. OK and Enter ask this before the dialog's own OK runs; a
+    // button that sends otherwise asks it first.
     bool SendableFields();
 
     void onNotify(uint32_t id, fw::Notify code) override;

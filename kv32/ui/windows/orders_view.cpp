@@ -176,14 +176,14 @@ void COrdersView::OnApprove()
 
 void COrdersView::OnWithdrawToday()
 {
-    if (AreYouShure(IDS_WITHDRAW_TODAY_CONFIRM) == fw::IDNO)
+    if (AreYouShure(IDS_WITHDRAW_TODAY_CONFIRM) != fw::IDYES)
         return;
     SendText(138, BuildWithdrawTodayText());
 }
 
 void COrdersView::OnWithdrawAll()
 {
-    if (AreYouShure(IDS_WITHDRAW_ALL_CONFIRM) == fw::IDNO)
+    if (AreYouShure(IDS_WITHDRAW_ALL_CONFIRM) != fw::IDYES)
         return;
     KvFieldWriter user;
     AppendUserField(user);

@@ -5,16 +5,16 @@
 #include "fw/core/msgbox.h"
 #include "fw/ui/app.h"
 #include "fw/ui/mainframe.h"
-#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
-#include "kv32/ui/dialogs/shell/wai_dlg.h"
 #include "kv32/logic/filters/order_list.h"
 #include "kv32/logic/filters/order_list_import.h"
 #include "kv32/logic/lists/order_copies.h"
 #include "kv32/logic/lists/private_orders_list.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "kv32/logic/res/order_list_strings.h"
-#include "kvcore/app/message_box.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/ui/dialogs/shell/wai_dlg.h"
 #include "kvcore/app/logon.h"
+#include "kvcore/app/message_box.h"
 #include "kvcore/res/grid_ids.h"
 
 CPrivateOrderView::CPrivateOrderView(QWidget* parent)
@@ -112,8 +112,8 @@ void CPrivateOrderView::OnImport()
         return;
     KvWaitCursor wait;
     COrderListImport imported = ImportPrivateOrdersFile(path);
-    if (imported.fileError != 0)
-        KvMessageBox(Kv32OrderListString(imported.fileError), fw::MB_ICONHAND);
+    if (const std::string error = imported.FileErrorText(); !error.empty())
+        KvMessageBox(error, fw::MB_ICONHAND);
     AppendImportedOrders(*doc, imported.orders);
 }
 

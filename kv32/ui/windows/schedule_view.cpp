@@ -33,7 +33,7 @@ void CTimesView::OnRemove()
     const ScheduleRec* event = doc != nullptr ? doc->GetRowRecord(doc->GetCurrentIndex()) : nullptr;
     if (event == nullptr)
         return;
-    if (AreYouShure(0u) == fw::IDNO)
+    if (AreYouShure(0u) != fw::IDYES)
         return;
     std::string record = BuildScheduleRemoveRecord(KvRequestUser(), *event);
     if (record.empty()) {

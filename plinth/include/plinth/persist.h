@@ -3,8 +3,12 @@
 // some process condemns and closes it. It runs as the program plinth_o, started
 // on the first named Create; PLINTH_NAMESPACE gives each namespace its own server.
 // It serves every user of the machine and holds only so many objects for each
-// (a quarter of the descriptors it may open, 8192 at most; an object already
-// held counts once): past that, the Create functions fail with errno EDQUOT.
+// (an object already held counts once): a user alone may take all the
+// server's descriptors but those it keeps for its connections and a share kept
+// for another user; each user is sure of that share (a quarter of the
+// descriptors beside the connections); nobody gets more than 8192. Past that,
+// the Create functions fail with errno EDQUOT and SysPersistHoldRefusal tells
+// the bound.
 #include <stdint.h>
 
 #include "plinth/export.h"
@@ -26,6 +30,11 @@ PLINTH_API int SysRunPersistServer(void);
 // and mutexes, newest first within each. Fills at most capacity entries and sets
 // *count to the number held. 1 when the server answered, 0 otherwise.
 PLINTH_API int SysQueryPersistServer(PersistHeldObject* objects, int capacity, int* count);
+// After a Create in this thread failed with errno EDQUOT: the most objects the
+// persist server would then hold for the calling user, and how many
+// descriptors the server may open. 1 when this thread's last hold was refused
+// for that reason (the outputs are then set), 0 otherwise.
+PLINTH_API int SysPersistHoldRefusal(int* most_for_user, int* server_descriptors);
 // Asks the server to let go of everything it holds and exit; returns once it no
 // longer accepts requests. 1 when it stopped, 0 when none runs, -1 with errno
 // EPERM when the server belongs to another user (only its own user and root

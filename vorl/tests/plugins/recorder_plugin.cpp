@@ -48,8 +48,13 @@ int onGetMsg(void* ctx, PluginMsgRecord* m) {
 int onSendToNet(void* ctx, PluginPktRecord* p) {
   return record(ctx, "OnSendToNet", " " + std::to_string(p->length) + " " + std::to_string(p->resend));
 }
-int onRecvFromNet(void* ctx, PluginPktRecord*) { return record(ctx, "OnRecvFromNet"); }
-int onRecvTimeout(void* ctx, PluginTimeoutRecord*) { return record(ctx, "OnRecvTimeout"); }
+// The caller's wait as the plug-ins are told it, in seconds.
+int onRecvFromNet(void* ctx, PluginPktRecord* p) {
+  return record(ctx, "OnRecvFromNet", " wait " + std::to_string(p->recvTimeout));
+}
+int onRecvTimeout(void* ctx, PluginTimeoutRecord* t) {
+  return record(ctx, "OnRecvTimeout", " wait " + std::to_string(t->timeout));
+}
 int onRecvPluginPkt(void* ctx, PluginPluginPktRecord* r) {
   auto* self = static_cast<Instance*>(ctx);
   std::string detail = " round " + std::to_string(r->round);

@@ -8,10 +8,10 @@
 
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
-#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/forms/messages/message_send_form.h"
 #include "kv32/logic/host/msgtypes.h"
 #include "kv32/logic/host/request_fields.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/router/kv_trace.h"
@@ -49,8 +49,9 @@ public:
             message->nLength < 0 ? 0 : static_cast<size_t>(message->nLength));
         std::string text;
         if (!DecodeNewsTextReply(bytes, text)) {
-            KvTrace("news text of item " + std::to_string(m_nNewsId) + " dropped: its length does not match the "
-                + std::to_string(bytes.size()) + "-byte message");
+            KvTrace("news text of item " + std::to_string(m_nNewsId)
+                + " dropped: its length does not match the " + std::to_string(bytes.size())
+                + "-byte message");
             return 1;
         }
         const int row = RowOfNewsId(m_nNewsId);
@@ -63,41 +64,11 @@ private:
     int32_t m_nNewsId;
 };
 
-bool ValidUtf8(std::string_view s)
-{
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
-        if (n == 4 || i + n >= s.size())
-            return false;
-        for (size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2)
-                return false;
-        i += n + 1;
-    }
-    return true;
-}
-
-// The first character of valid UTF-8 that has no Windows-1250 byte; 0 when there is none.
-char32_t FirstUnmappable(std::string_view s)
-{
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : 3;
-        char32_t point = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k <= n && i + k < s.size(); ++k)
-            point = (point << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        if (fw::unicodeToCp1250(point) < 0)
-            return point;
-        i += n + 1;
-    }
-    return 0;
-}
-
 std::string SixDigitTime(const CDateTime& t)
 {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", t.GetHour() % 100, t.GetMinute() % 100, t.GetSecond() % 100);
+    std::snprintf(
+        buf, sizeof buf, "%02d%02d%02d", t.GetHour() % 100, t.GetMinute() % 100, t.GetSecond() % 100);
     return buf;
 }
 
@@ -158,7 +129,8 @@ int KvMatchListEntry(const std::vector<std::string>& names, const std::string& n
             return static_cast<int>(i);
     int found = -1;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i].size() >= name.size() && fw::cp1250EqualNoCase(std::string_view(names[i]).substr(0, name.size()), name)) {
+        if (names[i].size() >= name.size()
+            && fw::cp1250EqualNoCase(std::string_view(names[i]).substr(0, name.size()), name)) {
             if (found >= 0)
                 return -1;
             found = static_cast<int>(i);
@@ -172,29 +144,31 @@ NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, ch
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return NewsHeaderResult::CannotOpen;
-    std::vector<std::string> lines;
+    std::string head;
     std::string line;
     for (int i = 0; i < kHeaderLines && std::getline(in, line); ++i) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        // Only the head of a long line is offered; the user sees it before sending.
-        if (line.size() > kHeaderLineChars)
-            line.resize(kHeaderLineChars);
-        lines.push_back(line);
+        head += (i == 0 ? "" : "\n") + line;
     }
+    // The encoding is told from the lines whole, and only then is a long line cut, at a
+    // character: a cut through a UTF-8 character would make the head read as Windows-1250.
+    fw::UserText decoded = fw::userTextToCp1250(head);
+    if (!decoded.ok()) {
+        if (unsendable != nullptr)
+            *unsendable = decoded.unmappable;
+        return NewsHeaderResult::NotSendable;
+    }
+    // Only the head of a long line is offered; the user sees it before sending.
+    const std::string_view lines = decoded.text;
     std::string joined;
-    for (size_t i = 0; i < lines.size(); ++i)
-        joined += (i == 0 ? "" : "\r\n") + lines[i];
-    const bool ascii
-        = std::all_of(joined.begin(), joined.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && ValidUtf8(joined)) {
-        fw::ToCp1250Result converted = fw::utf8ToCp1250(joined);
-        if (!converted.ok()) {
-            if (unsendable != nullptr)
-                *unsendable = FirstUnmappable(joined);
-            return NewsHeaderResult::NotSendable;
-        }
-        joined = std::move(converted.text);
+    for (size_t start = 0;;) {
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        joined += lines.substr(start, std::min(end - start, kHeaderLineChars));
+        if (end == lines.size())
+            break;
+        joined += "\r\n";
+        start = end + 1;
     }
     text = std::move(joined);
     return NewsHeaderResult::Ok;
@@ -253,7 +227,9 @@ CNewsForm::OpenResult CNewsForm::Open(int mode, int row, const CDateTime& now)
     m_nSecurity = KvMatchListEntry(m_securities.names, rec.szSecurity);
     m_bInfoFeed = rec.cFlag1 == 'Y' || rec.cFlag1 == 'y';
     m_bFlash = rec.cFlag2 == 'Y' || rec.cFlag2 == 'y';
-    m_nDisplay = rec.cDisplayMode == 'P' ? kNewsUrgent : rec.cDisplayMode == 'N' ? kNewsNonDisplay : kNewsRegular;
+    m_nDisplay = rec.cDisplayMode == 'P' ? kNewsUrgent
+        : rec.cDisplayMode == 'N'        ? kNewsNonDisplay
+                                         : kNewsRegular;
     if (rec.dateTime.IsValid())
         m_time = rec.dateTime;
     return kOpened;
@@ -291,10 +267,14 @@ std::string CNewsForm::BuildRecord(const std::string& fileName, int& code) const
     AppendUserField(w);
     if (m_nMode == 3)
         AppendPaddedField(w, 8, std::to_string(m_nNewsId), true);
-    AppendPaddedField(w, 4, NewsTypeTable().GetRec(m_types.rows[static_cast<size_t>(m_nType)])->szCode, false);
-    AppendPaddedField(w, 2, LanguageTable().GetRec(m_languages.rows[static_cast<size_t>(m_nLanguage)])->szCode, false);
-    AppendPaddedField(w, 12, ParticipantTable().GetRec(m_issuers.rows[static_cast<size_t>(m_nIssuer)])->szCode, false);
-    AppendPaddedField(w, 12, security != nullptr ? std::string_view(security->szCode + 5, 12) : std::string_view(), false);
+    AppendPaddedField(
+        w, 4, NewsTypeTable().GetRec(m_types.rows[static_cast<size_t>(m_nType)])->szCode, false);
+    AppendPaddedField(
+        w, 2, LanguageTable().GetRec(m_languages.rows[static_cast<size_t>(m_nLanguage)])->szCode, false);
+    AppendPaddedField(
+        w, 12, ParticipantTable().GetRec(m_issuers.rows[static_cast<size_t>(m_nIssuer)])->szCode, false);
+    AppendPaddedField(
+        w, 12, security != nullptr ? std::string_view(security->szCode + 5, 12) : std::string_view(), false);
     AppendPaddedField(w, 6, SixDigitTime(m_time), false);
     AppendPaddedField(w, 40, m_sTitle, false);
     AppendPaddedField(w, 80, fileName, false);

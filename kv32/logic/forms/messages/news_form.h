@@ -32,10 +32,11 @@ int KvFetchNewsText(int row);
 int KvMatchListEntry(const std::vector<std::string>& names, const std::string& name);
 
 // The first lines of a file as news text: at most 7 lines of at most 511
-// characters each, joined with CR LF. A valid UTF-8 file is converted to
-// Windows-1250; any other is taken as Windows-1250. A UTF-8 file with a
-// character that Windows-1250 cannot carry is not taken: that character, the
-// first, is given in `unsendable`.
+// characters each, joined with CR LF. A file another program saved as UTF-8
+// (with or without a byte-order mark) is converted to Windows-1250; any other
+// is taken as Windows-1250. A UTF-8 file with a character that Windows-1250
+// cannot carry is not taken: that character, the first, is given in
+// `unsendable`.
 enum class NewsHeaderResult { Ok, CannotOpen, NotSendable };
 NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, char32_t* unsendable = nullptr);
 

@@ -419,13 +419,18 @@ TEST_F(ListDocs, OneRowSendsAloneAndAFieldThatDoesNotFitSendsNothing)
     EXPECT_EQ(ui.boxes[0].text, KvListWindowString(IDS_LIST_FIELD_REFUSED));
     EXPECT_EQ(fMulti, 0);
 
-    // Asked first: No ends the command.
+    // Asked first: only Yes goes on. No, and the Cancel a box gets when it is closed or the
+    // session ends under it, end the command.
     CSessionCore session;
     session.m_bConfirm = 1;
     ps = &session;
-    ui.boxAnswer = fw::IDNO;
     KvRowAction asked = one;
-    EXPECT_EQ(KvSendForRows({ 0, 1 }, asked, port), 0);
+    for (const int answer : { fw::IDNO, fw::IDCANCEL }) {
+        ui.boxes.clear();
+        ui.boxAnswer = answer;
+        EXPECT_EQ(KvSendForRows({ 0, 1 }, asked, port), 0) << answer;
+        EXPECT_EQ(ui.boxes.size(), 1u) << answer;
+    }
     // With no row selected the question is asked all the same, and nothing goes out
     // whatever the answer.
     for (const int answer : { fw::IDYES, fw::IDNO }) {

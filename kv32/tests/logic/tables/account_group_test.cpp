@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/msgbox.h"
 #include "kv32/logic/tables/account_group_tables.h"
 #include "kv32/logic/tables/record_arrays.h"
 #include "kvcore/router/info_req.h"
@@ -32,7 +33,8 @@ protected:
     AccountGroups()
     {
         TraderTable().Free();
-        Feed(TraderTable(), 18, "00000001" + Pad("TRADER01", 12) + Pad("Anna", 30) + Pad("FIRM1", 12) + std::string(96, ' '));
+        Feed(TraderTable(), 18,
+            "00000001" + Pad("TRADER01", 12) + Pad("Anna", 30) + Pad("FIRM1", 12) + std::string(96, ' '));
     }
     ~AccountGroups() override { TraderTable().Free(); }
     std::vector<std::string> Keys(int code) const { return RequestKeys(router, code); }
@@ -66,7 +68,9 @@ TEST_F(AccountGroups, CountsAreClampedAndOnlyActiveUsersKept)
     ASSERT_EQ(accounts.GetCount(), 1) << "a count above what the message holds is cut to it";
     EXPECT_STREQ(accounts.GetRec(0)->szName, "Account one");
 
-    router.Reply({ { 62, head + "1" + Count(3) + Pad("U1", 12) + "A" + Pad("U2", 12) + "S" + Pad("U3", 12) + "A" }, End() });
+    router.Reply(
+        { { 62, head + "1" + Count(3) + Pad("U1", 12) + "A" + Pad("U2", 12) + "S" + Pad("U3", 12) + "A" },
+            End() });
     CCodeTable62 users;
     users.Request("GRP1");
     ASSERT_EQ(users.GetCount(), 2);
@@ -84,8 +88,8 @@ TEST_F(AccountGroups, CountsAreClampedAndOnlyActiveUsersKept)
 TEST_F(AccountGroups, TheRestOfACutReplyIsAskedForWithTheFirmAndGroupOfTheRequest)
 {
     const std::string head = "00000001" + std::string(24, ' ');
-    router.Reply({ { 61, head + "0" + Count(1) + Pad("ACC1", 12) + Pad("Account one", 30) }, { 61, "00000002" },
-        End() });
+    router.Reply({ { 61, head + "0" + Count(1) + Pad("ACC1", 12) + Pad("Account one", 30) },
+        { 61, "00000002" }, End() });
     CCodeTable61 accounts;
     // The group's text lives in a call that has ended before the poll.
     [&accounts] {
@@ -96,8 +100,9 @@ TEST_F(AccountGroups, TheRestOfACutReplyIsAskedForWithTheFirmAndGroupOfTheReques
     ASSERT_EQ(accounts.GetCount(), 1);
     EXPECT_EQ(ui.boxes.size(), 1u);
     router.ClearRecord();
-    router.Reply({ { 61, "00000002" + std::string(24, ' ') + "1" + Count(1) + Pad("ACC2", 12) + Pad("Two", 30) },
-        End() });
+    router.Reply(
+        { { 61, "00000002" + std::string(24, ' ') + "1" + Count(1) + Pad("ACC2", 12) + Pad("Two", 30) },
+            End() });
     app.CollectAllRequests();
     EXPECT_EQ(Keys(61), std::vector<std::string> { "TRADER01    00000001FIRM1       GRP7        " });
     ASSERT_EQ(accounts.GetCount(), 2);
@@ -113,6 +118,7 @@ TEST_F(AccountGroups, UnknownUserFirmIsReportedAndTheRequestStillSent)
     groups.Request();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Cannot determine firm currently registering user belongs to.");
+    EXPECT_EQ(ui.boxes[0].flags, fw::MB_ICONSTOP) << "as the session's own look-up of the firm shows it";
     EXPECT_EQ(Keys(60), std::vector<std::string> { "TRADER01    00000000            " });
 }
 

@@ -125,6 +125,31 @@ TEST_F(ReferenceTables, EnglishBoardNamesFromTheUsersFile)
     EXPECT_EQ(boards.EnglishBoardName("NONE"), std::nullopt);
     EXPECT_EQ(boards.EnglishBoardName(""), std::nullopt);
 
+    // Saved by another program: as UTF-8 after a byte-order mark, as Windows-1250 after one, and
+    // as UTF-8 with a letter Windows-1250 lacks, whose bytes then stand as they are.
+    const struct {
+        std::string file;
+        std::optional<std::string> name;
+    } saved[] = {
+        { "\xEF\xBB\xBF"
+          "BRD1 F\xc5\x91 t\xc3\xa1"
+          "bla\r\n",
+            "F\xf5 t\xe1"
+            "bla" },
+        { "\xEF\xBB\xBF"
+          "BRD1 F\xf5 t\xe1"
+          "bla\r\n",
+            "F\xf5 t\xe1"
+            "bla" },
+        { "BRD1 \xd0\x96 board\n", "\xd0\x96 board" },
+        // The 30th character of the name is two bytes in UTF-8: it is kept whole.
+        { "BRD1 " + std::string(29, 'a') + "\xc5\x91xyz\n", std::string(29, 'a') + "\xf5" },
+    };
+    for (const auto& s : saved) {
+        WriteNames(s.file);
+        EXPECT_EQ(boards.EnglishBoardName("BRD1"), s.name) << s.file;
+    }
+
     // Names past the first 2,048 bytes are never seen.
     WriteNames(std::string(2040, 'x') + "\nBRD7 Too far\n");
     EXPECT_EQ(boards.EnglishBoardName("BRD7"), std::nullopt);

@@ -2,9 +2,9 @@
 // font and page dialogs), in English and Hungarian: Alt and a letter reaches one control. No two
 // controls of a dialog share an access key: labels (whose key moves the focus to the control
 // they caption), buttons, check boxes, radio buttons and group boxes alike, hidden ones too,
-// since the dialogs show them as the input asks. The English texts keep the few keys their
-// original dialogs give to two controls; the Hungarian texts share none. Pressed, each key
-// reaches its own control, and no two captions send their keys to the same control.
+// since the dialogs show them as the input asks. The program's own English templates give a few
+// keys to two controls, as their users know them; the Hungarian texts share none. Pressed, each
+// key reaches its own control, and no two captions send their keys to the same control.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -43,8 +43,8 @@ struct DialogKeys {
     const char* keys;
 };
 
-// The keys the original English dialogs give to two or three controls, kept so that the English
-// dialogs read as their users know them. Pressed again, a shared key moves on to its next owner.
+// The keys the program's English templates give to two or three controls, kept so that the
+// English dialogs read as their users know them. Pressed again, a shared key moves on to its next owner.
 constexpr DialogKeys kSharedInEnglish[] = {
     // B&oard:/C&onfirm, Se&curity:/Good Till &Cancelled, &Price:/Send To &POB:, Broker &Ref.:/Buyin O&rder
     { IDD_ORDER_ENTRY, "ocpr" },
@@ -60,8 +60,10 @@ constexpr DialogKeys kSharedInEnglish[] = {
     { IDD_FILTER_ORDER, "ec" },
     // Un&confirmed/&Clear
     { IDD_FILTER_NDEAL, "c" },
-    // &Copy/Good Till Can&celled/&Clear
-    { IDD_FILTER_PRIVATE_ORDER, "c" },
+    // &Copy/Good Till Can&celled/&Clear, T&rading Accounts:/&Rejected
+    { IDD_FILTER_PRIVATE_ORDER, "cr" },
+    // &Board: (fixed)/&Buy, &Security: (fixed)/&Sell: the side cannot be changed
+    { IDD_ND_AMEND, "bs" },
     // C&reate/Clea&r of the user's, the firm's and the security's alerts
     { IDD_TRADER_ALERT, "r" },
     { IDD_FIRM_ALERT, "r" },
@@ -71,9 +73,12 @@ constexpr DialogKeys kSharedInEnglish[] = {
 };
 
 // English captions of texts that take no focus, whose keys move on to the next control, which
-// has a caption of its own: the amend's fixed board and security.
+// has a caption of its own: the amend's fixed board and security, the deal amendment's and the deal
+// confirmation's fixed board, security, counterparty, price and quantity.
 constexpr DialogKeys kOnwardInEnglish[] = {
     { IDD_AMEND, "bs" },
+    { IDD_ND_AMEND, "bs" },
+    { IDD_ND_CONFIRM, "bscpq" },
 };
 
 bool Listed(std::span<const DialogKeys> list, std::uint32_t dialog, char key)
@@ -210,6 +215,16 @@ std::vector<std::string> CheckDialog(const fw::DialogTemplate& t, bool english)
                 == 0)
                 problems.push_back(
                     std::string("Alt+") + char(std::toupper(*key)) + " is listed as shared but is not");
+    // ... and so does the list of captions whose keys move on: each is still a caption's key.
+    for (const DialogKeys& entry : kOnwardInEnglish)
+        for (const char* key = entry.keys; english && entry.dialog == t.id && *key != '\0'; ++key)
+            if (std::none_of(owners.begin(), owners.end(), [&](const auto& o) {
+                    return Letter(o.first) == *key
+                        && std::any_of(
+                            o.second.begin(), o.second.end(), [](const Owner& w) { return w.target; });
+                }))
+                problems.push_back(std::string("Alt+") + char(std::toupper(*key))
+                    + " is listed as a fixed text's key but no caption has it");
     for (const auto& [target, captions] : captionsOf)
         if (captions.size() > 1)
             problems.push_back(

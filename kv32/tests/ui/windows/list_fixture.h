@@ -21,6 +21,7 @@
 #include "fw/test/fwtest.h"
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/shown_box.h"
 #include "kv32/ui/dialogs/orders/amend_dlg.h"
 #include "kv32/ui/dialogs/orders/order_info_dlg.h"
 #include "kv32/ui/dialogs/orders/withdraw_dlg.h"
@@ -146,7 +147,9 @@ template <class Dlg> bool Opens(CListView& view, unsigned id)
 {
     bool opened = false;
     fw::Dialog::setModalHook([&](fw::Dialog& d) {
-        opened = dynamic_cast<Dlg*>(&d) != nullptr;
+        if (fw::isMessageBox(d))
+            return; // a box on the way is answered by the fixture's box answerer
+        opened = opened || dynamic_cast<Dlg*>(&d) != nullptr;
         d.endDialog(fw::IDCANCEL);
     });
     view.routeCommand(id);

@@ -1,6 +1,7 @@
 #include "kv32/ui/dialogs/messages/news_dlgs.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "fw/core/msgbox.h"
@@ -8,17 +9,17 @@
 #include "fw/ui/commondlg.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/text.h"
-#include "kv32/ui/dialogs/messages/msg_dlgs.h"
-#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/forms/messages/message_send_form.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/msg_dlgs.h"
 #include "kv32/ui/dialogs/messages/news_location.h"
 #include "kv32/ui/dialogs/messages/news_opener.h"
-#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/message_box.h"
-#include "kvcore/ui/sendable_text.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/prompts.h"
+#include "kvcore/ui/sendable_text.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ CNewsDlg::CNewsDlg(QWidget* parent)
 bool CNewsDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
-    static constexpr uint32_t kMissing[] = { 0, IDS_NEWS_NO_ISSUERS, IDS_NEWS_NO_TYPES, IDS_NEWS_NO_LANGUAGES };
+    static constexpr uint32_t kMissing[]
+        = { 0, IDS_NEWS_NO_ISSUERS, IDS_NEWS_NO_TYPES, IDS_NEWS_NO_LANGUAGES };
     const CNewsForm::OpenResult opened = m_form.Open(m_nMode, m_nRow, CDateTime::GetTickCount());
     if (opened != CNewsForm::kOpened) {
         KvMessageBox(Kv32MessageDialogString(kMissing[opened]), fw::MB_ICONSTOP);
@@ -140,6 +142,21 @@ bool CNewsDlg::Collect()
         if (!KvSendableText(*this, id, text))
             return false;
         (id == IDC_NEWS_TEXT ? m_form.m_sText : m_form.m_sTitle) = text;
+    }
+    return SendableFileName();
+}
+
+bool CNewsDlg::SendableFileName()
+{
+    // The folder stays on this machine; the file's name goes with the news.
+    const auto* edit = itemAs<QLineEdit>(IDC_NEWS_PATH);
+    if (edit == nullptr)
+        return true;
+    const QString path = edit->text();
+    if (const std::optional<char32_t> bad = KvUnsendableCharacter(path.mid(path.lastIndexOf(u'/') + 1))) {
+        KvMessageBox(KvUnsendableMessage(*bad), fw::MB_ICONSTOP);
+        gotoItem(IDC_NEWS_PATH);
+        return false;
     }
     return true;
 }

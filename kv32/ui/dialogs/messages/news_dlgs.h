@@ -3,9 +3,9 @@
 // (No meta-object of their own: nothing connects to them by signal.)
 #pragma once
 
+#include "kv32/logic/forms/messages/news_form.h"
 #include "kv32/ui/dialogs/kv_dialog.h"
 #include "kv32/ui/dialogs/messages/msg_dlgs.h"
-#include "kv32/logic/forms/messages/news_form.h"
 #include "kvcore/ui/date_picker_widget.h"
 
 class CNewsDlg : public CKvDialog {
@@ -27,6 +27,9 @@ private:
     void View();
     // The dialog's fields into the form; false (the user told) for a text that cannot be sent.
     bool Collect();
+    // The attached file's name (not its folder) goes with the news; false (the user told) when
+    // it holds a character that cannot be sent.
+    bool SendableFileName();
     int m_nMode = 1;
     int m_nRow = -1;
     CNewsForm m_form;

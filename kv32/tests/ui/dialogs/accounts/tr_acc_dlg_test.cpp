@@ -6,11 +6,16 @@
 #include <fstream>
 #include <iterator>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include "fw/core/rescheck.h"
-#include "kv32/ui/dialogs/supervision/tr_acc_dlg.h"
-#include "kv32/ui/dialogs/supervision/tr_acc_list_dlg.h"
 #include "kv32/logic/lists/list_dialogs.h"
 #include "kv32/logic/res/supervision_b_ids.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_dlg.h"
+#include "kv32/ui/dialogs/supervision/tr_acc_list_dlg.h"
+#include "kvcore/app/unsendable_message.h"
 #include "ui/dialogs/accounts/account_dialogs_fixture.h"
 
 namespace {
@@ -27,7 +32,8 @@ std::vector<std::string> Lines(fw::Dialog& d, uint32_t id)
 
 TEST(AccountDialogResources, TemplatesAndTextsAreComplete)
 {
-    const fw::ResourceSet set { "kv32-account-dialogs-check", Kv32AccountDialogStrings(), Kv32AccountDialogTemplates() };
+    const fw::ResourceSet set { "kv32-account-dialogs-check", Kv32AccountDialogStrings(),
+        Kv32AccountDialogTemplates() };
     const fw::ResourceReport report = fw::checkResources(std::span(&set, 1));
     EXPECT_TRUE(report.ok()) << report.text();
 }
@@ -121,8 +127,9 @@ TEST_F(TrAccDialog, TheThousandAndFirstIsRefusedAndDeleteAsksWhenConfirming)
         EXPECT_EQ(d.itemCount(IDC_TRA_LIST), kTrAccLimit) << "No keeps the entry";
         d.userClick(fw::kIdCancel);
     });
-    EXPECT_EQ(script.messageBoxes(), (std::vector<std::string> { "Maximum number of trading accounts reached.",
-                                          "Press \"Yes\" button to confirm operation." }));
+    EXPECT_EQ(script.messageBoxes(),
+        (std::vector<std::string> {
+            "Maximum number of trading accounts reached.", "Press \"Yes\" button to confirm operation." }));
 }
 
 TEST_F(TrAccDialog, AFailedWriteKeepsTheDialogAndTheOldFile)
@@ -163,6 +170,41 @@ TEST_F(TrAccDialog, EntryOkNeedsBothTexts)
     });
 }
 
+// The comment goes to the user's own Windows-1250 file: a character it cannot hold is refused
+// with the box, not written as '?'; once mended the account is kept as typed.
+TEST_F(TrAccDialog, ACommentCharacterTheFileCannotHoldIsRefusedNotLost)
+{
+    constexpr char32_t kZhe = 0x0416;
+    list.m_entries = { { "A1", "one" } };
+    script.expectDialog(IDD_TRACC_ADD, [&](fw::Dialog& d) {
+        d.userType(IDC_TRA_ACCOUNT, "B2");
+        d.userType(IDC_TRA_COMMENT, "note ");
+        auto* comment = qobject_cast<QLineEdit*>(d.item(IDC_TRA_COMMENT));
+        ASSERT_NE(comment, nullptr);
+        comment->setFocus();
+        comment->end(false);
+        const QString zhe = QString::fromUcs4(&kZhe, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zhe);
+        QApplication::sendEvent(comment, &press);
+        script.answerMessageBox(fw::IDOK);
+        d.userClick(fw::kIdOk);
+        ASSERT_EQ(script.messageBoxes().size(), 1u);
+        EXPECT_EQ(script.messageBoxes()[0], KvUnkeepableMessage(kZhe));
+        EXPECT_TRUE(d.isVisible()) << "the entry stays open";
+        EXPECT_EQ(d.focusId(), IDC_TRA_COMMENT);
+        d.userType(IDC_TRA_COMMENT, "note Z");
+        d.userClick(fw::kIdOk);
+    });
+    CTrAccDlg dlg(list, file);
+    const int result = fw::test::runModal(dlg, [](fw::Dialog& d) {
+        d.userClick(IDC_TRA_ADD);
+        d.userClick(fw::kIdOk);
+    });
+    EXPECT_EQ(result, fw::IDOK);
+    EXPECT_NE(Read(file).find("note Z"), std::string::npos);
+    EXPECT_EQ(Read(file).find('?'), std::string::npos);
+}
+
 class TrAccListDialog : public AccountDialogs { };
 
 TEST_F(TrAccListDialog, ThreePagesListEveryAccountAndOkSendsThenReads)
@@ -177,7 +219,8 @@ TEST_F(TrAccListDialog, ThreePagesListEveryAccountAndOkSendsThenReads)
     CTrAccListDlg dlg;
     fw::test::runModal(dlg, [](fw::Dialog& d) {
         EXPECT_EQ(d.itemText(IDC_STA_FIRM), "Broker Two");
-        EXPECT_EQ(Lines(d, IDC_STA_ACCOUNT), (std::vector<std::string> { "ACC1", "ACC2", "ACC3", "ACC4", "ACC5" }));
+        EXPECT_EQ(
+            Lines(d, IDC_STA_ACCOUNT), (std::vector<std::string> { "ACC1", "ACC2", "ACC3", "ACC4", "ACC5" }));
         EXPECT_EQ(d.itemText(IDC_STA_ACCOUNT), "ACC1");
         EXPECT_TRUE(d.isButtonChecked(IDC_STA_UNSUSPENDED));
         d.userSelect(IDC_STA_ACCOUNT, 4);

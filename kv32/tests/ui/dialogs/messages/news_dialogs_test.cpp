@@ -3,6 +3,8 @@
 // by request 69, the head of a file and the desktop opener.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include <cstring>
@@ -12,13 +14,15 @@
 #include <vector>
 
 #include "fw/core/clock.h"
+#include "fw/core/codepage.h"
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/messages/news_dlgs.h"
-#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/host/msgtypes.h"
-#include "kv32/ui/dialogs/messages/news_opener.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/messages/news_dlgs.h"
+#include "kv32/ui/dialogs/messages/news_opener.h"
 #include "kvcore/app/session_core.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
@@ -43,6 +47,17 @@ std::string Accepted()
 std::string Refused(const char* text)
 {
     return std::string(text) + '\0' + "0";
+}
+
+// Characters typed as key presses, as a keyboard layout that has them sends them.
+void TypeText(QWidget* field, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
 }
 
 void Spill(const std::string& path, const std::string& bytes)
@@ -77,15 +92,17 @@ protected:
         session.m_bConfirm = 0;
         session.m_bSaveLogs = 0;
         ps = &session;
-        for (const auto& [code, name, type] : { std::tuple { "ISS1", "Alfa Issuer", "ISSR" },
-                 std::tuple { "ISS2", "Alfa Issuer Two", "ISSR" }, std::tuple { "BRK1", "Broker One", "BROK" } }) {
+        for (const auto& [code, name, type] :
+            { std::tuple { "ISS1", "Alfa Issuer", "ISSR" }, std::tuple { "ISS2", "Alfa Issuer Two", "ISSR" },
+                std::tuple { "BRK1", "Broker One", "BROK" } }) {
             ParticipantRec p;
             std::strcpy(p.szCode, code);
             std::strcpy(p.szName, name);
             std::strcpy(p.szType, type);
             ParticipantTable().AddRec(p);
         }
-        for (const auto& [code, name] : { std::pair { "ANN", "Announcement" }, std::pair { "RES", "Result" } }) {
+        for (const auto& [code, name] :
+            { std::pair { "ANN", "Announcement" }, std::pair { "RES", "Result" } }) {
             NewsTypeRec t {};
             std::strcpy(t.szCode, code);
             std::strcpy(t.szName, name);
@@ -109,8 +126,8 @@ protected:
     }
     ~NewsDialogs() override
     {
-        for (CVorlPermTarget* t : std::initializer_list<CVorlPermTarget*> { &ParticipantTable(), &NewsTypeTable(),
-                 &LanguageTable(), &SecurityTable(), &NewsTable() })
+        for (CVorlPermTarget* t : std::initializer_list<CVorlPermTarget*> {
+                 &ParticipantTable(), &NewsTypeTable(), &LanguageTable(), &SecurityTable(), &NewsTable() })
             t->Free();
         KvDesktopOpener() = {};
         ps = nullptr;
@@ -175,7 +192,8 @@ TEST_F(NewsDialogs, ChecksInTheirOrderAndKeepsTheDialogOpen)
         uint32_t focus;
     } const cases[] = {
         { "nothing chosen", [](fw::Dialog&) {}, "Issuer is mandatory", IDC_NEWS_ISSUER },
-        { "issuer only", [](fw::Dialog& d) { d.userSelect(IDC_NEWS_ISSUER, 1); }, "Type is mandatory", IDC_NEWS_TYPE },
+        { "issuer only", [](fw::Dialog& d) { d.userSelect(IDC_NEWS_ISSUER, 1); }, "Type is mandatory",
+            IDC_NEWS_TYPE },
         { "no language",
             [](fw::Dialog& d) {
                 d.userSelect(IDC_NEWS_ISSUER, 1);
@@ -209,7 +227,8 @@ TEST_F(NewsDialogs, ChecksInTheirOrderAndKeepsTheDialogOpen)
 TEST_F(NewsDialogs, AFetchedTextPastTheRecordIsRefusedNotCut)
 {
     NewsTable().AddRec(Head(9, "Long", "Alfa Issuer", 'S'));
-    NewsTable().GetRec(0)->body = std::make_shared<const std::string>(std::string(4990, 'x') + std::string(6, '\n'));
+    NewsTable().GetRec(0)->body
+        = std::make_shared<const std::string>(std::string(4990, 'x') + std::string(6, '\n'));
     fw::test::Script boxes;
     boxes.answerMessageBox(fw::IDOK);
     CNewsDlg dlg;
@@ -313,7 +332,8 @@ TEST_F(NewsDialogs, AnAmendmentNamesItsAttachment)
         d.userClick(fw::kIdCancel);
     });
     ASSERT_EQ(boxes.messageBoxes().size(), 1u);
-    EXPECT_EQ(boxes.messageBoxes()[0].rfind("Cannot connect to FTP site: ", 0), 0u) << boxes.messageBoxes()[0];
+    EXPECT_EQ(boxes.messageBoxes()[0].rfind("Cannot connect to FTP site: ", 0), 0u)
+        << boxes.messageBoxes()[0];
     EXPECT_TRUE(router.Requests().empty());
 
     // With the file's name in the record: the builder alone, as the upload needs a server.
@@ -399,6 +419,14 @@ TEST_F(NewsDialogs, GetHeaderTakesTheHeadOfAFile)
         { "nine lines", nine, "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7", "" },
         { "a 600-character line", std::string(600, 'a') + "\nnext\n", std::string(511, 'a') + "\nnext", "" },
         { "UTF-8", "\xc3\x81rfolyam \xc5\x91r\xc3\xbclt\n", "\xc1rfolyam \xf5r\xfclt", "" },
+        { "UTF-8 after a byte-order mark", "\xEF\xBB\xBF\xc3\x81rfolyam\r\nRates\r\n", "\xc1rfolyam\nRates",
+            "" },
+        { "ASCII after a byte-order mark", "\xEF\xBB\xBFRates\n", "Rates", "" },
+        // The line is cut at its 511th character, which is the 511th and 512th byte.
+        { "UTF-8 cut after a two-byte character", std::string(510, 'a') + "\xc5\x91xyz\n",
+            std::string(510, 'a') + "\xf5", "" },
+        // A long form of a slash is no UTF-8: the bytes are Windows-1250 letters.
+        { "a malformed UTF-8 sequence", "x\xc0\xafy \xc3\x81\n", "x\xc0\xafy \xc3\x81", "" },
         { "Windows-1250", "\xc1rfolyam\n", "\xc1rfolyam", "" },
         { "missing", "", "", "Cannot open file:  *" },
         // The character that keeps the file out is named, not the file.
@@ -431,6 +459,55 @@ TEST_F(NewsDialogs, GetHeaderTakesTheHeadOfAFile)
     }
 }
 
+// The attachment's folder stays on this machine and takes any character; its name goes with the
+// news and is refused when it holds a character the host cannot carry, in either language.
+TEST_F(NewsDialogs, AnAttachmentsFolderTakesAnyCharacterItsNameIsChecked)
+{
+    NewsTable().AddRec(Head(12, "With file", "Alfa Issuer", 'N'));
+    NewsTable().GetRec(0)->body = std::make_shared<const std::string>("Known text");
+    struct Case {
+        const char* name;
+        const char* path; // UTF-8, typed as keys
+        bool refused;
+    };
+    const Case cases[] = {
+        { "a folder with a Cyrillic letter", "/nowhere/\xd0\x96/report.pdf", false },
+        { "a name with a Cyrillic letter", "/nowhere/\xd0\x96report.pdf", true },
+    };
+    // An upload that gets past the check goes to a site that is not there.
+    Spill(dir.string() + "/kv32.ini", "[NEWS]\nFtpUrl=ftp://127.0.0.1:1/ftp\nFtpPassive=1\n");
+    kvtest::ScopedEnv env("VEXA_INI_DIR", dir.string());
+    for (const bool hungarian : { false, true }) {
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (hungarian ? " hu" : " en"));
+            fw::test::Script boxes;
+            boxes.answerMessageBox(fw::IDOK);
+            CNewsDlg dlg;
+            dlg.SetMode(3, 0);
+            fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                d.gotoItem(IDC_NEWS_PATH);
+                TypeText(d.item(IDC_NEWS_PATH), QString::fromUtf8(c.path));
+                d.userClick(fw::kIdOk);
+                EXPECT_TRUE(d.isVisible());
+                if (c.refused) {
+                    EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_NEWS_PATH));
+                }
+                d.userClick(fw::kIdCancel);
+            });
+            // The folder passes; the upload then fails and says so.
+            ASSERT_EQ(boxes.messageBoxes().size(), 1u);
+            const std::string named = fw::utf8ToCp1250(hungarian
+                    ? "A sz\xc3\xb6vegben nem k\xc3\xbcldhet\xc5\x91 karakter van: U+0416"
+                    : "The text holds a character that cannot be sent: U+0416")
+                                          .text;
+            EXPECT_EQ(boxes.messageBoxes()[0] == named, c.refused) << boxes.messageBoxes()[0];
+            EXPECT_TRUE(router.Requests().empty());
+        }
+    }
+    fw::setLanguage(fw::Language::English);
+}
+
 TEST_F(NewsDialogs, ViewOpensTheFileThroughTheDesktop)
 {
     const std::string file = (dir / "report.pdf").string();
@@ -446,7 +523,8 @@ TEST_F(NewsDialogs, ViewOpensTheFileThroughTheDesktop)
         { "opened", file, true, 0, "" },
         { "missing file", (dir / "none.pdf").string(), true, 2, "The specified file was not found" },
         { "missing folder", (dir / "none" / "x.pdf").string(), true, 3, "The specified path was not found." },
-        { "nothing opens it", file, false, 31, "There is no application associated with the given filename extension." },
+        { "nothing opens it", file, false, 31,
+            "There is no application associated with the given filename extension." },
     };
     for (const Case& c : cases) {
         KvDesktopOpener() = [&](const std::string& path) {

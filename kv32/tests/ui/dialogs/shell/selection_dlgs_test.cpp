@@ -4,13 +4,30 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "fw/core/codepage.h"
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
-#include "kv32/ui/dialogs/shell/selection_dlgs.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/shell/selection_dlgs.h"
 #include "support/ui_recorder.h"
 
 namespace {
+
+// Characters typed as key presses, as a keyboard layout that has them sends them.
+void TypeText(QWidget* field, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
 
 TEST(GotoRules, ModesByWindow)
 {
@@ -21,9 +38,14 @@ TEST(GotoRules, ModesByWindow)
         int limit;
     };
     const Case cases[] = {
-        { 6, IDS_GOTO_SHORT_NAME, false, 20 }, { 21, IDS_GOTO_SHORT_NAME, false, 20 },
-        { 8, IDS_GOTO_ORDER, true, 12 }, { 9, IDS_GOTO_TRADE, true, 12 }, { 30, IDS_GOTO_TRADE, true, 12 },
-        { 10, IDS_GOTO_DEAL, true, 12 }, { 16, 0, false, 0 }, { 0, 0, false, 0 },
+        { 6, IDS_GOTO_SHORT_NAME, false, 20 },
+        { 21, IDS_GOTO_SHORT_NAME, false, 20 },
+        { 8, IDS_GOTO_ORDER, true, 12 },
+        { 9, IDS_GOTO_TRADE, true, 12 },
+        { 30, IDS_GOTO_TRADE, true, 12 },
+        { 10, IDS_GOTO_DEAL, true, 12 },
+        { 16, 0, false, 0 },
+        { 0, 0, false, 0 },
     };
     for (const Case& c : cases) {
         const KvGotoMode m = GotoModeFor(c.table);
@@ -40,9 +62,17 @@ TEST(GotoRules, TwelveDigitNumbers)
         bool ok;
     };
     const Case cases[] = {
-        { "1", true }, { "32767", true }, { "32768", true }, { "000000000042", true },
-        { "999999999999", true }, { "1000000000000", false }, { "", false }, { "12a", false }, { "-5", false },
-        { " 12", false }, { "1.5", false },
+        { "1", true },
+        { "32767", true },
+        { "32768", true },
+        { "000000000042", true },
+        { "999999999999", true },
+        { "1000000000000", false },
+        { "", false },
+        { "12a", false },
+        { "-5", false },
+        { " 12", false },
+        { "1.5", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckGotoNumber(c.text), c.ok) << c.text;
@@ -66,10 +96,29 @@ TEST(OrderMethodRules, ChecksFollowTheMethodString)
         std::vector<uint32_t> ids;
     };
     const Case cases[] = {
-        { 0, { 126 } }, { 1, { 1002 } }, { 2, { 400 } }, { 3, { 137 } }, { 4, { 132 } }, { 5, { 215 } },
-        { 6, {} }, { 9, { 401 } }, { 10, { 402 } }, { 11, { 125 } }, { 12, { 208 } }, { 13, { 187 } },
-        { 14, {} }, { 15, { 118 } }, { 16, { 117 } }, { 17, { 116 } }, { 23, { 231 } }, { 24, { 212 } },
-        { 25, { 213 } }, { 26, { 230 } }, { 27, { 214 } }, { 28, {} }, { 31, {} },
+        { 0, { 126 } },
+        { 1, { 1002 } },
+        { 2, { 400 } },
+        { 3, { 137 } },
+        { 4, { 132 } },
+        { 5, { 215 } },
+        { 6, {} },
+        { 9, { 401 } },
+        { 10, { 402 } },
+        { 11, { 125 } },
+        { 12, { 208 } },
+        { 13, { 187 } },
+        { 14, {} },
+        { 15, { 118 } },
+        { 16, { 117 } },
+        { 17, { 116 } },
+        { 23, { 231 } },
+        { 24, { 212 } },
+        { 25, { 213 } },
+        { 26, { 230 } },
+        { 27, { 214 } },
+        { 28, {} },
+        { 31, {} },
     };
     for (const Case& c : cases) {
         std::string methods(32, '0');
@@ -91,10 +140,7 @@ TEST(OrderMethodRules, ChecksFollowTheMethodString)
 
 class SelectionDialogs : public ::testing::Test {
 protected:
-    SelectionDialogs()
-    {
-        Clear();
-    }
+    SelectionDialogs() { Clear(); }
     ~SelectionDialogs() override { Clear(); }
     static void Clear()
     {
@@ -163,6 +209,47 @@ TEST_F(SelectionDialogs, GotoOverSecuritiesTakesAName)
     EXPECT_EQ(dlg.Text(), "ALFA");
     EXPECT_FALSE(dlg.IsNumeric());
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Go To looks the text up in the window's own rows and sends nothing: any character may be typed,
+// one Windows-1250 lacks too. Over orders what is no number is told as such, in the user's language.
+TEST_F(SelectionDialogs, GotoTakesAnyCharacterAndTellsWhatIsNoNumber)
+{
+    struct Case {
+        unsigned table;
+        const char* refusalEn;
+        const char* refusalHu; // UTF-8
+    };
+    const Case cases[] = {
+        { 8, "Invalid number format.", "\xc3\x89rv\xc3\xa9nytelen sz\xc3\xa1mform\xc3\xa1tum." },
+        { 6, nullptr, nullptr },
+    };
+    for (const bool hungarian : { false, true }) {
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.table) + (hungarian ? " hu" : " en"));
+            ui.boxes.clear();
+            CGotoDlg dlg(c.table);
+            const int result = fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                d.gotoItem(IDC_GOTO_TEXT);
+                TypeText(d.item(IDC_GOTO_TEXT), QString::fromUtf8("\xc3\xb1\xd0\x96"));
+                ASSERT_EQ(d.itemAs<QLineEdit>(IDC_GOTO_TEXT)->text(), QString::fromUtf8("\xc3\xb1\xd0\x96"));
+                d.userClick(fw::kIdOk);
+                if (c.refusalEn == nullptr)
+                    return;
+                ASSERT_EQ(ui.boxes.size(), 1u);
+                EXPECT_EQ(ui.boxes[0].text, hungarian ? fw::utf8ToCp1250(c.refusalHu).text : c.refusalEn);
+                EXPECT_EQ(ui.boxes[0].flags, fw::MB_ICONSTOP);
+                EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_GOTO_TEXT));
+                d.onCancel();
+            });
+            EXPECT_EQ(result, c.refusalEn == nullptr ? fw::IDOK : fw::IDCANCEL);
+            if (c.refusalEn == nullptr) {
+                EXPECT_TRUE(ui.boxes.empty());
+            }
+        }
+    }
+    fw::setLanguage(fw::Language::English);
 }
 
 TEST_F(SelectionDialogs, OneMarketAndOneBoardAskNothing)

@@ -51,9 +51,11 @@ protected:
 TEST_F(RefPriceDialog, ATypedValueIsSentAndTheNextOneAsksWhenRemarkable)
 {
     FakeActiveRow securities(kListSecurities, kAlfa);
+    // The boxes in the order they come: the first value's "Accepted.", the question over the
+    // remarkable change, the third value's "Accepted.".
     AcceptAction(1);
+    script.answerMessageBox(fw::IDNO);
     AcceptAction(1);
-    script.answerMessageBox(fw::IDNO); // the remarkable change
     CRefPriceLimitDlg dlg(kRefPriceTyped);
     fw::test::runModal(dlg, [&](fw::Dialog& d) {
         EXPECT_EQ(d.itemText(IDC_SUP_BOARD), "Main Board");

@@ -2,9 +2,10 @@
 // names, accounts, passwords, the message and news texts), in the dialog's own class, in English and
 // in Hungarian: a character the host's code page cannot carry, typed as a key press, is refused when
 // the user presses OK, with the character named in the user's language, the field given the focus,
-// the dialog left open and nothing sent to the host. The fields come from the program's templates;
-// a template with typed text that no opener builds fails the test unless it is on the short list
-// below with its reason.
+// the dialog left open and nothing sent to the host. The texts the program keeps to itself (its
+// table of them) take any character. The fields come from the program's templates; a template with
+// typed text that no opener builds fails the test unless it is on the short list below with its
+// reason.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include "fw/test/fwtest.h"
 #include "fw/test/keys.h"
 #include "kv32/logic/res/dialog_templates.h"
+#include "kv32/logic/res/local_texts.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kvcore/dialogs/sort_dlg.h"
 #include "kvcore/dialogs/title_dlg.h"
@@ -52,6 +55,13 @@ bool IsProductModule(std::string_view module)
     return module.starts_with("kvcore") || module.starts_with("kv32");
 }
 
+// A typed text the program keeps to itself: it takes any character.
+bool KeptLocal(uint32_t templateId, uint32_t id)
+{
+    const std::vector<uint32_t> local = Kv32LocalTextIds(templateId);
+    return std::find(local.begin(), local.end(), id) != local.end();
+}
+
 std::map<uint32_t, std::string> TemplatesWithTypedText()
 {
     std::map<uint32_t, std::string> found;
@@ -59,19 +69,20 @@ std::map<uint32_t, std::string> TemplatesWithTypedText()
         if (IsProductModule(set.module))
             for (const fw::DialogTemplate& t : set.dialogs)
                 for (const fw::ControlDef& c : t.controls)
-                    if (KvTypedTextControl(c))
+                    if (KvTypedTextControl(c) && !KeptLocal(t.id, c.id))
                         found[t.id] = t.titleEn;
     return found;
 }
 
-// The fields of the dialog's own template that the user can type into as it stands.
-std::vector<uint32_t> OpenTextFields(fw::Dialog& d)
+// The fields of the dialog's own template that the user can type into as it stands: those that
+// go to the host, or those the program keeps to itself.
+std::vector<uint32_t> OpenTextFields(fw::Dialog& d, bool local)
 {
     std::vector<uint32_t> ids;
     if (const fw::DialogTemplate* t = fw::findDialog(d.templateId()))
         for (const fw::ControlDef& c : t->controls)
-            if (KvTypedTextControl(c) && d.item(c.id) != nullptr && d.item(c.id)->isVisibleTo(&d)
-                && d.item(c.id)->isEnabled())
+            if (KvTypedTextControl(c) && KeptLocal(t->id, c.id) == local && d.item(c.id) != nullptr
+                && d.item(c.id)->isVisibleTo(&d) && d.item(c.id)->isEnabled())
                 ids.push_back(c.id);
     return ids;
 }
@@ -121,6 +132,7 @@ TEST_F(TypedTextCheck, EveryTypedTextFieldRefusesACharacterTheHostCannotCarryAnd
     openers.insert(openers.end(), TextDialogOpeners().begin(), TextDialogOpeners().end());
     const std::map<uint32_t, std::string> withText = TemplatesWithTypedText();
     std::set<uint32_t> checked;
+    std::set<std::pair<uint32_t, uint32_t>> localChecked;
     size_t fieldsChecked = 0;
     size_t byOk = 0;
     for (const bool hungarian : { false, true }) {
@@ -129,12 +141,12 @@ TEST_F(TypedTextCheck, EveryTypedTextFieldRefusesACharacterTheHostCannotCarryAnd
         for (const numbertest::DialogOpener& opener : openers) {
             const std::string where = std::string(hungarian ? "hu " : "en ") + opener.name;
             opener.open(router, [&](fw::Dialog& dlg, const std::function<void(fw::Dialog&)>& prepare) {
-                if (withText.count(dlg.templateId()) == 0)
+                if (withText.count(dlg.templateId()) == 0 && Kv32LocalTextIds(dlg.templateId()).empty())
                     return;
                 fw::test::runModal(dlg, [&](fw::Dialog& d) {
                     ASSERT_TRUE(fw::test::showActive(d)) << where;
                     prepare(d);
-                    const std::vector<uint32_t> fields = OpenTextFields(d);
+                    const std::vector<uint32_t> fields = OpenTextFields(d, false);
                     // A dialog opened with its text fields closed is checked by another opener of
                     // its class (the coverage check at the end says so).
                     for (const uint32_t id : fields) {
@@ -164,6 +176,20 @@ TEST_F(TypedTextCheck, EveryTypedTextFieldRefusesACharacterTheHostCannotCarryAnd
                         checked.insert(d.templateId());
                         ++fieldsChecked;
                     }
+                    // A text the program keeps to itself takes the character: the check every
+                    // send asks first says nothing (an unanswered box fails the test).
+                    for (const uint32_t id : OpenTextFields(d, true)) {
+                        QWidget* field = d.item(id);
+                        const QString before = Shown(field);
+                        d.gotoItem(id);
+                        TypeCharacter(field, kUnsendable);
+                        fw::test::Script noBox;
+                        EXPECT_TRUE(KvSendableFields(d, Kv32LocalTextIds(d.templateId())))
+                            << where << ", field " << id;
+                        EXPECT_TRUE(noBox.messageBoxes().empty()) << where << ", field " << id;
+                        Restore(field, before);
+                        localChecked.insert({ d.templateId(), id });
+                    }
                     d.onCancel();
                 });
             });
@@ -178,6 +204,10 @@ TEST_F(TypedTextCheck, EveryTypedTextFieldRefusesACharacterTheHostCannotCarryAnd
         EXPECT_TRUE(checked.count(id) != 0 || unopened.count(id) != 0)
             << "template " << id << " (" << title
             << ") has typed text fields but no dialog class of it is checked";
+    for (const Kv32LocalText& local : Kv32LocalTexts())
+        EXPECT_EQ(localChecked.count({ local.templateId, local.controlId }), 1u)
+            << "template " << local.templateId << ", field " << local.controlId << " (" << local.use
+            << "): no dialog of it was checked";
     EXPECT_LE(std::size(kUnopened), 5u) << "the list of templates not opened is meant to stay short";
     EXPECT_GT(fieldsChecked, 40u);
     EXPECT_GT(byOk * 4, fieldsChecked * 3) << "most fields are refused as the user meets it, by OK";

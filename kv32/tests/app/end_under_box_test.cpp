@@ -1,0 +1,216 @@
+// The session ends while a box is open over a command, the print log on: a trader without a
+// trading account chooses Buy... and the program's box says so. SIGTERM ends the program
+// without waiting for the box to be answered; the host logging the user off waits for it, and
+// after OK nothing opens and "You have been logged out." follows. The desktop ending the session
+// under the box does the same as SIGTERM's first step. Each way the logoff goes to the host once
+// and the print log says it once, in one document.
+#if KV32_HAVE_EXCHANGE
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "box_answers.h"
+#include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
+#include "fw/ui/app.h"
+#include "fw/ui/shown_box.h"
+#include "kv32/app/termination.h"
+#include "kv32/logic/host/print_log.h"
+#include "kv32/logic/res/shell_strings.h"
+#include "kvcore/app/session_core.h"
+#include "list_window_walk.h"
+#include "support/exchange_app.h"
+#include "support/recording_printer.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
+#include "typed_logon.h"
+
+namespace {
+
+constexpr const char* kUser = "BRK1T1";
+constexpr int kLogoffTransaction = 130;
+constexpr int kFirstTransaction = 128;
+
+// The print-log printer the program makes when the user turns the log on: the lines go to a
+// recording printer the test keeps.
+class ForwardingPrinter : public CLinePrint {
+public:
+    explicit ForwardingPrinter(kv32test::RecordingPrinter& to)
+        : m_to(to)
+    {
+    }
+    bool OpenDefaultPrinter(bool, int) override { return true; }
+    bool PrintLine(const std::string& line) override { return m_to.PrintLine(line); }
+    void EndDocument() override { m_to.EndDocument(); }
+
+private:
+    kv32test::RecordingPrinter& m_to;
+};
+
+enum class Ending { Sigterm, DesktopEnds, HostLogsOff };
+
+const char* NameOf(Ending ending)
+{
+    switch (ending) {
+    case Ending::Sigterm:
+        return "SIGTERM";
+    case Ending::DesktopEnds:
+        return "the desktop ends its session";
+    case Ending::HostLogsOff:
+        return "the host logs the user off";
+    }
+    return "";
+}
+
+class EndUnderBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The test stands in front of the boxes itself, and answers each by its keys.
+        fw::setShownBoxHook({});
+        // The program's exit closes its main window; the test's process goes on.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override
+    {
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        exchange.End();
+        KvLinePrinterFactory() = nullptr;
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    // Logged on from the menu, the print log turned on from it (Ctrl+O's item); every box from
+    // then on the program's own.
+    void LogOnWithThePrintLog()
+    {
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
+        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Log on..."));
+        ASSERT_NE(ps, nullptr);
+        KvLinePrinterFactory() = [this] { return std::make_unique<ForwardingPrinter>(printer); };
+        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Print Log On"));
+        ASSERT_NE(KvPrintLog(), nullptr);
+        fw::setMessageBoxHook({});
+    }
+
+    int LogoffLines() const
+    {
+        int n = 0;
+        for (const std::string& line : printer.lines)
+            n += line.starts_with("User " + std::string(kUser) + " logged off on ") ? 1 : 0;
+        return n;
+    }
+
+    kvtest::ScratchIniDir inis;
+    kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
+    kv32test::ScratchFolder work { "kvwork" };
+    kv32test::WorkingFolder working { work.Path() };
+    kv32test::ExchangeApp exchange;
+    kv32test::RecordingPrinter printer;
+};
+
+TEST_F(EndUnderBox, TheSessionEndsOnceAndNothingOpensAfterTheBox)
+{
+    const std::string noAccount = Kv32ShellString(IDS_NO_TRADING_ACCOUNT_DEFINED);
+    for (const Ending ending : { Ending::Sigterm, Ending::DesktopEnds, Ending::HostLogsOff }) {
+        SCOPED_TRACE(NameOf(ending));
+        printer.lines.clear();
+        printer.ends = 0;
+        ASSERT_NO_FATAL_FAILURE(LogOnWithThePrintLog());
+        CKvApp& app = *exchange.app;
+        CMainFrame* frame = exchange.frame;
+        CKvTerminationWatch termination([&app] { KvEndAtTermination(app); });
+        ASSERT_TRUE(termination.IsWatching());
+        exchange.router->ClearRecord();
+
+        std::vector<std::string> boxes; // their texts, in order
+        std::vector<std::string> dialogs; // any other modal window opened while Buy runs
+        bool buying = true;
+        bool answeredByTest = false;
+        {
+            kv32test::ModalWatch watch([&](QDialog& dialog) {
+                auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                if (box == nullptr) {
+                    // The host's pop-ups (news, messages) may come meanwhile; they are no
+                    // command's.
+                    if (buying)
+                        dialogs.push_back(kv32test::DialogKey(dialog));
+                    if (auto* own = qobject_cast<fw::Dialog*>(&dialog))
+                        own->endDialog(fw::IDCANCEL);
+                    return;
+                }
+                boxes.push_back(kv32test::BoxText(*box));
+                if (boxes.size() > 1) {
+                    // What the end brings ("You have been logged out.") is read and let go.
+                    kv32test::AnswerSafely(*box);
+                    return;
+                }
+                switch (ending) {
+                case Ending::Sigterm:
+                    ::raise(SIGTERM);
+                    break;
+                case Ending::DesktopEnds:
+                    EXPECT_TRUE(frame->endSessionRequested());
+                    break;
+                case Ending::HostLogsOff: {
+                    app.DoCommand("LOGOFF");
+                    // The poll that hears the host while the box is up, then the user's OK.
+                    fw::App::instance()->postCommand(frame, ID_KV_REFRESH);
+                    QPointer<CMessageBoxDlg> open(box);
+                    QTimer::singleShot(0, box, [open, &answeredByTest] {
+                        if (open != nullptr && open->isVisible()) {
+                            answeredByTest = true;
+                            fw::test::pressKey(Qt::Key_Return);
+                        }
+                    });
+                    break;
+                }
+                }
+            });
+            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*frame, "Buy..."));
+            buying = false;
+            EXPECT_TRUE(kv32test::RunEventsUntil([&] {
+                if (ps != nullptr && ending == Ending::HostLogsOff)
+                    fw::App::instance()->postCommand(frame, ID_KV_REFRESH);
+                return ps == nullptr && (ending != Ending::Sigterm || !frame->isVisible());
+            })) << "the session ended";
+        }
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front(), noAccount);
+        EXPECT_EQ(answeredByTest, ending == Ending::HostLogsOff)
+            << "only the host's logoff waits for the user";
+        // No empty order entry over a session that has gone.
+        EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+        if (ending == Ending::HostLogsOff) {
+            ASSERT_GE(boxes.size(), 2u);
+            EXPECT_EQ(boxes[1], fw::loadString(IDS_LOGGED_OUT)) << "the host's word comes next";
+        } else
+            EXPECT_EQ(boxes.size(), 1u) << "nothing waits for the user: " << boxes.back();
+        EXPECT_EQ(fw::App::instance()->modalDepth(), 0);
+
+        int logoffs = 0;
+        int others = 0;
+        for (const kv32test::Msg& m : exchange.router->Requests())
+            if (m.type >= kFirstTransaction)
+                ++(m.type == kLogoffTransaction ? logoffs : others);
+        EXPECT_EQ(logoffs, 1);
+        EXPECT_EQ(others, 0);
+        EXPECT_EQ(LogoffLines(), 1);
+        EXPECT_EQ(printer.ends, 1) << "one print document for the session";
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        exchange.End();
+    }
+}
+
+} // namespace
+
+#endif

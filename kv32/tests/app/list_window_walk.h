@@ -1,0 +1,119 @@
+// The list windows as the application tests walk them: each registered window opened, the
+// commands it handles itself (offered on its context menus and the main menu), and a watch on
+// the modal windows those commands open, from inside their own event loops.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fw/core/menu.h"
+#include "fw/core/resources.h"
+#include "fw/ui/dialog.h"
+#include "fw/ui/view.h"
+#include "kv32/app/kv_app.h"
+#include "kv32/app/main_menu.h"
+#include "kvcore/res/app_ids.h"
+#include "kvcore/res/grid_ids.h"
+
+namespace kv32test {
+
+// What a modal window is: its template for the program's dialogs, else its class.
+inline std::string DialogKey(const QDialog& dialog)
+{
+    if (const auto* own = qobject_cast<const fw::Dialog*>(&dialog))
+        return "dialog " + std::to_string(own->templateId());
+    return dialog.metaObject()->className();
+}
+
+// At every turn of the event loop while it lives, hands the modal dialog on top, if it is new,
+// to `onDialog` (at the next turn, inside the dialog's loop); a popup menu on the way is closed.
+class ModalWatch {
+public:
+    explicit ModalWatch(std::function<void(QDialog&)> onDialog)
+        : m_onDialog(std::move(onDialog))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start();
+    }
+    const QPointer<QDialog>& Seen() const { return m_seen; }
+
+private:
+    void Look()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog == m_seen || !dialog->isVisible())
+            return;
+        m_seen = dialog;
+        // From a turn of its own: a handler that runs the event loop (a key's activation) may
+        // meet another modal window, which this timer, still in its own turn, could not see.
+        QPointer<QDialog> open(dialog);
+        QTimer::singleShot(0, &m_timer, [this, open] {
+            if (open != nullptr && open->isVisible())
+                m_onDialog(*open);
+        });
+    }
+
+    std::function<void(QDialog&)> m_onDialog;
+    QPointer<QDialog> m_seen;
+    QTimer m_timer;
+};
+
+inline void AddMenuItems(const fw::Menu& menu, std::vector<std::uint32_t>& ids)
+{
+    for (const fw::Menu& item : menu.items()) {
+        if (item.isPopup())
+            AddMenuItems(item, ids);
+        else if (!item.isSeparator() && item.id() != 0)
+            ids.push_back(item.id());
+    }
+}
+
+// The list window's view, opened when it is not open.
+inline fw::View* ListWindowView(CKvApp& app, std::uint32_t table)
+{
+    CTDoc* doc = app.GetFirstDoc(table);
+    if (doc == nullptr)
+        doc = app.OpenTable(table, true, true, nullptr);
+    return doc == nullptr ? nullptr : dynamic_cast<fw::View*>(doc->firstView());
+}
+
+// The commands the list window itself handles (its view, document and frame), offered on its
+// context menus and on the main menu; `frame` and `app` are the targets left out.
+inline std::vector<std::uint32_t> ListWindowCommands(
+    fw::View& view, std::uint32_t table, const fw::CmdTarget* frame, const fw::CmdTarget* app)
+{
+    std::vector<std::uint32_t> offered;
+    for (const std::uint32_t menu : { table, std::uint32_t(IDM_GRID_POPUP), std::uint32_t(IDM_COLUMN_POPUP),
+             std::uint32_t(IDR_KV_LOGGED_ON) })
+        if (const fw::MenuTemplate* tmpl = fw::findMenu(menu))
+            AddMenuItems(fw::buildMenu(*tmpl, fw::Language::English), offered);
+    std::set<std::uint32_t> seen;
+    std::vector<std::uint32_t> own;
+    for (const std::uint32_t id : offered) {
+        if (!seen.insert(id).second)
+            continue;
+        for (fw::CmdTarget* target : view.route()) {
+            if (target == frame || target == app)
+                continue;
+            if (target->commands().findCommand(id) != nullptr) {
+                own.push_back(id);
+                break;
+            }
+        }
+    }
+    return own;
+}
+
+} // namespace kv32test

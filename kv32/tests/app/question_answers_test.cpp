@@ -1,0 +1,326 @@
+// Every question the list windows ask, with "Confirm Operations" on: each command of each list
+// window is run over all the window's rows as a trader, an approver, a firm manager and a
+// supervisor of the simulated exchange, and every command that asks (a box with Yes and No, or
+// OK and Cancel) is asked again and answered each way in the program's own box: No, Cancel,
+// Escape, the box's close and the desktop ending the session change nothing at the host (the
+// session's end sends its logoff and nothing else); Yes or OK runs the command once.
+#if KV32_HAVE_EXCHANGE
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "box_answers.h"
+#include "fw/core/msgbox.h"
+#include "fw/core/strings.h"
+#include "fw/ui/app.h"
+#include "fw/ui/gridview.h"
+#include "fw/ui/shown_box.h"
+#include "kv32/logic/host/app_commands.h"
+#include "kvcore/app/session_core.h"
+#include "list_window_walk.h"
+#include "support/exchange_app.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
+#include "typed_logon.h"
+
+namespace {
+
+constexpr int kLogoffTransaction = 130;
+// Request types from here on are the host's transactions; below are the requests for data.
+constexpr int kFirstTransaction = 128;
+
+// One seed user of each kind: what each may do differs, and so do the questions.
+constexpr const char* kUsers[] = { "BRK1T1", "BRK1T2", "BRK1MGR", "SUP1" };
+
+enum class Answer { No, Cancel, Escape, Close, SessionEnds, Yes };
+
+const char* NameOf(Answer answer)
+{
+    switch (answer) {
+    case Answer::No:
+        return "No";
+    case Answer::Cancel:
+        return "Cancel";
+    case Answer::Escape:
+        return "Escape";
+    case Answer::Close:
+        return "the box's close";
+    case Answer::SessionEnds:
+        return "the desktop ends the session";
+    case Answer::Yes:
+        return "Yes";
+    }
+    return "";
+}
+
+struct Question {
+    std::string user;
+    std::uint32_t window = 0;
+    std::uint32_t command = 0;
+    std::string text;
+    bool offersNo = false;
+    bool offersCancel = false;
+};
+
+// The transactions among the requests: what a command changes at the host.
+std::vector<kv32test::Msg> Transactions(const std::vector<kv32test::Msg>& requests)
+{
+    std::vector<kv32test::Msg> sent;
+    for (const kv32test::Msg& m : requests)
+        if (m.type >= kFirstTransaction)
+            sent.push_back(m);
+    return sent;
+}
+
+std::string Types(const std::vector<kv32test::Msg>& sent)
+{
+    std::string out;
+    for (const kv32test::Msg& m : sent)
+        out += (out.empty() ? "" : " ") + std::to_string(m.type);
+    return out.empty() ? "nothing" : out;
+}
+
+class QuestionAnswers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The test stands in front of the boxes itself, and answers each by its keys.
+        fw::setShownBoxHook({});
+    }
+    void TearDown() override { EndProgram(); }
+
+    // The program ended; a box its logoff brings is answered unseen.
+    void EndProgram()
+    {
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        exchange.End();
+        fw::setLanguage(fw::Language::English);
+    }
+
+    // The program started in the language and logged on as the user does, "Confirm Operations"
+    // turned on from the menu; from then on every box is the program's own.
+    void LogOn(const char* user, bool hungarian = false)
+    {
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(user));
+        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*exchange.frame, ID_KV_LOGON));
+        ASSERT_NE(ps, nullptr);
+        for (int i = 0; i < 2 && ps->m_bConfirm == 0; ++i)
+            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*exchange.frame, ID_CONFIRM_OPERATIONS));
+        ASSERT_NE(ps->m_bConfirm, 0);
+        fw::setMessageBoxHook({});
+    }
+
+    // The list window open with all its rows selected.
+    fw::View* WindowWithAllRows(std::uint32_t table)
+    {
+        fw::View* view = kv32test::ListWindowView(*exchange.app, table);
+        auto* grid = dynamic_cast<fw::GridView*>(view);
+        // A window just opened shows its rows at a later turn of the event loop, where the host's
+        // pop-ups (a message, a news heading) may come too: they are let go.
+        {
+            kv32test::ModalWatch popups([](QDialog& dialog) { kv32test::Dismiss(dialog); });
+            for (int i = 0; i < 20 && grid != nullptr && grid->rowCount() == 0; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (grid != nullptr && grid->rowCount() > 0) {
+            grid->selectRange({ 1, 1, grid->rowCount(), grid->colCount() });
+            grid->setCurrentCell(1, 1);
+        }
+        return view;
+    }
+
+    // Every question the user's list windows ask, each answered safely where it is met.
+    std::vector<Question> FindQuestions(const char* user)
+    {
+        std::vector<Question> questions;
+        EXPECT_NO_FATAL_FAILURE(LogOn(user));
+        if (ps == nullptr)
+            return questions;
+        for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
+            fw::View* view = WindowWithAllRows(row.id);
+            if (view == nullptr)
+                continue;
+            const std::vector<std::uint32_t> commands
+                = kv32test::ListWindowCommands(*view, row.id, exchange.frame, exchange.app.get());
+            QPointer<fw::View> open(view);
+            for (const std::uint32_t command : commands) {
+                if (open.isNull() || ps == nullptr)
+                    break;
+                Question asked { user, row.id, command, {} };
+                bool first = true;
+                {
+                    kv32test::ModalWatch watch([&](QDialog& dialog) {
+                        auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                        // The host's pop-ups may come first; the command's question is the box that asks.
+                        if (box != nullptr && kv32test::IsQuestion(*box) && std::exchange(first, false)) {
+                            asked.text = kv32test::BoxText(*box);
+                            asked.offersNo = kv32test::Offers(*box, fw::IDNO);
+                            asked.offersCancel = kv32test::Offers(*box, fw::IDCANCEL);
+                        }
+                        kv32test::Dismiss(dialog);
+                    });
+                    fw::App::runCommandIfEnabled(view, command);
+                }
+                if (!asked.text.empty())
+                    questions.push_back(asked);
+                // The command may have closed the window, or changed its selection.
+                if (!open.isNull())
+                    WindowWithAllRows(row.id);
+            }
+            exchange.app->CloseAllDocuments();
+        }
+        EndProgram();
+        return questions;
+    }
+
+    // Asks the question again and answers it; what went to the host meanwhile.
+    std::vector<kv32test::Msg> AskAndAnswer(const Question& q, Answer answer, bool hungarian)
+    {
+        EXPECT_NO_FATAL_FAILURE(LogOn(q.user.c_str(), hungarian));
+        fw::View* view = ps == nullptr ? nullptr : WindowWithAllRows(q.window);
+        if (view == nullptr) {
+            ADD_FAILURE() << "the window did not open again";
+            return {};
+        }
+        exchange.router->ClearRecord();
+        CMainFrame* frame = exchange.frame;
+        int questionsSeen = 0;
+        std::string asked;
+        bool first = true;
+        {
+            kv32test::ModalWatch watch([&](QDialog& dialog) {
+                auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                const bool question = box != nullptr && kv32test::IsQuestion(*box);
+                // The command's question, again: the host's pop-ups ask other things.
+                if (question && (asked.empty() || kv32test::BoxText(*box) == asked)) {
+                    asked = kv32test::BoxText(*box);
+                    ++questionsSeen;
+                }
+                if (!question || !std::exchange(first, false)) {
+                    // The host's pop-ups, and what the answer brings (the host's verdict, the
+                    // session's end), are read and let go.
+                    kv32test::Dismiss(dialog);
+                    return;
+                }
+                if (!hungarian) {
+                    EXPECT_EQ(kv32test::BoxText(*box), q.text);
+                }
+                QPointer<CMessageBoxDlg> open(box);
+                switch (answer) {
+                case Answer::No:
+                    kv32test::PressAnswer(*box, fw::IDNO);
+                    break;
+                case Answer::Cancel:
+                    QTest::mouseClick(
+                        qobject_cast<QAbstractButton*>(box->item(fw::IDCANCEL)), Qt::LeftButton);
+                    break;
+                case Answer::Escape:
+                    fw::test::showActive(*box);
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    break;
+                case Answer::Close:
+                    box->close();
+                    break;
+                case Answer::SessionEnds:
+                    EXPECT_TRUE(frame->endSessionRequested()) << "the desktop may end its session";
+                    break;
+                case Answer::Yes:
+                    kv32test::PressAnswer(*box, kv32test::Offers(*box, fw::IDYES) ? fw::IDYES : fw::IDOK);
+                    break;
+                }
+                // A question without Cancel stays up under Escape: the user then says No.
+                if (answer == Answer::Escape && open != nullptr && open->isVisible()) {
+                    EXPECT_FALSE(kv32test::Offers(*box, fw::IDCANCEL))
+                        << "Escape is Cancel where it is offered";
+                    kv32test::AnswerSafely(*box);
+                }
+            });
+            fw::App::runCommandIfEnabled(view, q.command);
+            if (answer == Answer::SessionEnds && questionsSeen > 0) {
+                EXPECT_TRUE(kv32test::RunEventsUntil([] { return ps == nullptr; }));
+            }
+        }
+        // The command asks; under a supervisor the same question may come up a second time after
+        // an answer by key (still to be explained), and then it is answered the same way.
+        EXPECT_GE(questionsSeen, 1) << "the command asks";
+        const std::vector<kv32test::Msg> sent = Transactions(exchange.router->Requests());
+        EndProgram();
+        return sent;
+    }
+
+    kvtest::ScratchIniDir inis;
+    kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
+    kv32test::ScratchFolder work { "kvwork" };
+    kv32test::WorkingFolder working { work.Path() };
+    kv32test::ExchangeApp exchange;
+};
+
+TEST_F(QuestionAnswers, OnlyYesOrOkActsAndActsOnce)
+{
+    std::vector<Question> questions;
+    for (const char* user : kUsers)
+        for (Question& q : FindQuestions(user))
+            questions.push_back(std::move(q));
+    ::testing::Test::RecordProperty("questions", static_cast<int>(questions.size()));
+    for (const Question& q : questions)
+        std::fprintf(stderr, "question: %s, window %u, command %u: %s\n", q.user.c_str(), q.window, q.command,
+            q.text.c_str());
+    // The windows that used to take an unanswered question as Yes are among them: the Orders
+    // window's Withdraw Today and Withdraw All, and the confirmed operations on many rows.
+    std::set<std::uint32_t> windows;
+    for (const Question& q : questions)
+        windows.insert(q.window);
+    EXPECT_GE(questions.size(), 6u);
+    EXPECT_GE(windows.size(), 3u);
+
+    for (const Question& q : questions) {
+        for (const Answer answer :
+            { Answer::No, Answer::Cancel, Answer::Escape, Answer::Close, Answer::SessionEnds, Answer::Yes }) {
+            if ((answer == Answer::No && !q.offersNo) || (answer == Answer::Cancel && !q.offersCancel))
+                continue;
+            // The keys of Yes and No are the language's.
+            for (const bool hungarian : { false, true }) {
+                if (hungarian && answer != Answer::No && answer != Answer::Yes)
+                    continue;
+                SCOPED_TRACE(q.user + ", window " + std::to_string(q.window) + ", command "
+                    + std::to_string(q.command) + " (\"" + q.text + "\"), answered by " + NameOf(answer)
+                    + (hungarian ? " in Hungarian" : ""));
+                const std::vector<kv32test::Msg> sent = AskAndAnswer(q, answer, hungarian);
+                switch (answer) {
+                case Answer::Yes: {
+                    EXPECT_FALSE(sent.empty()) << "Yes runs the command";
+                    std::set<std::pair<int, std::string>> distinct;
+                    for (const kv32test::Msg& m : sent)
+                        EXPECT_TRUE(distinct.insert({ m.type, m.bytes }).second)
+                            << "a record went twice: " << Types(sent);
+                    break;
+                }
+                case Answer::SessionEnds:
+                    EXPECT_EQ(Types(sent), std::to_string(kLogoffTransaction))
+                        << "the logoff and nothing else";
+                    break;
+                default:
+                    EXPECT_TRUE(sent.empty()) << Types(sent);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+#endif
