@@ -187,7 +187,7 @@ TEST_F(AlertDialogs, ADecimalTypedIntoAWholeBoundIsRefusedWhenTheEntryEnds)
                 QTest::keyClick(bound, Qt::Key_Tab);
                 d.gotoItem(IDC_ALERT_VALUE);
                 kv32test::TypeOver(bound, typed.c_str());
-                EXPECT_EQ(d.itemText(IDC_ALERT_VALUE), "15") << what << ": the digits as typed meanwhile";
+                EXPECT_EQ(d.itemText(IDC_ALERT_VALUE), typed) << what << ": the text as typed meanwhile";
                 switch (end) {
                 case End::Tab: QTest::keyClick(bound, Qt::Key_Tab); break;
                 case End::Enter: QTest::keyClick(bound, Qt::Key_Return); break;

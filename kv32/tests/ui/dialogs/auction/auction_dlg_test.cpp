@@ -476,7 +476,9 @@ TEST_F(AuctionDialog, TheSizesSentAreTheNumbersTheFieldsShow)
         { { "99999999999999980", "9999999999999999a", "1" }, // one digit too many in the minimum
             { "9,999,999,999,999,998", "9,999,999,999,999,999", "1" } },
         { { "1a0", "9-9", "1e3" }, { "10", "99", "13" } },
-        { { "-5", "1.5", "5" }, { "5", "15", "5" } },
+        // A decimal in these whole fields is refused when its entry ends (the number field class
+        // test); here only the sign, which is refused as it is typed.
+        { { "-5", "15", "5" }, { "5", "15", "5" } },
         { { "1", "4294967296", "42949672951" }, // the increment's eleventh digit breaks its range
             { "1", "4,294,967,296", "4,294,967,295" } },
     };

@@ -120,13 +120,13 @@ TEST_F(OrderEntryKeys, EveryNumberFieldSendsExactlyWhatItShows)
         { IDC_OE_PRICE, "0.01", "0.01", true },
         { IDC_OE_PRICE, ".01", "0.01", true },
         // Quantities: 12 digits, no decimals, minimum 0.
-        { IDC_OE_QUANTITY, "1.6", "16", false }, // a decimal where there are none: refused
+        { IDC_OE_QUANTITY, "1.6", "1.6", false }, // a decimal where there are none: shown, refused
         { IDC_OE_QUANTITY, "1e3", "13", true },
         { IDC_OE_QUANTITY, "-5", "5", true },
         { IDC_OE_QUANTITY, "999999999999", "999,999,999,999", true },
         { IDC_OE_QUANTITY, "9999999999999", "999,999,999,999", true },
         { IDC_OE_QUANTITY, "1", "1", true },
-        { IDC_OE_HIDDEN, "1.5", "15", false },
+        { IDC_OE_HIDDEN, "1.5", "1.5", false },
         { IDC_OE_HIDDEN, "999999999999", "999,999,999,999", true }, // the host judges it against the quantity
         { IDC_OE_HIDDEN, "9999999999999", "999,999,999,999", true },
         { IDC_OE_MIN_FILL, "5x0", "50", true },

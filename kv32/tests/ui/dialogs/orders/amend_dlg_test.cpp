@@ -105,7 +105,7 @@ TEST_F(AmendDialog, TypedNumbersGoOutExactlyAsShown)
         { IDC_AMD_PRICE, "0.01", "0.01", "000000001" },
         { IDC_AMD_PRICE, "12.5", "12.50", nullptr }, // the order's own price
         // The quantity: 12 digits, no decimals, none negative.
-        { IDC_AMD_QUANTITY, "1.6", "16", nullptr }, // a decimal where there are none: refused, nothing sent
+        { IDC_AMD_QUANTITY, "1.6", "1.6", nullptr }, // a decimal where there are none: shown, refused, nothing sent
         { IDC_AMD_QUANTITY, "-5", "5", "0000000000000005" },
         { IDC_AMD_QUANTITY, "999999999999", "999,999,999,999", "0000999999999999" },
         { IDC_AMD_QUANTITY, "9999999999999", "999,999,999,999", "0000999999999999" },

@@ -104,7 +104,7 @@ TEST_F(WithdrawDialog, ATypedOrderNumberGoesOutExactlyAsShown)
         const char* wire;
     } cases[] = {
         { "4712", "4712", "000000004712" }, { "47a12", "4712", "000000004712" },
-        { "-5", "5", "000000000005" }, { "1.5", "15", nullptr }, // a decimal where there are none: refused
+        { "-5", "5", "000000000005" }, { "1.5", "1.5", nullptr }, // a decimal where there are none: shown, refused
         { "4294967295", "4294967295", "004294967295" },
         { "42949672951", "4294967295", "004294967295" }, // beyond the range
     };
