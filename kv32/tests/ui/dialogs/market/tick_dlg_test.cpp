@@ -143,12 +143,13 @@ TEST_F(TickDialog, TypedTicksGoOutExactlyAsShown)
     const struct {
         const char* keys;
         const char* shown;
-        const char* wire; // nullptr: OK stays off, nothing sent
+        const char* wire; // nullptr: nothing sent
+        bool refusedAtOk = false; // else OK stays off when nothing is sent
     } cases[] = {
         { "3", "3", "0003" },
         { "12a3", "123", "0123" },
         { "-5", "5", "0005" },
-        { "1.5", "15", "0015" },
+        { "1.5", "1.5", nullptr, true }, // a decimal: stands as typed, refused when OK ends it
         { "1e3", "13", "0013" },
         { "9999", "9999", "9999" },
         { "12345", "1234", "1234" }, // one digit too many
@@ -171,7 +172,7 @@ TEST_F(TickDialog, TypedTicksGoOutExactlyAsShown)
             d.gotoItem(IDC_TK_TICKS);
             kv32test::TypeOver(ticks, c.keys);
             shown = d.itemText(IDC_TK_TICKS);
-            EXPECT_EQ(d.isItemEnabled(fw::kIdOk), c.wire != nullptr) << c.keys;
+            EXPECT_EQ(d.isItemEnabled(fw::kIdOk), c.wire != nullptr || c.refusedAtOk) << c.keys;
             d.userClick(fw::kIdOk);
             if (d.isVisible())
                 d.onCancel();

@@ -142,7 +142,7 @@ TEST_F(SetupDialog, ThePriceChangeSlicesTakeDigitsAndASign)
         { "7-", "-7", -1, false }, // the sign key turns the sign; a negative count is stored as -1
         { "a5", "5", 5, false },
         { "123", "12", 12, false },
-        { "1.5", "15", 12, true },
+        { "1.5", "1.", 12, true }, // two characters: the decimal stands as typed until OK refuses it
     };
     for (const auto& c : cases) {
         ui.boxes.clear();

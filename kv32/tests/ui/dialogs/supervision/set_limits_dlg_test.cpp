@@ -9,6 +9,7 @@
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/ui/dialogs/supervision/set_limits_dlg.h"
 #include "kvcore/ui/num_edit_widget.h"
+#include "support/typed_keys.h"
 #include "ui/dialogs/supervision/supervision_fixture.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(SetLimitsDialog, TypedLimitsGoOutExactlyAsShown)
         { IDC_SL_WARN, "12345678901234567", "1234567890123456", "+1234567890123456" }, // one digit too many
         { IDC_SL_WARN, "1-2", "-12", "-0000000000000012" }, // the sign key turns the sign
         { IDC_SL_WARN, "12a5", "125", "+0000000000000125" },
-        { IDC_SL_WARN, "1.5", "15", nullptr }, // a decimal where there are none: refused
+        { IDC_SL_WARN, "1.5", "1.5", nullptr }, // a decimal where there are none: shown, refused
         { IDC_SL_WARN, "1e3", "13", "+0000000000000013" },
         { IDC_SL_HARD, "9007199254740993", "9007199254740993", "+9007199254740993" },
         { IDC_SL_HARD, "-1000", "-1000", "-0000000000001000" },
@@ -193,10 +194,14 @@ TEST_F(SetLimitsDialog, UnsendableLimitsAreRefusedAndARefusalKeepsTheDialog)
     for (int i = 0; i < 3; ++i)
         script.answerMessageBox(fw::IDOK);
     CSetLimitsDlg dlg(row, kLimitFirm);
-    fw::test::runModal(dlg, [](fw::Dialog& d) {
-        d.userType(IDC_SL_HARD, "12.5");
+    std::string hardBefore;
+    fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        hardBefore = d.itemText(IDC_SL_HARD);
+        d.gotoItem(IDC_SL_HARD);
+        kv32test::TypeOver(d.item(IDC_SL_HARD), "12.5");
         d.userClick(fw::kIdOk);
         EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_SL_HARD));
+        EXPECT_EQ(d.itemText(IDC_SL_HARD), hardBefore) << "the refused entry gives back the limit before it";
         d.userType(IDC_SL_HARD, "12");
         d.userType(IDC_SL_ORDER, "-3");
         d.userClick(fw::kIdOk);
@@ -208,8 +213,11 @@ TEST_F(SetLimitsDialog, UnsendableLimitsAreRefusedAndARefusalKeepsTheDialog)
         d.onCancel();
     });
     EXPECT_EQ(Sent(150).size(), 1u);
-    EXPECT_EQ(script.messageBoxes(),
-        (std::vector<std::string> { "Invalid value.", "Invalid value.", "Refused by the host." }));
+    ASSERT_EQ(script.messageBoxes().size(), 3u);
+    EXPECT_EQ(script.messageBoxes()[0].find("The number was not taken: \".\" is the decimal separator"), 0u)
+        << script.messageBoxes()[0];
+    EXPECT_EQ(script.messageBoxes()[1], "Invalid value.");
+    EXPECT_EQ(script.messageBoxes()[2], "Refused by the host.");
 }
 
 // A warning limit typed above the hard limit is refused with the reason, in the user's
