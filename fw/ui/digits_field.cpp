@@ -117,20 +117,7 @@ void DigitsEdit::focusInEvent(QFocusEvent* event)
 
 void DigitsEdit::focusOutEvent(QFocusEvent* event)
 {
-    switch (entryLeaving(this, *event)) {
-    case EntryLeave::Keep:
-        break;
-    case EntryLeave::Drop:
-        dropEntry();
-        break;
-    case EntryLeave::End:
-        leaveEntry();
-        break;
-    case EntryLeave::AwaitCancel:
-        awaitCancel(
-            this, [this] { leaveEntry(); }, [this] { dropEntry(); });
-        break;
-    }
+    onEntryLeaving(this, *event, [this] { leaveEntry(); }, [this] { dropEntry(); });
     QLineEdit::focusOutEvent(event);
 }
 

@@ -50,4 +50,22 @@ void awaitCancel(QWidget* field, std::function<void()> end, std::function<void()
         });
 }
 
+void onEntryLeaving(
+    QWidget* field, const QFocusEvent& event, const std::function<void()>& end, const std::function<void()>& drop)
+{
+    switch (entryLeaving(field, event)) {
+    case EntryLeave::Keep:
+        break;
+    case EntryLeave::Drop:
+        drop();
+        break;
+    case EntryLeave::End:
+        end();
+        break;
+    case EntryLeave::AwaitCancel:
+        awaitCancel(field, end, drop);
+        break;
+    }
+}
+
 } // namespace fw

@@ -27,4 +27,8 @@ FW_UI_API EntryLeave entryLeaving(const QWidget* field, const QFocusEvent& event
 // when it comes back to the field (the entry goes on) or while another window has it.
 FW_UI_API void awaitCancel(QWidget* field, std::function<void()> end, std::function<void()> drop);
 
+// The field's focus-out, whatever it means: `end` or `drop` now, later, or not at all.
+FW_UI_API void onEntryLeaving(
+    QWidget* field, const QFocusEvent& event, const std::function<void()>& end, const std::function<void()>& drop);
+
 } // namespace fw

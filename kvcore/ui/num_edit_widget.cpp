@@ -301,20 +301,7 @@ void KvNumEditWidget::focusOutEvent(QFocusEvent* event)
     // (the calculator closing) leaves it for its while.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         hideRefusal();
-    switch (fw::entryLeaving(this, *event)) {
-    case fw::EntryLeave::Keep:
-        break;
-    case fw::EntryLeave::Drop:
-        dropEntry();
-        break;
-    case fw::EntryLeave::End:
-        leaveEntry();
-        break;
-    case fw::EntryLeave::AwaitCancel:
-        fw::awaitCancel(
-            this, [this] { leaveEntry(); }, [this] { dropEntry(); });
-        break;
-    }
+    fw::onEntryLeaving(this, *event, [this] { leaveEntry(); }, [this] { dropEntry(); });
     update();
     QWidget::focusOutEvent(event);
 }

@@ -184,20 +184,7 @@ void KvPlainNumEditWidget::focusOutEvent(QFocusEvent* event)
     if (m_note != nullptr && event->reason() != Qt::PopupFocusReason
         && event->reason() != Qt::ActiveWindowFocusReason)
         m_note->hide();
-    switch (fw::entryLeaving(this, *event)) {
-    case fw::EntryLeave::Keep:
-        break;
-    case fw::EntryLeave::Drop:
-        dropEntry();
-        break;
-    case fw::EntryLeave::End:
-        leaveEntry();
-        break;
-    case fw::EntryLeave::AwaitCancel:
-        fw::awaitCancel(
-            this, [this] { leaveEntry(); }, [this] { dropEntry(); });
-        break;
-    }
+    fw::onEntryLeaving(this, *event, [this] { leaveEntry(); }, [this] { dropEntry(); });
     QLineEdit::focusOutEvent(event);
 }
 
