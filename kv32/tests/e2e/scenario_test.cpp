@@ -439,6 +439,7 @@ const std::vector<const char*> kSupervisorDayPictures
 const std::vector<const char*> kTraderDayPictures = { "e2e-trader-securities", "e2e-trader-order-book",
     "e2e-trader-private-order-book", "e2e-trader-columns", "e2e-trader-workspace", "e2e-trader-password" };
 
+const std::vector<const char*> kOrderEntryRefusedCovered = { "command 32994 run", "dialog 116 shown", "sent 132" };
 const std::vector<const char*> kSuspendReasonTypedCovered
     = { "command 32880 run", "dialog 242 shown" };
 const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17", "table 28", "table 29",
@@ -508,6 +509,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "news_item", "hu", kNewsItemCovered, kNewsItemPictures },
         ScenarioCase { "order_counting", "en", kOrderCountingCovered, kOrderCountingPictures },
         ScenarioCase { "order_counting", "hu", kOrderCountingCovered, kOrderCountingPictures },
+        ScenarioCase { "order_entry_refused", "en", kOrderEntryRefusedCovered, {} },
+        ScenarioCase { "order_entry_refused", "hu", kOrderEntryRefusedCovered, {} },
         ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "suspend_reason_typed", "hu", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "supervisor", "en", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
