@@ -13,32 +13,18 @@
 #include <QPointer>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "box_answers.h"
-#include "fw/core/msgbox.h"
-#include "fw/core/strings.h"
+#include "confirmed_session.h"
 #include "fw/ui/app.h"
 #include "fw/ui/gridview.h"
-#include "fw/ui/shown_box.h"
-#include "kv32/logic/host/app_commands.h"
-#include "kvcore/app/session_core.h"
 #include "list_window_walk.h"
-#include "support/exchange_app.h"
-#include "support/scoped_env.h"
-#include "support/scratch_dir.h"
-#include "typed_logon.h"
 
 namespace {
-
-constexpr int kLogoffTransaction = 130;
-// Request types from here on are the host's transactions; below are the requests for data.
-constexpr int kFirstTransaction = 128;
 
 // One seed user of each kind: what each may do differs, and so do the questions.
 constexpr const char* kUsers[] = { "BRK1T1", "BRK1T2", "BRK1MGR", "SUP1" };
@@ -73,57 +59,14 @@ struct Question {
     bool offersCancel = false;
 };
 
-// The transactions among the requests: what a command changes at the host.
-std::vector<kv32test::Msg> Transactions(const std::vector<kv32test::Msg>& requests)
-{
-    std::vector<kv32test::Msg> sent;
-    for (const kv32test::Msg& m : requests)
-        if (m.type >= kFirstTransaction)
-            sent.push_back(m);
-    return sent;
-}
-
+// The types sent, for a failure's message.
 std::string Types(const std::vector<kv32test::Msg>& sent)
 {
-    std::string out;
-    for (const kv32test::Msg& m : sent)
-        out += (out.empty() ? "" : " ") + std::to_string(m.type);
-    return out.empty() ? "nothing" : out;
+    return kv32test::TypesText(kv32test::SortedTypes(sent));
 }
 
-class QuestionAnswers : public ::testing::Test {
+class QuestionAnswers : public kv32test::ConfirmedSession {
 protected:
-    void SetUp() override
-    {
-        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
-        // The test stands in front of the boxes itself, and answers each by its keys.
-        fw::setShownBoxHook({});
-    }
-    void TearDown() override { EndProgram(); }
-
-    // The program ended; a box its logoff brings is answered unseen.
-    void EndProgram()
-    {
-        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
-        exchange.End();
-        fw::setLanguage(fw::Language::English);
-    }
-
-    // The program started in the language and logged on as the user does, "Confirm Operations"
-    // turned on from the menu; from then on every box is the program's own.
-    void LogOn(const char* user, bool hungarian = false)
-    {
-        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
-        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
-        ASSERT_NO_FATAL_FAILURE(exchange.Start(user));
-        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*exchange.frame, ID_KV_LOGON));
-        ASSERT_NE(ps, nullptr);
-        for (int i = 0; i < 2 && ps->m_bConfirm == 0; ++i)
-            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*exchange.frame, ID_CONFIRM_OPERATIONS));
-        ASSERT_NE(ps->m_bConfirm, 0);
-        fw::setMessageBoxHook({});
-    }
-
     // The list window open with all its rows selected.
     fw::View* WindowWithAllRows(std::uint32_t table)
     {
@@ -136,11 +79,17 @@ protected:
             for (int i = 0; i < 20 && grid != nullptr && grid->rowCount() == 0; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+        SelectAllRows(view);
+        return view;
+    }
+
+    static void SelectAllRows(fw::View* view)
+    {
+        auto* grid = dynamic_cast<fw::GridView*>(view);
         if (grid != nullptr && grid->rowCount() > 0) {
             grid->selectRange({ 1, 1, grid->rowCount(), grid->colCount() });
             grid->setCurrentCell(1, 1);
         }
-        return view;
     }
 
     // Every question the user's list windows ask, each answered safely where it is met.
@@ -177,9 +126,10 @@ protected:
                 }
                 if (!asked.text.empty())
                     questions.push_back(asked);
-                // The command may have closed the window, or changed its selection.
+                // The command may have closed the window, or changed its selection; the rows it
+                // showed are there already.
                 if (!open.isNull())
-                    WindowWithAllRows(row.id);
+                    SelectAllRows(view);
             }
             exchange.app->CloseAllDocuments();
         }
@@ -187,10 +137,10 @@ protected:
         return questions;
     }
 
-    // Asks the question again and answers it; what went to the host meanwhile.
+    // Asks the question again in the session that is on and answers it; what went to the host
+    // meanwhile.
     std::vector<kv32test::Msg> AskAndAnswer(const Question& q, Answer answer, bool hungarian)
     {
-        EXPECT_NO_FATAL_FAILURE(LogOn(q.user.c_str(), hungarian));
         fw::View* view = ps == nullptr ? nullptr : WindowWithAllRows(q.window);
         if (view == nullptr) {
             ADD_FAILURE() << "the window did not open again";
@@ -201,9 +151,15 @@ protected:
         int questionsSeen = 0;
         std::string asked;
         bool first = true;
+        QPointer<CMessageBoxDlg> answered;
         {
             kv32test::ModalWatch watch([&](QDialog& dialog) {
                 auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                // A button's access key shows the button pressed a moment before the box ends: a
+                // host's pop-up may come up over it meanwhile and leave it the active window again.
+                // It has its answer.
+                if (box != nullptr && box == answered)
+                    return;
                 const bool question = box != nullptr && kv32test::IsQuestion(*box);
                 // The command's question, again: the host's pop-ups ask other things.
                 if (question && (asked.empty() || kv32test::BoxText(*box) == asked)) {
@@ -220,6 +176,7 @@ protected:
                     EXPECT_EQ(kv32test::BoxText(*box), q.text);
                 }
                 QPointer<CMessageBoxDlg> open(box);
+                answered = box;
                 switch (answer) {
                 case Answer::No:
                     kv32test::PressAnswer(*box, fw::IDNO);
@@ -254,72 +211,79 @@ protected:
                 EXPECT_TRUE(kv32test::RunEventsUntil([] { return ps == nullptr; }));
             }
         }
-        // The command asks; under a supervisor the same question may come up a second time after
-        // an answer by key (still to be explained), and then it is answered the same way.
-        EXPECT_GE(questionsSeen, 1) << "the command asks";
-        const std::vector<kv32test::Msg> sent = Transactions(exchange.router->Requests());
-        EndProgram();
-        return sent;
+        EXPECT_EQ(questionsSeen, 1) << "the command asks once";
+        return kv32test::Transactions(exchange.router->Requests());
     }
-
-    kvtest::ScratchIniDir inis;
-    kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
-    kv32test::ScratchFolder work { "kvwork" };
-    kv32test::WorkingFolder working { work.Path() };
-    kv32test::ExchangeApp exchange;
 };
 
-TEST_F(QuestionAnswers, OnlyYesOrOkActsAndActsOnce)
+// What each answer may send: Yes or OK runs the command, once; the session's end sends its
+// logoff alone; every other answer sends nothing.
+void CheckSent(Answer answer, const std::vector<kv32test::Msg>& sent)
 {
-    std::vector<Question> questions;
-    for (const char* user : kUsers)
-        for (Question& q : FindQuestions(user))
-            questions.push_back(std::move(q));
+    switch (answer) {
+    case Answer::Yes: {
+        EXPECT_FALSE(sent.empty()) << "Yes runs the command";
+        std::set<std::pair<int, std::string>> distinct;
+        for (const kv32test::Msg& m : sent)
+            EXPECT_TRUE(distinct.insert({ m.type, m.bytes }).second) << "a record went twice: " << Types(sent);
+        break;
+    }
+    case Answer::SessionEnds:
+        EXPECT_EQ(Types(sent), std::to_string(kv32test::kLogoffTransaction)) << "the logoff and nothing else";
+        break;
+    default:
+        EXPECT_TRUE(sent.empty()) << Types(sent);
+    }
+}
+
+// The answers given to one question in one session, in this order: those that change nothing
+// first, so the question comes up again as it was; then the one that runs it or ends the session.
+// The keys of Yes and No are the language's, so both are given in Hungarian too.
+struct Visit {
+    bool hungarian = false;
+    std::vector<Answer> answers;
+};
+const Visit kVisits[] = {
+    { false, { Answer::No, Answer::Cancel, Answer::Escape, Answer::Close, Answer::SessionEnds } },
+    { true, { Answer::No, Answer::Yes } },
+};
+
+class UserQuestionAnswers : public QuestionAnswers, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
+{
+    const char* user = GetParam();
+    const std::vector<Question> questions = FindQuestions(user);
     ::testing::Test::RecordProperty("questions", static_cast<int>(questions.size()));
     for (const Question& q : questions)
         std::fprintf(stderr, "question: %s, window %u, command %u: %s\n", q.user.c_str(), q.window, q.command,
             q.text.c_str());
-    // The windows that used to take an unanswered question as Yes are among them: the Orders
-    // window's Withdraw Today and Withdraw All, and the confirmed operations on many rows.
+    // Every user meets the Orders window's Withdraw Today and Withdraw All, which used to take an
+    // unanswered question as Yes, and the confirmed operations on many rows of another window.
     std::set<std::uint32_t> windows;
     for (const Question& q : questions)
         windows.insert(q.window);
-    EXPECT_GE(questions.size(), 6u);
-    EXPECT_GE(windows.size(), 3u);
+    EXPECT_GE(questions.size(), 3u);
+    EXPECT_GE(windows.size(), 2u);
 
     for (const Question& q : questions) {
-        for (const Answer answer :
-            { Answer::No, Answer::Cancel, Answer::Escape, Answer::Close, Answer::SessionEnds, Answer::Yes }) {
-            if ((answer == Answer::No && !q.offersNo) || (answer == Answer::Cancel && !q.offersCancel))
-                continue;
-            // The keys of Yes and No are the language's.
-            for (const bool hungarian : { false, true }) {
-                if (hungarian && answer != Answer::No && answer != Answer::Yes)
+        for (const Visit& visit : kVisits) {
+            ASSERT_NO_FATAL_FAILURE(LogOn(user, visit.hungarian));
+            for (const Answer answer : visit.answers) {
+                if ((answer == Answer::No && !q.offersNo) || (answer == Answer::Cancel && !q.offersCancel))
                     continue;
                 SCOPED_TRACE(q.user + ", window " + std::to_string(q.window) + ", command "
                     + std::to_string(q.command) + " (\"" + q.text + "\"), answered by " + NameOf(answer)
-                    + (hungarian ? " in Hungarian" : ""));
-                const std::vector<kv32test::Msg> sent = AskAndAnswer(q, answer, hungarian);
-                switch (answer) {
-                case Answer::Yes: {
-                    EXPECT_FALSE(sent.empty()) << "Yes runs the command";
-                    std::set<std::pair<int, std::string>> distinct;
-                    for (const kv32test::Msg& m : sent)
-                        EXPECT_TRUE(distinct.insert({ m.type, m.bytes }).second)
-                            << "a record went twice: " << Types(sent);
-                    break;
-                }
-                case Answer::SessionEnds:
-                    EXPECT_EQ(Types(sent), std::to_string(kLogoffTransaction))
-                        << "the logoff and nothing else";
-                    break;
-                default:
-                    EXPECT_TRUE(sent.empty()) << Types(sent);
-                }
+                    + (visit.hungarian ? " in Hungarian" : ""));
+                CheckSent(answer, AskAndAnswer(q, answer, visit.hungarian));
             }
+            EndProgram();
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Users, UserQuestionAnswers, ::testing::ValuesIn(kUsers),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 

@@ -16,21 +16,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "box_answers.h"
+#include "confirmed_session.h"
 #include "fw/core/menu.h"
-#include "fw/core/msgbox.h"
 #include "fw/core/resources.h"
 #include "fw/ui/app.h"
-#include "fw/ui/shown_box.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/view.h"
 #include "kv32/app/main_menu.h"
-#include "kvcore/app/session_core.h"
 #include "kvcore/dialogs/color_select_dlg.h"
 #include "kvcore/dialogs/sort_dlg.h"
 #include "kvcore/dialogs/title_dlg.h"
@@ -39,17 +36,12 @@
 #include "kvcore/res/grid_ids.h"
 #include "kvcore/router/cvorl.h"
 #include "list_window_walk.h"
-#include "support/exchange_app.h"
-#include "support/scoped_env.h"
-#include "support/scratch_dir.h"
-#include "typed_logon.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kUser = "BRK1T1";
-constexpr int kLogoffTransaction = 130;
 
 // A list window's command that opens a modal window, and what it sends when that is cancelled.
 struct Opener {
@@ -59,25 +51,9 @@ struct Opener {
     std::vector<int> sent; // the transactions' types
 };
 
-// Request types from here on are the host's transactions; below are the requests for data.
-constexpr int kFirstTransaction = 128;
-
 std::vector<int> TransactionTypes(const std::vector<kv32test::Msg>& requests)
 {
-    std::vector<int> types;
-    for (const kv32test::Msg& m : requests)
-        if (m.type >= kFirstTransaction)
-            types.push_back(m.type);
-    std::sort(types.begin(), types.end());
-    return types;
-}
-
-std::string Types(const std::vector<int>& types)
-{
-    std::string out;
-    for (const int t : types)
-        out += (out.empty() ? "" : " ") + std::to_string(t);
-    return out.empty() ? "nothing" : out;
+    return kv32test::SortedTypes(kv32test::Transactions(requests));
 }
 
 // A window's key; a box is told by its text's first line (the rest may name what the window
@@ -103,40 +79,9 @@ const char* NameOf(Road road)
     return "";
 }
 
-class SessionEndUnderDialogs : public ::testing::Test {
+class SessionEndUnderDialogs : public kv32test::ConfirmedSession {
 protected:
-    void SetUp() override
-    {
-        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
-        // The test stands in front of the boxes itself, and answers each by its keys.
-        fw::setShownBoxHook({});
-    }
-    void TearDown() override { EndProgram(); }
-
-    // The program started and logged on as the user does, "Confirm Operations" turned on from the
-    // menu; from then on every box is the program's own, on the screen.
-    void LogOn()
-    {
-        boxes.clear();
-        fw::setMessageBoxHook([this](const std::string& text, uint32_t type) {
-            boxes.push_back(text);
-            return fw::unattendedAnswer(type);
-        });
-        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
-        ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Log on..."));
-        ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
-        for (int i = 0; i < 2 && ps->m_bConfirm == 0; ++i)
-            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*exchange.frame, "Confirm Operations"));
-        ASSERT_NE(ps->m_bConfirm, 0);
-        fw::setMessageBoxHook({});
-    }
-
-    // The program ended; a box its logoff brings is answered unseen.
-    void EndProgram()
-    {
-        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
-        exchange.End();
-    }
+    void LogOn() { ConfirmedSession::LogOn(kUser); }
 
     fw::View* WindowView(std::uint32_t table) { return kv32test::ListWindowView(*exchange.app, table); }
 
@@ -197,13 +142,6 @@ protected:
             break;
         }
     }
-
-    kvtest::ScratchIniDir inis;
-    kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
-    kv32test::ScratchFolder work { "kvwork" };
-    kv32test::WorkingFolder working { work.Path() };
-    kv32test::ExchangeApp exchange;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(SessionEndUnderDialogs, EveryRoadClosesEveryListWindowDialogSavesAndGoesOnLoggedOff)
@@ -283,10 +221,10 @@ TEST_F(SessionEndUnderDialogs, EveryRoadClosesEveryListWindowDialogSavesAndGoesO
             // logoff where the link holds; a question the end closed is not taken as Yes.
             std::vector<int> expected = opener.sent;
             if (road != Road::LinkLost)
-                expected.push_back(kLogoffTransaction);
+                expected.push_back(kv32test::kLogoffTransaction);
             std::sort(expected.begin(), expected.end());
             const std::vector<int> sent = TransactionTypes(exchange.router->Requests());
-            EXPECT_EQ(sent, expected) << "sent " << Types(sent) << ", not " << Types(expected);
+            EXPECT_EQ(sent, expected) << "sent " << kv32test::TypesText(sent) << ", not " << kv32test::TypesText(expected);
             EndProgram();
         }
     }
