@@ -192,6 +192,16 @@ void CBaseNumEdit::ShowText(std::string_view text)
     }
 }
 
+void CBaseNumEdit::ShowPlainText(std::string_view plain)
+{
+    // Without groups the user's form differs from the plain one only in its decimal separator,
+    // the one ShowText reads.
+    std::string text(plain);
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text[point] = KvDecimalChar();
+    ShowText(text);
+}
+
 void CBaseNumEdit::MakeBlank()
 {
     KvCurrencyEdit::SetValue(0, true);
@@ -703,19 +713,24 @@ void KvDblEditBase::SetDecMax(int decimals)
         KvCurrencyEdit::SetValue(Value(), true);
 }
 
-std::string KvDblEditBase::GetUnFormatedString() const
+std::string KvDblEditBase::PlainText() const
 {
     if (IsBlank())
         return {};
-    const int decimals = Format().Decimals();
     double value = 0;
     bool negative = false;
     std::string digits;
     // The shown digits are exact where the double is not (beyond 15 significant digits).
-    std::string text = Format().BaseParse(Text(), value, negative, &digits) ? (negative ? "-" : "") + digits
-                                                                            : FixedText(Value(), decimals);
+    return Format().BaseParse(Text(), value, negative, &digits) ? (negative ? "-" : "") + digits
+                                                                : FixedText(Value(), Format().Decimals());
+}
+
+std::string KvDblEditBase::GetUnFormatedString() const
+{
+    std::string text = PlainText();
+    const int decimals = Format().Decimals();
     const char sep = Format().DecimalSeparator();
-    if (sep != '.' && decimals > 0)
+    if (!text.empty() && sep != '.' && decimals > 0)
         text[text.size() - static_cast<size_t>(decimals) - 1] = sep;
     return text;
 }

@@ -46,6 +46,14 @@ public:
 
     // The value as dialogs exchange it as text; empty while the field is blank.
     virtual std::string GetUnFormatedString() const = 0;
+    // The value in the one form that reads the same under every number form: an optional leading
+    // '-', the shown digits exactly, '.' as the point and no groups; empty while the field is
+    // blank. A number kept for later (a quote remembered for the session) is kept in this form, as
+    // the user's number form may change before it is shown again.
+    virtual std::string PlainText() const { return GetUnFormatedString(); }
+    // A text of PlainText's form shown in the user's number form of the moment, as ShowText
+    // shows it.
+    void ShowPlainText(std::string_view plain);
 
     // The end of typing (Enter, or the focus leaving): a grouping mark typed last whose group
     // never got its three digits ("12.50" under a decimal comma shows 1250) is reported, so
@@ -161,6 +169,7 @@ public:
     void SetMaxVal(double maximum) { SetMax(maximum); }
     bool IsEmpty() const { return false; }
     std::string GetUnFormatedString() const override;
+    std::string PlainText() const override;
 };
 
 // Signed decimal numbers.

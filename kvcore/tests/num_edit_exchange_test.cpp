@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,63 @@ TEST(NumEditText, LongNumbersKeepEveryDigit)
         const char* what = c.keys != nullptr ? c.keys : c.text;
         EXPECT_EQ(edit.Text(), c.shown) << what;
         EXPECT_EQ(edit.GetUnFormatedString(), c.plain) << what;
+    }
+}
+
+// A number kept as PlainText under one number form and shown again under another (the user's
+// settings changed meanwhile) comes back as the same number, every digit of it, in the new form.
+TEST(NumEditText, PlainTextComesBackUnderAnotherNumberForm)
+{
+    fw::LocaleInfo dots = kvtest::HungarianIntl();
+    dots.thousandSep = ".";
+    const fw::LocaleInfo en = kvtest::EnglishIntl();
+    const fw::LocaleInfo hu = kvtest::HungarianIntl();
+    struct Case {
+        fw::LocaleInfo before, after;
+        int decimals; // -1: a whole-number field (CIntEdit)
+        const char* text; // set by code in the first form
+        const char* plain;
+        const char* shownAfter;
+    } const cases[] = {
+        { en, hu, 2, "123,456.78", "123456.78", "123 456,78" },
+        { hu, en, 2, "123 456,78", "123456.78", "123,456.78" },
+        { en, dots, 2, "43.21", "43.21", "43,21" },
+        { dots, en, 2, "1.234,5", "1234.50", "1,234.50" },
+        { hu, en, 2, "-1 234,56", "-1234.56", "-1,234.56" },
+        { en, hu, 3, "0.125", "0.125", "0,125" },
+        // Past what a double carries exactly.
+        { en, hu, 0, "99,999,999,999,999,999", "99999999999999999", "99 999 999 999 999 999" },
+        { hu, en, 2, "123 456 789 012 345,67", "123456789012345.67", "123,456,789,012,345.67" },
+        { hu, dots, -1, "4 294 967 295", "4294967295", "4.294.967.295" },
+        { dots, en, -1, "1.234", "1234", "1,234" },
+    };
+    for (const auto& c : cases) {
+        const auto field = [&c]() -> std::unique_ptr<CBaseNumEdit> {
+            if (c.decimals < 0)
+                return std::make_unique<CIntEdit>();
+            auto edit = std::make_unique<CSignDblEdit>();
+            edit->SetDecMax(c.decimals);
+            edit->SetMaxDigits(17);
+            return edit;
+        };
+        std::string plain;
+        {
+            kvtest::IntlScope intl(c.before);
+            const std::unique_ptr<CBaseNumEdit> edit = field();
+            ASSERT_TRUE(ExchangeNumControl(*edit, "", true));
+            edit->ShowText(c.text);
+            plain = edit->PlainText();
+            EXPECT_EQ(plain, c.plain) << c.text;
+            edit->Clear();
+            EXPECT_EQ(edit->PlainText(), "") << "a blank field";
+        }
+        kvtest::IntlScope intl(c.after);
+        const std::unique_ptr<CBaseNumEdit> edit = field();
+        ASSERT_TRUE(ExchangeNumControl(*edit, "", true));
+        edit->ShowPlainText(plain);
+        EXPECT_EQ(edit->Text(), c.shownAfter) << c.text;
+        EXPECT_FALSE(edit->IsBlank()) << c.text;
+        EXPECT_EQ(edit->PlainText(), c.plain) << c.text;
     }
 }
 

@@ -21,6 +21,8 @@ KvMMSecurityRules MarketMakerRules(int securityRow);
 // Which validity starts checked: session when allowed, else day, else none (0).
 unsigned MarketMakerValidity(const KvMMSecurityRules& rules, unsigned sessionId, unsigned dayId);
 
+// The numbers in the plain form of the numeric fields (CBaseNumEdit::PlainText: '.' as the point,
+// no groups, every digit), never in a user's number form.
 struct KvMMQuoteSide {
     std::string price;
     std::string quantity;

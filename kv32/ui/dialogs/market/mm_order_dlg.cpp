@@ -238,20 +238,21 @@ void CMMkrOrder::ApplyLastQuote()
     KvLastQuote(m_nSecurity, buy, sell);
     for (Side* side : { m_buy.get(), m_sell.get() }) {
         const KvMMQuoteSide& q = side->buy ? buy : sell;
-        SetPriceText(side->buy, q.price);
+        // The quote last sent comes back digit for digit, in the user's number form of the moment
+        // (which may have changed since it was sent).
         for (auto [edit, text] :
-            { std::pair { &side->quantityEdit, &q.quantity }, { &side->topUpEdit, &q.topUp } }) {
-            // The quote last sent comes back digit for digit, in the user's number form.
+            { std::pair<CBaseNumEdit*, const std::string*> { &side->priceEdit, &q.price },
+                { &side->quantityEdit, &q.quantity }, { &side->topUpEdit, &q.topUp } }) {
             if (text->empty())
                 edit->Clear();
             else
-                edit->ShowText(*text);
+                edit->ShowPlainText(*text);
         }
         if (isItemEnabled(side->useTopUp)) {
             checkButton(side->useTopUp, q.useTopUp ? 1 : 0);
             UseTopUpClicked(*side);
         }
-        for (uint32_t id : { side->quantity, side->topUp })
+        for (uint32_t id : { side->price, side->quantity, side->topUp })
             if (QWidget* w = item(id))
                 w->update();
     }
@@ -434,11 +435,11 @@ void CMMkrOrder::Send(KvMMSend send)
             return;
         }
     }
-    // The quote is remembered as sent, before the question.
-    // Kept without digit groups, so that longer figures fit their places.
+    // The quote is remembered as sent, before the question, in the plain form that reads the same
+    // whatever number form is in force when it comes back (and without digit groups, so that longer
+    // figures fit their places).
     const auto quote = [](const Side& side, const KvMMSide& s) {
-        const auto plain
-            = [](const CBaseNumEdit& e) { return e.IsBlank() ? std::string() : e.GetUnFormatedString(); };
+        const auto plain = [](const CBaseNumEdit& e) { return e.IsBlank() ? std::string() : e.PlainText(); };
         return KvMMQuoteSide { plain(side.priceEdit), plain(side.quantityEdit), plain(side.topUpEdit),
             s.useTopUp };
     };

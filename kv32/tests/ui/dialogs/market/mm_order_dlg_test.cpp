@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fw/core/locale.h"
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
 #include "kv32/logic/forms/market/mm_order_form.h"
 #include "kv32/logic/forms/market/mm_order_record.h"
 #include "kv32/logic/res/market_dialogs_ids.h"
 #include "kv32/ui/dialogs/market/mm_order_dlg.h"
 #include "kv32/ui/windows/quote_wnd.h"
+#include "kvcore/app/intl.h"
 #include "kvcore/ui/num_edit_widget.h"
+#include "kvcore/values/intl_info.h"
 #include "support/kv32_fixture.h"
 #include "support/typed_keys.h"
 #include "ui/dialogs/deals/deal_fixture.h"
@@ -107,6 +112,59 @@ protected:
 
     DealSession deal;
 };
+
+// The interface language and the number form of the running session, changed as the program
+// changes them: the language, then the locale record read again from the user's settings (as the
+// main frame does when they change). English and the record from before come back at the end.
+class SessionLanguage {
+public:
+    struct Form {
+        const char* name;
+        fw::Language language;
+        fw::LocaleInfo locale;
+    };
+    SessionLanguage()
+        : m_saved(KvIntl())
+    {
+    }
+    ~SessionLanguage()
+    {
+        fw::setLanguage(fw::Language::English);
+        KvSetLocaleSource(nullptr);
+        KvSetIntl(m_saved);
+    }
+    SessionLanguage(const SessionLanguage&) = delete;
+    SessionLanguage& operator=(const SessionLanguage&) = delete;
+    void Switch(const Form& form)
+    {
+        fw::setLanguage(form.language);
+        KvSetLocaleSource([locale = form.locale] { return std::optional<fw::LocaleInfo>(locale); });
+        GetIntlInfo();
+    }
+
+private:
+    fw::LocaleInfo m_saved;
+};
+
+fw::LocaleInfo HungarianWithDotGroups()
+{
+    fw::LocaleInfo l = fw::hungarianLocale();
+    l.thousandSep = ".";
+    return l;
+}
+
+const SessionLanguage::Form kEnglish { "English", fw::Language::English, fw::englishLocale() };
+const SessionLanguage::Form kHungarian { "Hungarian", fw::Language::Hungarian, fw::hungarianLocale() };
+const SessionLanguage::Form kHungarianDots { "Hungarian with dot groups", fw::Language::Hungarian,
+    HungarianWithDotGroups() };
+
+void TypeInto(fw::Dialog& d, uint32_t id, const std::string& keys)
+{
+    QWidget* edit = d.item(id);
+    ASSERT_NE(qobject_cast<KvNumEditWidget*>(edit), nullptr) << id << " is a numeric edit";
+    d.gotoItem(id);
+    kv32test::TypeOver(edit, keys.c_str());
+}
 
 TEST_F(MarketMakerForm, EachButtonSendsItsBlocks)
 {
@@ -318,6 +376,72 @@ TEST_F(MarketMakerForm, TheLastQuoteComesBackWhenTheSecurityIsChosenAgain)
         EXPECT_EQ(f.QuantityText(true), "") << "BETA has no quote of its own";
         d.userClick(fw::kIdCancel);
     });
+}
+
+// A quote typed and sent in one language; the session's language and number form change; the form
+// opened again on the security shows the same numbers in the new form, and sending sends exactly
+// the digits that went the first time.
+TEST_F(MarketMakerForm, TheLastQuoteComesBackInTheNumberFormOfTheMoment)
+{
+    struct Case {
+        SessionLanguage::Form sent, shown;
+        std::vector<std::string> fields; // buy price, quantity, top-up; sell price, quantity
+    };
+    const Case cases[] = {
+        { kEnglish, kHungarian, { "123 456,78", "1 234 567", "250 000", "12,50", "3 000 000 000" } },
+        { kEnglish, kHungarianDots, { "123.456,78", "1.234.567", "250.000", "12,50", "3.000.000.000" } },
+        { kHungarian, kEnglish, { "123,456.78", "1,234,567", "250,000", "12.50", "3,000,000,000" } },
+        { kHungarianDots, kEnglish, { "123,456.78", "1,234,567", "250,000", "12.50", "3,000,000,000" } },
+    };
+    const uint32_t ids[] = { IDC_MM_BUY_PRICE, IDC_MM_BUY_QUANTITY, IDC_MM_BUY_TOPUP, IDC_MM_SELL_PRICE,
+        IDC_MM_SELL_QUANTITY };
+    constexpr size_t kBuyBlock = 12 + 17 + 2;
+    constexpr size_t kSellBlock = kBuyBlock + 134; // one side's block is 134 bytes
+    SessionLanguage language;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sent.name) + " then " + c.shown.name);
+        KvKeepQuote(kAlfa, {}, {});
+        const size_t before = Quotes().size();
+        language.Switch(c.sent);
+        const std::string point = c.sent.locale.decimalSep;
+        {
+            fw::test::Script boxes;
+            boxes.answerMessageBox(fw::IDOK);
+            CMMkrOrder dlg;
+            fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                ChooseAlfa(d);
+                TypeInto(d, IDC_MM_BUY_PRICE, "123456" + point + "78");
+                TypeInto(d, IDC_MM_BUY_QUANTITY, "1234567");
+                TypeInto(d, IDC_MM_BUY_TOPUP, "250000");
+                TypeInto(d, IDC_MM_SELL_PRICE, "12" + point + "5");
+                TypeInto(d, IDC_MM_SELL_QUANTITY, "3000000000");
+                d.userClick(IDC_MM_SELL_USE_TOPUP);
+                d.userClick(fw::kIdOk);
+            });
+        }
+        ASSERT_EQ(Quotes().size(), before + 1);
+        const std::string first = Quotes().back();
+        EXPECT_EQ(first.substr(kBuyBlock + 44, 9), "012345678");
+        EXPECT_EQ(first.substr(kBuyBlock + 62, 32), Digits(1234567, 16) + Digits(250000, 16));
+        EXPECT_EQ(first.substr(kSellBlock + 44, 9), "000001250");
+        EXPECT_EQ(first.substr(kSellBlock + 62, 32), Digits(3000000000, 16) + std::string(16, 'T'));
+
+        language.Switch(c.shown);
+        fw::test::Script boxes;
+        boxes.answerMessageBox(fw::IDOK);
+        CMMkrOrder again;
+        std::vector<std::string> shown;
+        fw::test::runModal(again, [&](fw::Dialog& d) {
+            ChooseAlfa(d);
+            for (uint32_t id : ids)
+                shown.push_back(d.itemText(id));
+            EXPECT_TRUE(d.isButtonChecked(IDC_MM_SELL_USE_TOPUP));
+            d.userClick(fw::kIdOk);
+        });
+        EXPECT_EQ(shown, c.fields);
+        ASSERT_EQ(Quotes().size(), before + 2);
+        EXPECT_EQ(Quotes().back(), first) << "the same digits go out again";
+    }
 }
 
 TEST_F(MarketMakerForm, StaysOpenWhenOrderExitIsOffAndAsksOneQuestionPerSide)
