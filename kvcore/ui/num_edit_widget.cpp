@@ -88,9 +88,10 @@ KvNumEditWidget::KvNumEditWidget(CBaseNumEdit& engine, QWidget* parent)
             return;
         if (code == kNotifyRefused) {
             const CBaseNumEdit& engine = self->m_engine;
-            // The keys typed before the refused one stay: the box says what the field now holds.
-            const std::string holds
-                = FieldHoldsText(engine.IsBlank() ? std::string_view() : std::string_view(engine.Text()));
+            // The keys typed before the refused one stay: the box says what the field now holds, as
+            // the field shows it. A field that may be blank can show a zero the program put in
+            // ("0.00") while it still counts as blank; the box names that zero, not an empty field.
+            const std::string holds = FieldHoldsText(engine.Text());
             const char dec = engine.Format().DecimalSeparator();
             const std::string why = engine.RefusedDecimal() ? DecimalInWholeFieldText(engine.RefusedMark())
                 : engine.RefusedTwoWays()                   ? TwoWaysGroupMarkText(engine.RefusedMark(), dec)

@@ -3,11 +3,17 @@
 // offered again, the close-after-send setting, its questions and tool tips.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fw/core/codepage.h"
 #include "fw/core/locale.h"
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
@@ -442,6 +448,69 @@ TEST_F(MarketMakerForm, TheLastQuoteComesBackInTheNumberFormOfTheMoment)
         ASSERT_EQ(Quotes().size(), before + 2);
         EXPECT_EQ(Quotes().back(), first) << "the same digits go out again";
     }
+}
+
+// A price typed or pasted and refused with the program's box: the box says what the field showed
+// before the entry, and after its OK the field shows that again. Opened on the security of the
+// active securities list, the price shows the zero the form puts in though no price is entered yet;
+// chosen in the form, a security without a quote of its own leaves the price empty.
+TEST_F(MarketMakerForm, ARefusedPriceBoxNamesWhatTheFieldShowed)
+{
+    struct Case {
+        const SessionLanguage::Form* form;
+        bool fromList;
+        const char* shown;
+        const char* holds;
+    };
+    const Case cases[] = {
+        { &kEnglish, true, "0.00", "The field now holds 0.00." },
+        { &kHungarian, true, "0,00", "A mező tartalma most: 0,00." },
+        { &kEnglish, false, "", "The field is empty, as it was before." },
+        { &kHungarian, false, "", "A mező üres, ahogy előtte volt." },
+    };
+    SessionLanguage language;
+    for (const Case& c : cases) {
+        for (const bool pasted : { false, true }) {
+            SCOPED_TRACE(std::string(c.form->name) + (c.fromList ? ", opened on the list's security" : "")
+                + (pasted ? ", pasted" : ", typed"));
+            language.Switch(*c.form);
+            KvKeepQuote(kAlfa, {}, {});
+            std::optional<FakeActiveRow> active;
+            if (c.fromList)
+                active.emplace(kListSecurities, kAlfa);
+            // The other language's decimal point, out of place here.
+            const std::string foreign = c.form->locale.decimalSep == "," ? "." : ",";
+            fw::test::Script boxes;
+            boxes.answerMessageBox(fw::IDOK);
+            std::string before, after;
+            CMMkrOrder dlg;
+            fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                if (!c.fromList)
+                    ChooseAlfa(d);
+                ASSERT_EQ(d.itemText(IDC_MM_SECURITY), "ALFA");
+                before = d.itemText(IDC_MM_BUY_PRICE);
+                if (pasted) {
+                    QWidget* field = d.item(IDC_MM_BUY_PRICE);
+                    d.gotoItem(IDC_MM_BUY_PRICE);
+                    QGuiApplication::clipboard()->setText(QString::fromStdString("2774" + foreign + "50"));
+                    for (const Qt::Key key : { Qt::Key_A, Qt::Key_V }) {
+                        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+                        QApplication::sendEvent(field, &press);
+                    }
+                } else {
+                    TypeInto(d, IDC_MM_BUY_PRICE, "5976" + foreign);
+                }
+                after = d.itemText(IDC_MM_BUY_PRICE);
+                d.userClick(fw::kIdCancel);
+            });
+            EXPECT_EQ(before, c.shown);
+            EXPECT_EQ(after, c.shown) << "back after the box";
+            ASSERT_EQ(boxes.messageBoxes().size(), 1u);
+            const std::string box = fw::cp1250ToUtf8(boxes.messageBoxes()[0]);
+            EXPECT_NE(box.find(c.holds), std::string::npos) << box;
+        }
+    }
+    EXPECT_TRUE(Quotes().empty());
 }
 
 TEST_F(MarketMakerForm, StaysOpenWhenOrderExitIsOffAndAsksOneQuestionPerSide)
