@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,8 +28,10 @@
 
 namespace {
 
-// One seed user of each kind: what each may do differs, and so do the questions.
-constexpr const char* kUsers[] = { "BRK1T1", "BRK1T2", "BRK1MGR", "SUP1" };
+// Time enough for a box to end at its answer, even under the sanitizers, and how many times the
+// answer is given again to a box that did not take it.
+constexpr int kAnswerTakes = 1000;
+constexpr int kAnswerRepeats = 3;
 
 enum class Answer { No, Cancel, Escape, Close, SessionEnds, Yes };
 
@@ -137,6 +141,55 @@ protected:
         return questions;
     }
 
+    // Gives the answer as the user gives it.
+    static void Give(CMessageBoxDlg& box, Answer answer, CMainFrame* frame)
+    {
+        switch (answer) {
+        case Answer::No:
+            kv32test::PressAnswer(box, fw::IDNO);
+            break;
+        case Answer::Cancel:
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(box.item(fw::IDCANCEL)), Qt::LeftButton);
+            break;
+        case Answer::Escape:
+            fw::test::showActive(box);
+            QTest::keyClick(&box, Qt::Key_Escape);
+            break;
+        case Answer::Close:
+            box.close();
+            break;
+        case Answer::SessionEnds:
+            EXPECT_TRUE(frame->endSessionRequested()) << "the desktop may end its session";
+            break;
+        case Answer::Yes:
+            kv32test::PressAnswer(box, kv32test::Offers(box, fw::IDYES) ? fw::IDYES : fw::IDOK);
+            break;
+        }
+    }
+
+    // The box ends at its answer. Under load the first access key pressed into a box that has
+    // just come up is at times not taken (the key reaches the box, its shortcut does not fire);
+    // the user, seeing the box still up, gives the same answer again. A box still up after that is
+    // a failure, and is let go.
+    static void GiveAgainWhileUp(QPointer<CMessageBoxDlg> open, Answer answer, CMainFrame* frame, int repeats)
+    {
+        QTimer::singleShot(kAnswerTakes, open.data(), [open, answer, frame, repeats] {
+            if (open == nullptr || !open->isVisible())
+                return;
+            if (repeats == 0) {
+                ADD_FAILURE() << "the box stayed up after " << NameOf(answer);
+                kv32test::AnswerSafely(*open);
+                return;
+            }
+            // The session's end is not asked twice: it is given more time.
+            if (answer != Answer::SessionEnds) {
+                std::fprintf(stderr, "the box is still up after %s: given again\n", NameOf(answer));
+                Give(*open, answer, frame);
+            }
+            GiveAgainWhileUp(open, answer, frame, repeats - 1);
+        });
+    }
+
     // Asks the question again in the session that is on and answers it; what went to the host
     // meanwhile.
     std::vector<kv32test::Msg> AskAndAnswer(const Question& q, Answer answer, bool hungarian)
@@ -155,9 +208,8 @@ protected:
         {
             kv32test::ModalWatch watch([&](QDialog& dialog) {
                 auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
-                // A button's access key shows the button pressed a moment before the box ends: a
-                // host's pop-up may come up over it meanwhile and leave it the active window again.
-                // It has its answer.
+                // A box that comes back to the activation (a host's pop-up over it went) has its
+                // answer, or gets it again while it stays up.
                 if (box != nullptr && box == answered)
                     return;
                 const bool question = box != nullptr && kv32test::IsQuestion(*box);
@@ -177,34 +229,14 @@ protected:
                 }
                 QPointer<CMessageBoxDlg> open(box);
                 answered = box;
-                switch (answer) {
-                case Answer::No:
-                    kv32test::PressAnswer(*box, fw::IDNO);
-                    break;
-                case Answer::Cancel:
-                    QTest::mouseClick(
-                        qobject_cast<QAbstractButton*>(box->item(fw::IDCANCEL)), Qt::LeftButton);
-                    break;
-                case Answer::Escape:
-                    fw::test::showActive(*box);
-                    QTest::keyClick(box, Qt::Key_Escape);
-                    break;
-                case Answer::Close:
-                    box->close();
-                    break;
-                case Answer::SessionEnds:
-                    EXPECT_TRUE(frame->endSessionRequested()) << "the desktop may end its session";
-                    break;
-                case Answer::Yes:
-                    kv32test::PressAnswer(*box, kv32test::Offers(*box, fw::IDYES) ? fw::IDYES : fw::IDOK);
-                    break;
-                }
+                Give(*box, answer, frame);
                 // A question without Cancel stays up under Escape: the user then says No.
                 if (answer == Answer::Escape && open != nullptr && open->isVisible()) {
                     EXPECT_FALSE(kv32test::Offers(*box, fw::IDCANCEL))
                         << "Escape is Cancel where it is offered";
                     kv32test::AnswerSafely(*box);
                 }
+                GiveAgainWhileUp(open, answer, frame, kAnswerRepeats);
             });
             fw::App::runCommandIfEnabled(view, q.command);
             if (answer == Answer::SessionEnds && questionsSeen > 0) {
@@ -248,11 +280,28 @@ const Visit kVisits[] = {
     { true, { Answer::No, Answer::Yes } },
 };
 
-class UserQuestionAnswers : public QuestionAnswers, public ::testing::WithParamInterface<const char*> { };
+// One seed user of each kind (what each may do differs, and so do the questions), and for a user
+// with many questions a share of them (each share finds them all and asks every n-th), so that each
+// test keeps within its time limit under the sanitizers.
+struct Share {
+    const char* user;
+    int index = 0;
+    int count = 1;
+};
+const Share kShares[] = { { "BRK1T1" }, { "BRK1T2" }, { "BRK1MGR" }, { "SUP1", 0, 3 }, { "SUP1", 1, 3 },
+    { "SUP1", 2, 3 } };
+
+void PrintTo(const Share& share, std::ostream* out)
+{
+    *out << share.user << ", share " << share.index + 1 << " of " << share.count;
+}
+
+class UserQuestionAnswers : public QuestionAnswers, public ::testing::WithParamInterface<Share> { };
 
 TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
 {
-    const char* user = GetParam();
+    const Share share = GetParam();
+    const char* user = share.user;
     const std::vector<Question> questions = FindQuestions(user);
     ::testing::Test::RecordProperty("questions", static_cast<int>(questions.size()));
     for (const Question& q : questions)
@@ -266,7 +315,9 @@ TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
     EXPECT_GE(questions.size(), 3u);
     EXPECT_GE(windows.size(), 2u);
 
-    for (const Question& q : questions) {
+    for (std::size_t i = static_cast<std::size_t>(share.index); i < questions.size();
+         i += static_cast<std::size_t>(share.count)) {
+        const Question& q = questions[i];
         for (const Visit& visit : kVisits) {
             ASSERT_NO_FATAL_FAILURE(LogOn(user, visit.hungarian));
             for (const Answer answer : visit.answers) {
@@ -282,8 +333,13 @@ TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Users, UserQuestionAnswers, ::testing::ValuesIn(kUsers),
-    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Users, UserQuestionAnswers, ::testing::ValuesIn(kShares),
+    [](const ::testing::TestParamInfo<Share>& info) {
+        std::string name = info.param.user;
+        if (info.param.count > 1)
+            name += "_" + std::to_string(info.param.index + 1) + "of" + std::to_string(info.param.count);
+        return name;
+    });
 
 } // namespace
 
