@@ -25,7 +25,9 @@ TEST_F(RouterTest, AThousandClientSlotsStartUnderAHardLimitOf4096)
 {
     writeConfig(slots(1000));
     auto router = startRouter("router.out", kCommonLimit);
-    // The block, its wake event and two mutexes, and one event a slot.
+    // The block, its wake event and two mutexes, and one event a slot. The persist server may
+    // still be taking the last of them when the router is up.
+    waitUntil([] { return heldByPersistServer() == 1000 + 4; });
     EXPECT_EQ(heldByPersistServer(), 1000 + 4);
     EXPECT_EQ(router->stop(), 0);
     EXPECT_EQ(heldByPersistServer(), 0) << "a router that stops lets go of its objects";
