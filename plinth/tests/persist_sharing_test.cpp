@@ -213,8 +213,8 @@ int result_on(int fd)
 // A process that keeps the lock by which processes decide about an object's
 // name (its second byte) holds up requests about that object only: while it
 // keeps it, another user's query is answered before any of them, and they get
-// "not done" rather than waiting for ever; once it lets go, the object is held
-// again as asked.
+// "not done" rather than waiting for ever; a release is answered at once and
+// the name goes once the byte is free.
 TEST_F(PersistSharingTest, AHeldProbeByteDoesNotHoldUpAnotherUsersRequest)
 {
     if (geteuid() != 0)
@@ -251,11 +251,16 @@ TEST_F(PersistSharingTest, AHeldProbeByteDoesNotHoldUpAnotherUsersRequest)
         close(fd);
     }
 
+    // Let go of while the byte is held: answered at once, and the name goes
+    // as soon as the byte is free.
+    EXPECT_EQ(EventClose(EventCondemn(event)), 1);
+    EXPECT_EQ(held_count(), 0);
     holder.end();
-    EXPECT_EQ(persist::PersistAccept(persist::kEventType, kKey), 1);
+    EXPECT_TRUE(wait_until([&] { return names_in_shm(ns_).empty(); }));
+    event = EventCreate(kKey);
+    ASSERT_NE(event, nullptr) << "held again as asked";
     EXPECT_EQ(held_count(), 1);
     EXPECT_EQ(EventClose(EventCondemn(event)), 1);
-    EXPECT_TRUE(names_in_shm(ns_).empty());
 }
 
 } // namespace
