@@ -7,7 +7,10 @@
 // user with the most gives one up to a newcomer.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -120,8 +123,9 @@ bool send_with_descriptor(int socket, const std::vector<std::uint8_t>& reply, in
 
 class Server {
 public:
-    Server(int listen_fd, std::uint64_t descriptors)
+    Server(int listen_fd, int signal_fd, std::uint64_t descriptors)
         : listen_fd_(listen_fd)
+        , signal_fd_(signal_fd)
         , objects_(descriptors)
     {
     }
@@ -140,6 +144,7 @@ public:
         while (!stopping_) {
             std::vector<pollfd> fds;
             fds.push_back({ listen_fd_, POLLIN, 0 });
+            fds.push_back({ signal_fd_, POLLIN, 0 });
             bool waiting = false;
             for (auto& client : clients_) {
                 short events = client.answered ? POLLOUT : client.waiting ? 0 : POLLIN;
@@ -150,12 +155,14 @@ public:
             int ready = poll(fds.data(), fds.size(), waiting ? kRetryPauseMs : 1000);
             if (ready < 0 && errno != EINTR)
                 return 1;
-            // Slots line up with fds[1..] until a client is dropped below.
+            if (ready > 0 && (fds[1].revents & POLLIN) != 0)
+                stop_on_signal();
+            // Slots line up with fds[2..] until a client is dropped below.
             for (std::size_t i = 0; i < clients_.size() && !stopping_; ++i) {
                 Client& client = clients_[i];
                 if (client.waiting)
                     ask_again(client);
-                else if (ready > 0 && fds[i + 1].revents != 0)
+                else if (ready > 0 && fds[i + 2].revents != 0)
                     client.answered ? send_rest(client) : receive(client);
             }
             drop_finished();
@@ -341,18 +348,36 @@ private:
                 answer.result = kRefused;
                 break;
             }
-            // Stop taking requests first, so that the asker finds no server once answered.
-            ::close(listen_fd_);
-            listen_fd_ = -1;
-            objects_.release_all(Clock::now() + kStopWait);
-            stopping_ = true;
+            stop();
             answer.result = 1;
             break;
         }
         return answer;
     }
 
+    // Stops taking requests first, so that whoever asked for the stop finds no
+    // server once answered; then lets go of everything, removing the names.
+    void stop()
+    {
+        ::close(listen_fd_);
+        listen_fd_ = -1;
+        objects_.release_all(Clock::now() + kStopWait);
+        stopping_ = true;
+    }
+
+    // A termination signal (the machine shutting down, or somebody ending the
+    // server) is a stop like a request of the server's own user.
+    void stop_on_signal()
+    {
+        signalfd_siginfo info {};
+        if (::read(signal_fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info))
+            return;
+        std::fprintf(stderr, "Stopping on signal %u\n", info.ssi_signo);
+        stop();
+    }
+
     int listen_fd_;
+    int signal_fd_;
     HeldObjects objects_;
     bool stopping_ = false;
     std::vector<Client> clients_;
@@ -390,6 +415,22 @@ PLINTH_API int SysRunPersistServer(void)
     }
     if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
         descriptors.rlim_cur = 1024;
-    Server server(fd, descriptors.rlim_cur);
-    return server.run();
+    // The termination signals are taken in turn with the requests, in the
+    // calling thread, and their old disposition comes back when the server ends.
+    sigset_t stopping_signals;
+    sigemptyset(&stopping_signals);
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
+        sigaddset(&stopping_signals, signal);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stopping_signals, &before);
+    const int signal_fd = signalfd(-1, &stopping_signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    int result = 1;
+    {
+        Server server(fd, signal_fd, descriptors.rlim_cur);
+        result = server.run();
+    }
+    if (signal_fd >= 0)
+        ::close(signal_fd);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return result;
 }

@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../src/persist_holds.h"
 #include "named_test_support.h"
 #include "plinth/event.h"
+#include "plinth/mutex.h"
+#include "plinth/reslock.h"
+#include "plinth/shmem.h"
 
 namespace plinth::testing {
 namespace {
@@ -143,6 +148,37 @@ TEST_F(PersistSharingTest, FourUsersEachHoldTheirShareBesideALoneLargeHolderAndA
     EXPECT_EQ(persist::server_pid(), 0);
     const auto left = names_in_shm(ns_);
     EXPECT_TRUE(left.empty()) << left.size() << " names left, the first " << left.front();
+}
+
+// Ended by a termination signal (the machine shutting down, somebody ending
+// it), the server stops as when asked: nothing of anybody's is left behind.
+TEST_F(PersistSharingTest, AServerEndedBySignalLeavesNoName)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "several users need root to change into them";
+    for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_TRUE(start_server_with_descriptors(1024, kLoneHolder));
+        const pid_t server = persist::server_pid();
+        const int code = as_user(kComers[0], [] {
+            PlinthEvent* event = EventCreate(1);
+            PlinthMutex* mutex = MutexCreate(2);
+            PlinthShmem* shm = ShmemCreate(3, 4096);
+            PlinthReslock* lock = ReslockCreate(4);
+            if (event == nullptr || mutex == nullptr || shm == nullptr || lock == nullptr)
+                return 2;
+            return EventClose(event) == 1 && MutexClose(mutex) == 1 && ShmemClose(shm) == 1
+                    && ReslockClose(lock) == 1
+                ? 0
+                : 3;
+        });
+        ASSERT_EQ(code, 0) << "2 not created, 3 not closed";
+        ASSERT_EQ(names_in_shm(ns_).size(), 5u) << "kept by the server";
+        ASSERT_EQ(kill(server, signal), 0);
+        EXPECT_TRUE(wait_until([] { return persist::server_pid() == 0; }));
+        const auto left = names_in_shm(ns_);
+        EXPECT_TRUE(left.empty()) << left.size() << " names left, the first " << left.front();
+    }
 }
 
 // A user that keeps more idle connections open than the server serves at once
