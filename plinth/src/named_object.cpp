@@ -17,6 +17,20 @@ std::optional<std::string> object_name(int type, int key)
     return segment_name(pattern, key);
 }
 
+// Builds the object on a file the persist server made, so that the server,
+// which outlives us, may remove its name whoever ends up letting go of it last;
+// where the server could make none, on a file of our own. Without a server a
+// named object cannot be kept, and nothing is made.
+Segment::CreateResult create_named(
+    const std::string& name, std::size_t size, const Segment::Initialiser& init, Segment& out)
+{
+    bool no_server = false;
+    const int unnamed = persist::PersistMakeUnnamed(no_server);
+    if (unnamed < 0 && no_server)
+        return Segment::CreateResult::failed;
+    return Segment::create(name, size, init, out, unnamed);
+}
+
 } // namespace
 
 std::optional<Segment> create_segment(int type, int key, std::size_t size, const Segment::Initialiser& init)
@@ -27,12 +41,12 @@ std::optional<Segment> create_segment(int type, int key, std::size_t size, const
     if (!name)
         return std::nullopt;
     Segment segment;
-    auto made = Segment::create(*name, size, init, segment);
+    auto made = create_named(*name, size, init, segment);
     if (made == Segment::CreateResult::blocked) {
         // Another user's object that nobody holds any more is in the way; the
         // persist server may remove what we may not.
         if (persist::PersistRemoveStale(type, key) == 1)
-            made = Segment::create(*name, size, init, segment);
+            made = create_named(*name, size, init, segment);
         if (made == Segment::CreateResult::blocked)
             errno = EEXIST;
     }
@@ -49,16 +63,19 @@ std::optional<Segment> create_object(int type, int key, std::size_t size, const 
     // A named object never exists without the server holding it: it would vanish
     // with its creator.
     if (persist::PersistAccept(type, key) != 1) {
-        abandon(segment);
+        abandon(segment, type, key);
         return std::nullopt;
     }
     return segment;
 }
 
-void abandon(std::optional<Segment>& segment)
+void abandon(std::optional<Segment>& segment, int type, int key)
 {
     const int error = errno;
-    segment.reset();
+    if (segment) {
+        close_object(*segment, false, type, key);
+        segment.reset();
+    }
     errno = error;
 }
 
@@ -81,8 +98,9 @@ bool close_object(Segment& segment, bool condemned, int type, int key)
         persist::PersistRelease(type, key);
     bool name_left = false;
     const bool closed = segment.close(&name_left);
-    // We were the last to hold another user's object (it was condemned, or its
-    // server is gone): the name and its memory must not stay behind.
+    // We were the last to hold an object whose name we may not remove (it is
+    // on the server's file, or another user's): the name and its memory must
+    // not stay behind, so the server removes it.
     if (name_left && key != 0)
         persist::PersistRemoveStale(type, key);
     return closed;

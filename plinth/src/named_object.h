@@ -18,8 +18,9 @@ std::optional<Segment> create_segment(int type, int key, std::size_t size, const
 // create_segment, then the persist server's hold for a named key; nothing is left
 // behind when the server refuses, and errno still says why it refused.
 std::optional<Segment> create_object(int type, int key, std::size_t size, const Segment::Initialiser& init);
-// Closes a segment that is given up, leaving errno as the failure that gave it up set it.
-void abandon(std::optional<Segment>& segment);
+// Closes the segment of a new (type, key) object that is given up, its name
+// included, leaving errno as the failure that gave it up set it.
+void abandon(std::optional<Segment>& segment, int type, int key);
 // Opens the named object of type and key; a segment of another kind is refused.
 std::optional<Segment> open_object(int type, int key, std::optional<sync::CellKind> kind);
 // Lets the persist server go first when condemned and named, then closes.
@@ -35,7 +36,8 @@ template <typename Handle> bool live_handle(const Handle* handle, std::uint32_t 
 // The handle of an object on one segment: a record of { condemned, key, segment, tag }.
 // A private object (key 0) is nobody else's, so it is condemned from the start.
 template <typename Handle>
-Handle* create_handle(int type, int key, std::size_t size, const Segment::Initialiser& init, std::uint32_t tag)
+Handle* create_handle(
+    int type, int key, std::size_t size, const Segment::Initialiser& init, std::uint32_t tag)
 {
     auto segment = create_object(type, key, size, init);
     if (!segment)

@@ -119,6 +119,23 @@ Probe remove_if_unheld(const std::string& path)
     return Probe::failed;
 }
 
+// One look from outside at a name we no longer hold; a stale one is removed.
+Segment::Attempt look_once(const std::string& path)
+{
+    int fd = -1;
+    const Probe found = probe(path, fd);
+    if (found == Probe::live)
+        ::close(fd);
+    switch (found) {
+    case Probe::absent:
+        return Segment::Attempt::done;
+    case Probe::retry:
+        return Segment::Attempt::busy;
+    default:
+        return Segment::Attempt::not_done;
+    }
+}
+
 void* map_fd(int fd, std::size_t size)
 {
     void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -206,19 +223,42 @@ Segment::~Segment()
     close();
 }
 
-Segment::CreateResult Segment::create(
-    const std::string& name, std::size_t size, const Initialiser& init, Segment& out)
+int Segment::make_unnamed()
 {
-    if (size == 0)
+    int fd = ::open(kShmDir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // The umask must not keep other users of the machine out.
+    if (fd >= 0 && fchmod(fd, 0666) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool Segment::is_fresh_unnamed(int fd)
+{
+    struct stat file { };
+    struct stat folder { };
+    return fstat(fd, &file) == 0 && stat(kShmDir, &folder) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 0
+        && file.st_size == 0 && file.st_dev == folder.st_dev && (file.st_mode & 0666) == 0666;
+}
+
+Segment::CreateResult Segment::create(
+    const std::string& name, std::size_t size, const Initialiser& init, Segment& out, int unnamed_fd)
+{
+    if (size == 0) {
+        if (unnamed_fd >= 0)
+            ::close(unnamed_fd);
         return CreateResult::failed;
+    }
     std::string path = std::string(kShmDir) + "/" + name;
     std::string temp_path;
-    int fd = make_unpublished(temp_path);
+    int fd = unnamed_fd >= 0 ? unnamed_fd : make_unpublished(temp_path);
     if (fd < 0)
         return CreateResult::failed;
-    // The umask must not keep other users of the machine out.
+    // The umask must not keep other users of the machine out; a file made for
+    // us by another (whose mode we may not change) comes open to all already.
     void* base = nullptr;
-    if (fchmod(fd, 0666) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0
+    if ((unnamed_fd < 0 && fchmod(fd, 0666) != 0) || ftruncate(fd, static_cast<off_t>(size)) != 0
         || (base = map_fd(fd, size)) == nullptr || !set_lock(fd, F_RDLCK)) {
         if (base != nullptr)
             munmap(base, size);
@@ -301,6 +341,22 @@ std::optional<Segment> Segment::open(const std::string& name, bool map)
     return std::nullopt;
 }
 
+Segment::Attempt Segment::try_open(const std::string& name, std::optional<Segment>& out)
+{
+    std::string path = std::string(kShmDir) + "/" + name;
+    int fd = -1;
+    const Probe found = probe(path, fd);
+    if (found != Probe::live)
+        return found == Probe::retry ? Attempt::busy : Attempt::not_done;
+    struct stat st { };
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+        ::close(fd);
+        return Attempt::not_done;
+    }
+    out = Segment(fd, nullptr, static_cast<std::size_t>(st.st_size), path);
+    return Attempt::done;
+}
+
 std::optional<Segment> Segment::create_private(std::size_t size, const Initialiser& init)
 {
     if (size == 0)
@@ -317,6 +373,11 @@ std::optional<Segment> Segment::create_private(std::size_t size, const Initialis
 bool Segment::remove_if_stale(const std::string& name)
 {
     return remove_if_unheld(std::string(kShmDir) + "/" + name) == Probe::absent;
+}
+
+Segment::Attempt Segment::try_remove_if_stale(const std::string& name)
+{
+    return look_once(std::string(kShmDir) + "/" + name);
 }
 
 bool Segment::read_header(void* buffer, std::size_t length) const
@@ -364,6 +425,14 @@ bool Segment::close(bool* name_left)
     size_ = 0;
     path_.clear();
     return ok;
+}
+
+Segment::Attempt Segment::close_once()
+{
+    std::string path = std::move(path_);
+    path_.clear();
+    close();
+    return path.empty() ? Attempt::not_done : look_once(path);
 }
 
 } // namespace plinth::named

@@ -33,17 +33,34 @@ public:
     Segment& operator=(Segment&& other) noexcept;
     ~Segment();
 
+    // One look that never waits: busy when another process was deciding about
+    // the name at that moment (it holds the name's probe byte), so the caller
+    // may look again later.
+    enum class Attempt { done, busy, not_done };
+
     // Publishes a new segment of size bytes under name, initialised by init before
-    // any other process can see it.
-    static CreateResult create(
-        const std::string& name, std::size_t size, const Initialiser& init, Segment& out);
+    // any other process can see it. unnamed_fd, when given, is an unnamed file in
+    // the shm folder that the segment is built on (it is taken over, also on
+    // failure); else one is made here.
+    static CreateResult create(const std::string& name, std::size_t size, const Initialiser& init,
+        Segment& out, int unnamed_fd = -1);
+    // An unnamed file in the shm folder open to every user, for create; -1 where
+    // the system cannot make one.
+    static int make_unnamed();
+    // Whether fd is such a file: unnamed, empty, in the shm folder.
+    static bool is_fresh_unnamed(int fd);
     // Opens a live segment. map=false only takes the hold (the persist server).
     static std::optional<Segment> open(const std::string& name, bool map);
+    // open with one look, without mapping (the persist server, which must not
+    // wait on any one name).
+    static Attempt try_open(const std::string& name, std::optional<Segment>& out);
     // An unnamed segment for key 0, shared only with children forked later.
     static std::optional<Segment> create_private(std::size_t size, const Initialiser& init);
     // Removes the name when nobody holds its object; true when it is gone (or
     // was never there), false when it is live or may not be removed by us.
     static bool remove_if_stale(const std::string& name);
+    // remove_if_stale with one look: done when the name is gone.
+    static Attempt try_remove_if_stale(const std::string& name);
 
     void* base() const { return base_; }
     std::size_t size() const { return size_; }
@@ -57,6 +74,10 @@ public:
     // refused to unmap or close. *name_left is set when this was the last hold
     // but the name stays, as this user may not remove it.
     bool close(bool* name_left = nullptr);
+    // Lets go of the hold like close, but looks from outside once: done when the
+    // name is gone, busy when someone was deciding about it (the caller looks
+    // again with try_remove_if_stale), not_done when it is live or not ours to remove.
+    Attempt close_once();
 
 private:
     Segment(int fd, void* base, std::size_t size, std::string path)

@@ -11,10 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "named_segment.h"
 #include "persist_wire.h"
 #include "plinth/persist.h"
 
@@ -37,20 +40,23 @@ struct Refusal {
 };
 thread_local Refusal last_refusal;
 
-class Socket {
+class Descriptor {
 public:
-    explicit Socket(int fd)
+    explicit Descriptor(int fd = -1)
         : fd_(fd)
     {
     }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    ~Socket()
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+    int fd() const { return fd_; }
+    void reset(int fd = -1)
     {
         if (fd_ >= 0)
             ::close(fd_);
+        fd_ = fd;
     }
-    int fd() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -62,6 +68,8 @@ struct Reply {
     std::int32_t result = 0;
     std::vector<PersistHeldObject> records;
     pid_t server = 0;
+    // A descriptor the server passed with its answer (a make's new file).
+    Descriptor passed;
 };
 
 bool receive_all(int fd, std::uint8_t* data, std::size_t length)
@@ -78,13 +86,41 @@ bool receive_all(int fd, std::uint8_t* data, std::size_t length)
     return true;
 }
 
+// The reply's header, and the descriptor the server may have passed with it.
+bool receive_header(int fd, std::uint8_t* header, Descriptor& passed)
+{
+    iovec part { header, kReplyHeaderSize };
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    msghdr message {};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = 0;
+    do {
+        got = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return false;
+    for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr; item = CMSG_NXTHDR(&message, item)) {
+        if (item->cmsg_level == SOL_SOCKET && item->cmsg_type == SCM_RIGHTS
+            && item->cmsg_len == CMSG_LEN(sizeof(int))) {
+            int received = -1;
+            std::memcpy(&received, CMSG_DATA(item), sizeof received);
+            passed.reset(received);
+        }
+    }
+    const auto length = static_cast<std::size_t>(got);
+    return length == kReplyHeaderSize || receive_all(fd, header + length, kReplyHeaderSize - length);
+}
+
 Outcome exchange(const Request& request, Reply& reply)
 {
     sockaddr_un address {};
     socklen_t length = 0;
     if (!server_address(address, length))
         return Outcome::failed;
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0)
         return Outcome::failed;
     if (::connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), length) != 0) {
@@ -101,7 +137,7 @@ Outcome exchange(const Request& request, Reply& reply)
     auto frame = encode_request(request);
     std::uint8_t header[kReplyHeaderSize];
     if (!send_all(socket.fd(), frame.data(), frame.size())
-        || !receive_all(socket.fd(), header, sizeof header)) {
+        || !receive_header(socket.fd(), header, reply.passed)) {
         return Outcome::failed;
     }
     reply.result = get_i32(header);
@@ -219,19 +255,42 @@ int done_by_running_server(const Request& request)
     return exchange(request, reply) == Outcome::answered && reply.result == 1 ? 1 : 0;
 }
 
+// exchange with the server of this namespace, started first when none runs.
+Outcome exchange_starting(const Request& request, Reply& reply)
+{
+    Outcome outcome = exchange(request, reply);
+    if (outcome == Outcome::no_server) {
+        if (!start_server())
+            return Outcome::no_server;
+        outcome = exchange(request, reply);
+    }
+    return outcome;
+}
+
 } // namespace
+
+int PersistMakeUnnamed(bool& no_server)
+{
+    Reply reply;
+    const Outcome outcome = exchange_starting(Request { Operation::make, 0, 0 }, reply);
+    no_server = outcome == Outcome::no_server;
+    // Only what the server says it made, and only a fresh file of the shm
+    // folder: whatever else came is not built on.
+    if (outcome != Outcome::answered || reply.result != 1 || reply.passed.fd() < 0
+        || !named::Segment::is_fresh_unnamed(reply.passed.fd())) {
+        return -1;
+    }
+    return reply.passed.release();
+}
 
 int PersistAccept(int type, int key)
 {
     last_refusal = Refusal {};
     Reply reply;
     Request request { Operation::accept, type, key };
-    Outcome outcome = exchange(request, reply);
-    if (outcome == Outcome::no_server) {
-        if (!start_server())
-            return 0;
-        outcome = exchange(request, reply);
-    }
+    Outcome outcome = exchange_starting(request, reply);
+    if (outcome == Outcome::no_server)
+        return 0;
     if (outcome == Outcome::answered && reply.result == kHoldsExhausted) {
         last_refusal.refused = true;
         if (!reply.records.empty()) {

@@ -8,7 +8,7 @@ HoldBudget::HoldBudget(std::uint64_t descriptors)
     : descriptors_(descriptors)
     , pool_(static_cast<std::size_t>(
           std::min<std::uint64_t>(descriptors > kReserve ? descriptors - kReserve : 0, SIZE_MAX / 2)))
-    , share_(std::min(pool_ / 4, kMostForOneUser))
+    , share_(std::min(pool_ / kShares, kMostForOneUser))
 {
 }
 
@@ -23,9 +23,9 @@ std::size_t HoldBudget::allowance(uid_t user) const
     const std::size_t mine = held_by(user);
     const std::size_t others = total_ - mine;
     const std::size_t room = pool_ > others ? pool_ - others : 0;
-    // Kept free beyond this user: a share for a newcomer, and what each other
+    // Kept free beyond this user: the newcomers' shares, and what each other
     // user still lacks of its own.
-    std::size_t kept = share_;
+    std::size_t kept = kNewcomers * share_;
     for (const auto& [other, held] : by_user_) {
         if (other != user && held < share_)
             kept += share_ - held;

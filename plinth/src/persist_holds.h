@@ -3,14 +3,16 @@
 //
 // Every hold keeps one of the server's descriptors open, and one server serves
 // every user. Of the descriptors it may open, a reserve is kept for its
-// connections and its own use; the rest are the pool the holds come from. Each
-// user is sure of a share of the pool (a quarter of it): within its share a
-// user is served while the pool has room. Beyond its share a user is served
-// only while, after the hold, there is still a whole share free for a user who
-// holds nothing yet and the rest of the share of each user who holds less than
-// one. So a user alone (a router with all its client slots) may take the pool
-// less one share, and another user who comes later still gets its share; only
-// users past their shares are refused for the others' sake.
+// connections and its own use; the rest are the pool the holds come from, cut
+// into kShares shares. Each user is sure of one share: within its share a user
+// is served while the pool has room. Beyond its share a user is served only
+// while, after the hold, the pool still has room for the rest of the share of
+// each user who holds less than one, and beside that for kNewcomers whole
+// shares of users who hold nothing yet. Whoever comes while the pool can hold a
+// share therefore gets one: what the users past their shares took never eats
+// into it, and users within their shares only take what is theirs. A user alone
+// (a router with all its client slots) may take the pool less the newcomers'
+// shares; only users past their shares are refused for the others' sake.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,10 +26,15 @@ namespace plinth::persist {
 class HoldBudget {
 public:
     // Descriptors the server keeps for its connections and its own use (its
-    // socket, standard streams, /dev/shm lookups).
+    // socket, standard streams, /dev/shm lookups, names it makes for creators).
     static constexpr std::uint64_t kReserve = kMaxClients + 16;
     // No user holds more than a router with every client slot needs, twice over.
     static constexpr std::size_t kMostForOneUser = 8192;
+    // The pool is cut into this many shares.
+    static constexpr std::size_t kShares = 8;
+    // Whole shares kept free for users still to come while anybody grows past
+    // its own share.
+    static constexpr std::size_t kNewcomers = 4;
 
     // descriptors: how many the server may have open.
     explicit HoldBudget(std::uint64_t descriptors);

@@ -1,7 +1,16 @@
 // The persist server: one process per namespace that holds every named object
-// plinth creates, so the objects outlive the processes that made them.
+// plinth creates, so the objects outlive the processes that made them. One
+// thread serves every user of the machine, so nothing in it waits on any one
+// client: sockets are non-blocking, a reply that does not fit is sent as the
+// client reads, a request about a name another process is deciding about is
+// asked again on later rounds, and while every connection slot is taken the
+// user with the most gives one up to a newcomer.
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,73 +20,113 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <list>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "named_segment.h"
-#include "persist_holds.h"
+#include "persist_objects.h"
 #include "persist_wire.h"
 #include "plinth/persist.h"
-#include "sync_cells.h"
 
 namespace plinth::persist {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A client that connects and then says nothing must not tie up a slot for ever.
+// A client that connects and then says nothing, or does not read its reply,
+// must not tie up a slot for ever.
 constexpr auto kClientIdle = std::chrono::seconds(10);
+// How long a request waits for a name that some process is deciding about:
+// well-behaved processes take microseconds; past this the answer is "not done".
+constexpr auto kBusyWait = std::chrono::seconds(2);
+// The pause between rounds while a request or a removal waits.
+constexpr int kRetryPauseMs = 2;
+// Connections taken in one round: the others wait in the listen queue.
+constexpr int kAcceptsPerRound = 64;
+// How long a stop keeps looking at names some process is deciding about.
+constexpr auto kStopWait = std::chrono::seconds(1);
 
 // Whose request a hold was taken for; a peer the kernel could not name counts
 // as one user of its own.
 constexpr uid_t kUnknownUser = static_cast<uid_t>(-1);
 
-struct Held {
-    std::int32_t key;
-    named::Segment segment;
-    uid_t owner;
+struct Answer {
+    std::int32_t result = 0;
+    std::vector<PersistHeldObject> records;
+    // A descriptor passed with the reply (a make's new file), closed once sent.
+    int passed = -1;
 };
 
 struct Client {
-    int fd;
-    std::array<std::uint8_t, kRequestSize> frame;
-    std::size_t received;
-    Clock::time_point since;
+    int fd = -1;
     // Who connected, as the kernel saw it then; a peer it could not name may
     // not stop the server.
     std::optional<ucred> peer;
+    uid_t user = kUnknownUser;
+    Clock::time_point since {};
+    std::array<std::uint8_t, kRequestSize> frame {};
+    std::size_t received = 0;
+    // A request asked again each round until its name is free or kBusyWait ends.
+    std::optional<Request> waiting;
+    Clock::time_point waiting_until {};
+    // The reply, once there is one; the client is done with when it is sent.
+    std::vector<std::uint8_t> reply;
+    std::size_t sent = 0;
+    bool answered = false;
+    bool finished = false;
 };
 
-// Which cell a type's segment must hold; shared memory is plain bytes.
-bool holds_expected_kind(int type, const named::Segment& segment)
+std::optional<ucred> peer_of(int fd)
 {
-    sync::CellKind kind;
-    switch (type) {
-    case kShmemType:
-        return true;
-    case kReslockResourceType:
-    case kReslockControlType:
-        kind = sync::CellKind::semaphore;
-        break;
-    case kEventType:
-        kind = sync::CellKind::event;
-        break;
-    default:
-        kind = sync::CellKind::mutex;
-        break;
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer)
+        return std::nullopt;
+    return peer;
+}
+
+std::vector<std::uint8_t> encode_reply(const Answer& answer)
+{
+    std::vector<std::uint8_t> reply(kReplyHeaderSize + answer.records.size() * kRecordSize);
+    put_i32(reply.data(), answer.result);
+    put_i32(reply.data() + 4, static_cast<std::int32_t>(answer.records.size()));
+    for (std::size_t i = 0; i < answer.records.size(); ++i) {
+        put_i32(&reply[kReplyHeaderSize + i * kRecordSize], answer.records[i].key);
+        put_i32(&reply[kReplyHeaderSize + i * kRecordSize + 4], answer.records[i].kind);
     }
-    sync::CellHeader header {};
-    if (segment.size() < sync::cell_size(kind) || !segment.read_header(&header, sizeof header))
-        return false;
-    return header.magic == sync::kCellMagic && header.kind == kind;
+    return reply;
+}
+
+// Sends the reply's header with fd attached; false when it did not go whole.
+bool send_with_descriptor(int socket, const std::vector<std::uint8_t>& reply, int fd)
+{
+    iovec part { const_cast<std::uint8_t*>(reply.data()), kReplyHeaderSize };
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] {};
+    msghdr message {};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* item = CMSG_FIRSTHDR(&message);
+    item->cmsg_level = SOL_SOCKET;
+    item->cmsg_type = SCM_RIGHTS;
+    item->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(item), &fd, sizeof fd);
+    ssize_t sent = 0;
+    do {
+        sent = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (sent < 0 && errno == EINTR);
+    return sent == static_cast<ssize_t>(kReplyHeaderSize);
 }
 
 class Server {
 public:
-    Server(int listen_fd, std::uint64_t descriptors)
+    Server(int listen_fd, int signal_fd, std::uint64_t descriptors)
         : listen_fd_(listen_fd)
-        , budget_(descriptors)
+        , signal_fd_(signal_fd)
+        , objects_(descriptors)
     {
     }
     Server(const Server&) = delete;
@@ -95,53 +144,101 @@ public:
         while (!stopping_) {
             std::vector<pollfd> fds;
             fds.push_back({ listen_fd_, POLLIN, 0 });
-            for (auto& client : clients_)
-                fds.push_back({ client.fd, POLLIN, 0 });
-            int ready = poll(fds.data(), fds.size(), 1000);
+            fds.push_back({ signal_fd_, POLLIN, 0 });
+            bool waiting = false;
+            for (auto& client : clients_) {
+                short events = client.answered ? POLLOUT : client.waiting ? 0 : POLLIN;
+                fds.push_back({ client.fd, events, 0 });
+                waiting = waiting || client.waiting;
+            }
+            waiting = objects_.tidy() || waiting;
+            int ready = poll(fds.data(), fds.size(), waiting ? kRetryPauseMs : 1000);
             if (ready < 0 && errno != EINTR)
                 return 1;
-            // Clients first: their slots line up with fds[1..] only until one is dropped.
-            std::vector<bool> done(clients_.size(), false);
-            for (std::size_t i = 0; i < clients_.size() && ready > 0; ++i) {
-                if (fds[i + 1].revents != 0)
-                    done[i] = !serve(clients_[i]);
+            if (ready > 0 && (fds[1].revents & POLLIN) != 0)
+                stop_on_signal();
+            // Slots line up with fds[2..] until a client is dropped below.
+            for (std::size_t i = 0; i < clients_.size() && !stopping_; ++i) {
+                Client& client = clients_[i];
+                if (client.waiting)
+                    ask_again(client);
+                else if (ready > 0 && fds[i + 2].revents != 0)
+                    client.answered ? send_rest(client) : receive(client);
             }
-            auto now = Clock::now();
-            for (std::size_t i = clients_.size(); i-- > 0;) {
-                if (done[i] || now - clients_[i].since > kClientIdle) {
-                    ::close(clients_[i].fd);
-                    clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(i));
-                }
-            }
+            drop_finished();
             if (!stopping_ && ready > 0 && (fds[0].revents & POLLIN) != 0)
-                take_client();
+                take_clients();
+        }
+        // The stop's own reply goes out before the server ends.
+        for (auto& client : clients_) {
+            if (client.answered)
+                send_rest(client);
         }
         return 0;
     }
 
 private:
-    void take_client()
+    std::size_t connections_of(uid_t user) const
     {
-        int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
-        if (clients_.size() >= kMaxClients) {
-            ::close(fd);
-            return;
-        }
-        // A client that stops reading its reply must not stall everybody else.
-        timeval limit { 2, 0 };
-        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        clients_.push_back(Client { fd, {}, 0, Clock::now(), peer_of(fd) });
+        return static_cast<std::size_t>(std::count_if(
+            clients_.begin(), clients_.end(), [user](const Client& c) { return c.user == user; }));
     }
 
-    static std::optional<ucred> peer_of(int fd)
+    // With every slot taken, the user with the most connections gives one up
+    // for a user with fewer: its oldest that has not asked anything yet, else
+    // its oldest. So while others want in, each user is bounded to about its
+    // part of the slots, and no user shuts the others out by connecting.
+    bool make_room_for(uid_t user)
     {
-        ucred peer {};
-        socklen_t length = sizeof peer;
-        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer)
-            return std::nullopt;
-        return peer;
+        std::map<uid_t, std::size_t> counts;
+        for (const auto& client : clients_)
+            ++counts[client.user];
+        auto most = std::max_element(
+            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (most == counts.end() || most->second <= connections_of(user) + 1)
+            return false;
+        const uid_t crowding = most->first;
+        auto given_up = std::find_if(clients_.begin(), clients_.end(),
+            [crowding](const Client& c) { return c.user == crowding && c.received == 0; });
+        if (given_up == clients_.end()) {
+            given_up = std::find_if(
+                clients_.begin(), clients_.end(), [crowding](const Client& c) { return c.user == crowding; });
+        }
+        ::close(given_up->fd);
+        clients_.erase(given_up);
+        return true;
+    }
+
+    void take_clients()
+    {
+        for (int taken = 0; taken < kAcceptsPerRound; ++taken) {
+            int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0)
+                return;
+            auto peer = peer_of(fd);
+            const uid_t user = peer ? peer->uid : kUnknownUser;
+            if (clients_.size() >= kMaxClients && !make_room_for(user)) {
+                ::close(fd);
+                continue;
+            }
+            Client client;
+            client.fd = fd;
+            client.peer = peer;
+            client.user = user;
+            client.since = Clock::now();
+            clients_.push_back(std::move(client));
+        }
+    }
+
+    void drop_finished()
+    {
+        const auto now = Clock::now();
+        std::erase_if(clients_, [now](const Client& client) {
+            const bool done = client.finished || now - client.since > kClientIdle;
+            if (done)
+                ::close(client.fd);
+            return done;
+        });
     }
 
     // The objects are open to every user of the machine, so holding and letting
@@ -156,163 +253,134 @@ private:
         return false;
     }
 
-    // False once the client is finished with (answered, gone or talking nonsense).
-    bool serve(Client& client)
+    void receive(Client& client)
     {
         ssize_t got = ::recv(client.fd, client.frame.data() + client.received,
             client.frame.size() - client.received, MSG_DONTWAIT);
-        if (got < 0)
-            return errno == EINTR || errno == EAGAIN;
-        if (got == 0)
-            return false;
+        if (got < 0) {
+            client.finished = errno != EINTR && errno != EAGAIN;
+            return;
+        }
+        if (got == 0) {
+            client.finished = true;
+            return;
+        }
         client.received += static_cast<std::size_t>(got);
         if (client.received < client.frame.size())
-            return true;
+            return;
         auto request = decode_request(client.frame.data());
-        if (!request)
-            return false;
-        answer(client, *request);
-        return false;
+        if (!request) {
+            client.finished = true;
+            return;
+        }
+        client.waiting = *request;
+        client.waiting_until = Clock::now() + kBusyWait;
+        ask_again(client);
     }
 
-    void answer(const Client& client, const Request& request)
+    void ask_again(Client& client)
     {
-        std::int32_t result = 0;
-        std::vector<PersistHeldObject> records;
-        switch (request.operation) {
-        case Operation::accept: {
-            const uid_t owner = client.peer ? client.peer->uid : kUnknownUser;
-            result = accept(request.type, request.key, owner);
-            if (result == kHoldsExhausted)
-                records.push_back(refusal(owner));
-            break;
+        const bool last_try = Clock::now() >= client.waiting_until;
+        Answer answer = answer_to(client, *client.waiting);
+        if (answer.result == kBusy) {
+            if (!last_try)
+                return;
+            answer.result = 0;
         }
+        client.waiting.reset();
+        client.reply = encode_reply(answer);
+        client.answered = true;
+        if (answer.passed >= 0) {
+            const bool sent = send_with_descriptor(client.fd, client.reply, answer.passed);
+            ::close(answer.passed);
+            if (!sent) {
+                client.finished = true;
+                return;
+            }
+            client.sent = kReplyHeaderSize;
+        }
+        send_rest(client);
+    }
+
+    void send_rest(Client& client)
+    {
+        while (client.sent < client.reply.size()) {
+            ssize_t sent = ::send(client.fd, client.reply.data() + client.sent,
+                client.reply.size() - client.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent < 0 && errno == EAGAIN)
+                return;
+            if (sent <= 0)
+                break;
+            client.sent += static_cast<std::size_t>(sent);
+        }
+        client.finished = true;
+    }
+
+    Answer answer_to(const Client& client, const Request& request)
+    {
+        Answer answer;
+        switch (request.operation) {
+        case Operation::accept:
+            answer.result = objects_.accept(request.type, request.key, client.user);
+            if (answer.result == kHoldsExhausted)
+                answer.records.push_back(objects_.refusal(client.user));
+            break;
         case Operation::release:
-            result = release(request.type, request.key);
+            answer.result = objects_.release(request.type, request.key);
             break;
         case Operation::remove_stale:
-            result = remove_stale(request.type, request.key);
+            answer.result = objects_.remove_stale(request.type, request.key);
+            break;
+        case Operation::make:
+            // The file is the server's, so that it may remove the object's name
+            // whichever user lets go of it last.
+            answer.passed = named::Segment::make_unnamed();
+            answer.result = answer.passed >= 0 ? 1 : 0;
             break;
         case Operation::query:
-            records = list();
-            result = 1;
+            answer.records = objects_.list();
+            answer.result = 1;
             break;
         case Operation::quit:
             if (!may_stop(client)) {
-                result = kRefused;
+                answer.result = kRefused;
                 break;
             }
-            // Stop taking requests first, so that the asker finds no server once answered.
-            ::close(listen_fd_);
-            listen_fd_ = -1;
-            release_all();
-            stopping_ = true;
-            result = 1;
+            stop();
+            answer.result = 1;
             break;
         }
-        std::vector<std::uint8_t> reply(kReplyHeaderSize + records.size() * kRecordSize);
-        put_i32(reply.data(), result);
-        put_i32(reply.data() + 4, static_cast<std::int32_t>(records.size()));
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            put_i32(&reply[kReplyHeaderSize + i * kRecordSize], records[i].key);
-            put_i32(&reply[kReplyHeaderSize + i * kRecordSize + 4], records[i].kind);
-        }
-        send_all(client.fd, reply.data(), reply.size());
+        return answer;
     }
 
-    // Every user of the machine asks through the same server, and each hold
-    // keeps a descriptor: an object already held is not held again, and one
-    // user's holds are bounded so that the others' go on being served.
-    std::int32_t accept(int type, int key, uid_t owner)
+    // Stops taking requests first, so that whoever asked for the stop finds no
+    // server once answered; then lets go of everything, removing the names.
+    void stop()
     {
-        const char* pattern = name_pattern(type);
-        if (pattern == nullptr)
-            return 0;
-        auto name = named::segment_name(pattern, key);
-        if (!name)
-            return 0;
-        auto segment = named::Segment::open(*name, false);
-        if (!segment || !holds_expected_kind(type, *segment))
-            return 0;
-        for (const Held& held : held_[type]) {
-            if (held.key == key && held.segment.same_file(*segment))
-                return 1;
-        }
-        if (!budget_.take(owner)) {
-            std::fprintf(stderr,
-                "Refused to hold more for user %d: type=%d keyId=%d, %zu held, at most %zu of %llu "
-                "descriptors\n",
-                static_cast<int>(owner), type, key, budget_.held_by(owner), budget_.allowance(owner),
-                static_cast<unsigned long long>(budget_.descriptors()));
-            return kHoldsExhausted;
-        }
-        std::fprintf(stderr, "Opening resource handle: type=%d keyId=%d name=%s\n", type, key, name->c_str());
-        held_[type].push_front(Held { key, std::move(*segment), owner });
-        return 1;
+        ::close(listen_fd_);
+        listen_fd_ = -1;
+        objects_.release_all(Clock::now() + kStopWait);
+        stopping_ = true;
     }
 
-    std::int32_t release(int type, int key)
+    // A termination signal (the machine shutting down, or somebody ending the
+    // server) is a stop like a request of the server's own user.
+    void stop_on_signal()
     {
-        if (name_pattern(type) == nullptr)
-            return 0;
-        auto& list = held_[type];
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->key == key) {
-                std::fprintf(stderr, "Closing resource handle: type=%d keyId=%d\n", type, key);
-                budget_.give_back(it->owner);
-                list.erase(it);
-                return 1;
-            }
-        }
-        return 0;
-    }
-
-    // What a refused asker is told: the bound that refused it.
-    PersistHeldObject refusal(uid_t owner) const
-    {
-        constexpr auto kMost = static_cast<std::uint64_t>(INT32_MAX);
-        return PersistHeldObject { static_cast<std::int32_t>(
-                                       std::min<std::uint64_t>(budget_.allowance(owner), kMost)),
-            static_cast<std::int32_t>(std::min<std::uint64_t>(budget_.descriptors(), kMost)) };
-    }
-
-    // Only a name nobody holds goes, so asking for it costs nobody an object.
-    static std::int32_t remove_stale(int type, int key)
-    {
-        const char* pattern = name_pattern(type);
-        if (pattern == nullptr)
-            return 0;
-        auto name = named::segment_name(pattern, key);
-        return name && named::Segment::remove_if_stale(*name) ? 1 : 0;
-    }
-
-    void release_all()
-    {
-        for (int type = 0; type < kResourceTypes; ++type) {
-            while (!held_[type].empty())
-                release(type, held_[type].front().key);
-        }
-    }
-
-    // Reader/writer locks are listed once, by their resource semaphore.
-    std::vector<PersistHeldObject> list() const
-    {
-        static constexpr std::pair<int, int> kListed[]
-            = { { kShmemType, PERSIST_KIND_SHMEM }, { kReslockResourceType, PERSIST_KIND_RESLOCK },
-                  { kEventType, PERSIST_KIND_EVENT }, { kMutexType, PERSIST_KIND_MUTEX } };
-        std::vector<PersistHeldObject> records;
-        for (auto [type, kind] : kListed) {
-            for (const auto& held : held_[type])
-                records.push_back(PersistHeldObject { held.key, kind });
-        }
-        return records;
+        signalfd_siginfo info {};
+        if (::read(signal_fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info))
+            return;
+        std::fprintf(stderr, "Stopping on signal %u\n", info.ssi_signo);
+        stop();
     }
 
     int listen_fd_;
-    HoldBudget budget_;
+    int signal_fd_;
+    HeldObjects objects_;
     bool stopping_ = false;
     std::vector<Client> clients_;
-    std::array<std::list<Held>, kResourceTypes> held_;
 };
 
 } // namespace
@@ -325,7 +393,7 @@ PLINTH_API int SysRunPersistServer(void)
     socklen_t length = 0;
     if (!server_address(address, length))
         return 1;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return 1;
     // The bind is the single-instance check: an abstract name has one owner.
@@ -347,6 +415,22 @@ PLINTH_API int SysRunPersistServer(void)
     }
     if (getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
         descriptors.rlim_cur = 1024;
-    Server server(fd, descriptors.rlim_cur);
-    return server.run();
+    // The termination signals are taken in turn with the requests, in the
+    // calling thread, and their old disposition comes back when the server ends.
+    sigset_t stopping_signals;
+    sigemptyset(&stopping_signals);
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
+        sigaddset(&stopping_signals, signal);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stopping_signals, &before);
+    const int signal_fd = signalfd(-1, &stopping_signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    int result = 1;
+    {
+        Server server(fd, signal_fd, descriptors.rlim_cur);
+        result = server.run();
+    }
+    if (signal_fd >= 0)
+        ::close(signal_fd);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return result;
 }

@@ -4,7 +4,8 @@
 //
 // Request, 16 bytes: magic u32, operation u32, resource type i32, key i32.
 // Reply header, 8 bytes: result i32 (1 done, 0 nothing done, kRefused,
-// kHoldsExhausted), record count u32; then that many 8-byte records. A query's
+// kHoldsExhausted), record count u32; then that many 8-byte records. A make
+// that is done carries the new file's descriptor with its header. A query's
 // records are the held objects (key i32, kind i32); a hold refused with
 // kHoldsExhausted has one, the bound that refused it (the most the server
 // would then hold for the asking user i32, the descriptors the server may open
@@ -35,7 +36,18 @@ const char* name_pattern(int type);
 // holds the object any more: a process of another user cannot remove it from
 // the sticky shm folder, the server often can (it runs as the object's owner
 // or as root).
-enum class Operation : std::uint32_t { accept = 0, release = 1, query = 2, quit = 3, remove_stale = 4 };
+//
+// make asks the server for an unnamed file in the shm folder, open to every
+// user, on which the asker builds a new object: the file is then the server's,
+// so that the server may remove its name whoever made the object.
+enum class Operation : std::uint32_t {
+    accept = 0,
+    release = 1,
+    query = 2,
+    quit = 3,
+    remove_stale = 4,
+    make = 5
+};
 
 constexpr std::size_t kRequestSize = 16;
 constexpr std::size_t kReplyHeaderSize = 8;

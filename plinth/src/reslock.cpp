@@ -135,8 +135,10 @@ PLINTH_API PlinthReslock* ReslockCreate(int key)
         return nullptr;
     auto resource = named::create_segment(
         persist::kReslockResourceType, key, sizeof(reslock::ResourceCell), init_resource);
-    if (!resource)
+    if (!resource) {
+        named::abandon(control, persist::kReslockControlType, key);
         return nullptr;
+    }
     if (key != 0) {
         int held_resource = persist::PersistAccept(persist::kReslockResourceType, key);
         int held_control = held_resource == 1 ? persist::PersistAccept(persist::kReslockControlType, key) : 0;
@@ -145,8 +147,8 @@ PLINTH_API PlinthReslock* ReslockCreate(int key)
             if (held_resource == 1)
                 persist::PersistRelease(persist::kReslockResourceType, key);
             errno = error;
-            named::abandon(control);
-            named::abandon(resource);
+            named::abandon(control, persist::kReslockControlType, key);
+            named::abandon(resource, persist::kReslockResourceType, key);
             return nullptr;
         }
     }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +23,7 @@
 
 #include "../src/named_segment.h"
 #include "../src/persist_client.h"
+#include "../src/persist_wire.h"
 #include "../src/sync_cells.h"
 #include "plinth/persist.h"
 
@@ -89,6 +93,49 @@ template <typename Body> int as_user(uid_t user, Body body)
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// A raw connection to the server, for what no well-behaved client sends; -1
+// when none answers.
+inline int connect_raw()
+{
+    sockaddr_un address {};
+    socklen_t length = 0;
+    if (!persist::server_address(address, length))
+        return -1;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        close(fd);
+        return -1;
+    }
+    timeval limit { 20, 0 };
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    return fd;
+}
+
+// How many objects the persist server holds; -1 when none answers.
+inline int held_count()
+{
+    int count = -1;
+    return SysQueryPersistServer(nullptr, 0, &count) == 1 ? count : -1;
+}
+
+// Starts the server as plinth_o does for a user who may open `descriptors`
+// files (as `user` when given, which needs root); true once it answers.
+inline bool start_server_with_descriptors(rlim_t descriptors, std::optional<uid_t> user = std::nullopt)
+{
+    const std::string program = bin_dir() + "/plinth_o";
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit { descriptors, descriptors };
+        if (user && (setgid(*user) != 0 || setuid(*user) != 0))
+            _exit(126);
+        if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
+            execl(program.c_str(), "plinth_o", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 inline uid_t owner_of_process(pid_t pid)

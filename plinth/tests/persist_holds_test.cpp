@@ -13,6 +13,10 @@ namespace {
 constexpr uid_t kA = 1000;
 constexpr uid_t kB = 1001;
 constexpr uid_t kC = 1002;
+constexpr uid_t kD = 1003;
+constexpr uid_t kE = 1004;
+constexpr uid_t kF = 1005;
+constexpr uid_t kG = 1006;
 constexpr std::size_t kAll = SIZE_MAX;
 
 struct Step {
@@ -28,36 +32,49 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-// 512 descriptors leave a pool of 240 beside the reserve: a share of 60.
+// 512 descriptors leave a pool of 240 beside the reserve: shares of 30.
 const Scenario kScenarios[] = {
-    { "a user alone takes all but a share; the next gets that share, a third nothing", 512,
+    { "a user alone takes all but four shares; four users who come get theirs, a fifth finds the pool full",
+        512,
         {
-            { kA, 0, kAll, 180 },
-            { kB, 0, kAll, 60 },
-            { kC, 0, kAll, 0 },
-            // Past its share, a user grows again only while a newcomer's share stays free.
-            { kA, 70, kAll, 10 },
-            { kC, 0, kAll, 60 },
+            { kA, 0, kAll, 120 },
+            { kB, 0, kAll, 30 },
+            { kC, 0, kAll, 30 },
+            { kD, 0, kAll, 30 },
+            { kE, 0, kAll, 30 },
+            { kF, 0, kAll, 0 },
+            // Past its share, a user grows again only while the newcomers' shares stay free.
+            { kA, 70, kAll, 0 },
+            { kF, 0, kAll, 30 },
+            { kG, 0, kAll, 30 },
+            { kA, 0, kAll, 0 },
         } },
     { "what a present user still lacks of its share is kept for it", 512,
         {
             { kB, 0, 10, 10 },
-            { kA, 0, kAll, 120 },
-            { kB, 0, kAll, 50 },
-            { kC, 0, kAll, 60 },
+            { kA, 0, kAll, 90 },
+            { kB, 0, kAll, 20 },
+            { kC, 0, kAll, 30 },
             { kA, 0, kAll, 0 },
         } },
     { "within its share a user is served while the pool has room", 512,
         {
-            { kA, 0, 30, 30 },
-            { kB, 0, kAll, 120 },
-            { kA, 0, kAll, 30 },
-            { kC, 0, kAll, 60 },
+            { kA, 0, 10, 10 },
+            { kB, 0, kAll, 90 },
+            { kA, 0, kAll, 20 },
+            { kC, 0, kAll, 30 },
+            { kD, 0, kAll, 30 },
+            { kE, 0, kAll, 30 },
+            { kF, 0, kAll, 30 },
+            { kG, 0, kAll, 0 },
         } },
-    { "a router with a thousand client slots fits under a hard limit of 4096", 4096,
+    { "a router with a thousand client slots fits under a hard limit of 4096, beside four more users", 4096,
         {
-            { kA, 0, kAll, 2868 },
-            { kB, 0, kAll, 956 },
+            { kA, 0, kAll, 1912 },
+            { kB, 0, kAll, 478 },
+            { kC, 0, kAll, 478 },
+            { kD, 0, kAll, 478 },
+            { kE, 0, kAll, 478 },
         } },
     { "nobody holds more than twice what the largest router needs", std::uint64_t { 1 } << 20,
         {

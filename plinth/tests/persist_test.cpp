@@ -141,23 +141,6 @@ TEST_F(PersistTest, ServerKeepsNoDescriptorOfItsStarter)
     EXPECT_EQ(EventClose(EventCondemn(event)), 1);
 }
 
-// A raw connection to the server, for what no well-behaved client sends.
-int connect_raw()
-{
-    sockaddr_un address {};
-    socklen_t length = 0;
-    if (!persist::server_address(address, length))
-        return -1;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-        close(fd);
-        return -1;
-    }
-    timeval limit { 20, 0 };
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    return fd;
-}
-
 TEST_F(PersistTest, ServerShrugsOffBadFrames)
 {
     PlinthEvent* event = EventCreate(11);
@@ -273,28 +256,6 @@ TEST_F(PersistTest, OneServerServesEveryUserAndOnlyItsOwnStopsIt)
     EXPECT_EQ(persist::server_pid(), 0);
 }
 
-int held_count()
-{
-    int count = -1;
-    return SysQueryPersistServer(nullptr, 0, &count) == 1 ? count : -1;
-}
-
-// Starts the server as plinth_o does for a user who may open `descriptors`
-// files; true once it answers.
-bool start_server_with_descriptors(rlim_t descriptors)
-{
-    const std::string program = bin_dir() + "/plinth_o";
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlimit limit { descriptors, descriptors };
-        if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
-            execl(program.c_str(), "plinth_o", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The bound that refused this thread's last hold, as (most for the user,
 // descriptors of the server); (-1, -1) when the last hold was not refused.
 std::pair<int, int> refusal()
@@ -307,8 +268,8 @@ std::pair<int, int> refusal()
 }
 
 // One server holds every user's objects, a descriptor each. A user alone may
-// take all the server's descriptors less the reserve for its connections and a
-// share kept for another user; asking past that (a runaway program, or one that
+// take all the server's descriptors less the reserve for its connections and
+// the shares kept for users still to come; asking past that (a runaway program, or one that
 // means harm) gets a refusal that the Create functions report and that names
 // the bound, while another user, coming later, still gets its share. A hold
 // asked for again is answered as the one already kept and costs nothing.
@@ -319,7 +280,9 @@ TEST_F(PersistTest, AUserAloneTakesAllButAnothersShareWhichTheOtherStillGets)
     const persist::HoldBudget budget(kDescriptors);
     const int share = static_cast<int>(budget.share());
     const int alone = static_cast<int>(budget.allowance(geteuid()));
-    ASSERT_EQ(alone, static_cast<int>(kDescriptors - persist::HoldBudget::kReserve) - share);
+    ASSERT_EQ(alone,
+        static_cast<int>(kDescriptors - persist::HoldBudget::kReserve)
+            - static_cast<int>(persist::HoldBudget::kNewcomers) * share);
     ASSERT_GE(share, 8);
     ASSERT_LT(alone, 400) << "a bound this test can reach";
     constexpr int kFirstKey = 100;
@@ -442,7 +405,7 @@ TEST(PersistWire, RequestFrameLayout)
     bad[0] ^= 1;
     EXPECT_FALSE(persist::decode_request(bad.data()));
     bad = frame;
-    bad[4] = 5;
+    bad[4] = 6;
     EXPECT_FALSE(persist::decode_request(bad.data()));
 }
 

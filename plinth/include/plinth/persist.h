@@ -3,12 +3,14 @@
 // some process condemns and closes it. It runs as the program plinth_o, started
 // on the first named Create; PLINTH_NAMESPACE gives each namespace its own server.
 // It serves every user of the machine and holds only so many objects for each
-// (an object already held counts once): a user alone may take all the
-// server's descriptors but those it keeps for its connections and a share kept
-// for another user; each user is sure of that share (a quarter of the
-// descriptors beside the connections); nobody gets more than 8192. Past that,
-// the Create functions fail with errno EDQUOT and SysPersistHoldRefusal tells
-// the bound.
+// (an object already held counts once): each user who comes is sure of a share
+// (an eighth of the descriptors beside those kept for its connections) while
+// the server can still hold one; a user may grow past its share only while
+// four shares for users still to come and what the present users still lack
+// of theirs stay free; nobody gets more than 8192. Past that, the Create
+// functions fail with errno EDQUOT and SysPersistHoldRefusal tells the bound.
+// When the server stops, the names of the objects that nobody else holds go,
+// whichever user made them.
 #include <stdint.h>
 
 #include "plinth/export.h"
