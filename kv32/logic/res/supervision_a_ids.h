@@ -79,6 +79,8 @@ enum Kv32SupervisionAStringId : unsigned {
     IDS_SE_EARLIER_TIME = 35983,
     IDS_RP_UPPER_NOT_KNOWN = 35990,
     IDS_RP_LOWER_NOT_KNOWN = 35991,
+    IDS_RP_UPPER_ARRIVED = 35970,
+    IDS_RP_LOWER_ARRIVED = 35971,
 };
 
 std::span<const fw::DialogTemplate> Kv32SupervisionADialogTemplates();

@@ -123,6 +123,10 @@ constexpr fw::StringEntry kStrings[] = {
         "A felső árkorlát még nem ismert: a központi rendszer még nem küldte el" },
     { IDS_RP_LOWER_NOT_KNOWN, "Lower limit not known yet: the host has not sent it",
         "Az alsó árkorlát még nem ismert: a központi rendszer még nem küldte el" },
+    { IDS_RP_UPPER_ARRIVED, "The host has now sent the upper limit: %s",
+        "A központi rendszer most küldte el a felső árkorlátot: %s" },
+    { IDS_RP_LOWER_ARRIVED, "The host has now sent the lower limit: %s",
+        "A központi rendszer most küldte el az alsó árkorlátot: %s" },
     { IDS_SE_EARLIER_TIME, "The given Trade Event time is earlier than the System time! Do you want to continue?",
         "A megadott kereskedési esemény időpontja korábbi a rendszeridőnél! Folytatja?" },
 };

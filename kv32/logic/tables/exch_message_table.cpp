@@ -71,7 +71,8 @@ int CExchMessageTable::Decode(CRecordReader& reader)
             ++m_nPopupCount;
         } else if (rec.cDisplayMode == 'S') {
             m_bBeepPending = true;
-            KvSetStatusText(rec.szMessage);
+            // In the highlight colours, as the alert log's and the audit events' lines are.
+            KvSetLogStatusText(rec.szMessage);
         }
     }
 

@@ -106,7 +106,7 @@ void CNewsTable::Announce(const NewsRec& rec)
         KvBeep(0);
         m_bPopup = true;
     } else if (rec.cDisplayMode == 'S') {
-        KvSetStatusText(rec.szTitle);
+        KvSetLogStatusText(rec.szTitle); // in the highlight colours, like the messages'
         KvBeep(fw::MB_ICONEXCLAMATION);
     }
 }

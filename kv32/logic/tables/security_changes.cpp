@@ -244,6 +244,10 @@ bool CSecurityTable::ApplyItem(
             return false;
         const CDouble v = ReadNumber(value, width, decimals);
         rec.*(number->field) = v;
+        if (tag == 't')
+            rec.nLimitsSent |= kUpperLimitSent;
+        else if (tag == 'u')
+            rec.nLimitsSent |= kLowerLimitSent;
         const bool colourTag = KvTableSettings().nPriceChange == 0 ? tag == 'P' : tag == 'V';
         if (colourTag && v != 0.0) {
             rec.nColor = rec.nChangeColor = v > 0.0 ? kPositive : kNegative;

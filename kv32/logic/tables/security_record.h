@@ -8,6 +8,9 @@
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 
+inline constexpr uint8_t kUpperLimitSent = 1;
+inline constexpr uint8_t kLowerLimitSent = 2;
+
 struct SecurityRec {
     // What a change report reads and writes comes first, so that a report
     // touches few cache lines; the reference data follows.
@@ -24,6 +27,9 @@ struct SecurityRec {
     int32_t nFlashTicks;
     int32_t nPending;
     char cStatusKind; // kind letter of the status that szStatus names ('A' active, 'S' suspended), 0 none
+    // Which price limits the host has sent (kUpperLimitSent, kLowerLimitSent): the snapshot carries
+    // none, and a limit of zero is one the host may send, so the value alone cannot tell.
+    uint8_t nLimitsSent;
     CDouble dYield; // c
     CDouble dEps; // m
     CDouble dPrevPrice; // Y; the second fallback price of the order dialogs

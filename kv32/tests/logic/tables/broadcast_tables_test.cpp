@@ -123,7 +123,9 @@ TEST_F(BroadcastTables, ThreePopUpMessagesBeepNowAndPopUpOnePerReceiveStep)
 TEST_F(BroadcastTables, StatusLineMessageBeepsOnceAtTheEndOfTheBatch)
 {
     Receive({ { 194, MessageRecord("1", 'S', 's', "halt\r\nsoon") }, { 194, MessageRecord("2", 'S', 'S', "b") } });
-    EXPECT_EQ(ui.statusTexts, (std::vector<std::string> { "halt soon", "b" }));
+    // In the highlight colours that the alert log's lines have, not as plain status text.
+    EXPECT_EQ(ui.logTexts, (std::vector<std::string> { "halt soon", "b" }));
+    EXPECT_TRUE(ui.statusTexts.empty());
     EXPECT_EQ(ui.beeps, std::vector<unsigned> { fw::MB_ICONEXCLAMATION });
 }
 
@@ -138,6 +140,7 @@ TEST_F(BroadcastTables, MessageNotSentForShowingIsStoredAndLoggedButNeverAnnounc
         EXPECT_EQ(log.notes.size(), 1u) << mode;
         EXPECT_TRUE(ui.beeps.empty()) << mode;
         EXPECT_TRUE(ui.statusTexts.empty()) << mode;
+        EXPECT_TRUE(ui.logTexts.empty()) << mode;
         EXPECT_EQ(messages.m_nPopupCount, 0) << mode;
     }
     EXPECT_TRUE(ui.posted.empty());
@@ -201,7 +204,8 @@ TEST_F(BroadcastTables, NewsAnnouncements)
     EXPECT_EQ(ui.posted, std::vector<unsigned> { ID_NEWS_NEW_HEADLINE });
     Receive({ { 195, NewsRecord("2", 'S', "status line") }, { 195, NewsRecord("3", 'N', "quiet") } });
     EXPECT_EQ(ui.beeps, (std::vector<unsigned> { 0, fw::MB_ICONEXCLAMATION }));
-    EXPECT_EQ(ui.statusTexts, std::vector<std::string> { "status line" });
+    EXPECT_EQ(ui.logTexts, std::vector<std::string> { "status line" }) << "in the highlight colours";
+    EXPECT_TRUE(ui.statusTexts.empty());
     EXPECT_EQ(ui.posted.size(), 1u);
 }
 

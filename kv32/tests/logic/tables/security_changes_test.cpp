@@ -121,6 +121,29 @@ TEST_F(SecurityChanges, EveryTagReachesItsField)
     EXPECT_STREQ(table.m_szSeqNum, "0000000028");
 }
 
+// The snapshot carries no price limits, and zero is a limit the host may send: the record tells
+// a limit sent from one not sent yet, each on its own, whatever its value.
+TEST_F(SecurityChanges, ALimitSentIsToldFromOneNotSentEvenAtZero)
+{
+    EXPECT_EQ(Rec().nLimitsSent, 0) << "none after the snapshot";
+    const struct {
+        char tag;
+        const char* value;
+        uint8_t sent; // after this report
+    } steps[] = {
+        { 'N', "000010000", 0 }, // another figure says nothing of the limits
+        { 't', "0000000000000000", kUpperLimitSent },
+        { 'u', "0000000000000000", kUpperLimitSent | kLowerLimitSent },
+        { 't', "0000000000011000", kUpperLimitSent | kLowerLimitSent },
+    };
+    for (const auto& step : steps) {
+        Report({ { step.tag, step.value } });
+        EXPECT_EQ(Rec().nLimitsSent, step.sent) << step.tag << step.value;
+    }
+    EXPECT_DOUBLE_EQ(Rec().dLowerLimit, 0.0);
+    EXPECT_EQ(table.GetRec(1)->nLimitsSent, 0) << "the other security's are still awaited";
+}
+
 TEST_F(SecurityChanges, StatusBidOfADistributionAndRowChecks)
 {
     Report({ { 'B', "S" } });

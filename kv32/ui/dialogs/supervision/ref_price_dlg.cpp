@@ -80,23 +80,32 @@ void CRefPriceLimitDlg::ShowLimit()
         return;
     m_nSecurity = row;
     const SecurityRec& rec = *SecurityTable().GetRec(row);
-    const CDouble& limit = m_nMode == kRefPriceUpper ? rec.dUpperLimit : rec.dLowerLimit;
-    // The limit goes in as the user's number form shows it, digit for digit.
-    const std::optional<std::string> wire = RefPriceLimitWire(static_cast<double>(limit), Decimals());
-    // A limit of zero is one the host has not sent: the security table starts every limit there.
-    if (limit.IsNoValue() || !wire || wire->find_first_not_of('0') == std::string::npos) {
-        setItemText(IDC_RP_PRICE, std::string());
+    const bool upper = m_nMode == kRefPriceUpper;
+    const CDouble& limit = upper ? rec.dUpperLimit : rec.dLowerLimit;
+    const bool sent = (rec.nLimitsSent & (upper ? kUpperLimitSent : kLowerLimitSent)) != 0;
+    // The limit goes in as the user's number form shows it, digit for digit; the host's mark for
+    // a missing number is no limit to offer.
+    const std::optional<std::string> wire = sent && !limit.IsNoValue()
+        ? RefPriceLimitWire(static_cast<double>(limit), Decimals())
+        : std::nullopt;
+    if (!wire) {
+        // Meanwhile the field is the user's: a securities update that does not bring the limit
+        // leaves what was typed there as it is.
         setItemText(IDC_RP_LIMIT_NOTE,
-            Kv32SupervisionAString(
-                m_nMode == kRefPriceUpper ? IDS_RP_UPPER_NOT_KNOWN : IDS_RP_LOWER_NOT_KNOWN));
-        enableItem(fw::kIdOk, false);
-        m_bChanged = false;
+            Kv32SupervisionAString(upper ? IDS_RP_UPPER_NOT_KNOWN : IDS_RP_LOWER_NOT_KNOWN));
         return;
     }
     m_sLimitCode.clear();
     KvRemoveTableListener(this);
+    const std::string shown = RefPriceDisplay(*wire, Decimals());
+    if (!itemText(IDC_RP_PRICE).empty()) {
+        // A value typed while waiting is the user's choice: it stays, and the limit is named beside it.
+        setItemText(IDC_RP_LIMIT_NOTE,
+            KvFillText(Kv32SupervisionAString(upper ? IDS_RP_UPPER_ARRIVED : IDS_RP_LOWER_ARRIVED), { shown }));
+        return;
+    }
     setItemText(IDC_RP_LIMIT_NOTE, std::string());
-    setItemText(IDC_RP_PRICE, RefPriceDisplay(*wire, Decimals()));
+    setItemText(IDC_RP_PRICE, shown);
     PriceChanged();
 }
 

@@ -12,8 +12,10 @@
 #include "kvcore/controls/num_edit.h"
 
 // In the limit modes a limit the host has not sent yet (a bond's limits come in a later page of
-// the day's catch-up) is not offered as zero: the field stays empty with the reason beside it,
-// and the dialog follows the security table until the limit arrives, then offers it.
+// the day's catch-up) is not offered as zero: the field starts empty with the reason beside it,
+// and the dialog follows the security table until the limit arrives, then offers it. What the
+// user types meanwhile stays: the arriving limit is then only named beside the field. A limit of
+// zero that the host did send is offered as zero, with OK off.
 class CRefPriceLimitDlg : public CKvDialog, private CTableUpdateListener {
 public:
     explicit CRefPriceLimitDlg(int mode = kRefPriceTyped, QWidget* parent = nullptr);

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "kv32/logic/host/text_format.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/ui/dialogs/supervision/ref_price_dlg.h"
 #include "kvcore/values/number_text.h"
@@ -225,16 +229,27 @@ TEST_F(RefPriceDialog, WithoutTheSecuritiesWindowTheUserChoosesAndAnUnsentChange
         (std::vector<std::string> { "Do you wish to save changes ?", "Invalid value." }));
 }
 
+// A change report of the host for one security: its items, each a tag and its value.
+void Report(int row, const std::string& code, const std::vector<std::pair<char, std::string>>& items)
+{
+    char header[40];
+    std::snprintf(header, sizeof header, "%010d%06d", 1, row);
+    std::string report = std::string(header) + code + (items.size() < 10 ? "0" : "") + std::to_string(items.size());
+    for (const auto& [tag, value] : items)
+        report += tag + value + '#';
+    SecurityTable().DecodeUpdate(report);
+}
+
+std::string Sixteen(const std::string& digits)
+{
+    return std::string(16 - digits.size(), '0') + digits;
+}
+
 // The security's price limits as the host reports them: a change report with its 't' and 'u'
 // items, sixteen digits with the security's decimals implied.
 void ReportLimits(int row, const std::string& code, const std::string& upper, const std::string& lower)
 {
-    auto sixteen = [](const std::string& digits) { return std::string(16 - digits.size(), '0') + digits; };
-    char header[40];
-    std::snprintf(header, sizeof header, "%010d%06d", 1, row);
-    const std::string report
-        = std::string(header) + code + "02" + "t" + sixteen(upper) + "#" + "u" + sixteen(lower) + "#";
-    SecurityTable().DecodeUpdate(report);
+    Report(row, code, { { 't', Sixteen(upper) }, { 'u', Sixteen(lower) } });
 }
 
 // The three modes in both languages, for a security of 2 price decimals and one of 3 whose
@@ -351,6 +366,133 @@ TEST_F(RefPriceDialog, ALimitNotSentYetIsShownAsNotKnownAndOfferedWhenItArrives)
             const std::vector<std::string> sent = SentAll();
             ASSERT_EQ(sent.size(), 3u) << what << ": the action and both messages, once the limit is known";
             EXPECT_EQ(sent[0].substr(0, 44), kUser + '7' + bondCode + "01v" + c.wire + "##") << what;
+        }
+    }
+}
+
+// While the limit is awaited the field is the user's. A value typed there with the keys stays
+// through the securities' changes that do not bring the limit, and through the one that does:
+// the limit is then named beside the field, in the user's language and number form, and OK
+// sends what the user typed. Both modes, both languages.
+TEST_F(RefPriceDialog, AValueTypedWhileTheLimitIsAwaitedStaysWhenUpdatesAndTheLimitArrive)
+{
+    const std::string bondCode = "0BONDB00000000001";
+    struct Case {
+        int mode;
+        uint32_t note;
+        uint32_t arrived;
+        const char* limit; // plainly, as it arrives
+    } const cases[] = {
+        { kRefPriceUpper, IDS_RP_UPPER_NOT_KNOWN, IDS_RP_UPPER_ARRIVED, "119.255" },
+        { kRefPriceLower, IDS_RP_LOWER_NOT_KNOWN, IDS_RP_LOWER_ARRIVED, "88.145" },
+    };
+    for (const bool hungarian : { false, true }) {
+        kv32test::Language language(hungarian);
+        for (const Case& c : cases) {
+            const std::string what = std::string(hungarian ? "hu " : "en ") + std::to_string(c.mode);
+            ClearMarket();
+            FillMarket();
+            AddSecurity("BOND", "B00000000001", "B000001", "Active", 0, 0);
+            const int bond = SecurityTable().GetCount() - 1;
+            SecurityTable().GetRec(bond)->nPriceDec = 3;
+            router.ClearRecord();
+            FakeActiveRow securities(kListSecurities, bond);
+            AcceptAction(2);
+            CRefPriceLimitDlg dlg(c.mode);
+            std::string typed, afterUpdates, noteAfterUpdates, afterLimit, noteAfterLimit, afterMore;
+            bool okAfterUpdates = false, okAfterLimit = false;
+            const int result = fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                kv32test::Perform(d.item(IDC_RP_PRICE), kv32test::Gesture::Typed, "101.5");
+                typed = d.itemText(IDC_RP_PRICE);
+                // The market moves: the bond's bid and another security's last price, each told
+                // to the windows by the table's change step.
+                Report(bond, bondCode, { { 'C', "000101000" } });
+                SecurityTable().ApplyPendingChanges();
+                Report(kAlfa, kAlfaCode, { { 'N', "000001300" } });
+                SecurityTable().ApplyPendingChanges();
+                afterUpdates = d.itemText(IDC_RP_PRICE);
+                noteAfterUpdates = d.itemText(IDC_RP_LIMIT_NOTE);
+                okAfterUpdates = d.isItemEnabled(fw::kIdOk);
+                ReportLimits(bond, bondCode, "119255", "88145");
+                SecurityTable().ApplyPendingChanges();
+                afterLimit = d.itemText(IDC_RP_PRICE);
+                noteAfterLimit = d.itemText(IDC_RP_LIMIT_NOTE);
+                okAfterLimit = d.isItemEnabled(fw::kIdOk);
+                ReportLimits(bond, bondCode, "120000", "88000");
+                SecurityTable().ApplyPendingChanges();
+                afterMore = d.itemText(IDC_RP_PRICE);
+                d.userClick(fw::kIdOk);
+                if (d.isVisible())
+                    d.onCancel();
+            });
+            EXPECT_EQ(typed, kv32test::UserForm("101.500", false)) << what;
+            EXPECT_EQ(afterUpdates, typed) << what << ": updates without the limit leave the typing";
+            EXPECT_EQ(noteAfterUpdates, Kv32SupervisionAString(c.note)) << what;
+            EXPECT_TRUE(okAfterUpdates) << what;
+            EXPECT_EQ(afterLimit, typed) << what << ": the arriving limit does not overwrite the typing";
+            EXPECT_EQ(noteAfterLimit,
+                KvFillText(Kv32SupervisionAString(c.arrived), { kv32test::UserForm(c.limit, false) }))
+                << what;
+            EXPECT_TRUE(okAfterLimit) << what;
+            EXPECT_EQ(afterMore, typed) << what;
+            EXPECT_EQ(result, fw::IDOK) << what;
+            const std::vector<std::string> sent = SentAll();
+            ASSERT_EQ(sent.size(), 3u) << what;
+            EXPECT_EQ(sent[0].substr(0, 44), kUser + '7' + bondCode + "01v000101500##") << what;
+        }
+    }
+}
+
+// A limit of zero that the host did send is a known limit: the field offers it as zero in the
+// user's number form, with no note and OK off, while a limit not sent beside it is still
+// awaited.
+TEST_F(RefPriceDialog, AZeroLimitTheHostSentIsOfferedAsZeroAndToldFromOneNotSent)
+{
+    const std::string bondCode = "0BONDB00000000001";
+    struct Case {
+        std::vector<std::pair<char, std::string>> sent; // the limits the host has sent
+        int mode;
+        const char* shown; // plainly; empty when awaited
+        uint32_t note; // 0: none
+    };
+    const std::vector<Case> cases = {
+        { { { 't', Sixteen("0") }, { 'u', Sixteen("0") } }, kRefPriceUpper, "0.000", 0 },
+        { { { 't', Sixteen("0") }, { 'u', Sixteen("0") } }, kRefPriceLower, "0.000", 0 },
+        { { { 't', Sixteen("0") } }, kRefPriceUpper, "0.000", 0 },
+        { { { 't', Sixteen("0") } }, kRefPriceLower, "", IDS_RP_LOWER_NOT_KNOWN },
+        { { { 'u', Sixteen("0") } }, kRefPriceUpper, "", IDS_RP_UPPER_NOT_KNOWN },
+    };
+    for (const bool hungarian : { false, true }) {
+        kv32test::Language language(hungarian);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            const std::string what = std::string(hungarian ? "hu " : "en ") + "case " + std::to_string(i);
+            ClearMarket();
+            FillMarket();
+            AddSecurity("BOND", "B00000000001", "B000001", "Active", 0, 0);
+            const int bond = SecurityTable().GetCount() - 1;
+            SecurityTable().GetRec(bond)->nPriceDec = 3;
+            Report(bond, bondCode, c.sent);
+            router.ClearRecord();
+            FakeActiveRow securities(kListSecurities, bond);
+            CRefPriceLimitDlg dlg(c.mode);
+            std::string shown, note, afterUpdate;
+            bool ok = true;
+            fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                shown = d.itemText(IDC_RP_PRICE);
+                note = d.itemText(IDC_RP_LIMIT_NOTE);
+                ok = d.isItemEnabled(fw::kIdOk);
+                d.userClick(fw::kIdOk); // nothing to send
+                Report(bond, bondCode, { { 'C', "000101000" } });
+                SecurityTable().ApplyPendingChanges();
+                afterUpdate = d.itemText(IDC_RP_PRICE);
+                d.onCancel();
+            });
+            EXPECT_EQ(shown, *c.shown == '\0' ? std::string() : kv32test::UserForm(c.shown, false)) << what;
+            EXPECT_EQ(note, c.note == 0 ? std::string() : Kv32SupervisionAString(c.note)) << what;
+            EXPECT_FALSE(ok) << what;
+            EXPECT_EQ(afterUpdate, shown) << what;
+            EXPECT_TRUE(SentAll().empty()) << what;
         }
     }
 }

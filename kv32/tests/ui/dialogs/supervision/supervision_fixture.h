@@ -52,8 +52,10 @@ inline void AddSecurity(const char* board, const char* instrument, const char* s
     SecurityRec* rec = table.GetRec(table.GetCount() - 1);
     rec->nPriceDec = 2;
     std::strcpy(rec->szStateKey, status);
+    // Limits given here came from the host; a security given none has not had them sent yet.
     rec->dUpperLimit = CDouble(upper, 2);
     rec->dLowerLimit = CDouble(lower, 2);
+    rec->nLimitsSent = upper != 0 || lower != 0 ? kUpperLimitSent | kLowerLimitSent : 0;
 }
 
 inline void FillMarket()
