@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/paths.h"
 #include "fw/core/strings.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/router/kv_trace.h"
@@ -73,12 +74,12 @@ std::string KvSetFileAside(const std::string& path)
 
 std::string KvNotReadWholeReason(const std::string& path, const std::string& lost)
 {
-    return Fill(fw::loadString(IDS_FILE_NOT_READ_WHOLE), { path, lost });
+    return Fill(fw::loadString(IDS_FILE_NOT_READ_WHOLE), { fw::pathShown(path), lost });
 }
 
 std::string KvRefusedFileReason(const std::string& path, const std::string& message)
 {
-    return message + "\n\n" + Fill(fw::loadString(IDS_FILE_NAMED), { path });
+    return message + "\n\n" + Fill(fw::loadString(IDS_FILE_NAMED), { fw::pathShown(path) });
 }
 
 bool KvSetFileAsideAndTell(const std::string& path, const std::string& reason, KvAfterAside after)
@@ -89,9 +90,9 @@ bool KvSetFileAsideAndTell(const std::string& path, const std::string& reason, K
     if (aside.empty())
         fate = fw::loadString(IDS_FILE_NOT_SET_ASIDE);
     else if (after == KvAfterAside::Rewritten)
-        fate = Fill(fw::loadString(IDS_FILE_SET_ASIDE), { aside });
+        fate = Fill(fw::loadString(IDS_FILE_SET_ASIDE), { fw::pathShown(aside) });
     else
-        fate = Fill(fw::loadString(IDS_FILE_KEPT_ASIDE), { aside });
+        fate = Fill(fw::loadString(IDS_FILE_KEPT_ASIDE), { fw::pathShown(aside) });
     KvMessageBox(reason + "\n\n" + fate, fw::MB_ICONEXCLAMATION);
     return !aside.empty();
 }
@@ -109,7 +110,7 @@ bool KvSetDamagedFileAside(const std::string& path, std::uint32_t lostId)
 void KvTellFileNotRead(const std::string& path, const std::string& lost)
 {
     KvTrace(path + " could not be read; left where it is");
-    KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_READ), { path, lost }), fw::MB_ICONEXCLAMATION);
+    KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_READ), { fw::pathShown(path), lost }), fw::MB_ICONEXCLAMATION);
 }
 
 bool KvFileOpensForReading(const std::string& path)
