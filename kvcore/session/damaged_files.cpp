@@ -63,12 +63,12 @@ std::string KvSetFileAside(const std::string& path)
             continue;
         fs::rename(path, aside, ec);
         if (ec) {
-            KvTrace("could not set " + path + " aside: " + ec.message());
+            KvTrace("could not set " + fw::pathShown(path) + " aside: " + ec.message());
             return {};
         }
         return aside;
     }
-    KvTrace("could not set " + path + " aside: every name is taken");
+    KvTrace("could not set " + fw::pathShown(path) + " aside: every name is taken");
     return {};
 }
 
@@ -85,7 +85,8 @@ std::string KvRefusedFileReason(const std::string& path, const std::string& mess
 bool KvSetFileAsideAndTell(const std::string& path, const std::string& reason, KvAfterAside after)
 {
     const std::string aside = KvSetFileAside(path);
-    KvTrace(path + " could not be used" + (aside.empty() ? "; left where it is" : "; kept as " + aside));
+    KvTrace(fw::pathShown(path) + " could not be used"
+        + (aside.empty() ? "; left where it is" : "; kept as " + fw::pathShown(aside)));
     std::string fate;
     if (aside.empty())
         fate = fw::loadString(IDS_FILE_NOT_SET_ASIDE);
@@ -109,7 +110,7 @@ bool KvSetDamagedFileAside(const std::string& path, std::uint32_t lostId)
 
 void KvTellFileNotRead(const std::string& path, const std::string& lost)
 {
-    KvTrace(path + " could not be read; left where it is");
+    KvTrace(fw::pathShown(path) + " could not be read; left where it is");
     KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_READ), { fw::pathShown(path), lost }), fw::MB_ICONEXCLAMATION);
 }
 
@@ -135,7 +136,7 @@ void KvNoteUserFile(const std::string& path, KvUserFileKind kind, bool bytesChec
     const char* role = kind == KvUserFileKind::Written ? " (kept by the program)"
         : kind == KvUserFileKind::PlacedForReading     ? " (read only)"
                                                        : " (written only)";
-    KvTrace("user file " + path + role);
+    KvTrace("user file " + fw::pathShown(path) + role);
 }
 
 std::vector<KvUserFileUse> KvUserFilesUsed()

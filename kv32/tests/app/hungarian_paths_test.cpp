@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <optional>
 
 #include "fw/core/strings.h"
 #include "fw/ui/commondlg.h"
@@ -81,11 +82,13 @@ TEST_F(HungarianPaths, EveryFileDialogRoadCreatesAndReadsTheFileAsNamed)
     size_t exports = 0;
     size_t imports = 0;
     for (const bool hungarian : { false, true }) {
-        Language language(hungarian);
+        // Logged on from the menu as the test's helpers find it, then in the language.
         ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
+        std::optional<Language> language(std::in_place, hungarian);
         // An order of the user's own, so that the private order book has a row to export.
         CLocalOrderRec order;
         std::strcpy(order.szReference, "LETOLT");
+        std::strcpy(order.szWorkArea, "DAY1");
         ASSERT_GE(LocalOrderTable().Insert(order), 0);
         for (const char* name : kNames) {
             const std::string base = (folder / name).string() + (hungarian ? "-hu" : "-en");
@@ -149,6 +152,7 @@ TEST_F(HungarianPaths, EveryFileDialogRoadCreatesAndReadsTheFileAsNamed)
             }
             EXPECT_EQ(boxes, std::vector<std::string> {}) << "no road failed";
         }
+        language.reset();
         ASSERT_NO_FATAL_FAILURE(LogOff());
     }
     EXPECT_GT(optionFiles, 0u);
@@ -169,8 +173,11 @@ TEST_F(HungarianPaths, TheSettingsFolderTheEnvironmentNamesMayBeHungarian)
     userPath = std::make_unique<kvtest::ScopedEnv>("kv3userpath", hungarian.string());
     ASSERT_NO_FATAL_FAILURE(FirstRun());
     ASSERT_FALSE(files.empty());
+    // The files an administrator places stay beside the program's settings (the INI folder).
     for (const KvUserFileUse& file : files)
-        EXPECT_EQ(file.path.rfind(hungarian.string(), 0), 0u) << file.path;
+        if (file.kind != KvUserFileKind::PlacedForReading) {
+            EXPECT_EQ(file.path.rfind(hungarian.string(), 0), 0u) << file.path;
+        }
     ASSERT_NO_FATAL_FAILURE(StartAndLogOn());
     ASSERT_NO_FATAL_FAILURE(SetEverything());
     ASSERT_NO_FATAL_FAILURE(LogOff());
