@@ -121,8 +121,9 @@ TEST_F(HungarianPaths, EveryFileDialogRoadCreatesAndReadsTheFileAsNamed)
                 [&] { fw::App::runCommandIfEnabled(exchange.frame, ID_KV_WORKSPACE_SAVE); }, workspace));
             EXPECT_TRUE(fs::is_regular_file(workspace + ".wks"));
             exchange.app->CloseAllDocuments();
-            EXPECT_TRUE(RunWithFile(
-                [&] { fw::App::runCommandIfEnabled(exchange.frame, ID_KV_WORKSPACE_RESTORE); }, workspace + ".wks"));
+            EXPECT_TRUE(
+                RunWithFile([&] { fw::App::runCommandIfEnabled(exchange.frame, ID_KV_WORKSPACE_RESTORE); },
+                    workspace + ".wks"));
             EXPECT_NE(exchange.app->GetFirstDoc(kOrdersWindow), nullptr) << "the workspace came back";
             exchange.app->CloseAllDocuments();
 
@@ -134,9 +135,11 @@ TEST_F(HungarianPaths, EveryFileDialogRoadCreatesAndReadsTheFileAsNamed)
                 LetRowsCome(view);
                 const std::vector<std::uint32_t> own
                     = ListWindowCommands(*view, row.id, exchange.frame, exchange.app.get());
-                const auto offers = [&](std::uint32_t id) { return std::find(own.begin(), own.end(), id) != own.end(); };
+                const auto offers
+                    = [&](std::uint32_t id) { return std::find(own.begin(), own.end(), id) != own.end(); };
                 const std::string list = base + "-" + std::to_string(row.id);
-                if (offers(ID_LIST_EXPORT_ALL) && RunWithFile([&] { view->routeCommand(ID_LIST_EXPORT_ALL); }, list)) {
+                if (offers(ID_LIST_EXPORT_ALL)
+                    && RunWithFile([&] { view->routeCommand(ID_LIST_EXPORT_ALL); }, list)) {
                     EXPECT_TRUE(fs::is_regular_file(list + ".odl")) << "window " << row.id;
                     ++exports;
                     if (offers(ID_POB_IMPORT)) {
