@@ -1,5 +1,7 @@
 #include "fw/core/codepage.h"
 
+#include "fw/core/paths.h"
+
 #include <array>
 
 namespace fw {
@@ -186,6 +188,22 @@ UserText userTextToCp1250(std::string_view bytes, bool cut)
         return UserText { std::string(bytes), 0 };
     if (unmappable != 0)
         return UserText { std::string(), unmappable };
+    return UserText { std::move(converted), 0 };
+}
+
+UserText pathToCp1250(std::string_view path)
+{
+    std::string converted;
+    converted.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        char32_t cp = 0;
+        if (!decodeUtf8(path, i, cp))
+            return UserText { std::string(), U'\uFFFD' };
+        const int byte = unicodeToCp1250(cp);
+        if (byte < 0)
+            return UserText { std::string(), cp };
+        converted += static_cast<char>(byte);
+    }
     return UserText { std::move(converted), 0 };
 }
 

@@ -70,7 +70,8 @@ public:
     void answerPopup(uint32_t id) { popupAnswers_.push_back(id); }
     const std::vector<Menu>& popups() const { return popups_; }
 
-    // Common dialogs.
+    // Common dialogs. A file is answered with the path as the user picks it, as UTF-8 text
+    // (".../Letöltések/x.odl"); it reaches the program the way the real dialog's answer does.
     void answerFile(std::optional<std::string> path) { fileAnswers_.push_back(std::move(path)); }
     const std::vector<FileDialogRequest>& fileRequests() const { return fileRequests_; }
     void answerColor(std::optional<uint32_t> color) { colorAnswers_.push_back(color); }

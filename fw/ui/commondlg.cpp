@@ -2,6 +2,7 @@
 
 #include "fw/ui/app.h"
 #include "fw/ui/gridmodel.h"
+#include "fw/ui/paths.h"
 #include "fw/ui/text.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ std::string withExtension(std::string path, const std::string& ext)
 {
     if (ext.empty() || path.empty())
         return path;
-    if (QFileInfo(toQt(path)).suffix().isEmpty())
+    if (QFileInfo(pathToQt(path)).suffix().isEmpty())
         path += "." + ext;
     return path;
 }
@@ -94,6 +95,7 @@ public:
     QString type(const QFileInfo& info) const override
     {
         if (info.isFile()) {
+            // The patterns are ASCII: a letter of the name outside Windows-1250 cannot change a match.
             const std::string own = fileTypeOf(filter_, fromQt(info.fileName()));
             if (!own.empty())
                 return toQt(own);
@@ -157,13 +159,16 @@ std::string qtFilterOf(const std::string& filter)
 std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget* parent)
 {
     App::ModalScope modal;
-    std::optional<std::string> chosen;
+    std::optional<QString> picked;
     int filterIndex = -1; // a scripted answer names no filter
     if (fileHook()) {
-        chosen = fileHook()(request);
+        // A scripted answer is the name as the user picks it in the dialog, as UTF-8 text: from
+        // there it goes the real dialog's way.
+        if (const std::optional<std::string> answer = fileHook()(request))
+            picked = QString::fromUtf8(answer->data(), static_cast<qsizetype>(answer->size()));
     } else {
         const QString filter = toQt(qtFilterOf(request.filter));
-        QFileDialog dialog(parent, toQt(request.title), toQt(request.defaultName), filter);
+        QFileDialog dialog(parent, toQt(request.title), pathToQt(request.defaultName), filter);
         // The toolkit's own dialog, as only it takes the names of the program's file types.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         FilterTypeNames types(request.filter);
@@ -171,10 +176,14 @@ std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget
         dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = fromQt(dialog.selectedFiles().front());
+            picked = dialog.selectedFiles().front();
         filterIndex
             = static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
     }
+    // The path stays the file system's: a folder such as "Letöltések" is opened by these bytes.
+    std::optional<std::string> chosen;
+    if (picked)
+        chosen = pathFromQt(*picked);
     if (chosen && chosen->empty())
         chosen.reset();
     if (chosen && !request.open)

@@ -19,7 +19,8 @@ struct ResourceSet;
 
 struct FW_UI_API FileDialogRequest {
     bool open = true;
-    std::string defaultName; // Windows-1250
+    // A path in the file system's form (fw/core/paths.h); a folder ends with '/'.
+    std::string defaultName;
     std::string title;
     // "Text (*.txt)|*.txt|All files (*.*)|*.*||": pairs of a description and patterns.
     std::string filter;
@@ -31,8 +32,10 @@ struct FW_UI_API FileDialogRequest {
 // the list is shorter or the choice is unknown (-1).
 FW_UI_API std::string defaultExtensionFor(const std::string& defaultExt, int filterIndex);
 
-// The chosen path, or nothing when the user cancelled.
+// The chosen path in the file system's form, or nothing when the user cancelled.
 FW_UI_API std::optional<std::string> getFileName(const FileDialogRequest& request, QWidget* parent = nullptr);
+// A hook answers with the name as the user picks it in the dialog, as UTF-8 text; it then goes
+// the real dialog's way to the program.
 using FileDialogHook = std::function<std::optional<std::string>(const FileDialogRequest&)>;
 FW_UI_API void setFileDialogHook(FileDialogHook hook);
 // The Qt filter string of a filter in the "description|patterns|" form.

@@ -1,5 +1,6 @@
 #include "fw/ui/dialog.h"
 
+#include "fw/core/paths.h"
 #include "fw/ui/app.h"
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
@@ -9,6 +10,7 @@
 #include "fw/ui/gridview.h"
 #include "fw/ui/icons.h"
 #include "fw/ui/mainframe.h"
+#include "fw/ui/paths.h"
 #include "fw/ui/text.h"
 
 #include <QApplication>
@@ -166,6 +168,8 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
                 e->setEchoMode(QLineEdit::Password);
             if (c.style & StyleRight)
                 e->setAlignment(Qt::AlignRight);
+            if (isPathField(templateId_, c.id))
+                e->setProperty(kPathProperty, true);
             if (c.limit > 0 && !(c.style & StyleNumber)) {
                 e->setMaxLength(c.limit);
                 limits_[c.id] = c.limit;

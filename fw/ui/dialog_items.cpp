@@ -2,6 +2,7 @@
 
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/icons.h"
+#include "fw/ui/paths.h"
 #include "fw/ui/text.h"
 
 #include <QAbstractButton>
@@ -37,7 +38,7 @@ std::vector<uint32_t> Dialog::itemIds() const
 void Dialog::setItemText(uint32_t id, const std::string& text)
 {
     QWidget* w = item(id);
-    QString q = toQt(text);
+    QString q = isPathItem(*this, id) ? pathToQt(text) : toQt(text);
     // A text set by code is shown whole even when it is longer than the template's limit: the
     // limit bounds what the user types, and cutting the text here would lose it unseen.
     auto fitLimit = [&](QLineEdit* e) {
@@ -75,11 +76,17 @@ void Dialog::setItemText(uint32_t id, const std::string& text)
     }
 }
 
+bool isPathItem(const Dialog& dialog, uint32_t id)
+{
+    const QWidget* w = dialog.item(id);
+    return w != nullptr && w->property(kPathProperty).toBool();
+}
+
 std::string Dialog::itemText(uint32_t id) const
 {
     QWidget* w = item(id);
     if (auto* e = qobject_cast<QLineEdit*>(w))
-        return fromQt(e->text());
+        return e->property(kPathProperty).toBool() ? pathFromQt(e->text()) : fromQt(e->text());
     if (auto* e = qobject_cast<QPlainTextEdit*>(w))
         return fromQt(e->toPlainText());
     if (auto* l = qobject_cast<QLabel*>(w))

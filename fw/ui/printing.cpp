@@ -2,6 +2,7 @@
 
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
+#include "fw/ui/paths.h"
 #include "fw/ui/printpages.h"
 #include "fw/ui/printpreview.h"
 #include "fw/ui/text.h"
@@ -175,7 +176,7 @@ int printViewToPdf(View& view, const std::string& path)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(toQt(path));
+    printer.setOutputFileName(pathToQt(path));
     applySetup(printer);
     if (view.document())
         printer.setDocName(toQt(view.document()->title()));

@@ -1,6 +1,10 @@
 #include "fw/ui/text.h"
 
+#include "fw/ui/paths.h"
+
 #include "fw/core/codepage.h"
+
+#include <QFile>
 
 namespace fw {
 
@@ -22,6 +26,17 @@ std::string fromQt(const QString& text)
 {
     QByteArray utf8 = text.toUtf8();
     return utf8ToCp1250(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))).text;
+}
+
+QString pathToQt(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string pathFromQt(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 } // namespace fw

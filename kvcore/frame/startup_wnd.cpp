@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "fw/core/paths.h"
 #include "fw/core/strings.h"
 #include "fw/ui/text.h"
 #include "kvcore/app/version_info.h"
@@ -30,7 +31,7 @@ std::string CStartupWnd::Text()
     text += KvProgramVersion();
     if (const char* path = std::getenv("kv3userpath"); path != nullptr) {
         text += fw::loadString(IDS_STARTUP_USER_SETTINGS);
-        text += path;
+        text += fw::pathShown(path);
     }
     return text;
 }

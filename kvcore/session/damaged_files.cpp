@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/paths.h"
 #include "fw/core/strings.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/router/kv_trace.h"
@@ -62,36 +63,37 @@ std::string KvSetFileAside(const std::string& path)
             continue;
         fs::rename(path, aside, ec);
         if (ec) {
-            KvTrace("could not set " + path + " aside: " + ec.message());
+            KvTrace("could not set " + fw::pathShown(path) + " aside: " + ec.message());
             return {};
         }
         return aside;
     }
-    KvTrace("could not set " + path + " aside: every name is taken");
+    KvTrace("could not set " + fw::pathShown(path) + " aside: every name is taken");
     return {};
 }
 
 std::string KvNotReadWholeReason(const std::string& path, const std::string& lost)
 {
-    return Fill(fw::loadString(IDS_FILE_NOT_READ_WHOLE), { path, lost });
+    return Fill(fw::loadString(IDS_FILE_NOT_READ_WHOLE), { fw::pathShown(path), lost });
 }
 
 std::string KvRefusedFileReason(const std::string& path, const std::string& message)
 {
-    return message + "\n\n" + Fill(fw::loadString(IDS_FILE_NAMED), { path });
+    return message + "\n\n" + Fill(fw::loadString(IDS_FILE_NAMED), { fw::pathShown(path) });
 }
 
 bool KvSetFileAsideAndTell(const std::string& path, const std::string& reason, KvAfterAside after)
 {
     const std::string aside = KvSetFileAside(path);
-    KvTrace(path + " could not be used" + (aside.empty() ? "; left where it is" : "; kept as " + aside));
+    KvTrace(fw::pathShown(path) + " could not be used"
+        + (aside.empty() ? "; left where it is" : "; kept as " + fw::pathShown(aside)));
     std::string fate;
     if (aside.empty())
         fate = fw::loadString(IDS_FILE_NOT_SET_ASIDE);
     else if (after == KvAfterAside::Rewritten)
-        fate = Fill(fw::loadString(IDS_FILE_SET_ASIDE), { aside });
+        fate = Fill(fw::loadString(IDS_FILE_SET_ASIDE), { fw::pathShown(aside) });
     else
-        fate = Fill(fw::loadString(IDS_FILE_KEPT_ASIDE), { aside });
+        fate = Fill(fw::loadString(IDS_FILE_KEPT_ASIDE), { fw::pathShown(aside) });
     KvMessageBox(reason + "\n\n" + fate, fw::MB_ICONEXCLAMATION);
     return !aside.empty();
 }
@@ -108,8 +110,8 @@ bool KvSetDamagedFileAside(const std::string& path, std::uint32_t lostId)
 
 void KvTellFileNotRead(const std::string& path, const std::string& lost)
 {
-    KvTrace(path + " could not be read; left where it is");
-    KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_READ), { path, lost }), fw::MB_ICONEXCLAMATION);
+    KvTrace(fw::pathShown(path) + " could not be read; left where it is");
+    KvMessageBox(Fill(fw::loadString(IDS_FILE_NOT_READ), { fw::pathShown(path), lost }), fw::MB_ICONEXCLAMATION);
 }
 
 bool KvFileOpensForReading(const std::string& path)
@@ -134,7 +136,7 @@ void KvNoteUserFile(const std::string& path, KvUserFileKind kind, bool bytesChec
     const char* role = kind == KvUserFileKind::Written ? " (kept by the program)"
         : kind == KvUserFileKind::PlacedForReading     ? " (read only)"
                                                        : " (written only)";
-    KvTrace("user file " + path + role);
+    KvTrace("user file " + fw::pathShown(path) + role);
 }
 
 std::vector<KvUserFileUse> KvUserFilesUsed()

@@ -8,6 +8,7 @@
 
 #include "fw/core/archive_throw.h"
 #include "fw/core/msgbox.h"
+#include "fw/core/paths.h"
 #include "fw/core/strings.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
@@ -216,7 +217,7 @@ void CSessionCore::RefuseOwnWorkspace(const std::string& file, WorkspaceVerdict 
         // Sound bytes of another version: they stay, and so does everything of this session.
         const std::string pattern = fw::loadString(IDS_WORKSPACE_OTHER_VERSION);
         const std::size_t at = pattern.find("%s");
-        KvMessageBox(at == std::string::npos ? pattern : std::string(pattern).replace(at, 2, file),
+        KvMessageBox(at == std::string::npos ? pattern : std::string(pattern).replace(at, 2, fw::pathShown(file)),
             fw::MB_ICONEXCLAMATION);
         if (!IsWorkspaceKept(file))
             m_keptWorkspaces.push_back(file);

@@ -1,4 +1,5 @@
 #include "fw/core/codepage.h"
+#include "fw/core/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -94,3 +95,36 @@ TEST(Codepage, CaseMapping)
 }
 
 } // namespace
+
+// A path keeps the file system's bytes; only where its name goes to the host or into a
+// Windows-1250 file is it converted, and refused, with the character named, where it cannot be.
+TEST(Codepage, APathsNameIsCarriedInWindows1250OrRefusedWithItsCharacter)
+{
+    const struct {
+        const char* name;
+        const char* path; // UTF-8, as the file system gives it
+        const char* cp1250;
+        char32_t refused;
+    } cases[] = {
+        { "ASCII", "/home/u/report.txt", "/home/u/report.txt", 0 },
+        { "Hungarian folder and file", "/home/u/Let\xC3\xB6lt\xC3\xA9sek/jelent\xC3\xA9s.txt",
+            "/home/u/Let\xF6lt\xE9sek/jelent\xE9s.txt", 0 },
+        { "double acute letters", "\xC5\x90\xC5\x91\xC5\xB0\xC5\xB1", "\xD5\xF5\xDB\xFB", 0 },
+        { "a letter Windows-1250 lacks", "/tmp/\xD0\x96.txt", "", 0x0416 },
+        { "a character beyond the first plane", "a\xF0\x9F\x98\x80", "", 0x1F600 },
+        // Bytes the system gives that are no UTF-8 name no character of their own.
+        { "bytes that are no UTF-8", "/tmp/Let\xF6lt\xE9sek", "", 0xFFFD },
+        { "empty", "", "", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fw::UserText text = fw::pathToCp1250(c.path);
+        EXPECT_EQ(text.text, c.cp1250);
+        EXPECT_EQ(text.unmappable, c.refused);
+        if (c.refused == 0) {
+            EXPECT_EQ(fw::cp1250ToPath(text.text), c.path) << "the way back gives the same path";
+        }
+    }
+    // In a message a path shows what it can.
+    EXPECT_EQ(fw::pathShown("/tmp/Let\xC3\xB6lt\xC3\xA9sek/\xD0\x96.txt"), "/tmp/Let\xF6lt\xE9sek/?.txt");
+}

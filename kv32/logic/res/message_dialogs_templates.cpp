@@ -1,6 +1,7 @@
 // Templates and texts of the message dialogs (English and Hungarian side by side).
 #include "kv32/logic/res/message_dialogs_ids.h"
 
+#include "fw/core/paths.h"
 #include "fw/core/strings.h"
 
 namespace {
@@ -191,6 +192,8 @@ void Kv32RegisterMessageDialogs()
     static const bool registered = [] {
         fw::addResources(kResources);
         fw::strings().add(kStrings);
+        // The attachment's path: the file system's bytes, never a Windows-1250 text.
+        fw::registerPathField(IDD_NEWS, IDC_NEWS_PATH);
         return true;
     }();
     (void)registered;

@@ -148,11 +148,9 @@ void CScenarioPlayer::ExpectFile(const ScenarioStep& step)
 
 void CScenarioPlayer::ExpectOpened(const ScenarioStep& step)
 {
-    const fw::ToCp1250Result text = fw::utf8ToCp1250(step.args[0]);
-    const auto endsWith = [&](const std::string& path) {
-        return path.size() >= text.text.size()
-            && path.compare(path.size() - text.text.size(), text.text.size(), text.text) == 0;
-    };
+    // A document is opened by its path, which is the file system's (UTF-8), as the step names it.
+    const std::string& wanted = step.args[0];
+    const auto endsWith = [&](const std::string& path) { return path.ends_with(wanted); };
     size_t found = 0;
     const bool seen = WaitFor([&] {
         for (size_t i = m_openedSeen; i < m_opened.size(); ++i)
@@ -162,7 +160,7 @@ void CScenarioPlayer::ExpectOpened(const ScenarioStep& step)
             }
         return false;
     });
-    if (!seen || !text.ok())
+    if (!seen)
         return Fail(step, "no document ending with \"" + step.args[0] + "\" was opened");
     m_openedSeen = found + 1;
     Cover("document opened");

@@ -100,6 +100,8 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
                 m_files.pop_front();
             return std::nullopt;
         }
+        // The scenario names the file as the user picks it in the dialog (UTF-8 text); the
+        // dialog's own way takes it on to the program.
         std::string path = m_files.front();
         m_files.pop_front();
         return path;
@@ -129,7 +131,7 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
     });
     // A document is never handed to the desktop in a test: the player notes it.
     KvDesktopOpener() = [this](const std::string& path) {
-        std::fprintf(stderr, "scenario: the desktop opens %s\n", Utf8(path).c_str());
+        std::fprintf(stderr, "scenario: the desktop opens %s\n", path.c_str());
         m_opened.push_back(path);
         return true;
     };

@@ -14,6 +14,7 @@
 #include "fw/core/codepage.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/paths.h"
 #include "fw/ui/propertysheet.h"
 #include "kvcore/ui/num_edit_widget.h"
 
@@ -30,6 +31,9 @@ void CScenarioPlayer::SetControl(const ScenarioStep& step, fw::Dialog& dialog)
         return Fail(step, "control " + step.args[0] + " is disabled");
     if (qobject_cast<fw::DateTimeField*>(w) != nullptr)
         return SetTime(step, *w);
+    // A path is typed as the file system names it, whatever its characters.
+    if (fw::isPathItem(dialog, *id))
+        return dialog.userType(*id, step.args[1]);
     const fw::ToCp1250Result value = fw::utf8ToCp1250(step.args[1]);
     if (!value.ok())
         return Fail(step, "the value has a character outside Windows-1250");

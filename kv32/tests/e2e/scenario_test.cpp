@@ -214,6 +214,10 @@ std::string CaseName(const ::testing::TestParamInfo<ScenarioCase>& info)
 
 class ScenarioPlay : public Scenarios, public ::testing::WithParamInterface<ScenarioCase> { };
 
+// "Letöltések" and "jelentés.txt" as the file system holds them (UTF-8).
+constexpr const char* kDownloads = "Let\xC3\xB6lt\xC3\xA9sek";
+constexpr const char* kHungarianReport = "jelent\xC3\xA9s.txt";
+
 TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
 {
     const ScenarioCase& c = GetParam();
@@ -231,6 +235,13 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         std::filesystem::create_directory(path("news"));
         std::ofstream(path("jelentes-q3.txt"), std::ios::binary)
             << "Negyed\xE9ves jelent\xE9s\r\nAz \xE1rbev\xE9tel 12%-kal n\xF5tt.\r\n";
+    }
+    // The files of a Hungarian desktop's Downloads folder, named as the file system names them.
+    const std::string downloads = path(kDownloads);
+    if (std::string(c.scenario).ends_with("_letoltesek")) {
+        std::filesystem::create_directory(downloads);
+        std::ofstream(downloads + "/" + kHungarianReport, std::ios::binary)
+            << "\xC3\x89ves jelent\xC3\xA9s: az \xC3\xA1rbev\xC3\xA9tel n\xC5\x91tt.\n";
     }
     // The coverage check reads every run's log from one folder of the build.
     const std::filesystem::path kept = std::filesystem::path(kv32e2e::CoverageDir())
@@ -270,7 +281,10 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         EXPECT_NE(coverage.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << coverage;
     for (const char* picture : c.pictures)
         EXPECT_TRUE(std::filesystem::exists(shotDir + "/" + picture + "-" + c.language + ".png")) << picture;
-    if (ftp) {
+    if (ftp && name == "news_letoltesek") {
+        // The attachment reached the news site byte for byte, under the name the user gave it.
+        EXPECT_EQ(readFile(ftp->Home() + "/ftp/" + kHungarianReport), readFile(downloads + "/" + kHungarianReport));
+    } else if (ftp) {
         // The attachment reached the news site byte for byte.
         EXPECT_EQ(readFile(ftp->Home() + "/ftp/jelentes-q3.txt"), readFile(path("jelentes-q3.txt")));
     }
@@ -351,6 +365,10 @@ const std::vector<const char*> kMessageUpdatePictures = { "e2e-message-update", 
 const std::vector<const char*> kNewsItemCovered = { "table 19", "command 572 run", "command 571 run",
     "command 573 run", "dialog 196 shown", "dialog 194 button 1", "document opened", "sent 154", "sent 69",
     "sent 171" };
+const std::vector<const char*> kNewsLetoltesekCovered
+    = { "command 32966 run", "dialog 194 button 646", "dialog 194 button 647", "sent 154", "document opened" };
+const std::vector<const char*> kFilesLetoltesekCovered = { "table 8 command 33164", "table 32 command 33165",
+    "table 32 command 33166", "command 35976 run", "command 35977 run", "event file dialog", "sent 132" };
 const std::vector<const char*> kNewsItemPictures = { "e2e-news-item", "e2e-news-amend", "e2e-news-window" };
 const std::vector<const char*> kAlertsCovered = { "table 17", "table 22", "command 33006 run", "command 33005 run",
     "command 32796 run", "dialog 412 button 358", "dialog 411 button 1", "dialog 134 shown", "dialog 213 button 1105",
@@ -507,6 +525,10 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "news", "hu", kNewsCovered, { "e2e-news-send", "e2e-news-received" } },
         ScenarioCase { "news_item", "en", kNewsItemCovered, kNewsItemPictures },
         ScenarioCase { "news_item", "hu", kNewsItemCovered, kNewsItemPictures },
+        ScenarioCase { "news_letoltesek", "en", kNewsLetoltesekCovered, {} },
+        ScenarioCase { "news_letoltesek", "hu", kNewsLetoltesekCovered, {} },
+        ScenarioCase { "files_letoltesek", "en", kFilesLetoltesekCovered, {} },
+        ScenarioCase { "files_letoltesek", "hu", kFilesLetoltesekCovered, {} },
         ScenarioCase { "order_counting", "en", kOrderCountingCovered, kOrderCountingPictures },
         ScenarioCase { "order_counting", "hu", kOrderCountingCovered, kOrderCountingPictures },
         ScenarioCase { "order_entry_refused", "en", kOrderEntryRefusedCovered, {} },

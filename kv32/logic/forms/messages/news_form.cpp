@@ -20,8 +20,6 @@
 namespace {
 
 constexpr char kDisplayLetters[] = { 'P', 'S', 'N' };
-constexpr int kHeaderLines = 7;
-constexpr size_t kHeaderLineChars = 511;
 
 int RowOfNewsId(int32_t newsId)
 {
@@ -137,41 +135,6 @@ int KvMatchListEntry(const std::vector<std::string>& names, const std::string& n
         }
     }
     return found;
-}
-
-NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, char32_t* unsendable)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return NewsHeaderResult::CannotOpen;
-    std::string head;
-    std::string line;
-    for (int i = 0; i < kHeaderLines && std::getline(in, line); ++i) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        head += (i == 0 ? "" : "\n") + line;
-    }
-    // The encoding is told from the lines whole, and only then is a long line cut, at a
-    // character: a cut through a UTF-8 character would make the head read as Windows-1250.
-    fw::UserText decoded = fw::userTextToCp1250(head);
-    if (!decoded.ok()) {
-        if (unsendable != nullptr)
-            *unsendable = decoded.unmappable;
-        return NewsHeaderResult::NotSendable;
-    }
-    // Only the head of a long line is offered; the user sees it before sending.
-    const std::string_view lines = decoded.text;
-    std::string joined;
-    for (size_t start = 0;;) {
-        const size_t end = std::min(lines.find('\n', start), lines.size());
-        joined += lines.substr(start, std::min(end - start, kHeaderLineChars));
-        if (end == lines.size())
-            break;
-        joined += "\r\n";
-        start = end + 1;
-    }
-    text = std::move(joined);
-    return NewsHeaderResult::Ok;
 }
 
 CNewsForm::OpenResult CNewsForm::Open(int mode, int row, const CDateTime& now)

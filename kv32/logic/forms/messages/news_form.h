@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +32,17 @@ int KvFetchNewsText(int row);
 // several candidates.
 int KvMatchListEntry(const std::vector<std::string>& names, const std::string& name);
 
-// The first lines of a file as news text: at most 7 lines of at most 511
-// characters each, joined with CR LF. A file another program saved as UTF-8
-// (with or without a byte-order mark) is converted to Windows-1250; any other
-// is taken as Windows-1250. A UTF-8 file with a character that Windows-1250
-// cannot carry is not taken: that character, the first, is given in
-// `unsendable`.
+// The first lines of a file as news text: at most 7 lines, each read up to
+// 511 characters or to its end (the rest of a longer line is read as the next
+// line), joined with CR LF; no more of the file is read than that. A file
+// another program saved as UTF-8 (with or without a byte-order mark) is
+// converted to Windows-1250; any other is taken as Windows-1250. A UTF-8 file
+// with a character that Windows-1250 cannot carry is not taken: that
+// character, the first, is given in `unsendable`. The path is the file
+// system's.
 enum class NewsHeaderResult { Ok, CannotOpen, NotSendable };
 NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, char32_t* unsendable = nullptr);
+NewsHeaderResult KvReadNewsHeader(std::istream& in, std::string& text, char32_t* unsendable = nullptr);
 
 struct NewsList {
     std::vector<std::string> names;

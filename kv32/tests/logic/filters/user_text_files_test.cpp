@@ -147,7 +147,9 @@ protected:
                     char32_t character = 0;
                     if (KvReadNewsHeader(path.string(), text, &character) == NewsHeaderResult::NotSendable)
                         return { "", KvUnsendableMessage(character) };
-                    return { Replaced(text, "Rates\r\n", ""), "" };
+                    // The rest of a long line is read as the next line: the words' line is the first.
+                    const std::string taken = Replaced(text, "Rates\r\n", "");
+                    return { taken.substr(0, taken.find("\r\n")), "" };
                 },
                 false, "", 511, "xyz" },
             { "tagged order list", "book.odl", [this] { return OrderListFile(OrderListForm::Tagged); },

@@ -10,6 +10,7 @@
 
 #include "fw/core/msgbox.h"
 #include "fw/ui/datetimefield.h"
+#include "fw/ui/paths.h"
 #include "fw/ui/text.h"
 #include "kv32/ui/dialogs/messages/news_dlgs.h"
 #include "kv32/logic/res/message_dialogs_ids.h"
@@ -280,7 +281,7 @@ void KvInstallMessageDialogs()
 {
     // Attachments are opened as documents by the desktop, never run.
     KvDesktopOpener() = [](const std::string& path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(fw::toQt(path)));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(fw::pathToQt(path)));
     };
     CKvShellDialogsPort& port = KvShellDialogsPort();
     auto previous = port.run;

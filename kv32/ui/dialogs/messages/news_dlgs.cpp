@@ -1,10 +1,10 @@
 #include "kv32/ui/dialogs/messages/news_dlgs.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 #include <QTimer>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/paths.h"
 #include "fw/core/profile.h"
 #include "fw/ui/commondlg.h"
 #include "fw/ui/datetimefield.h"
@@ -103,7 +103,7 @@ void CNewsDlg::GetHeader()
         setItemText(IDC_NEWS_TEXT, MsgTextLf(text));
         break;
     case NewsHeaderResult::CannotOpen:
-        KvMessageBox(Kv32MessageDialogString(IDS_NEWS_CANNOT_OPEN_FILE) + " " + path, fw::MB_ICONSTOP);
+        KvMessageBox(Kv32MessageDialogString(IDS_NEWS_CANNOT_OPEN_FILE) + " " + fw::pathShown(path), fw::MB_ICONSTOP);
         break;
     case NewsHeaderResult::NotSendable:
         // The file stays as it is; the user learns which character keeps it out of the news.
@@ -148,13 +148,11 @@ bool CNewsDlg::Collect()
 
 bool CNewsDlg::SendableFileName()
 {
-    // The folder stays on this machine; the file's name goes with the news.
-    const auto* edit = itemAs<QLineEdit>(IDC_NEWS_PATH);
-    if (edit == nullptr)
-        return true;
-    const QString path = edit->text();
-    if (const std::optional<char32_t> bad = KvUnsendableCharacter(path.mid(path.lastIndexOf(u'/') + 1))) {
-        KvMessageBox(KvUnsendableMessage(*bad), fw::MB_ICONSTOP);
+    // The folder stays on this machine; the file's name goes with the news in the host's code
+    // page, and is refused before anything is uploaded when it cannot be.
+    const fw::UserText name = fw::pathToCp1250(KvBaseName(itemText(IDC_NEWS_PATH)));
+    if (!name.ok()) {
+        KvMessageBox(KvUnsendableMessage(name.unmappable), fw::MB_ICONSTOP);
         gotoItem(IDC_NEWS_PATH);
         return false;
     }
@@ -177,7 +175,8 @@ void CNewsDlg::onOK()
         return;
     std::string fileName;
     if (!m_form.m_sPath.empty()) {
-        fileName = KvBaseName(m_form.m_sPath);
+        // The record carries the name in the host's code page; SendableFileName made sure it can.
+        fileName = fw::pathToCp1250(KvBaseName(m_form.m_sPath)).text;
         CNewsLocation where;
         if (where.Upload(m_form.m_sPath) != 1)
             return;

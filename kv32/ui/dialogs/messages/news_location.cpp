@@ -4,11 +4,13 @@
 #include <strings.h>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/paths.h"
 #include "fw/core/profile.h"
 #include "fw/ui/ftp.h"
 #include "kv32/logic/res/message_dialogs_ids.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
+#include "kvcore/app/unsendable_message.h"
 
 namespace {
 
@@ -57,7 +59,11 @@ CNewsLocation::CNewsLocation()
 
 bool CNewsLocation::Split(const std::string& name)
 {
-    const std::string url = m_sUrl + "/" + name;
+    // A '%' of the name is a character of it, not the start of an escape of the URL.
+    std::string escaped;
+    for (const char c : name)
+        escaped += c == '%' ? std::string("%25") : std::string(1, c);
+    const std::string url = m_sUrl + "/" + escaped;
     const std::optional<fw::FtpLocation> location = fw::parseFtpUrl(url);
     if (!location) {
         // A URL without a server name is a site that cannot be reached, not a bad address.
@@ -109,9 +115,16 @@ bool ReportSiteFailure(const fw::FtpTransfer& ftp)
 
 std::unique_ptr<fw::FtpTransfer> CNewsLocation::Prepare(const std::string& localPath, std::string& remote)
 {
+    // The name is the one the news record carries, in the host's code page; on the server and
+    // on this machine the file keeps the file system's form of it.
     const std::string name = KvBaseName(localPath);
-    if (!KvIsSafeAttachmentName(name)) {
-        Exclaim(Text(IDS_FTP_UNSAFE_NAME) + name);
+    const fw::UserText recorded = fw::pathToCp1250(name);
+    if (!recorded.ok()) {
+        Exclaim(KvUnsendableMessage(recorded.unmappable));
+        return nullptr;
+    }
+    if (!KvIsSafeAttachmentName(recorded.text)) {
+        Exclaim(Text(IDS_FTP_UNSAFE_NAME) + recorded.text);
         return nullptr;
     }
     if (!Split(name))
@@ -129,7 +142,7 @@ int CNewsLocation::Upload(const std::string& localPath)
     if (ftp->put(localPath, remote))
         return 1;
     if (!ReportSiteFailure(*ftp))
-        Exclaim(Text(IDS_FTP_CANNOT_CONNECT) + " " + localPath);
+        Exclaim(Text(IDS_FTP_CANNOT_CONNECT) + " " + fw::pathShown(localPath));
     return 0;
 }
 
@@ -146,9 +159,10 @@ int CNewsLocation::Download(const std::string& localPath)
         return 0;
     if (ftp->lastFailure() == fw::FtpFailure::LocalFile) {
         const size_t slash = localPath.rfind('/');
-        Exclaim(Text(IDS_FTP_CANNOT_SET_LOCAL) + " " + (slash == std::string::npos ? "." : localPath.substr(0, slash)));
+        Exclaim(Text(IDS_FTP_CANNOT_SET_LOCAL) + " "
+            + (slash == std::string::npos ? "." : fw::pathShown(localPath.substr(0, slash))));
     } else {
-        Exclaim(Text(IDS_FTP_CANNOT_GET) + " " + m_sRemoteFile);
+        Exclaim(Text(IDS_FTP_CANNOT_GET) + " " + fw::pathShown(m_sRemoteFile));
     }
     return 0;
 }

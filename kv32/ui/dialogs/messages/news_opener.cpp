@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/paths.h"
 #include "fw/core/profile.h"
 #include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/ui/dialogs/messages/news_location.h"
@@ -73,7 +74,9 @@ int KvOpenNewsAttachment(const std::string& fileName)
     std::string folder = fw::Profile(kKvAppProfile).getString("NEWS", "NewsPath");
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    const std::string path = folder.empty() ? fileName : folder + "/" + fileName;
+    // The host names the file in its code page; this machine keeps it under the file system's form.
+    const std::string name = fw::cp1250ToPath(fileName);
+    const std::string path = folder.empty() ? name : folder + "/" + name;
     if (::access(path.c_str(), F_OK) != 0) {
         CNewsLocation where;
         if (where.Download(path) != 1)

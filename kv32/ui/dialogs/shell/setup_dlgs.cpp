@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "fw/core/msgbox.h"
+#include "fw/core/paths.h"
 #include "fw/core/strings.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/icons.h"
@@ -169,7 +170,7 @@ bool CAboutDlg::onInitDialog()
     std::string text
         = fw::loadString(kAppTitle) + "\n" + fw::loadString(kCoreAboutText) + "\n Version " + version;
     if (const char* userPath = std::getenv("kv3userpath"))
-        text += Kv32ShellDialogString(IDS_ABOUT_USER_SETTINGS) + userPath;
+        text += Kv32ShellDialogString(IDS_ABOUT_USER_SETTINGS) + fw::pathShown(userPath);
     setItemText(IDC_ABOUT_TEXT, text);
     if (ps != nullptr && !ps->m_sUser.empty())
         setItemText(IDC_TARGET_USER, ps->m_sUser);

@@ -10,20 +10,27 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "fw/core/clock.h"
 #include "fw/core/codepage.h"
+#include "fw/core/paths.h"
+#include "fw/core/profile.h"
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
+#include "kv32/logic/forms/messages/message_send_form.h"
 #include "kv32/logic/host/msgtypes.h"
 #include "kv32/logic/host/session.h"
+#include "kv32/logic/res/dialog_templates.h"
 #include "kv32/logic/res/message_dialogs_ids.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/ui/dialogs/messages/news_dlgs.h"
 #include "kv32/ui/dialogs/messages/news_opener.h"
 #include "kvcore/app/session_core.h"
+#include "kvcore/app/unsendable_message.h"
 #include "support/clock_support.h"
 #include "support/kv32_fixture.h"
 #include "support/scoped_env.h"
@@ -317,7 +324,8 @@ TEST_F(NewsDialogs, AnAmendmentNamesItsAttachment)
     const std::string ini = dir.string();
     Spill(ini + "/kv32.ini", "[NEWS]\nFtpUrl=ftp://127.0.0.1:1/ftp\nFtpPassive=1\n");
     kvtest::ScopedEnv env("VEXA_INI_DIR", ini);
-    const std::string file = ini + "/K\xf6zlem\xe9ny.pdf";
+    // The path as the file system names the file (UTF-8).
+    const std::string file = ini + "/K\xc3\xb6zlem\xc3\xa9ny.pdf";
     Spill(file, "pdf");
     fw::test::Script boxes;
     boxes.answerMessageBox(fw::IDOK);
@@ -417,14 +425,18 @@ TEST_F(NewsDialogs, GetHeaderTakesTheHeadOfAFile)
         std::string box;
     } const cases[] = {
         { "nine lines", nine, "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7", "" },
-        { "a 600-character line", std::string(600, 'a') + "\nnext\n", std::string(511, 'a') + "\nnext", "" },
+        // A line is read up to its 511th character; the rest of it is read as the next line.
+        { "a 600-character line", std::string(600, 'a') + "\nnext\n",
+            std::string(511, 'a') + "\n" + std::string(89, 'a') + "\nnext", "" },
+        { "a line break right after the 511th character", std::string(511, 'a') + "\r\nnext\n",
+            std::string(511, 'a') + "\nnext", "" },
         { "UTF-8", "\xc3\x81rfolyam \xc5\x91r\xc3\xbclt\n", "\xc1rfolyam \xf5r\xfclt", "" },
         { "UTF-8 after a byte-order mark", "\xEF\xBB\xBF\xc3\x81rfolyam\r\nRates\r\n", "\xc1rfolyam\nRates",
             "" },
         { "ASCII after a byte-order mark", "\xEF\xBB\xBFRates\n", "Rates", "" },
         // The line is cut at its 511th character, which is the 511th and 512th byte.
         { "UTF-8 cut after a two-byte character", std::string(510, 'a') + "\xc5\x91xyz\n",
-            std::string(510, 'a') + "\xf5", "" },
+            std::string(510, 'a') + "\xf5\nxyz", "" },
         // A long form of a slash is no UTF-8: the bytes are Windows-1250 letters.
         { "a malformed UTF-8 sequence", "x\xc0\xafy \xc3\x81\n", "x\xc0\xafy \xc3\x81", "" },
         { "Windows-1250", "\xc1rfolyam\n", "\xc1rfolyam", "" },
@@ -503,6 +515,148 @@ TEST_F(NewsDialogs, AnAttachmentsFolderTakesAnyCharacterItsNameIsChecked)
                                           .text;
             EXPECT_EQ(boxes.messageBoxes()[0] == named, c.refused) << boxes.messageBoxes()[0];
             EXPECT_TRUE(router.Requests().empty());
+        }
+    }
+    fw::setLanguage(fw::Language::English);
+}
+
+// The bytes this process has read from files so far (the kernel's count).
+long long BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+// An endless line without a break, counting what is taken from it.
+class EndlessLine : public std::streambuf {
+public:
+    size_t given = 0;
+
+protected:
+    int_type underflow() override
+    {
+        chunk_.assign(4096, 'a');
+        given += chunk_.size();
+        setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+        return traits_type::to_int_type(chunk_[0]);
+    }
+
+private:
+    std::string chunk_;
+};
+
+// Get Header reads no more of a file than it keeps: seven lines of 511 characters, however long
+// the file's first line is.
+TEST_F(NewsDialogs, GetHeaderOfAHugeLineReadsOnlyWhatItKeeps)
+{
+    std::string seven;
+    for (int i = 0; i < 7; ++i)
+        seven += (i == 0 ? "" : "\n") + std::string(511, 'a');
+    EndlessLine endless;
+    std::istream in(&endless);
+    std::string text;
+    ASSERT_EQ(KvReadNewsHeader(in, text), NewsHeaderResult::Ok);
+    EXPECT_EQ(MsgTextLf(text), seven);
+    EXPECT_LE(endless.given, 20u * 1024) << "a line without end is read only as far as the head goes";
+
+    // The same through the dialog, of a 48 MB file without a line break.
+    const std::string path = (dir / "huge.txt").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string block(1 << 20, 'a');
+        for (int i = 0; i < 48; ++i)
+            out << block;
+    }
+    fw::test::Script boxes;
+    CNewsDlg dlg;
+    fw::test::runModal(dlg, [&](fw::Dialog& d) {
+        d.userType(IDC_NEWS_PATH, path);
+        const long long before = BytesReadByThisProcess();
+        d.userClick(IDC_NEWS_GET_HEADER);
+        const long long read = BytesReadByThisProcess() - before;
+        EXPECT_EQ(d.itemText(IDC_NEWS_TEXT), seven);
+        if (before >= 0) {
+            EXPECT_LT(read, 4LL << 20) << "of a 48 MB file";
+        }
+        d.userClick(fw::kIdCancel);
+    });
+    EXPECT_TRUE(boxes.messageBoxes().empty());
+}
+
+// Every road by which the news dialog takes a path, in both languages: the Open dialog (and the
+// folder it remembers in the profile, where the next Open starts), the path typed into its field.
+// A file "jelentés.txt" in "Letöltések" is read by Get Header and handed to the desktop by View
+// under the name the file system gives it; a name with a letter the host's code page lacks is
+// refused with that letter named before anything is uploaded or sent.
+TEST_F(NewsDialogs, AFileUnderAHungarianNameIsTakenOnEveryRoadOfTheDialog)
+{
+    // The path fields of every template the program registers: the attachment's is the one there
+    // is, walked here; a path field added later fails this until its dialog is walked too.
+    Kv32RegisterDialogTemplates();
+    EXPECT_EQ(fw::pathFields(), (std::vector<std::pair<uint32_t, uint32_t>> { { IDD_NEWS, IDC_NEWS_PATH } }));
+
+    const std::string folder = (dir / "Let\xc3\xb6lt\xc3\xa9sek").string();
+    const std::string file = folder + "/jelent\xc3\xa9s.txt";
+    std::filesystem::create_directories(folder);
+    Spill(file, "\xc3\x89ves jelent\xc3\xa9s\n");
+    Spill(folder + "/\xd0\x96.txt", "x");
+    // An upload that got past the check would go to a site that is not there, and say so.
+    Spill(dir.string() + "/kv32.ini", "[NEWS]\nFtpUrl=ftp://127.0.0.1:1/ftp\nFtpPassive=1\n");
+    kvtest::ScopedEnv env("VEXA_INI_DIR", dir.string());
+    std::vector<std::string> opened;
+    KvDesktopOpener() = [&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    for (const bool hungarian : { false, true }) {
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        for (const bool typed : { false, true }) {
+            SCOPED_TRACE(std::string(hungarian ? "hu " : "en ") + (typed ? "typed" : "picked"));
+            std::filesystem::remove(dir / "kv32.ini");
+            Spill(dir.string() + "/kv32.ini", "[NEWS]\nFtpUrl=ftp://127.0.0.1:1/ftp\nFtpPassive=1\n");
+            opened.clear();
+            fw::test::Script script;
+            if (!typed) {
+                script.answerFile(file);
+                script.answerFile(std::nullopt);
+            }
+            script.answerMessageBox(fw::IDOK);
+            CNewsDlg dlg;
+            fw::test::runModal(dlg, [&](fw::Dialog& d) {
+                if (typed) {
+                    d.gotoItem(IDC_NEWS_PATH);
+                    TypeText(d.item(IDC_NEWS_PATH), QString::fromUtf8(file.c_str()));
+                } else {
+                    d.userClick(IDC_NEWS_OPEN);
+                    // The next Open starts in the folder of the file picked.
+                    d.userClick(IDC_NEWS_OPEN);
+                }
+                EXPECT_EQ(d.itemText(IDC_NEWS_PATH), file);
+                d.userClick(IDC_NEWS_GET_HEADER);
+                EXPECT_EQ(d.itemText(IDC_NEWS_TEXT), "\xc9ves jelent\xe9s");
+                d.userClick(IDC_NEWS_VIEW);
+                // The same folder, a name the host's code page cannot carry.
+                d.setItemText(IDC_NEWS_PATH, folder + "/\xd0\x96.txt");
+                FillIn(d);
+                d.userClick(fw::kIdOk);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(d.focusId(), static_cast<uint32_t>(IDC_NEWS_PATH));
+                d.userClick(fw::kIdCancel);
+            });
+            EXPECT_EQ(opened, std::vector<std::string> { file });
+            ASSERT_EQ(script.messageBoxes().size(), 1u);
+            EXPECT_EQ(script.messageBoxes()[0], KvUnsendableMessage(0x0416));
+            EXPECT_TRUE(router.Requests().empty()) << "nothing is sent";
+            if (!typed) {
+                ASSERT_EQ(script.fileRequests().size(), 2u);
+                EXPECT_EQ(script.fileRequests()[1].defaultName, folder + "/");
+                EXPECT_EQ(fw::Profile("kv32.ini").getString("NEWS", "LastFilePath"), folder);
+            }
         }
     }
     fw::setLanguage(fw::Language::English);

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
 #include "fw/tests/ui/pyftpd_server.h"
 #include "kv32/ui/dialogs/messages/news_location.h"
 #include "kv32/ui/dialogs/messages/news_opener.h"
+#include "kvcore/app/unsendable_message.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -119,7 +121,8 @@ protected:
 TEST_F(NewsLocationServer, UploadThenDownloadRoundTrips)
 {
     const std::string payload = std::string("%PDF-1.4\r\n\0\x01\xff", 14) + std::string(5000, 'x');
-    const std::string name = "K\xf6zlem\xe9ny.pdf";
+    // The file system's name of the file (UTF-8); the server keeps it under the same name.
+    const std::string name = "K\xc3\xb6zlem\xc3\xa9ny.pdf";
     const std::filesystem::path before = std::filesystem::current_path();
     for (const bool passive : { false, true }) {
         SCOPED_TRACE(passive ? "passive" : "active");
@@ -136,6 +139,56 @@ TEST_F(NewsLocationServer, UploadThenDownloadRoundTrips)
     }
     EXPECT_EQ(std::filesystem::current_path(), before) << "the current folder stays";
     EXPECT_TRUE(boxes.messageBoxes().empty());
+}
+
+// A news file under a Hungarian name in a Hungarian folder goes to the site and comes back to a
+// reader under that name, in both languages; the host's record names it in its code page. A name
+// with a letter the host's code page lacks is refused with the letter named, and nothing reaches
+// the site.
+TEST_F(NewsLocationServer, AFileUnderAHungarianNameTravelsAsNamed)
+{
+    const std::string folder = local + "/Let\xc3\xb6lt\xc3\xa9sek";
+    const std::string name = "jelent\xc3\xa9s 50%.txt";
+    const std::string news = local + "/H\xc3\xadrek";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(news);
+    const std::string ini = TempDir("newsini");
+    Spill(ini + "/kv32.ini",
+        "[NEWS]\nNewsPath=" + news + "\nFtpUrl=ftp://127.0.0.1:" + std::to_string(server->Port())
+            + "/ftp\nFtpUser=molva\nFtpPassword=tirqa58\nFtpPassive=1\n");
+    kvtest::ScopedEnv env("VEXA_INI_DIR", ini);
+    std::vector<std::string> opened;
+    KvDesktopOpener() = [&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    for (const bool hungarian : { false, true }) {
+        SCOPED_TRACE(hungarian ? "hu" : "en");
+        fw::setLanguage(hungarian ? fw::Language::Hungarian : fw::Language::English);
+        const size_t told = boxes.messageBoxes().size();
+        const std::string payload = std::string("report ") + (hungarian ? "hu" : "en");
+        Spill(folder + "/" + name, payload);
+        std::filesystem::remove(news + "/" + name);
+        ASSERT_EQ(CNewsLocation().Upload(folder + "/" + name), 1)
+            << (boxes.messageBoxes().empty() ? "" : boxes.messageBoxes().back());
+        EXPECT_EQ(Slurp(server->Home() + "/ftp/" + name), payload);
+        // The reader's record names the file in the host's code page.
+        EXPECT_EQ(KvOpenNewsAttachment("jelent\xe9s 50%.txt"), 0);
+        EXPECT_EQ(Slurp(news + "/" + name), payload);
+        EXPECT_EQ(opened.back(), news + "/" + name);
+        EXPECT_EQ(boxes.messageBoxes().size(), told);
+
+        const std::string cyrillic = folder + "/\xd0\x96.txt";
+        Spill(cyrillic, "x");
+        boxes.answerMessageBox(fw::IDOK);
+        EXPECT_EQ(CNewsLocation().Upload(cyrillic), 0);
+        ASSERT_EQ(boxes.messageBoxes().size(), told + 1);
+        EXPECT_EQ(boxes.messageBoxes().back(), KvUnsendableMessage(0x0416));
+        EXPECT_FALSE(std::filesystem::exists(server->Home() + "/ftp/\xd0\x96.txt"));
+    }
+    fw::setLanguage(fw::Language::English);
+    KvDesktopOpener() = {};
+    std::filesystem::remove_all(ini);
 }
 
 TEST_F(NewsLocationServer, ABareFileNameUsesTheCurrentFolder)
