@@ -33,10 +33,11 @@ void installModalHook()
 
 // Presses answer on the shown box; a box that offers no such answer or stays open is a failure
 // and is ended with the answer that changes nothing, so the test goes on.
-void pressOrFail(QDialog& box, int answer, const std::string& text, uint32_t type)
+void pressOrFail(QDialog& box, int answer, const std::string& text, uint32_t type, Road road = Road::Keys)
 {
-    if (!pressBoxAnswer(box, answer))
-        ADD_FAILURE() << "message box offers no answer " << answer << " (type " << type << "): " << text;
+    if (!pressBoxAnswer(box, answer, road))
+        ADD_FAILURE() << "message box offers no answer " << answer << " by " << roadName(road) << " (type "
+                      << type << "): " << text;
     if (box.isVisible()) {
         ADD_FAILURE() << "message box still open after its answer: " << text;
         box.done(unattendedAnswer(type));
@@ -234,7 +235,8 @@ std::function<void(QDialog&)> Script::answerFor(const std::string& text, uint32_
     }
     if (!answer->action) {
         const int result = answer->result;
-        return [result, text, type](QDialog& box) { pressOrFail(box, result, text, type); };
+        const Road road = answer->road;
+        return [result, text, type, road](QDialog& box) { pressOrFail(box, result, text, type, road); };
     }
     return [action = std::move(answer->action), text, type](QDialog& box) {
         QPointer<QDialog> alive(&box);

@@ -55,14 +55,14 @@ public:
     Script& operator=(const Script&) = delete;
 
     // Message boxes: the answer (IDOK, IDYES, ..., or kCloseBox for the window's close) for the
-    // next box, pressed on the program's own box; texts are recorded. An answer that the box
-    // does not offer is a test failure.
-    void answerMessageBox(int result) { boxAnswers_.push_back({ result, {} }); }
+    // next box, pressed on the program's own box by the road; texts are recorded. An answer that
+    // the box does not offer, or that the road does not reach, is a test failure.
+    void answerMessageBox(int result, Road road = Road::Keys) { boxAnswers_.push_back({ result, {}, road }); }
     // The next box: action runs while it is up and active, inside its loop (the session ends, the
     // host logs the user off, ...); it may answer the box itself (pressBoxAnswer). A box still
     // open after it is a test failure and gets the answer that changes nothing.
     using BoxAction = std::function<void(QDialog& box)>;
-    void whileMessageBoxOpen(BoxAction action) { boxAnswers_.push_back({ 0, std::move(action) }); }
+    void whileMessageBoxOpen(BoxAction action) { boxAnswers_.push_back({ 0, std::move(action), Road::Keys }); }
     const std::vector<std::string>& messageBoxes() const { return boxTexts_; }
     const std::vector<uint32_t>& messageBoxTypes() const { return boxTypes_; }
 
@@ -94,6 +94,7 @@ private:
     struct BoxAnswer {
         int result;
         BoxAction action;
+        Road road;
     };
     // The next queued answer of a box, recorded; nullopt (and a failure) when none is queued.
     std::optional<BoxAnswer> takeBoxAnswer(const std::string& text, uint32_t type);

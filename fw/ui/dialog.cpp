@@ -179,8 +179,11 @@ QWidget* Dialog::makeControl(const ControlDef& c, QButtonGroup*& group)
     case ControlKind::Button:
     case ControlKind::DefaultButton: {
         auto* b = new QPushButton(text, this);
+        // The dialog itself decides which button Enter presses (dialog_keys.cpp).
         b->setAutoDefault(false);
         b->setDefault(c.kind == ControlKind::DefaultButton);
+        if (c.kind == ControlKind::DefaultButton)
+            defaultId_ = c.id;
         return b;
     }
     case ControlKind::CheckBox:
@@ -337,6 +340,10 @@ bool Dialog::notifyFromControl(QWidget* control, Notify code)
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event)
 {
+    // An access key acts on the fields as they will stand: an entry left waiting is judged first,
+    // and a refused one stops the key.
+    if (event->type() == QEvent::Shortcut && !windowDialog()->judgeWaitingEntry())
+        return true;
     if (event->type() == QEvent::Shortcut && qobject_cast<QGroupBox*>(watched)) {
         auto* target = qobject_cast<QWidget*>(watched->property(kBoxKeyTarget).value<QObject*>());
         if (target && target->isEnabled())
@@ -464,7 +471,8 @@ void Dialog::onCancel()
     endDialog(IDCANCEL);
 }
 
-// Enter and Escape come here through QDialog; they act like the OK and Cancel buttons.
+// Code that accepts or rejects the dialog as QDialog does, and Escape (through QDialog), act like
+// the OK and Cancel buttons.
 void Dialog::accept()
 {
     // A greyed default button is not there to press, by Enter or otherwise.

@@ -22,6 +22,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QKeyEvent;
+class QPushButton;
 
 namespace fw {
 
@@ -70,7 +72,8 @@ public:
     void gotoItem(uint32_t id);
     // The control that has (or will get) the focus; 0 for none.
     uint32_t focusId() const;
-    // The push button that Enter presses.
+    // The push button that Enter presses while the focus is on a control other than a push button
+    // (a focused push button is the default while it has the focus); a disabled one is not pressed.
     void setDefaultItem(uint32_t id);
     uint32_t defaultItem() const;
     // A picture control shows one of the standard message icons.
@@ -151,6 +154,12 @@ public:
     // Whether the dialog of the control is closing (or closed): the focus leaving a field then
     // takes nothing.
     static bool closing(const QWidget* control);
+    // A field's entry left waiting while the focus is on Cancel (a press on Cancel released off
+    // it): `judge` ends it as the focus moving on would. The dialog runs it before anything but
+    // Cancel acts (a button by its access key, Enter, a function key), so that what acts never
+    // meets the field's old value. Released when the entry is ended or dropped otherwise.
+    void holdEntry(QWidget* field, std::function<void()> judge);
+    void releaseEntry(const QWidget* field);
 
     // Tests take over modal loops here: the hook runs inside the loop, once per doModal.
     using ModalHook = std::function<void(Dialog&)>;
@@ -166,6 +175,10 @@ protected:
     void registerItem(uint32_t id, QWidget* widget);
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    // Enter presses the focused push button, else the default button; a letter typed while the
+    // focus is on a button, a check box or a radio button (controls that take no characters) is
+    // that letter's access key, as with Alt.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;
     void accept() override;
@@ -183,6 +196,14 @@ private:
     // entry ends and the text is selected here. True when it was handled.
     bool ownAccessKey(QObject* label);
     void relinkTabOrder();
+    // The push button Enter would press now: the focused one, else the default button.
+    QPushButton* enterButton() const;
+    // Draws the button that Enter presses as the default, in the whole window (a sheet's pages too).
+    void showEnterButton();
+    // Runs the judgement of an entry left waiting; false when it was refused.
+    bool judgeWaitingEntry();
+    // The dialog of the window: this one, or the sheet a page is shown in.
+    Dialog* windowDialog();
 
     uint32_t templateId_ = 0;
     std::map<uint32_t, QWidget*> items_;
@@ -195,6 +216,9 @@ private:
     bool silent_ = false;
     bool settingText_ = false; // setItemText sends the one change notification itself
     QPointer<QWidget> refusedEntry_; // a field whose entry was refused as the focus left it
+    uint32_t defaultId_ = 0; // the template's (or the code's) default push button
+    QPointer<QWidget> waitingField_; // a field whose entry waits while the focus is on Cancel
+    std::function<void()> judgeWaiting_;
     bool closing_ = false;
 };
 

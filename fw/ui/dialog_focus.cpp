@@ -108,6 +108,7 @@ void Dialog::focusArrived(QObject* watched, Qt::FocusReason reason)
     if (!control)
         return;
     const bool first = std::exchange(firstFocusPending_, false);
+    showEnterButton();
     if (reason == Qt::MouseFocusReason)
         return;
     // A window brought back to the front, or a popup closing, returns the focus to a field the
@@ -137,6 +138,10 @@ QWidget* entryOwner(QWidget* focus, const QWidget* dialog, const char* signature
 
 bool Dialog::endFocusedEntry()
 {
+    // An entry left waiting while the focus is on Cancel is judged first (the sheet holds those
+    // of its pages).
+    if (!windowDialog()->judgeWaitingEntry())
+        return false;
     QMetaMethod finish;
     QWidget* field = entryOwner(focusWidget(), this, "finishEntry()", finish);
     bool taken = true;
@@ -246,6 +251,7 @@ void Dialog::showEvent(QShowEvent* event)
                 first->setFocus(Qt::TabFocusReason);
                 selectWholeText(first);
             }
+        showEnterButton();
     }
     QDialog::showEvent(event);
 }

@@ -181,21 +181,6 @@ void Dialog::setItemWidget(uint32_t id, std::unique_ptr<QWidget> widget)
             box->setProperty("fwKeyTarget", QVariant::fromValue<QObject*>(w));
 }
 
-void Dialog::setDefaultItem(uint32_t id)
-{
-    for (const auto& [itemId, w] : items_)
-        if (auto* b = qobject_cast<QPushButton*>(w))
-            b->setDefault(itemId == id);
-}
-
-uint32_t Dialog::defaultItem() const
-{
-    for (const auto& [itemId, w] : items_)
-        if (auto* b = qobject_cast<QPushButton*>(w); b && b->isDefault())
-            return itemId;
-    return 0;
-}
-
 void Dialog::setItemIcon(uint32_t id, StdIcon icon)
 {
     auto* label = itemAs<QLabel>(id);

@@ -1,6 +1,7 @@
 #include "fw/ui/entry_leave.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <memory>
 
 #include "fw/ui/dialog.h"
@@ -33,20 +34,33 @@ EntryLeave entryLeaving(const QWidget* field, const QFocusEvent& event)
 
 void awaitCancel(QWidget* field, std::function<void()> end, std::function<void()> drop)
 {
+    // The dialog of the window holds the waiting entry (a sheet holds its pages'), so that Enter,
+    // an access key or a function key has it judged before anything acts.
+    QPointer<Dialog> dialog = qobject_cast<Dialog*>(field->window());
     auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto stopWaiting = [field, dialog, connection] {
+        QObject::disconnect(*connection);
+        if (!dialog.isNull())
+            dialog->releaseEntry(field);
+    };
     *connection = QObject::connect(qApp, &QApplication::focusChanged, field,
-        [field, connection, end = std::move(end), drop = std::move(drop)](QWidget*, QWidget* now) {
+        [field, stopWaiting, end, drop = std::move(drop)](QWidget*, QWidget* now) {
             if (Dialog::closing(field)) {
-                QObject::disconnect(*connection);
+                stopWaiting();
                 drop();
                 return;
             }
             // A box or another window has the activation for a while, or the focus is back on Cancel.
             if (now == nullptr || now->window() != field->window() || now == cancelOf(field))
                 return;
-            QObject::disconnect(*connection);
+            stopWaiting();
             if (now != field)
                 end();
+        });
+    if (!dialog.isNull())
+        dialog->holdEntry(field, [stopWaiting, end = std::move(end)] {
+            stopWaiting();
+            end();
         });
 }
 

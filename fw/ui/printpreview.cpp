@@ -136,6 +136,15 @@ void PrintPreview::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End:
         showPage(pageCount() - 1);
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The button that has the focus is the one Enter presses; the preview has no default.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b != nullptr && b->isEnabled()) {
+            b->click();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+        return;
     default:
         QDialog::keyPressEvent(event);
     }

@@ -69,13 +69,13 @@ PropertySheet::PropertySheet(const std::string& caption, QWidget* parent)
     for (const B& b : defs) {
         auto* button = new QPushButton(toQt(resourceText(b.en, b.hu)), this);
         button->setAutoDefault(false);
-        button->setDefault(b.id == kIdOk);
         buttons->addWidget(button);
         registerItem(b.id, button);
         if (b.id == kIdApplyNow)
             applyButton_ = button;
     }
     layout->addLayout(buttons);
+    setDefaultItem(kIdOk);
     applyButton_->setEnabled(false);
     commands().onNotify(kIdApplyNow, Notify::Clicked, [this] { apply(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {

@@ -1,9 +1,10 @@
 // Every question the list windows ask, with "Confirm Operations" on: each command of each list
 // window is run over all the window's rows as a trader, an approver, a firm manager and a
 // supervisor of the simulated exchange, and every command that asks (a box with Yes and No, or
-// OK and Cancel) is asked again and answered each way in the program's own box: No, Cancel,
-// Escape, the box's close and the desktop ending the session change nothing at the host (the
-// session's end sends its logoff and nothing else); Yes or OK runs the command once.
+// OK and Cancel) is asked again and answered each way in the program's own box: No (by its access
+// key, by its letter alone, and by Tab to it and Enter), Cancel, Escape, the box's close and the
+// desktop ending the session change nothing at the host (the session's end sends its logoff and
+// nothing else); Yes or OK (by its access key or its letter alone) runs the command once.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 
 #include "box_answers.h"
 #include "confirmed_session.h"
+#include "fw/test/box_keys.h"
 #include "fw/ui/app.h"
 #include "fw/ui/gridview.h"
 #include "list_window_walk.h"
@@ -33,13 +35,17 @@ namespace {
 constexpr int kAnswerTakes = 1000;
 constexpr int kAnswerRepeats = 3;
 
-enum class Answer { No, Cancel, Escape, Close, SessionEnds, Yes };
+enum class Answer { No, TabToNoEnter, NoByLetter, Cancel, Escape, Close, SessionEnds, Yes, YesByLetter };
 
 const char* NameOf(Answer answer)
 {
     switch (answer) {
     case Answer::No:
         return "No";
+    case Answer::TabToNoEnter:
+        return "Tab to No (or Cancel) and Enter";
+    case Answer::NoByLetter:
+        return "the letter of No alone";
     case Answer::Cancel:
         return "Cancel";
     case Answer::Escape:
@@ -50,6 +56,8 @@ const char* NameOf(Answer answer)
         return "the desktop ends the session";
     case Answer::Yes:
         return "Yes";
+    case Answer::YesByLetter:
+        return "the letter of Yes alone";
     }
     return "";
 }
@@ -164,7 +172,29 @@ protected:
         case Answer::Yes:
             kv32test::PressAnswer(box, kv32test::Offers(box, fw::IDYES) ? fw::IDYES : fw::IDOK);
             break;
+        // The keys of the desktop's dialog manager: Enter presses the button that has the focus,
+        // and a letter typed on a button is its access key. OK has no letter: Enter is its key.
+        case Answer::TabToNoEnter:
+            PressBy(box, kv32test::Offers(box, fw::IDNO) ? fw::IDNO : fw::IDCANCEL, fw::test::Road::TabEnter);
+            break;
+        case Answer::NoByLetter:
+            PressBy(box, fw::IDNO, fw::test::Road::Letter);
+            break;
+        case Answer::YesByLetter:
+            if (kv32test::Offers(box, fw::IDYES))
+                PressBy(box, fw::IDYES, fw::test::Road::Letter);
+            else
+                kv32test::PressAnswer(box, fw::IDOK);
+            break;
         }
+    }
+
+    static void PressBy(CMessageBoxDlg& box, int answer, fw::test::Road road)
+    {
+        fw::test::showActive(box);
+        auto* button = qobject_cast<QAbstractButton*>(box.item(static_cast<uint32_t>(answer)));
+        EXPECT_TRUE(button != nullptr && fw::test::pressButton(box, *button, road))
+            << "the box's " << answer << " is not reached by " << fw::test::roadName(road);
     }
 
     // The box ends at its answer. Under load the first access key pressed into a box that has
@@ -253,7 +283,8 @@ protected:
 void CheckSent(Answer answer, const std::vector<kv32test::Msg>& sent)
 {
     switch (answer) {
-    case Answer::Yes: {
+    case Answer::Yes:
+    case Answer::YesByLetter: {
         EXPECT_FALSE(sent.empty()) << "Yes runs the command";
         std::set<std::pair<int, std::string>> distinct;
         for (const kv32test::Msg& m : sent)
@@ -276,8 +307,10 @@ struct Visit {
     std::vector<Answer> answers;
 };
 const Visit kVisits[] = {
-    { false, { Answer::No, Answer::Cancel, Answer::Escape, Answer::Close, Answer::SessionEnds } },
-    { true, { Answer::No, Answer::Yes } },
+    { false,
+        { Answer::No, Answer::TabToNoEnter, Answer::NoByLetter, Answer::Cancel, Answer::Escape, Answer::Close,
+            Answer::SessionEnds } },
+    { true, { Answer::No, Answer::NoByLetter, Answer::Yes } },
 };
 
 // One seed user of each kind (what each may do differs, and so do the questions), and for a user
@@ -320,9 +353,14 @@ TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
         const Question& q = questions[i];
         for (const Visit& visit : kVisits) {
             ASSERT_NO_FATAL_FAILURE(LogOn(user, visit.hungarian));
-            for (const Answer answer : visit.answers) {
-                if ((answer == Answer::No && !q.offersNo) || (answer == Answer::Cancel && !q.offersCancel))
+            for (Answer answer : visit.answers) {
+                if (((answer == Answer::No || answer == Answer::NoByLetter) && !q.offersNo)
+                    || (answer == Answer::Cancel && !q.offersCancel))
                     continue;
+                // Every other question is answered Yes by its letter alone, the rest by Alt and
+                // the letter: both roads, without asking each question once more.
+                if (answer == Answer::Yes && i % 2 == 1)
+                    answer = Answer::YesByLetter;
                 SCOPED_TRACE(q.user + ", window " + std::to_string(q.window) + ", command "
                     + std::to_string(q.command) + " (\"" + q.text + "\"), answered by " + NameOf(answer)
                     + (visit.hungarian ? " in Hungarian" : ""));

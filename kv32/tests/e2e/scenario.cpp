@@ -42,7 +42,10 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "page", 1, 1,
             "page TEMPLATE-ID : clicks the tab of this page in the property sheet; the control steps that "
             "follow reach the page's controls" },
-        { "press", 1, 1, "press CONTROL-ID|ok|cancel : clicks a button of the dialog" },
+        { "press", 1, 2,
+            "press CONTROL-ID|ok|cancel [ROAD] : presses a button of the dialog: a click, or by the ROAD "
+            "tab-enter (Tab to it, Enter), tab-space, alt-key, letter (its key alone, the focus on a "
+            "button), escape or close (Cancel)" },
         { "key", 1, 2,
             "key KEYS [CONTROL-ID] : presses the keys (Qt's names, e.g. Ctrl+Shift+F5, Right, Return; "
             "several apart by \", \") in the control of the dialog, else in the dialog or the window in "
@@ -54,9 +57,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "paste", 2, 2,
             "paste CONTROL-ID TEXT : puts the text on the clipboard and pastes it over the control's whole "
             "text with Ctrl+A, Ctrl+V" },
-        { "answer", 1, 1,
-            "answer ok|cancel|yes|no|close : the answer of the next message box, pressed by its key (or "
-            "its window closed)" },
+        { "answer", 1, 2,
+            "answer ok|cancel|yes|no|close [ROAD] : the answer of the next message box, pressed by its key "
+            "(or its window closed), or by the ROAD: click, tab-enter, tab-space, alt-key, letter, escape" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
         { "colour", 1, 1,
             "colour RRGGBB|cancel : the answer of the next colour dialog (hexadecimal red, green, blue)" },

@@ -76,17 +76,18 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
 {
     fw::Dialog::setModalHook([this](fw::Dialog& dialog) { OnDialog(dialog); });
     fw::setMessageBoxHook(
-        [this](const std::string& text, uint32_t type) { return OnMessageBox(text, type); });
+        [this](const std::string& text, uint32_t type) { return OnMessageBox(text, type).result; });
     // Every box comes up as the user meets it; the scenario's answer is pressed on it by its keys.
     // Boxes take the queued answers in the order they come up (a host's notice may come up over
     // a question before the question had the activation), each pressed once its box is active.
     fw::setShownBoxHook([this](QDialog& shown, const std::string& text, uint32_t type) {
-        const int answer = OnMessageBox(text, type);
+        const Answer answer = OnMessageBox(text, type);
         fw::test::whenBoxActive(shown, [this, box = QPointer<QDialog>(&shown), text, type, answer] {
             if (box.isNull())
                 return;
-            if (!fw::test::pressBoxAnswer(*box, answer))
-                BoxFault("the box offers no answer " + std::to_string(answer) + ": " + Utf8(text));
+            if (!fw::test::pressBoxAnswer(*box, answer.result, answer.road))
+                BoxFault("the box offers no answer " + std::to_string(answer.result) + " by "
+                    + fw::test::roadName(answer.road) + ": " + Utf8(text));
             if (!box.isNull() && box->isVisible()) {
                 BoxFault("the box is still open after its answer: " + Utf8(text));
                 box->done(fw::unattendedAnswer(type));
@@ -293,21 +294,22 @@ void CScenarioPlayer::OnDialog(fw::Dialog& dialog)
         dialog.endDialog(fw::IDCANCEL);
 }
 
-int CScenarioPlayer::OnMessageBox(const std::string& text, uint32_t type)
+CScenarioPlayer::Answer CScenarioPlayer::OnMessageBox(const std::string& text, uint32_t type)
 {
     const std::string shown = Utf8(text);
-    int answer = fw::unattendedAnswer(type);
+    Answer answer { fw::unattendedAnswer(type) };
     if (!m_answers.empty()) {
         answer = m_answers.front();
         m_answers.pop_front();
     }
-    std::fprintf(stderr, "kv32: message: %s (answer %d)\n", shown.c_str(), answer);
+    std::fprintf(stderr, "kv32: message: %s (answer %d by %s)\n", shown.c_str(), answer.result,
+        fw::test::roadName(answer.road));
     m_boxes.push_back({ shown, type });
     Cover("event message box");
     // The workstation's message box dialog is on the screen and the answer is
     // the button its user presses.
     Cover("dialog " + std::to_string(IDD_MESSAGE_BOX) + " shown");
-    Cover("dialog " + std::to_string(IDD_MESSAGE_BOX) + " button " + std::to_string(answer));
+    Cover("dialog " + std::to_string(IDD_MESSAGE_BOX) + " button " + std::to_string(answer.result));
     return answer;
 }
 
@@ -427,7 +429,10 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         const auto answer = BoxAnswer(step.args[0]);
         if (!answer)
             return Fail(step, "an answer is ok, cancel, yes, no or close");
-        m_answers.push_back(*answer);
+        const auto road = step.args.size() < 2 ? fw::test::Road::Keys : fw::test::roadNamed(step.args[1]);
+        if (!road)
+            return Fail(step, "a road is click, tab-enter, tab-space, alt-key, letter, escape or close");
+        m_answers.push_back({ *answer, *road });
     } else if (kind == "file")
         m_files.push_back(step.args[0] == "cancel" ? std::string() : step.args[0]);
     else if (kind == "print")

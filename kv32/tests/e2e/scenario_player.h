@@ -16,6 +16,7 @@
 
 #include <QPointer>
 
+#include "fw/test/box_keys.h"
 #include "scenario.h"
 
 class CKvApp;
@@ -48,12 +49,17 @@ private:
         std::string text; // UTF-8
         uint32_t type = 0;
     };
+    // The answer of a message box and the road its button is pressed by.
+    struct Answer {
+        int result = 0;
+        fw::test::Road road = fw::test::Road::Keys;
+    };
 
     void RunSteps(fw::Dialog* dialog);
     void RunStep(const ScenarioStep& step);
     void RunDialogStep(const ScenarioStep& step);
     void OnDialog(fw::Dialog& dialog);
-    int OnMessageBox(const std::string& text, uint32_t type);
+    Answer OnMessageBox(const std::string& text, uint32_t type);
     // A box that could not be answered as the scenario said fails the scenario.
     void BoxFault(const std::string& what);
     bool WaitFor(const std::function<bool()>& done);
@@ -114,7 +120,7 @@ private:
     const std::vector<ScenarioStep>* m_steps = nullptr;
     size_t m_next = 0;
     std::vector<fw::Dialog*> m_dialogs; // open scenario dialogs, innermost last
-    std::deque<int> m_answers;
+    std::deque<Answer> m_answers;
     std::deque<std::string> m_files; // answers of file dialogs; "" cancels
     std::deque<std::string> m_prints; // PDF files of print dialogs; "" cancels
     std::deque<std::optional<uint32_t>> m_colours; // answers of colour dialogs (0x00BBGGRR); none cancels

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "fw/core/codepage.h"
+#include "fw/test/box_keys.h"
 #include "fw/ui/datetimefield.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/paths.h"
@@ -147,5 +148,21 @@ void CScenarioPlayer::Press(const ScenarioStep& step, fw::Dialog& dialog)
         sheet != nullptr && (id == fw::kIdOk || id == fw::kIdApplyNow))
         if (const fw::PropertyPage* page = sheet->page(sheet->activeIndex()))
             Cover("dialog " + std::to_string(page->templateId()) + " button " + std::to_string(id));
-    dialog.userClick(id);
+    if (step.args.size() < 2) {
+        dialog.userClick(id);
+        return;
+    }
+    const std::optional<fw::test::Road> road = fw::test::roadNamed(step.args[1]);
+    if (!road)
+        return Fail(step, "a road is click, tab-enter, tab-space, alt-key, letter, escape or close");
+    auto* button = qobject_cast<QAbstractButton*>(dialog.item(id));
+    if (button == nullptr)
+        return Fail(step, "control " + step.args[0] + " is not a button");
+    // Keys come to the active window, and its access keys answer only there.
+    if (QWidget* window = button->window(); !window->isActiveWindow()) {
+        window->activateWindow();
+        WaitFor([window] { return window->isActiveWindow(); });
+    }
+    if (!fw::test::pressButton(dialog, *button, *road))
+        return Fail(step, std::string("the button is not reached by ") + step.args[1]);
 }

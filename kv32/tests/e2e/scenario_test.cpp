@@ -458,6 +458,8 @@ const std::vector<const char*> kTraderDayPictures = { "e2e-trader-securities", "
     "e2e-trader-private-order-book", "e2e-trader-columns", "e2e-trader-workspace", "e2e-trader-password" };
 
 const std::vector<const char*> kOrderEntryRefusedCovered = { "command 32994 run", "dialog 116 shown", "sent 132" };
+const std::vector<const char*> kCancelKeysCovered
+    = { "command 32994 run", "dialog 116 shown", "dialog 116 button 2", "sent 132" };
 const std::vector<const char*> kSuspendReasonTypedCovered
     = { "command 32880 run", "dialog 242 shown" };
 const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17", "table 28", "table 29",
@@ -533,6 +535,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "order_counting", "hu", kOrderCountingCovered, kOrderCountingPictures },
         ScenarioCase { "order_entry_refused", "en", kOrderEntryRefusedCovered, {} },
         ScenarioCase { "order_entry_refused", "hu", kOrderEntryRefusedCovered, {} },
+        ScenarioCase { "cancel_keys", "en", kCancelKeysCovered, {} },
+        ScenarioCase { "cancel_keys", "hu", kCancelKeysCovered, {} },
         ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "suspend_reason_typed", "hu", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "supervisor", "en", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },

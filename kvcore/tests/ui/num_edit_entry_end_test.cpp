@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,49 @@ TEST_F(EntryEndTest, APressOffCancelOrAnotherWindowEndsNothing)
         EXPECT_TRUE(away.acted.empty()) << lang;
         EXPECT_EQ(away.price, form.priceBefore) << lang;
     }
+}
+
+// An entry left waiting by a press on Cancel released off it is judged before anything but Cancel
+// acts: the send button's access key, with Alt or typed alone while the focus is on Cancel, and a
+// function key meet the refusal's box and act not, and the field has the focus again with its
+// value from before. Enter and Space on the focused Cancel cancel, as its click does.
+TEST_F(EntryEndTest, AnEntryLeftWaitingOffCancelIsJudgedBeforeAnyKeyButCancelsActs)
+{
+    struct Key {
+        const char* name;
+        std::function<void()> press;
+        bool refused; // else the dialog is cancelled without a box
+    };
+    const auto sendKey = [] { return fw::language() == fw::Language::Hungarian ? Qt::Key_K : Qt::Key_E; };
+    const Key keys[] = {
+        { "Alt and the send button's key", [&] { fw::test::pressKey(Qt::ALT | sendKey()); }, true },
+        { "the send button's key alone",
+            [&] { fw::test::typeKeys(fw::language() == fw::Language::Hungarian ? "k" : "e"); }, true },
+        { "the step key", [] { fw::test::pressKey(Qt::Key_F3); }, true },
+        { "Enter on Cancel", [] { fw::test::pressKey(Qt::Key_Return); }, false },
+        { "Space on Cancel", [] { fw::test::pressKey(Qt::Key_Space); }, false },
+    };
+    for (const Form& form : kForms)
+        for (const Key& key : keys) {
+            const std::string where = std::string(form.hungarian ? "hu, " : "en, ") + key.name;
+            bool cancelFocused = false;
+            const Outcome out = RunDialog(form, kQuantity, [&](EntryDialog& d) {
+                fw::test::typeKeys(form.decimal);
+                QWidget* cancel = d.item(fw::kIdCancel);
+                QTest::mousePress(cancel, Qt::LeftButton, {}, QPoint(2, 2));
+                QTest::mouseRelease(cancel, Qt::LeftButton, {}, QPoint(-20, -20));
+                cancelFocused = cancel->hasFocus();
+                key.press();
+            });
+            EXPECT_TRUE(cancelFocused) << where;
+            EXPECT_TRUE(out.acted.empty()) << where << ": " << out.acted.front();
+            EXPECT_EQ(out.boxes.size(), key.refused ? 1u : 0u) << where;
+            EXPECT_EQ(out.open, key.refused) << where;
+            if (key.refused) {
+                EXPECT_TRUE(out.priceFocused) << where << ": the refused field has the focus";
+                EXPECT_FALSE(out.anyButtonDown) << where;
+            }
+        }
 }
 
 TEST_F(EntryEndTest, EscapeClosesWithoutTheBoxOfAPendingRefusal)

@@ -33,6 +33,7 @@
 #include "kv32/logic/res/order_dialogs_ids.h"
 #include "kv32/logic/res/order_entry_ids.h"
 #include "kvcore/dialogs/grid_props_page.h"
+#include "program_dialogs.h"
 #include "support/number_gestures.h"
 
 namespace {
@@ -87,22 +88,6 @@ bool Listed(std::span<const DialogKeys> list, std::uint32_t dialog, char key)
         if (entry.dialog == dialog && std::string_view(entry.keys).find(key) != std::string_view::npos)
             return true;
     return false;
-}
-
-// Every dialog template the program registers, and the common dialogs' own.
-std::vector<const fw::DialogTemplate*> ProgramDialogs()
-{
-    Kv32RegisterDialogTemplates();
-    std::vector<const fw::DialogTemplate*> dialogs;
-    for (const fw::ResourceSet& set : fw::resourceSets()) {
-        const std::string_view module = set.module;
-        if (module.starts_with("kvcore") || module.starts_with("kv32"))
-            for (const fw::DialogTemplate& t : set.dialogs)
-                dialogs.push_back(&t);
-    }
-    for (const fw::DialogTemplate& t : fw::commonDialogResources().dialogs)
-        dialogs.push_back(&t);
-    return dialogs;
 }
 
 // A control that answers an access key, and where the key takes the user.
@@ -248,7 +233,7 @@ std::vector<std::string> CheckDialog(const fw::DialogTemplate& t, bool english)
 TEST(DialogAccessKeys, EveryKeyOfEveryDialogReachesOneControlInBothLanguages)
 {
     fw::App app;
-    const std::vector<const fw::DialogTemplate*> dialogs = ProgramDialogs();
+    const std::vector<const fw::DialogTemplate*> dialogs = kv32test::ProgramDialogs();
     for (const bool hungarian : { false, true }) {
         kv32test::Language language(hungarian);
         for (const fw::DialogTemplate* t : dialogs)
