@@ -405,6 +405,10 @@ void CMainFrameCoreLogic::DeferEndSession(int bLogoff)
 
 void CMainFrameCoreLogic::OnForceLogoff()
 {
+    // The host's word came while the session was already ending by the user's own logoff, or
+    // after it had ended: there is no session left to tell about.
+    if (ps == nullptr || m_bEnding)
+        return;
     KvMessageBoxId(IDS_LOGGED_OUT, fw::MB_ICONSTOP);
     SendFrameCommand(ID_KV_LOGOFF);
 }

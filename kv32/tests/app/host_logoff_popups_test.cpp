@@ -79,6 +79,25 @@ protected:
         exchange::DeliverMessage(host, message);
     }
 
+    // Polls (the user's "Refresh", as the timer runs it) until the session has taken in what
+    // the host had for it: the day's snapshots and the broadcasts of the day so far.
+    void Settle()
+    {
+        // The day's own pop-ups among them, let go as they come.
+        kv32test::ModalWatch watch([](QDialog& dialog) { kv32test::Dismiss(dialog); });
+        EXPECT_TRUE(kv32test::RunEventsUntil([&] {
+            const exchange::Session* session = exchange.link->host->sessions().find(1);
+            if (ps == nullptr || session == nullptr)
+                return true;
+            if (exchange.frame->IsCatchingUp() || !session->outbox.empty()) {
+                fw::App::instance()->postCommand(exchange.frame, ID_KV_REFRESH);
+                return false;
+            }
+            return true;
+        }));
+        ASSERT_NE(ps, nullptr);
+    }
+
     // The host's word, then the polls (the user's "Refresh", as the timer runs it) until the
     // session has ended.
     void HostLogsOff(Road road)
@@ -99,7 +118,9 @@ protected:
         }
         case Road::BroadcastOvertakenByTheUsersLogoff:
             exchange.app->DoCommand("LOGOFF");
-            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*exchange.frame, ID_KV_LOGOFF));
+            // At once, so that no poll between hears the host first (opening the menu may let
+            // one run).
+            fw::App::runCommandIfEnabled(exchange.frame, ID_KV_LOGOFF);
             break;
         }
         EXPECT_TRUE(kv32test::RunEventsUntil([&] {
@@ -133,6 +154,7 @@ TEST_F(HostLogoffPopups, NothingOpensAfterTheHostsLogoffAndTheNextSessionOpensIt
     for (const Road road : { Road::LogoffBroadcast, Road::Error90, Road::BroadcastOvertakenByTheUsersLogoff }) {
         SCOPED_TRACE(NameOf(road));
         ASSERT_NO_FATAL_FAILURE(LogOn(kUser));
+        ASSERT_NO_FATAL_FAILURE(Settle());
         std::vector<std::string> opened; // any window but a box
         std::vector<std::string> boxes;
         {
@@ -148,7 +170,10 @@ TEST_F(HostLogoffPopups, NothingOpensAfterTheHostsLogoffAndTheNextSessionOpensIt
         }
         EXPECT_TRUE(opened.empty()) << "opened after the host's logoff: " << opened.front();
         const bool told = std::find(boxes.begin(), boxes.end(), loggedOut) != boxes.end();
-        EXPECT_EQ(told, road != Road::BroadcastOvertakenByTheUsersLogoff) << "\"" << loggedOut << "\"";
+        std::string shown;
+        for (const std::string& box : boxes)
+            shown += "\n  \"" + box + "\"";
+        EXPECT_EQ(told, road != Road::BroadcastOvertakenByTheUsersLogoff) << "boxes shown:" << shown;
 
         ASSERT_NO_FATAL_FAILURE(NextSession());
         opened.clear();
