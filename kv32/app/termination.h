@@ -11,9 +11,10 @@ class QSocketNotifier;
 class CKvAppCore;
 
 // What the end of the desktop session (SIGTERM) does: the session ends as the desktop ends it,
-// holding for nobody (a box open over a command closes with its answer that changes nothing,
-// the command under it stops, and the host's word on the logoff is not shown), then the program
-// exits as its Exit command does, once every modal loop has returned.
+// holding for nobody (a box open over a command closes with its answer that changes nothing, a
+// box that would come up later, the host's word on the logoff among them, is answered so unseen,
+// and no dialog opens), then the program exits as its Exit command does, once every modal loop
+// has returned.
 void KvEndAtTermination(CKvAppCore& app);
 
 class CKvTerminationWatch {

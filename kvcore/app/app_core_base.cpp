@@ -379,8 +379,11 @@ void CKvAppCoreBase::DoReceive()
 
 void CKvAppCoreBase::DoCommand(const char* command)
 {
-    if (command != nullptr && std::strcmp(command, "LOGOFF") == 0)
+    if (command != nullptr && std::strcmp(command, "LOGOFF") == 0) {
         m_bForceLogoff = 1;
+        // From now on nothing opens: the user hears of the logoff at the next poll.
+        CMainFrameCoreLogic::NoteCurrentSessionEnding(CMainFrameCoreLogic::EndRoad::HostLogoff);
+    }
 }
 
 void CKvAppCoreBase::CollectAllRequests()

@@ -140,6 +140,8 @@ public:
     int InfoRecvWait() const { return m_nRecvWait; }
 
     int IsForceLogoffRequested() const { return m_bForceLogoff; }
+    // A new session begins: a logoff the host asked of the one before is not this one's.
+    void ForgetForceLogoff() { m_bForceLogoff = 0; }
 
     // What the blocking waits for a reply have cost since the program started: the replies
     // taken and the time spent waiting for them (the host's and the router's share of a load).

@@ -48,6 +48,27 @@ void CMainFrameCoreLogic::DropSession()
     if (ps == m_pSession.get())
         ps = nullptr;
     m_pSession.reset();
+    m_bSessionEnding = false;
+    m_bEndUnattended = false;
+}
+
+void CMainFrameCoreLogic::NoteSessionEnding(EndRoad road)
+{
+    if (ps == nullptr)
+        return;
+    // A box that comes up after the desktop's end began has nobody to answer it, whichever road
+    // came first: the end would wait for it until the desktop killed the program.
+    m_bEndUnattended = m_bEndUnattended || road == EndRoad::Desktop;
+    if (std::exchange(m_bSessionEnding, true))
+        return;
+    static constexpr const char* kRoads[] = { "the user", "the desktop", "the host's logoff", "a lost link" };
+    KvTrace(std::string("the session ends by ") + kRoads[static_cast<int>(road)]);
+}
+
+void CMainFrameCoreLogic::NoteCurrentSessionEnding(EndRoad road)
+{
+    if (CMainFrameCoreLogic* frame = Current())
+        frame->NoteSessionEnding(road);
 }
 
 int CMainFrameCoreLogic::DoCheck()
@@ -169,19 +190,20 @@ void CMainFrameCoreLogic::DoReceiveRequest()
         app->DoReceive();
     if (IsInfoReqQueueEmpty())
         app->DoRequest();
+    // Found by the poll, not by a dialog's own set-up: that dialog still opens, and the next
+    // poll closes it.
+    if (RouterCritical())
+        NoteSessionEnding(EndRoad::LinkLost);
     if (RouterCritical() && !InModalState())
         PostFrameCommand(ID_KV_LOGOFF);
-    else if (RouterCritical() || app->IsForceLogoffRequested())
+    else if (SessionOnItsWayOut())
         CloseDialogsForLostSession();
     OnPollEvent();
 }
 
 bool CMainFrameCoreLogic::SessionOnItsWayOut() const
 {
-    const CKvAppCoreBase* app = CKvAppCoreBase::Current();
-    // A lost link is not among them: a dialog's own set-up may be what finds it, and the next
-    // poll closes whatever is open then.
-    return ps != nullptr && (m_bEnding || m_bEndDeferred || (app != nullptr && app->IsForceLogoffRequested()));
+    return ps != nullptr && m_bSessionEnding;
 }
 
 void CMainFrameCoreLogic::CloseDialogsForLostSession()
@@ -253,6 +275,9 @@ void CMainFrameCoreLogic::OnSessionBegin()
 {
     if (ps != nullptr || pvorl == nullptr || m_bEnding)
         return;
+    // What the host said to the session before is no word to this one.
+    if (CKvAppCoreBase* app = CKvAppCoreBase::Current())
+        app->ForgetForceLogoff();
     LockUpdates(true);
     int resetLogPrinting = 0;
     if (!pvorl->IsConnect() && !RunLogonDialog(resetLogPrinting))
@@ -309,6 +334,7 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     // session already ending.
     if (ps == nullptr || m_bEnding)
         return;
+    NoteSessionEnding(EndRoad::User);
     if (ModalLoopsRunning()) {
         DeferEndSession(bLogoff);
         return;
@@ -330,10 +356,10 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     ps->SaveSettings(nullptr);
     StoreAllPermTargets();
     LockUpdates(false);
-    // An end the desktop asked for has nobody to read the host's "Logged off.": a box would
-    // hold the program's exit until someone pressed OK.
+    // An end the desktop asked for has nobody to read the host's "Logged off."; a refusal or
+    // no answer at all is answered unseen (the application's boxes know the end is unattended).
     if (bLogoff && !RouterCritical())
-        SendUserLogoff(user, !m_bEndUnattended);
+        SendUserLogoff(user, !IsEndUnattended());
     if (pvorl != nullptr)
         pvorl->Disconnect();
     MDIDestroyAll();
@@ -354,7 +380,6 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     }
     DropSession();
     sSettingsUser.clear();
-    m_bEndUnattended = false;
     SetInterface(GetLoggedOffIDR());
 }
 
@@ -380,6 +405,10 @@ void CMainFrameCoreLogic::DeferEndSession(int bLogoff)
 
 void CMainFrameCoreLogic::OnForceLogoff()
 {
+    // The host's word came while the session was already ending by the user's own logoff, or
+    // after it had ended: there is no session left to tell about.
+    if (ps == nullptr || m_bEnding)
+        return;
     KvMessageBoxId(IDS_LOGGED_OUT, fw::MB_ICONSTOP);
     SendFrameCommand(ID_KV_LOGOFF);
 }
@@ -393,7 +422,11 @@ void CMainFrameCoreLogic::OnClose()
 bool CMainFrameCoreLogic::OnQueryEndSession()
 {
     if (ps != nullptr) {
-        m_bEndUnattended = true;
+        NoteSessionEnding(EndRoad::Desktop);
+        // An end already under way may be waiting on a box (the host's word on the logoff): it
+        // goes with its answer that changes nothing, and the end goes on.
+        if (m_bEnding)
+            CloseModalDialogs(true);
         SendFrameCommand(ID_KV_LOGOFF);
     }
     return true;

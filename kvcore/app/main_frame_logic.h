@@ -225,9 +225,21 @@ public:
     virtual void MDIDestroyAll() { }
     // Queues a command to the frame, as the window system posts it.
     void PostCommand(unsigned id) { PostFrameCommand(id); }
-    // The session is ending, or the host has ended it and the end waits for a poll: a command
-    // still running under a box that was open meanwhile opens no new dialog.
+    // The roads by which a session ends. A signal ends it as the desktop does, and neither has
+    // anyone at the desk to read a box.
+    enum class EndRoad { User, Desktop, HostLogoff, LinkLost };
+    // The session's end has begun by `road`. From then until the next session begins, no dialog
+    // or pop-up opens (a command still running under a box that was open meanwhile opens nothing
+    // new), and once a road that nobody attends has come, no box waits for an answer. Nothing
+    // happens without a session.
+    void NoteSessionEnding(EndRoad road);
+    // The same for the current application's main frame, if there is one: the host's word comes
+    // in a reply that is handed out far from the frame.
+    static void NoteCurrentSessionEnding(EndRoad road);
     bool SessionOnItsWayOut() const;
+    // Whether a box that comes up now has nobody to answer it: it is answered at once with its
+    // answer that changes nothing.
+    bool IsEndUnattended() const { return SessionOnItsWayOut() && m_bEndUnattended; }
 
 protected:
     // Platform hooks of the window.
@@ -303,7 +315,9 @@ private:
     std::unique_ptr<CSessionCore> m_pSession; // what ps points to
     bool m_bEnding = false; // EndSession runs
     bool m_bEndDeferred = false; // the end waits for the dialogs' loops to return
-    bool m_bEndUnattended = false; // the desktop ends the session: nobody reads its boxes
+    // The session's end has begun (by any road); it belongs to the session and goes with it.
+    bool m_bSessionEnding = false;
+    bool m_bEndUnattended = false; // and nobody reads its boxes
     bool m_bDeferredLogoff = false; // and then tells the host
     bool m_bLocked = true;
     bool m_bPreviewOpen = false;

@@ -34,6 +34,7 @@
 #include "kvcore/frame/wait_cursor.h"
 #include "kvcore/res/app_ids.h"
 #include "kvcore/router/cvorl.h"
+#include "kvcore/router/kv_trace.h"
 #include "kvcore/values/intl_info.h"
 
 namespace {
@@ -455,6 +456,14 @@ bool CKvAppCore::preTranslateMessage(QObject* /*watched*/, QEvent* event)
 
 int CKvAppCore::doMessageBox(const std::string& text, uint32_t type, uint32_t helpId)
 {
+    // Once the desktop is ending the session nobody is at the desk: a box would hold the end
+    // until the desktop killed the program, its settings unsaved and the host not told. It goes
+    // unseen with the answer that changes nothing, and the trace keeps what it said.
+    if (m_pMainFrame && m_pMainFrame->IsEndUnattended()) {
+        const int answer = CMessageBoxDlg(text, type, helpId, nullptr).SafeAnswer();
+        KvTrace("the session ends unattended; a box answered " + std::to_string(answer) + " unseen: " + text);
+        return answer;
+    }
     // A run that nobody watches answers its boxes itself.
     if (fw::boxAnsweredUnseen())
         return fw::messageBoxHook()(text, type);

@@ -21,6 +21,7 @@
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/reply_fill.h"
+#include "kvcore/app/session_core.h"
 #include "kvcore/app/whole_reply.h"
 #include "kvcore/res/ids.h"
 #include "kvcore/router/cvorl.h"
@@ -354,6 +355,8 @@ int CKvReplyDispatch::InfoReqRecv(CKvAppCoreBase& app)
                 if (nErrorEx == kLoggedOutError && !m_bLoggedOutNotice) {
                     KvBeep(0);
                     m_bLoggedOutNotice = true;
+                    // Nothing opens from here on, not even what this very reply brings.
+                    CMainFrameCoreLogic::NoteCurrentSessionEnding(CMainFrameCoreLogic::EndRoad::HostLogoff);
                 }
             } else {
                 TakeBroadcast(message);
@@ -372,14 +375,22 @@ int CKvReplyDispatch::InfoReqRecv(CKvAppCoreBase& app)
 
 void CKvReplyDispatch::AfterReceive()
 {
+    const CMainFrameCoreLogic* frame = CMainFrameCoreLogic::Current();
+    const bool ending = frame != nullptr && frame->SessionOnItsWayOut();
+    // The host's word is for the session it logged off: one begun since has not been.
+    if (frame != nullptr && ps != nullptr && !ending)
+        m_bLoggedOutNotice = false;
     if (!KvSessionWindowReady())
         return;
     CKvReplyPartners& partners = KvReplyPartners();
-    if (partners.TakeNewHeadline())
-        KvPostCommand(ID_NEWS_NEW_HEADLINE);
-    else if (partners.TakeUnreadMessage())
-        KvPostCommand(ID_MESSAGE_OPEN_NEXT);
-    else if (partners.TakePrintFailure())
+    // The pop-ups are taken all the same: the session they came to is going.
+    if (partners.TakeNewHeadline()) {
+        if (!ending)
+            KvPostCommand(ID_NEWS_NEW_HEADLINE);
+    } else if (partners.TakeUnreadMessage()) {
+        if (!ending)
+            KvPostCommand(ID_MESSAGE_OPEN_NEXT);
+    } else if (partners.TakePrintFailure())
         KvPostCommand(ID_PRINT_LOG_FAILED);
 
     if (m_bLoggedOutNotice) {

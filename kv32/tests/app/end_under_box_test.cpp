@@ -4,6 +4,10 @@
 // after OK nothing opens and "You have been logged out." follows. The desktop ending the session
 // under the box does the same as SIGTERM's first step. Each way the logoff goes to the host once
 // and the print log says it once, in one document.
+//
+// Nobody is at the desk when the desktop or a signal ends the session: a box that would come up
+// after the end began (a reply's second text, the host's refusal of the logoff or its silence)
+// holds nothing, and the program ends with its settings saved and the host told once.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -12,17 +16,22 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "box_answers.h"
+#include "confirmed_session.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
 #include "fw/ui/app.h"
 #include "fw/ui/shown_box.h"
 #include "kv32/app/termination.h"
+#include "kv32/logic/host/app_commands.h"
 #include "kv32/logic/host/print_log.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kvcore/app/session_core.h"
@@ -36,8 +45,8 @@
 namespace {
 
 constexpr const char* kUser = "BRK1T1";
-constexpr int kLogoffTransaction = 130;
-constexpr int kFirstTransaction = 128;
+using kv32test::kFirstTransaction;
+using kv32test::kLogoffTransaction;
 
 // The print-log printer the program makes when the user turns the log on: the lines go to a
 // recording printer the test keeps.
@@ -208,6 +217,131 @@ TEST_F(EndUnderBox, TheSessionEndsOnceAndNothingOpensAfterTheBox)
         EXPECT_EQ(printer.ends, 1) << "one print document for the session";
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
         exchange.End();
+    }
+}
+
+// What the host does while the desktop or a signal ends the session.
+enum class HostMeanwhile { SecondBoxToCome, RefusesTheLogoff, NeverAnswersTheLogoff };
+
+const char* NameOf(HostMeanwhile host)
+{
+    switch (host) {
+    case HostMeanwhile::SecondBoxToCome:
+        return "a reply's second box still to come";
+    case HostMeanwhile::RefusesTheLogoff:
+        return "the host refuses the logoff";
+    case HostMeanwhile::NeverAnswersTheLogoff:
+        return "the host never answers the logoff";
+    }
+    return "";
+}
+
+class EndUnattended : public kv32test::ConfirmedSession {
+protected:
+    void SetUp() override
+    {
+        ConfirmedSession::SetUp();
+        // The program's exit closes its main window; the test's process goes on.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override
+    {
+        ConfirmedSession::TearDown();
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    // The exchange answers, except where the case has the host say or do otherwise.
+    void ScriptTheHost(HostMeanwhile host)
+    {
+        exchange.router->AnswerOrDropWith(
+            [this, host](const std::vector<kv32test::Msg>& request) -> std::optional<std::vector<kv32test::Msg>> {
+                const int type = request.empty() ? 0 : request.front().type;
+                if (type == kTrOperator && host == HostMeanwhile::SecondBoxToCome)
+                    return std::vector<kv32test::Msg> { { 193, kAccepted }, { 192, kRefused }, kv32test::End() };
+                if (type == kLogoffTransaction && host == HostMeanwhile::RefusesTheLogoff)
+                    return std::vector<kv32test::Msg> { { 192, "User is not logged on." }, kv32test::End() };
+                if (type == kLogoffTransaction && host == HostMeanwhile::NeverAnswersTheLogoff)
+                    return std::nullopt;
+                std::vector<kv32test::Msg> reply;
+                for (const exchange::ReplyMessage& m : exchange.link->Ask(request))
+                    reply.push_back({ m.type, m.data });
+                return reply;
+            });
+    }
+
+    static constexpr const char* kAccepted = "Logon verification is on.";
+    static constexpr const char* kRefused = "Logon verification is refused for one firm.";
+};
+
+TEST_F(EndUnattended, NoBoxHoldsTheEndAndTheProgramEndsSavedAndLoggedOffOnce)
+{
+    for (const Ending ending : { Ending::Sigterm, Ending::DesktopEnds }) {
+        for (const HostMeanwhile host :
+            { HostMeanwhile::SecondBoxToCome, HostMeanwhile::RefusesTheLogoff, HostMeanwhile::NeverAnswersTheLogoff }) {
+            SCOPED_TRACE(std::string(NameOf(ending)) + ", " + NameOf(host));
+            ASSERT_NO_FATAL_FAILURE(LogOn("SUP1"));
+            CKvApp& app = *exchange.app;
+            CMainFrame* frame = exchange.frame;
+            const std::filesystem::path settings = ps->DefaultSettingsFile();
+            std::error_code ec;
+            std::filesystem::remove(settings, ec);
+            CKvTerminationWatch termination([&app] { KvEndAtTermination(app); });
+            ASSERT_TRUE(termination.IsWatching());
+            ScriptTheHost(host);
+            exchange.router->ClearRecord();
+
+            const auto endTheSession = [&] {
+                if (ending == Ending::Sigterm)
+                    ::raise(SIGTERM);
+                else
+                    EXPECT_TRUE(frame->endSessionRequested());
+            };
+            bool ended = false;
+            std::vector<std::string> boxes; // every box shown, in order
+            std::vector<std::string> afterTheEnd; // any window shown once the end began
+            {
+                kv32test::ModalWatch watch([&](QDialog& dialog) {
+                    auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                    const std::string key = box != nullptr ? kv32test::BoxText(*box) : kv32test::DialogKey(dialog);
+                    boxes.push_back(key);
+                    if (ended) {
+                        // Nobody would be there: the test lets it go so as not to hang.
+                        afterTheEnd.push_back(key);
+                        kv32test::Dismiss(dialog);
+                    } else if (box != nullptr && kv32test::IsQuestion(*box)) {
+                        // "Are you sure?" before the command goes to the host.
+                        kv32test::PressAnswer(*box, fw::IDYES);
+                    } else if (box != nullptr && key == kAccepted) {
+                        ended = true;
+                        endTheSession();
+                    } else
+                        kv32test::Dismiss(dialog);
+                });
+                if (host == HostMeanwhile::SecondBoxToCome)
+                    ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*frame, ID_OPR_LOGON_VERIFY_ON));
+                else {
+                    ended = true;
+                    endTheSession();
+                }
+                EXPECT_TRUE(kv32test::RunEventsUntil(
+                    [&] { return ended && ps == nullptr && (ending != Ending::Sigterm || !frame->isVisible()); }))
+                    << "the program ended with nobody answering";
+            }
+            EXPECT_TRUE(afterTheEnd.empty()) << "shown after the end began: " << afterTheEnd.front();
+            if (host == HostMeanwhile::SecondBoxToCome) {
+                ASSERT_FALSE(boxes.empty());
+                EXPECT_EQ(boxes.back(), kAccepted) << "the reply's second text was not shown";
+            }
+            EXPECT_EQ(fw::App::instance()->modalDepth(), 0);
+            EXPECT_TRUE(std::filesystem::exists(settings)) << "the settings were saved";
+            std::vector<int> expected { kLogoffTransaction };
+            if (host == HostMeanwhile::SecondBoxToCome)
+                expected.push_back(kTrOperator);
+            std::sort(expected.begin(), expected.end());
+            const std::vector<int> sent = kv32test::SortedTypes(kv32test::Transactions(exchange.router->Requests()));
+            EXPECT_EQ(sent, expected) << "sent " << kv32test::TypesText(sent);
+            EndProgram();
+        }
     }
 }
 
