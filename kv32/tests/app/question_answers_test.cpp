@@ -12,8 +12,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -22,8 +24,13 @@
 
 #include "box_answers.h"
 #include "confirmed_session.h"
+#include "fw/core/command.h"
 #include "fw/ui/app.h"
 #include "fw/ui/gridview.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/order_copies.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kvcore/app/app_core_logic.h"
 #include "list_window_walk.h"
 
 namespace {
@@ -58,6 +65,8 @@ struct Question {
     std::string user;
     std::uint32_t window = 0;
     std::uint32_t command = 0;
+    std::string viewClass;
+    int current = 1; // the current row, whose record enables the command
     std::string text;
     bool offersNo = false;
     bool offersCancel = false;
@@ -71,8 +80,39 @@ std::string Types(const std::vector<kv32test::Msg>& sent)
 
 class QuestionAnswers : public kv32test::ConfirmedSession {
 protected:
+    // The private order book holds orders to release: copies of the first orders of the session.
+    static void SeedPrivateBook()
+    {
+        CLocalOrderTable& book = LocalOrderTable();
+        COrderTable& orders = OrderTable();
+        for (int i = 0; i < orders.GetCount() && book.GetSize() < 3; ++i)
+            if (std::optional<CLocalOrderRec> copy = LocalCopyOfOrder(*orders.GetRec(i), "Desk A"))
+                book.Insert(*copy);
+    }
+
+    static bool Enabled(fw::View& view, std::uint32_t command)
+    {
+        fw::CmdUI ui(command, fw::CmdUI::Source::Other);
+        view.routeUpdate(ui);
+        return ui.enabled();
+    }
+
+    // The first current row, all rows selected, for which the command is on; 0 for none.
+    static int RowEnabling(fw::View& view, std::uint32_t command)
+    {
+        auto* grid = dynamic_cast<fw::GridView*>(&view);
+        const int rows = grid == nullptr ? 0 : std::min(grid->rowCount(), 400);
+        for (int row = 1; row <= rows; ++row) {
+            SelectAllRows(&view, row);
+            if (Enabled(view, command))
+                return row;
+        }
+        SelectAllRows(&view);
+        return Enabled(view, command) ? 1 : 0;
+    }
+
     // The list window open with all its rows selected.
-    fw::View* WindowWithAllRows(std::uint32_t table)
+    fw::View* WindowWithAllRows(std::uint32_t table, int current = 1)
     {
         fw::View* view = kv32test::ListWindowView(*exchange.app, table);
         auto* grid = dynamic_cast<fw::GridView*>(view);
@@ -83,16 +123,16 @@ protected:
             for (int i = 0; i < 20 && grid != nullptr && grid->rowCount() == 0; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        SelectAllRows(view);
+        SelectAllRows(view, current);
         return view;
     }
 
-    static void SelectAllRows(fw::View* view)
+    static void SelectAllRows(fw::View* view, int current = 1)
     {
         auto* grid = dynamic_cast<fw::GridView*>(view);
         if (grid != nullptr && grid->rowCount() > 0) {
+            grid->setCurrentCell(std::min(current, grid->rowCount()), 1);
             grid->selectRange({ 1, 1, grid->rowCount(), grid->colCount() });
-            grid->setCurrentCell(1, 1);
         }
     }
 
@@ -103,6 +143,9 @@ protected:
         EXPECT_NO_FATAL_FAILURE(LogOn(user));
         if (ps == nullptr)
             return questions;
+        SeedPrivateBook();
+        // The commands that ask, of the windows this user opens, that the user may give.
+        std::set<KvAskingCommand> toReach;
         for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
             fw::View* view = WindowWithAllRows(row.id);
             if (view == nullptr)
@@ -110,10 +153,17 @@ protected:
             const std::vector<std::uint32_t> commands
                 = kv32test::ListWindowCommands(*view, row.id, exchange.frame, exchange.app.get());
             QPointer<fw::View> open(view);
+            const std::string viewClass = view->metaObject()->className();
+            for (const KvAskingCommand& asking : KvAskingCommands())
+                if (asking.first == viewClass && CanAccess(asking.second, 0))
+                    toReach.insert(asking);
             for (const std::uint32_t command : commands) {
                 if (open.isNull() || ps == nullptr)
                     break;
-                Question asked { user, row.id, command, {} };
+                Question asked { user, row.id, command, viewClass, 1, {} };
+                asked.current = RowEnabling(*view, command);
+                if (asked.current == 0)
+                    continue;
                 bool first = true;
                 {
                     kv32test::ModalWatch watch([&](QDialog& dialog) {
@@ -128,8 +178,10 @@ protected:
                     });
                     fw::App::runCommandIfEnabled(view, command);
                 }
-                if (!asked.text.empty())
+                if (!asked.text.empty()) {
                     questions.push_back(asked);
+                    toReach.erase({ viewClass, command });
+                }
                 // The command may have closed the window, or changed its selection; the rows it
                 // showed are there already.
                 if (!open.isNull())
@@ -137,6 +189,9 @@ protected:
             }
             exchange.app->CloseAllDocuments();
         }
+        // A command the window says asks, which this user may give, is asked by the walk.
+        for (const KvAskingCommand& missed : toReach)
+            ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second << " was not asked";
         EndProgram();
         return questions;
     }
@@ -194,7 +249,9 @@ protected:
     // meanwhile.
     std::vector<kv32test::Msg> AskAndAnswer(const Question& q, Answer answer, bool hungarian)
     {
-        fw::View* view = ps == nullptr ? nullptr : WindowWithAllRows(q.window);
+        if (ps != nullptr)
+            SeedPrivateBook();
+        fw::View* view = ps == nullptr ? nullptr : WindowWithAllRows(q.window, q.current);
         if (view == nullptr) {
             ADD_FAILURE() << "the window did not open again";
             return {};
