@@ -80,14 +80,19 @@ std::string Types(const std::vector<kv32test::Msg>& sent)
 
 class QuestionAnswers : public kv32test::ConfirmedSession {
 protected:
-    // The private order book holds orders to release: copies of the first orders of the session.
-    static void SeedPrivateBook()
+    // The private order book holds orders to release: copies of the first orders of the session,
+    // which the orders window brings.
+    void SeedPrivateBook()
     {
         CLocalOrderTable& book = LocalOrderTable();
+        if (book.GetSize() >= 3)
+            return;
+        WindowWithAllRows(COrderTable::kTableId);
         COrderTable& orders = OrderTable();
         for (int i = 0; i < orders.GetCount() && book.GetSize() < 3; ++i)
             if (std::optional<CLocalOrderRec> copy = LocalCopyOfOrder(*orders.GetRec(i), "Desk A"))
                 book.Insert(*copy);
+        exchange.app->CloseAllDocuments();
     }
 
     static bool Enabled(fw::View& view, std::uint32_t command)
