@@ -149,8 +149,9 @@ protected:
         if (ps == nullptr)
             return questions;
         SeedPrivateBook();
-        // The commands that ask, of the windows this user opens, that the user may give.
-        std::set<KvAskingCommand> toReach;
+        // The commands that ask, of the windows this user opens, that the user may give; those
+        // asked; those some row of the seed data enables.
+        std::set<KvAskingCommand> toReach, reached, enabled;
         for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
             fw::View* view = WindowWithAllRows(row.id);
             if (view == nullptr)
@@ -169,6 +170,7 @@ protected:
                 asked.current = RowEnabling(*view, command);
                 if (asked.current == 0)
                     continue;
+                enabled.insert({ viewClass, command });
                 bool first = true;
                 {
                     kv32test::ModalWatch watch([&](QDialog& dialog) {
@@ -185,7 +187,7 @@ protected:
                 }
                 if (!asked.text.empty()) {
                     questions.push_back(asked);
-                    toReach.erase({ viewClass, command });
+                    reached.insert({ viewClass, command });
                 }
                 // The command may have closed the window, or changed its selection; the rows it
                 // showed are there already.
@@ -194,9 +196,17 @@ protected:
             }
             exchange.app->CloseAllDocuments();
         }
-        // A command the window says asks, which this user may give, is asked by the walk.
-        for (const KvAskingCommand& missed : toReach)
-            ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second << " was not asked";
+        // A command the window says asks, which this user may give, is asked by the walk whenever
+        // a row enables it; one that no seed row enables is named.
+        for (const KvAskingCommand& missed : toReach) {
+            if (reached.count(missed) != 0)
+                continue;
+            if (enabled.count(missed) != 0)
+                ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second << " was not asked";
+            else
+                std::fprintf(stderr, "%s: %s command %u: no seed row enables it\n", user, missed.first.c_str(),
+                    missed.second);
+        }
         EndProgram();
         return questions;
     }
