@@ -241,6 +241,7 @@ TEST_P(ChosenRecords, ACommandActsOnTheSelectedRecordsWhileTheWindowMovesUnderIt
         auto* doc = view == nullptr ? nullptr : dynamic_cast<CTDoc*>(view->document());
         if (grid == nullptr || doc == nullptr)
             continue;
+        kv32test::SeedSecuritiesWindow(view, 8);
         WaitForRows(grid);
         HidingCriteria* hiding = nullptr;
         if (auto* list = dynamic_cast<CTableIndexDoc*>(doc)) {

@@ -29,7 +29,6 @@
 #include "fw/ui/gridview.h"
 #include "kv32/logic/lists/list_actions.h"
 #include "kv32/logic/lists/order_copies.h"
-#include "kv32/logic/lists/securities_list.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_logic.h"
 #include "list_window_walk.h"
@@ -122,17 +121,7 @@ protected:
     {
         fw::View* view = kv32test::ListWindowView(*exchange.app, table);
         auto* grid = dynamic_cast<fw::GridView*>(view);
-        // The securities window lists the securities the user picks: it gets the first ones of
-        // four instruments (a suspension names the instrument, on every board).
-        if (auto* securities = view == nullptr ? nullptr : dynamic_cast<CSecsDoc*>(view->document());
-            securities != nullptr && securities->GetRowCount() == 0) {
-            std::vector<int> rows;
-            std::set<std::string> instruments;
-            for (int i = 0; i < SecurityTable().GetCount() && rows.size() < 4; ++i)
-                if (instruments.insert(SecurityKey(*SecurityTable().GetRec(i)).substr(5)).second)
-                    rows.push_back(i);
-            securities->SetRows(rows);
-        }
+        kv32test::SeedSecuritiesWindow(view, 4);
         // A window just opened shows its rows at a later turn of the event loop, where the host's
         // pop-ups (a message, a news heading) may come too: they are let go.
         {
