@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "fw/ui/commondlg.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/gridview.h"
+#include "fw/test/fwtest.h"
 #include "kv32/logic/lists/list_row_source.h"
 #include "kv32/logic/lists/table_index_doc.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
@@ -272,6 +274,9 @@ TEST_P(ChosenRecords, ACommandActsOnTheSelectedRecordsWhileTheWindowMovesUnderIt
             const std::set<std::string> chosen = SelectedKeys(*doc);
             SCOPED_TRACE(std::string(user) + ", window " + std::to_string(row.id) + ", command "
                 + std::to_string(command));
+            // Both runs at one time of day: a record that carries the time stays the same.
+            std::optional<fw::test::ManualClock> clock;
+            clock.emplace();
             const Done still = Run(*view, command, nullptr, "still.out");
             if (!still.paused || still.Empty() || open.isNull() || ps == nullptr)
                 continue;
