@@ -112,6 +112,8 @@ bool CTGXDoc::IsSorted(int view, int ascending) const
 
 void CTGXDoc::SetSortColumn(int view, int ascending)
 {
+    // Sorted again, the rows the user selected stay selected.
+    SelectionKeeper keep(*this);
     const int id = MapColView2Doc(view);
     if (id < 0) {
         m_sortKeys.clear();
@@ -134,6 +136,7 @@ void CTGXDoc::SetSortColumn(int view, int ascending)
 
 void CTGXDoc::RemoveSortColumn(int view)
 {
+    SelectionKeeper keep(*this);
     const int id = MapColView2Doc(view);
     std::erase_if(m_sortKeys, [id](std::uint32_t k) { return static_cast<int>(k & 0xFFFF) == id; });
     UpdateDocument(0, nullptr);

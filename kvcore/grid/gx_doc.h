@@ -5,6 +5,7 @@
 // count come from the derived document. It is a framework document, so its views
 // (grid windows, the spreadsheet link) follow it through updateAllViews.
 #include "fw/core/document.h"
+#include "fw/core/gridsource.h"
 #include "kvcore/grid/ct_hint.h"
 #include "kvcore/kvcore_api.h"
 
@@ -91,6 +92,35 @@ public:
     // The document rows selected in every visible grid view, in selection order; returns the count.
     int GetSelectedRows(std::vector<unsigned>& rows) const;
     int GetSelectedRows(std::vector<std::uint16_t>& rows) const;
+
+    // What tells a row's record apart while rows come, go and move (-1: nothing, and the
+    // selection stays where it is on the screen), and the row that now shows it (-1: none).
+    virtual std::int64_t RowIdentity(int /*docRow*/) const { return -1; }
+    virtual int RowOfIdentity(std::int64_t /*identity*/) const { return -1; }
+    // Keeps every grid view's selection and current cell on the records they were on while the
+    // rows change under it: taken when made, put back when it ends. A record that left loses
+    // its selection; nested keepers leave the work to the outermost.
+    class KVCORE_API SelectionKeeper {
+    public:
+        explicit SelectionKeeper(CTGXDoc& doc);
+        ~SelectionKeeper();
+        SelectionKeeper(const SelectionKeeper&) = delete;
+        SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+
+    private:
+        struct GridKept {
+            GXGridAccess* grid;
+            std::vector<int> rows; // the selected view rows as they were
+            std::vector<std::int64_t> records; // their records
+            fw::GridCell current; // the current cell as it was
+            std::int64_t currentRecord = -1;
+        };
+        // The view row that shows the record now, or -1.
+        int ViewRowOfRecord(std::int64_t identity);
+        CTGXDoc& m_doc;
+        bool m_outer = false;
+        std::vector<GridKept> m_grids;
+    };
 
     // Column mapping (display columns and view rows are 1-based, 0 is the header).
     int GetColumnNumber() const { return static_cast<int>(m_selected.size()); }
@@ -224,6 +254,7 @@ private:
     template <typename Row> int CollectSelectedRows(std::vector<Row>& rows) const;
 
     std::unique_ptr<CXLView> m_pXLView;
+    bool m_keepingSelection = false; // a SelectionKeeper is at work
     // The view rows to repaint, kept so that an update does not allocate it anew.
     CTHint m_viewHint;
     // Set while m_rowMap is 0, 1, 2, ... (no sort keys when it was built).

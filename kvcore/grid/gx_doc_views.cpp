@@ -76,6 +76,69 @@ template <typename Row> int CTGXDoc::CollectSelectedRows(std::vector<Row>& rows)
 }
 
 int CTGXDoc::GetSelectedRows(std::vector<unsigned>& rows) const { return CollectSelectedRows(rows); }
+
+CTGXDoc::SelectionKeeper::SelectionKeeper(CTGXDoc& doc)
+    : m_doc(doc)
+    , m_outer(!doc.m_keepingSelection)
+{
+    if (!m_outer)
+        return;
+    m_doc.m_keepingSelection = true;
+    for (const GXGridAccess* view : m_doc.GridViews()) {
+        GridKept kept { const_cast<GXGridAccess*>(view), view->GridSelectedRows(), {}, view->GridCurrentCell(), -1 };
+        for (int row : kept.rows)
+            kept.records.push_back(m_doc.RowIdentity(m_doc.MapRowView2Doc(row)));
+        if (kept.current.valid() && kept.current.row > 0)
+            kept.currentRecord = m_doc.RowIdentity(m_doc.MapRowView2Doc(kept.current.row));
+        // A grid with nothing selected, or a document that cannot tell its records apart, has
+        // nothing to keep.
+        const bool known = kept.currentRecord >= 0
+            || std::any_of(kept.records.begin(), kept.records.end(), [](std::int64_t r) { return r >= 0; });
+        if (known)
+            m_grids.push_back(std::move(kept));
+    }
+}
+
+int CTGXDoc::SelectionKeeper::ViewRowOfRecord(std::int64_t identity)
+{
+    const int docRow = identity < 0 ? -1 : m_doc.RowOfIdentity(identity);
+    if (docRow < 0 || docRow >= m_doc.GetRowCount())
+        return -1;
+    const auto row = static_cast<std::uint32_t>(docRow);
+    // An unmapped document shows its rows in their own order.
+    if (row >= m_doc.m_rowMap.size())
+        return docRow + 1;
+    return static_cast<int>(m_doc.ViewRowOf(row)) + 1;
+}
+
+CTGXDoc::SelectionKeeper::~SelectionKeeper()
+{
+    if (!m_outer)
+        return;
+    m_doc.m_keepingSelection = false;
+    const std::vector<const GXGridAccess*> live = m_doc.GridViews();
+    for (GridKept& kept : m_grids) {
+        // A view that closed while the rows changed is not touched.
+        if (std::find(live.begin(), live.end(), kept.grid) == live.end())
+            continue;
+        std::vector<int> rows;
+        for (const std::int64_t record : kept.records)
+            if (const int row = ViewRowOfRecord(record); row > 0)
+                rows.push_back(row);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        fw::GridCell current = kept.current;
+        if (kept.currentRecord >= 0) {
+            const int row = ViewRowOfRecord(kept.currentRecord);
+            current = row > 0 ? fw::GridCell { row, kept.current.col } : fw::GridCell {};
+        }
+        // Where nothing moved, the grid is left as it is.
+        if (rows == kept.rows && current == kept.current && kept.grid->GridSelectedRows() == rows
+            && kept.grid->GridCurrentCell() == current)
+            continue;
+        kept.grid->GridSelect(rows, current);
+    }
+}
 int CTGXDoc::GetSelectedRows(std::vector<std::uint16_t>& rows) const { return CollectSelectedRows(rows); }
 
 } // namespace kvcore

@@ -17,6 +17,9 @@ public:
     // The width the grid shows at display position pos (0-based), unzoomed.
     virtual int GetColWidth(unsigned pos) const = 0;
     virtual bool IsGridVisible() const = 0;
+    // Selects exactly these grid rows (whole rows, ascending) and makes the cell current (an
+    // invalid cell: none); a grid that cannot select keeps what it has.
+    virtual void GridSelect(const std::vector<int>& /*rows*/, fw::GridCell /*current*/) { }
 };
 
 } // namespace kvcore

@@ -228,6 +228,24 @@ void CTGXView::SortCurrentColumn(int ascending)
     doc->SetSortColumn(col, ascending);
 }
 
+void CTGXView::GridSelect(const std::vector<int>& rows, fw::GridCell current)
+{
+    // The current cell first: moving it must not take the selection with it.
+    if (current.valid())
+        setCurrentCell(current.row, current.col);
+    else
+        setCurrentCell(-1, -1);
+    clearSelection();
+    // Runs of neighbouring rows become one range each.
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        selectRange({ rows[i], 1, rows[end - 1], colCount() }, true);
+        i = end;
+    }
+}
+
 void CTGXView::OnSortAscending() { SortCurrentColumn(1); }
 void CTGXView::OnSortDescending() { SortCurrentColumn(0); }
 

@@ -63,6 +63,7 @@ public:
     std::vector<int> GridSelectedRows() const override { return selectedRows(); }
     int GetColWidth(unsigned pos) const override;
     bool IsGridVisible() const override { return isVisible(); }
+    void GridSelect(const std::vector<int>& rows, fw::GridCell current) override;
 
     // Zoom steps: in by 11/10 below the maximum, out by 10/11 above the minimum; otherwise the
     // zoom stays.

@@ -1,6 +1,10 @@
 // The grid document's side of its views: the hints it sends and what it reads from grid views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "fw/core/document.h"
 #include "kvcore/grid/ct_hint.h"
 #include "kvcore/grid/gx_grid_access.h"
@@ -30,6 +34,12 @@ public:
     std::vector<int> GridSelectedRows() const override { return selected; }
     int GetColWidth(unsigned pos) const override { return pos < widths.size() ? widths[pos] : 0; }
     bool IsGridVisible() const override { return visible; }
+    void GridSelect(const std::vector<int>& rows, fw::GridCell cell) override
+    {
+        selected = rows;
+        current = cell;
+        ++selects;
+    }
 
     int updates = 0;
     intptr_t lastHint = -1;
@@ -39,6 +49,7 @@ public:
     std::vector<int> selected;
     std::vector<int> widths;
     bool visible = true;
+    int selects = 0;
 };
 
 TEST(GXDocViews, AppendHintCarriesOldCountsBeyondSixteenBits)
@@ -196,6 +207,76 @@ TEST(GXDocViews, ANewDocumentTakesItsColourOffsetAndTable)
     ASSERT_TRUE(doc.onNewDocument());
     doc.GetColorCell(doc.GetRowData(0), 0, back, text);
     EXPECT_EQ(back, 0x0000FFu);
+}
+
+// Sample rows told apart by their count.
+class CountedDoc : public SampleGridDoc {
+public:
+    std::int64_t RowIdentity(int docRow) const override
+    {
+        return docRow >= 0 && docRow < GetRowCount() ? rows[static_cast<std::size_t>(docRow)].count : -1;
+    }
+    int RowOfIdentity(std::int64_t identity) const override
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].count == identity)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The counts the grid rows show.
+    std::vector<std::uint32_t> CountsAt(const std::vector<int>& viewRows) const
+    {
+        std::vector<std::uint32_t> counts;
+        for (int row : viewRows)
+            counts.push_back(rows[static_cast<std::size_t>(MapRowView2Doc(row))].count);
+        return counts;
+    }
+};
+
+TEST(GXDocViews, TheSelectionStaysOnItsRecordsWhileRowsSortInLeaveAndAreSortedAgain)
+{
+    struct Case {
+        const char* what;
+        void (*change)(CountedDoc&);
+        std::vector<std::uint32_t> selected; // the counts selected afterwards
+        std::uint32_t current; // the current row's count afterwards (0: none)
+    };
+    const Case cases[] = {
+        { "rows sort in ahead", [](CountedDoc& d) { d.Add(90, 0, "", 0); d.Add(80, 0, "", 0); }, { 40, 30 }, 40 },
+        { "a row ahead leaves", [](CountedDoc& d) { d.rows.erase(d.rows.begin() + 4); }, { 40, 30 }, 40 },
+        { "sorted the other way", [](CountedDoc& d) { d.SetSortColumn(1, 1); }, { 30, 40 }, 40 },
+        { "a selected row leaves", [](CountedDoc& d) { d.rows.erase(d.rows.begin() + 3); }, { 30 }, 0 },
+        { "nothing moves", [](CountedDoc& d) { d.rows[0].change = 7; }, { 40, 30 }, 40 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountedDoc doc;
+        RecordingGrid view;
+        view.setDocument(&doc);
+        for (std::uint32_t count : { 10u, 20u, 30u, 40u, 50u })
+            doc.Add(count, 0, "", 0);
+        doc.SetSortColumn(1, 0); // the counts, highest first: 50 40 30 20 10
+        view.selected = { 2, 3 };
+        view.current = { 2, 1 };
+        ASSERT_EQ(doc.CountsAt(view.selected), (std::vector<std::uint32_t> { 40, 30 }));
+        {
+            CountedDoc::SelectionKeeper keep(doc);
+            c.change(doc);
+            doc.UpdateDocument(0, nullptr);
+        }
+        std::sort(view.selected.begin(), view.selected.end());
+        EXPECT_EQ(doc.CountsAt(view.selected), c.selected);
+        if (c.current == 0) {
+            EXPECT_FALSE(view.current.valid());
+        } else {
+            ASSERT_TRUE(view.current.valid());
+            EXPECT_EQ(view.current.col, 1);
+            EXPECT_EQ(doc.CountsAt({ view.current.row }).front(), c.current);
+        }
+        if (std::string(c.what) == "nothing moves") {
+            EXPECT_EQ(view.selects, 0) << "a grid whose rows stayed is left alone";
+        }
+    }
 }
 
 } // namespace

@@ -51,6 +51,9 @@ public:
     int GetFirstColumnID() override { return m_layout.firstColumn; }
     void MakeTitle(std::string& title) override;
     int HostIndexOfRow(int row) const override { return GetRowData(row) != nullptr ? row : -1; }
+    // An entry is told apart by its code.
+    std::string HostKey(int hostIndex) const override { return Code(hostIndex); }
+    int HostKeyCount() const override { return HostCount(); }
 
     const KvStateListLayout& Layout() const { return m_layout; }
     const char* Code(int row) const;

@@ -16,6 +16,8 @@
 
 class CSupervisorOperationsDoc : public CTableIndexDocT<CTradeEventTable, TradeEventRec> {
 public:
+    // Its records are told apart by their number or code.
+    std::string RecordKey(const std::uint8_t* r) const override { return KvNumberKey(static_cast<std::uint32_t>(AsRec(r).nEventId)); }
     static constexpr std::uint32_t kTableId = CTradeEventTable::kTableId;
     static constexpr int kFirstColumn = 760;
     static constexpr int kColumns = 8;

@@ -16,6 +16,8 @@
 
 class CFirmsDoc : public CTableIndexDocT<CParticipantTable, ParticipantRec> {
 public:
+    // Its records are told apart by their number or code.
+    std::string RecordKey(const std::uint8_t* r) const override { return KvCodeKey(AsRec(r).szCode); }
     // Every opening makes a window of its own, each with its own criteria.
     int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CParticipantTable::kTableId;

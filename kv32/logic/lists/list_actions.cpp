@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "fw/core/msgbox.h"
+#include "kv32/logic/lists/list_row_source.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
@@ -29,6 +31,12 @@ bool KvCommandEnabled(KvCommandRule rule, unsigned commandId, const KvRowState& 
     case KvCommandRule::Permitted: return true;
     default: return false;
     }
+}
+
+std::set<KvAskingCommand>& KvAskingCommands()
+{
+    static std::set<KvAskingCommand> commands;
+    return commands;
 }
 
 std::vector<unsigned> KvSortedSelection(std::vector<unsigned> rows)
@@ -126,4 +134,75 @@ int KvSendForRows(const std::vector<unsigned>& selection, const KvRowAction& act
     port.OpenTable(CRepliesTable::kTableId);
     port.UpdateAllViews(CRepliesTable::kTableId);
     return static_cast<int>(texts.size());
+}
+
+KvChosenRecords::KvChosenRecords(const CListRowSource& source, const std::vector<unsigned>& rows)
+{
+    std::unordered_set<int> seen;
+    for (unsigned row : KvSelectionOnce(rows)) {
+        const int index = source.HostIndexOfRow(static_cast<int>(row));
+        // A window may show one record on several rows: it is acted on once.
+        if (index >= 0 && seen.insert(index).second)
+            m_chosen.push_back({ index, source.HostKey(index) });
+    }
+}
+
+std::vector<int> KvChosenRecords::Find(const CListRowSource& source) const
+{
+    const int count = source.HostKeyCount();
+    std::vector<int> found;
+    found.reserve(m_chosen.size());
+    // Built only when a record moved in the table: the table's keys once, not once per record.
+    std::unordered_map<std::string, int> places;
+    bool placesBuilt = false;
+    for (const Chosen& c : m_chosen) {
+        if (c.key.empty()) {
+            // Told apart by its place alone.
+            found.push_back(count == 0 || c.hostIndex < count ? c.hostIndex : -1);
+            continue;
+        }
+        if (c.hostIndex < count && source.HostKey(c.hostIndex) == c.key) {
+            found.push_back(c.hostIndex);
+            continue;
+        }
+        if (!placesBuilt) {
+            for (int i = 0; i < count; ++i)
+                places.emplace(source.HostKey(i), i);
+            placesBuilt = true;
+        }
+        const auto at = places.find(c.key);
+        found.push_back(at == places.end() ? -1 : at->second);
+    }
+    return found;
+}
+
+std::vector<unsigned> KvFindChosen(const CListRowSource& source, const KvChosenRecords& chosen)
+{
+    std::vector<unsigned> held;
+    int gone = 0;
+    for (int index : chosen.Find(source)) {
+        if (index < 0)
+            ++gone;
+        else
+            held.push_back(static_cast<unsigned>(index));
+    }
+    if (gone > 0) {
+        std::string text = KvListWindowString(IDS_LIST_RECORDS_GONE);
+        if (const auto at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(gone));
+        KvMessageBox(text, fw::MB_ICONEXCLAMATION);
+    }
+    return held;
+}
+
+int KvSendForRecords(
+    const CListRowSource& source, const KvChosenRecords& chosen, const KvRowAction& action, CListWindowPort& port)
+{
+    if (!action.build)
+        return 0;
+    if (action.confirm && AreYouShure(action.confirmTextId) != fw::IDYES)
+        return 0;
+    KvRowAction asked = action;
+    asked.confirm = false;
+    return KvSendForRows(KvFindChosen(source, chosen), asked, port);
 }

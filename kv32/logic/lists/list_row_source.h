@@ -13,6 +13,12 @@ public:
     virtual ~CListRowSource() = default;
     // The host index of a row's record; -1 outside the rows or without one.
     virtual int HostIndexOfRow(int row) const = 0;
+    // The host key of the host table's record i (its number or code): a command that takes the
+    // selection finds its records again by it after a pause. Empty where the window names none:
+    // the record's place in the table then tells it apart.
+    virtual std::string HostKey(int /*hostIndex*/) const { return {}; }
+    // How many records the host table holds now; 0 where the window does not say.
+    virtual int HostKeyCount() const { return 0; }
     // The book windows: the 17-character security key and a row's figures.
     virtual std::string BookSecurityKey() const { return {}; }
     virtual KvBookRow BookRowAt(int /*row*/) const { return {}; }

@@ -16,6 +16,8 @@
 
 class CNDealsDoc : public CTableIndexDocT<CNegDealTable, CNegDealRec> {
 public:
+    // Its records are told apart by their number or code.
+    std::string RecordKey(const std::uint8_t* r) const override { return KvNumberKey(AsRec(r).nDealNo); }
     // Every opening makes a window of its own, each with its own criteria.
     int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CNegDealTable::kTableId;

@@ -79,10 +79,20 @@ int KvRemoveNews(const NewsRec& head)
 {
     if (!NewsIsWaiting(head))
         return 0;
+    // The head may be a record of the news table, which news arriving under the question moves.
+    const std::int32_t newsId = head.nNewsId;
     if (AreYouShure(0u) != fw::IDYES)
         return 0;
-    std::string text = BuildNewsRemoveText(head.nNewsId);
+    std::string text = BuildNewsRemoveText(newsId);
     if (text.empty())
         return 0;
     return VORLTransaction(MSGTYPE_NEWS_REMOVE, text.data(), static_cast<int>(text.size()), 1);
+}
+
+std::optional<KvRowTransaction> KvNewsRemoveTransaction(const NewsRec& head)
+{
+    std::string text = NewsIsWaiting(head) ? BuildNewsRemoveText(head.nNewsId) : std::string();
+    if (text.empty())
+        return std::nullopt;
+    return KvRowTransaction { MSGTYPE_NEWS_REMOVE, std::move(text), KvReplyIdentifier(static_cast<std::uint32_t>(head.nNewsId)) };
 }

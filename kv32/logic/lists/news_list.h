@@ -5,16 +5,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "kv32/logic/filters/party_filters.h"
+#include "kv32/logic/lists/list_actions.h"
 #include "kv32/logic/lists/list_criteria.h"
 #include "kv32/logic/lists/table_index_doc.h"
 #include "kv32/logic/tables/news_table.h"
 
 class CNewsDoc : public CTableIndexDocT<CNewsTable, NewsRec> {
 public:
+    // Its records are told apart by their number or code.
+    std::string RecordKey(const std::uint8_t* r) const override { return KvNumberKey(static_cast<std::uint32_t>(AsRec(r).nNewsId)); }
     static constexpr std::uint32_t kTableId = CNewsTable::kTableId;
     static constexpr int kFirstColumn = 730;
     static constexpr int kColumns = 9;
@@ -53,3 +57,6 @@ std::string BuildNewsRemoveText(std::int32_t newsId);
 // head in any other state is left alone without a question. The
 // transaction's result, 0 when nothing was sent.
 int KvRemoveNews(const NewsRec& head);
+// The removal of a waiting head (transaction 172); none for a head in another state or an id
+// that does not fit.
+std::optional<KvRowTransaction> KvNewsRemoveTransaction(const NewsRec& head);

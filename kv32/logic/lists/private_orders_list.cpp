@@ -122,38 +122,44 @@ std::string PrivateOrderReplyIdentifier(int i)
 
 int ReleasePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows, CListWindowPort& port)
 {
-    const std::vector<unsigned> selected = KvSelectionOnce(rows);
+    // The orders are taken before the question; it is asked with or without them.
+    const KvChosenRecords chosen(doc, rows);
+    if (AreYouShure(0u) != fw::IDYES)
+        return 0;
+    const std::vector<unsigned> held = KvFindChosen(doc, chosen);
+    CLocalOrderTable& book = LocalOrderTable();
     KvRowAction action;
-    action.confirm = true;
-    action.build = [&doc, &selected](unsigned row) -> std::optional<KvRowTransaction> {
-        const CLocalOrderRec* order = doc.GetRowOrder(static_cast<int>(row));
+    action.confirm = false;
+    action.build = [&book, &held](unsigned index) -> std::optional<KvRowTransaction> {
+        const CLocalOrderRec* order = book.GetAt(static_cast<int>(index));
         if (order == nullptr)
             return std::nullopt;
         std::optional<KvOrderText> text = ReleaseTransaction(*order);
         if (!text)
             return std::nullopt;
         // Numbered in the order the user selected them.
-        const auto at = std::find(selected.begin(), selected.end(), row) - selected.begin();
+        const auto at = std::find(held.begin(), held.end(), index) - held.begin();
         return KvRowTransaction { text->code, std::move(text->text),
             PrivateOrderReplyIdentifier(static_cast<int>(at)) };
     };
-    action.sent = [&doc](unsigned row, bool accepted) {
-        if (CLocalOrderRec* order = doc.GetRowOrder(static_cast<int>(row)))
+    action.sent = [&book](unsigned index, bool accepted) {
+        if (CLocalOrderRec* order = book.GetAt(static_cast<int>(index)))
             SetState(*order, accepted ? LocalOrderState::Accepted : LocalOrderState::Rejected);
     };
-    const int sent = KvSendForRows(selected, action, port);
+    const int sent = KvSendForRows(held, action, port);
     // Released orders stay in the book with their new state.
     doc.UpdateDocument(0, nullptr);
     return sent;
 }
 
-bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows, std::string_view workArea)
+bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& indices, std::string_view workArea)
 {
     if (workArea.empty() || workArea.size() >= sizeof CLocalOrderRec::szWorkArea)
         return false;
     CLocalOrderTable& book = LocalOrderTable();
-    for (int index : doc.HostIndicesOf(rows))
-        CopyText(book.GetAt(index)->szWorkArea, workArea);
+    for (unsigned index : indices)
+        if (CLocalOrderRec* order = book.GetAt(static_cast<int>(index)))
+            CopyText(order->szWorkArea, workArea);
     book.AddWorkArea(workArea);
     doc.ApplyFilter(true);
     doc.UpdateDocument(0, nullptr);

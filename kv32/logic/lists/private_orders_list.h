@@ -58,9 +58,9 @@ std::string PrivateOrderReplyIdentifier(int i);
 // Returns the orders sent.
 int ReleasePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows, CListWindowPort& port);
 
-// Files the selected orders under the work area; false, changing nothing,
-// when the identifier is empty or too long.
-bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows, std::string_view workArea);
+// Files the orders at these places of the local order table under the work
+// area; false, changing nothing, when the identifier is empty or too long.
+bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& indices, std::string_view workArea);
 
 // Removes exactly the selected orders (the others keep their order) at once,
 // as the user asked: nothing has sent them yet. The orders removed.

@@ -17,6 +17,11 @@ public:
     static constexpr int kColumns = 7;
 
     CTimesDoc();
+    // An event is told apart by its code.
+    std::string RecordKey(const std::uint8_t* r) const override
+    {
+        return KvCodeKey(reinterpret_cast<const ScheduleRec*>(r)->szCode);
+    }
     int GetMaxColumns() override { return kColumns; }
     int GetFirstColumnID() override { return kFirstColumn; }
     std::span<const KvListColumn> Columns() const override;

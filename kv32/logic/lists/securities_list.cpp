@@ -159,6 +159,23 @@ int CSecsDoc::HostIndexOfRow(int row) const
     return index >= 0 && index < SecurityTable().GetCount() ? index : -1;
 }
 
+std::string CSecsDoc::HostKey(int hostIndex) const
+{
+    return hostIndex < 0 || hostIndex >= SecurityTable().GetCount() ? std::string()
+                                                                     : SecurityKey(*SecurityTable().GetRec(hostIndex));
+}
+
+int CSecsDoc::RowOfIdentity(std::int64_t identity) const
+{
+    // Rows are indexed by security only once a refresh has run since they were set.
+    if (identity < 0 || m_nextRowOf.size() != m_aRows.size()
+        || static_cast<std::size_t>(identity) >= m_firstRowOf.size())
+        return -1;
+    return m_firstRowOf[static_cast<std::size_t>(identity)];
+}
+
+int CSecsDoc::HostKeyCount() const { return SecurityTable().GetCount(); }
+
 const std::uint8_t* CSecsDoc::GetRowData(int row) const
 {
     const int index = HostIndexOfRow(row);

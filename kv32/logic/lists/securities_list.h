@@ -50,6 +50,12 @@ public:
     int CheckTable(void*) override { return 0; }
 
     int HostIndexOfRow(int row) const override;
+    // A row's security is its place in the security table: the grids' selection follows it.
+    std::int64_t RowIdentity(int row) const override { return HostIndexOfRow(row); }
+    int RowOfIdentity(std::int64_t identity) const override;
+    // A security is told apart by its board and code.
+    std::string HostKey(int hostIndex) const override;
+    int HostKeyCount() const override;
     const SecurityRec* GetRowRecord(int row) const { return reinterpret_cast<const SecurityRec*>(GetRowData(row)); }
     // The rows become these security rows, in this order; the window redraws.
     void SetRows(std::vector<int> rows);

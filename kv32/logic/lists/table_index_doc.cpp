@@ -76,6 +76,16 @@ int CTableIndexDoc::RowOfHostIndex(int hostIndex) const
     return hostIndex < 0 ? -1 : m_aRows.RowOf(static_cast<std::uint32_t>(hostIndex));
 }
 
+int CTableIndexDoc::RowOfIdentity(std::int64_t identity) const
+{
+    return identity < 0 || identity >= HostCount() ? -1 : RowOfHostIndex(static_cast<int>(identity));
+}
+
+std::string CTableIndexDoc::HostKey(int hostIndex) const
+{
+    return hostIndex < 0 || hostIndex >= HostCount() ? std::string() : RecordKey(HostRecord(hostIndex));
+}
+
 void CTableIndexDoc::SetDocDescription()
 {
     KvDescribeColumns(*this, Columns(), GetFirstColumnID(), GetMaxColumns());
@@ -103,6 +113,8 @@ int CTableIndexDoc::ApplyFilter(bool retitle)
 
 void CTableIndexDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
 {
+    // Rows that sort in or leave do not move the user's selection onto other records.
+    SelectionKeeper keep(*this);
     const int before = m_aRows.Count();
     const auto* hostHint = dynamic_cast<const fw::RowHint*>(object);
     if (hostHint == nullptr) {

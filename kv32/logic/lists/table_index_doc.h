@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -71,6 +72,14 @@ public:
     int RowOfHostIndex(int hostIndex) const;
     // The host index of a row, or -1 outside the rows.
     int HostIndexOfRow(int row) const override;
+    // A row's record is its place in the host table: the grids' selection follows it.
+    std::int64_t RowIdentity(int row) const override { return HostIndexOfRow(row); }
+    int RowOfIdentity(std::int64_t identity) const override;
+    // The host key of a record (its number or code) by which a command finds it again after a
+    // question or a dialog; empty where the window names none, and its place tells it apart.
+    virtual std::string RecordKey(const std::uint8_t* /*record*/) const { return {}; }
+    std::string HostKey(int hostIndex) const override;
+    int HostKeyCount() const override { return HostCount(); }
 
     // The rows shown: host indices in host order (the base's row objects are not used).
     CListRows m_aRows;
@@ -89,6 +98,10 @@ private:
     // The host's colours, for RowColorIndex (not owned; set when the document opens).
     const std::vector<std::uint32_t>* m_rowColors = nullptr;
 };
+
+// A record's host key made of its number, or of its fixed-width code.
+inline std::string KvNumberKey(std::uint32_t number) { return std::to_string(number); }
+template <std::size_t N> std::string KvCodeKey(const char (&code)[N]) { return std::string(code, strnlen(code, N)); }
 
 // A table-index document over a host table of records Rec.
 template <class Table, class Rec> class CTableIndexDocT : public CTableIndexDoc {
@@ -113,6 +126,8 @@ public:
     }
     std::vector<std::uint32_t>& HostColors() override { return m_table.m_aColors; }
     std::vector<std::uint16_t>& HostColorNames() override { return m_table.m_aColorNames; }
+    // A host record of the table (the key of a window's records is read from it).
+    static const Rec& AsRec(const std::uint8_t* record) { return *reinterpret_cast<const Rec*>(record); }
     // The record of a row; null outside the rows.
     const Rec* GetRowRecord(int row) const { return reinterpret_cast<const Rec*>(GetRowData(row)); }
     Table& HostTable() const { return m_table; }

@@ -16,6 +16,8 @@
 
 class CTradesDoc : public CTableIndexDocT<CTradeTable, CTradeRec> {
 public:
+    // Its records are told apart by their number or code.
+    std::string RecordKey(const std::uint8_t* r) const override { return KvNumberKey(AsRec(r).nTradeNo); }
     // Every opening makes a window of its own, each with its own criteria.
     int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = CTradeTable::kTableId;

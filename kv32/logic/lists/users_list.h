@@ -17,6 +17,8 @@
 
 class CTradersDoc : public CTableIndexDocT<CTraderTable, TraderRec> {
 public:
+    // Its records are told apart by their number or code.
+    std::string RecordKey(const std::uint8_t* r) const override { return KvCodeKey(AsRec(r).szCode); }
     static constexpr std::uint32_t kTableId = CTraderTable::kTableId;
     static constexpr int kFirstColumn = 800;
     static constexpr int kColumns = 27;

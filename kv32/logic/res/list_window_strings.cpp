@@ -145,6 +145,9 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_LIST_FIELD_REFUSED,
         "A value of a selected row does not fit its field of the request.\n\nNothing was sent.",
         "Egy kijelölt sor egyik értéke nem fér el a kérés mezőjében.\n\nSemmi sem lett elküldve." },
+    { IDS_LIST_RECORDS_GONE,
+        "%d of the selected records are no longer in the table.\n\nNothing was done with them.",
+        "A kijelölt rekordok közül %d már nincs a táblában.\n\nEzekkel nem történt semmi." },
 };
 
 using fw::MenuEntry;

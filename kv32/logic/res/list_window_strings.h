@@ -21,6 +21,7 @@ enum Kv32ListWindowStringId : unsigned {
     IDS_WITHDRAW_TODAY_CONFIRM = 10261,
     // Texts the list windows show without a number of their own.
     IDS_LIST_FIELD_REFUSED = 61400,
+    IDS_LIST_RECORDS_GONE = 61401,
 };
 
 // Commands of the list windows' context menus and views.

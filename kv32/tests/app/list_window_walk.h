@@ -19,6 +19,8 @@
 #include "fw/ui/view.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_menu.h"
+#include "kv32/logic/lists/securities_list.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/res/app_ids.h"
 #include "kvcore/res/grid_ids.h"
 
@@ -87,6 +89,21 @@ inline fw::View* ListWindowView(CKvApp& app, std::uint32_t table)
     if (doc == nullptr)
         doc = app.OpenTable(table, true, true, nullptr);
     return doc == nullptr ? nullptr : dynamic_cast<fw::View*>(doc->firstView());
+}
+
+// The securities window lists the securities the user picks: an empty one gets the first ones
+// of `count` instruments (a suspension names the instrument, on every board).
+inline void SeedSecuritiesWindow(fw::View* view, std::size_t count)
+{
+    auto* securities = view == nullptr ? nullptr : dynamic_cast<CSecsDoc*>(view->document());
+    if (securities == nullptr || securities->GetRowCount() != 0)
+        return;
+    std::vector<int> rows;
+    std::set<std::string> instruments;
+    for (int i = 0; i < SecurityTable().GetCount() && rows.size() < count; ++i)
+        if (instruments.insert(SecurityKey(*SecurityTable().GetRec(i)).substr(5)).second)
+            rows.push_back(i);
+    securities->SetRows(rows);
 }
 
 // The commands the list window itself handles (its view, document and frame), offered on its

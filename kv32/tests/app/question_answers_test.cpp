@@ -13,8 +13,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -23,9 +25,14 @@
 
 #include "box_answers.h"
 #include "confirmed_session.h"
+#include "fw/core/command.h"
 #include "fw/test/box_keys.h"
 #include "fw/ui/app.h"
 #include "fw/ui/gridview.h"
+#include "kv32/logic/lists/list_actions.h"
+#include "kv32/logic/lists/order_copies.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kvcore/app/app_core_logic.h"
 #include "list_window_walk.h"
 
 namespace {
@@ -66,6 +73,8 @@ struct Question {
     std::string user;
     std::uint32_t window = 0;
     std::uint32_t command = 0;
+    std::string viewClass;
+    int current = 1; // the current row, whose record enables the command
     std::string text;
     bool offersNo = false;
     bool offersCancel = false;
@@ -79,11 +88,48 @@ std::string Types(const std::vector<kv32test::Msg>& sent)
 
 class QuestionAnswers : public kv32test::ConfirmedSession {
 protected:
+    // The private order book holds orders to release: copies of the first orders of the session,
+    // which the orders window brings.
+    void SeedPrivateBook()
+    {
+        CLocalOrderTable& book = LocalOrderTable();
+        if (book.GetSize() >= 3)
+            return;
+        WindowWithAllRows(COrderTable::kTableId);
+        COrderTable& orders = OrderTable();
+        for (int i = 0; i < orders.GetCount() && book.GetSize() < 3; ++i)
+            if (std::optional<CLocalOrderRec> copy = LocalCopyOfOrder(*orders.GetRec(i), "Desk A"))
+                book.Insert(*copy);
+        exchange.app->CloseAllDocuments();
+    }
+
+    static bool Enabled(fw::View& view, std::uint32_t command)
+    {
+        fw::CmdUI ui(command, fw::CmdUI::Source::Other);
+        view.routeUpdate(ui);
+        return ui.enabled();
+    }
+
+    // The first current row, all rows selected, for which the command is on; 0 for none.
+    static int RowEnabling(fw::View& view, std::uint32_t command)
+    {
+        auto* grid = dynamic_cast<fw::GridView*>(&view);
+        const int rows = grid == nullptr ? 0 : std::min(grid->rowCount(), 400);
+        for (int row = 1; row <= rows; ++row) {
+            SelectAllRows(&view, row);
+            if (Enabled(view, command))
+                return row;
+        }
+        SelectAllRows(&view);
+        return Enabled(view, command) ? 1 : 0;
+    }
+
     // The list window open with all its rows selected.
-    fw::View* WindowWithAllRows(std::uint32_t table)
+    fw::View* WindowWithAllRows(std::uint32_t table, int current = 1)
     {
         fw::View* view = kv32test::ListWindowView(*exchange.app, table);
         auto* grid = dynamic_cast<fw::GridView*>(view);
+        kv32test::SeedSecuritiesWindow(view, 4);
         // A window just opened shows its rows at a later turn of the event loop, where the host's
         // pop-ups (a message, a news heading) may come too: they are let go.
         {
@@ -91,16 +137,16 @@ protected:
             for (int i = 0; i < 20 && grid != nullptr && grid->rowCount() == 0; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        SelectAllRows(view);
+        SelectAllRows(view, current);
         return view;
     }
 
-    static void SelectAllRows(fw::View* view)
+    static void SelectAllRows(fw::View* view, int current = 1)
     {
         auto* grid = dynamic_cast<fw::GridView*>(view);
         if (grid != nullptr && grid->rowCount() > 0) {
+            grid->setCurrentCell(std::min(current, grid->rowCount()), 1);
             grid->selectRange({ 1, 1, grid->rowCount(), grid->colCount() });
-            grid->setCurrentCell(1, 1);
         }
     }
 
@@ -111,6 +157,10 @@ protected:
         EXPECT_NO_FATAL_FAILURE(LogOn(user));
         if (ps == nullptr)
             return questions;
+        SeedPrivateBook();
+        // The commands that ask, of the windows this user opens, that the user may give; those
+        // asked; those some row of the seed data enables.
+        std::set<KvAskingCommand> toReach, reached, enabled;
         for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
             fw::View* view = WindowWithAllRows(row.id);
             if (view == nullptr)
@@ -118,10 +168,18 @@ protected:
             const std::vector<std::uint32_t> commands
                 = kv32test::ListWindowCommands(*view, row.id, exchange.frame, exchange.app.get());
             QPointer<fw::View> open(view);
+            const std::string viewClass = view->metaObject()->className();
+            for (const KvAskingCommand& asking : KvAskingCommands())
+                if (asking.first == viewClass && CanAccess(asking.second, 0))
+                    toReach.insert(asking);
             for (const std::uint32_t command : commands) {
                 if (open.isNull() || ps == nullptr)
                     break;
-                Question asked { user, row.id, command, {} };
+                Question asked { user, row.id, command, viewClass, 1, {} };
+                asked.current = RowEnabling(*view, command);
+                if (asked.current == 0)
+                    continue;
+                enabled.insert({ viewClass, command });
                 bool first = true;
                 {
                     kv32test::ModalWatch watch([&](QDialog& dialog) {
@@ -136,14 +194,27 @@ protected:
                     });
                     fw::App::runCommandIfEnabled(view, command);
                 }
-                if (!asked.text.empty())
+                if (!asked.text.empty()) {
                     questions.push_back(asked);
+                    reached.insert({ viewClass, command });
+                }
                 // The command may have closed the window, or changed its selection; the rows it
                 // showed are there already.
                 if (!open.isNull())
                     SelectAllRows(view);
             }
             exchange.app->CloseAllDocuments();
+        }
+        // A command the window says asks, which this user may give, is asked by the walk whenever
+        // a row enables it; one that no seed row enables is named.
+        for (const KvAskingCommand& missed : toReach) {
+            if (reached.count(missed) != 0)
+                continue;
+            if (enabled.count(missed) != 0)
+                ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second << " was not asked";
+            else
+                std::fprintf(stderr, "%s: %s command %u: no seed row enables it\n", user, missed.first.c_str(),
+                    missed.second);
         }
         EndProgram();
         return questions;
@@ -224,7 +295,9 @@ protected:
     // meanwhile.
     std::vector<kv32test::Msg> AskAndAnswer(const Question& q, Answer answer, bool hungarian)
     {
-        fw::View* view = ps == nullptr ? nullptr : WindowWithAllRows(q.window);
+        if (ps != nullptr)
+            SeedPrivateBook();
+        fw::View* view = ps == nullptr ? nullptr : WindowWithAllRows(q.window, q.current);
         if (view == nullptr) {
             ADD_FAILURE() << "the window did not open again";
             return {};

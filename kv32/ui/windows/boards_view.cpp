@@ -27,6 +27,7 @@ CStateListView::CStateListView(bool boards, QWidget* parent)
                     return own == id && StateCommandAllowed(suspend, doc->Status(doc->GetCurrentIndex()));
                 },
                 [this, suspend] { OnSuspend(suspend); });
+            MarkAsking(id);
         }
     }
     if (boards) {
@@ -48,8 +49,9 @@ void CStateListView::OnSuspend(bool suspend)
     if (doc == nullptr)
         return;
     KvRowAction action;
-    action.build = [doc, suspend](unsigned row) {
-        return StateSuspendTransaction(*doc, static_cast<int>(row), suspend);
+    // The entry's place in its table is its row.
+    action.build = [doc, suspend](unsigned index) {
+        return StateSuspendTransaction(*doc, static_cast<int>(index), suspend);
     };
     SendForSelection(action);
 }

@@ -24,6 +24,7 @@ CSupervisorOperationsView::CSupervisorOperationsView(QWidget* parent)
     };
     MapCommand(ID_EVENT_VIEW, KvCommandRule::Always, allows(ID_EVENT_VIEW), [this] { OnView(); });
     MapCommand(ID_EVENT_DELETE, KvCommandRule::Always, allows(ID_EVENT_DELETE), [this] { OnDelete(); });
+    MarkAsking(ID_EVENT_DELETE);
 }
 
 CSupervisorOperationsView::~CSupervisorOperationsView() = default;
@@ -53,10 +54,12 @@ void CSupervisorOperationsView::OnDelete()
     // A price control event is changed by a new one, never deleted.
     if (event == nullptr || IsPriceControlEvent(*event))
         return;
+    // The event is the one current now: events arriving while the question is up change nothing.
+    const KvChosenRecords chosen(*doc, { static_cast<unsigned>(current) });
     KvRowAction action;
-    action.build = [doc](unsigned row) -> std::optional<KvRowTransaction> {
-        const TradeEventRec* e = AsEvent(doc->GetRowData(static_cast<int>(row)));
+    action.build = [doc](unsigned index) -> std::optional<KvRowTransaction> {
+        const TradeEventRec* e = AsEvent(doc->HostRecord(static_cast<int>(index)));
         return e == nullptr ? std::nullopt : EventDeleteTransaction(*e);
     };
-    KvSendForRows({ static_cast<unsigned>(current) }, action, *this);
+    SendForRecords(chosen, action);
 }

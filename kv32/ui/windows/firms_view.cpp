@@ -24,8 +24,10 @@ CFirmsView::CFirmsView(QWidget* parent)
     const auto allows = [](unsigned id) {
         return [id](const std::uint8_t* current) { return FirmCommandAllowed(id, AsFirm(current)); };
     };
-    for (unsigned id : { ID_FIRM_SUSPEND, ID_FIRM_UNSUSPEND })
+    for (unsigned id : { ID_FIRM_SUSPEND, ID_FIRM_UNSUSPEND }) {
         MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id = id] { OnFirmTransaction(id); });
+        MarkAsking(id);
+    }
     for (const auto& [id, kind] : { std::pair { ID_ISSUER_SUSPEND, int { kSuspendIssuer } },
              std::pair { ID_ISSUER_UNSUSPEND, int { kUnsuspendIssuer } } })
         MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, kind = kind] {
@@ -69,8 +71,8 @@ void CFirmsView::OnFirmTransaction(unsigned commandId)
     if (doc == nullptr)
         return;
     KvRowAction action;
-    action.build = [doc, commandId](unsigned row) -> std::optional<KvRowTransaction> {
-        const ParticipantRec* firm = AsFirm(doc->GetRowData(static_cast<int>(row)));
+    action.build = [doc, commandId](unsigned index) -> std::optional<KvRowTransaction> {
+        const ParticipantRec* firm = AsFirm(doc->HostRecord(static_cast<int>(index)));
         if (firm == nullptr)
             return std::nullopt;
         return FirmTransaction(commandId, *firm);

@@ -76,6 +76,11 @@ void CListView::MapCommand(unsigned id, KvCommandRule rule, StateTest state, std
     });
 }
 
+void CListView::MarkAsking(unsigned id)
+{
+    KvAskingCommands().insert({ metaObject()->className(), id });
+}
+
 void CListView::MapDialogCommand(unsigned id, KvCommandRule rule, StateTest state, std::function<int()> argument)
 {
     MapCommand(
@@ -116,35 +121,59 @@ CTDoc* CListView::OpenListWindow(std::uint32_t tableId)
     return app->OpenTable(tableId, true, true, nullptr);
 }
 
-int CListView::SendForSelection(const KvRowAction& action)
+const CListRowSource* CListView::RowSource() const
 {
-    return KvSendForRows(SelectedRows(), action, *this);
+    return dynamic_cast<const CListRowSource*>(GetDocument());
 }
 
-std::vector<unsigned> CListView::ExportRows(bool all) const
+KvChosenRecords CListView::ChosenRecords() const
 {
-    if (!all)
-        return KvSelectionOnce(SelectedRows());
+    const CListRowSource* source = RowSource();
+    return source == nullptr ? KvChosenRecords() : KvChosenRecords(*source, SelectedRows());
+}
+
+std::vector<unsigned> CListView::FindChosen(const KvChosenRecords& chosen) const
+{
+    const CListRowSource* source = RowSource();
+    return source == nullptr ? std::vector<unsigned>() : KvFindChosen(*source, chosen);
+}
+
+int CListView::SendForSelection(const KvRowAction& action)
+{
+    return SendForRecords(ChosenRecords(), action);
+}
+
+int CListView::SendForRecords(const KvChosenRecords& chosen, const KvRowAction& action)
+{
+    const CListRowSource* source = RowSource();
+    return source == nullptr ? 0 : KvSendForRecords(*source, chosen, action, *this);
+}
+
+KvChosenRecords CListView::ExportRecords(bool all) const
+{
+    const CListRowSource* source = RowSource();
+    if (!all || source == nullptr)
+        return ChosenRecords();
     std::vector<unsigned> rows;
-    if (const CTableIndexDoc* doc = GetListDoc())
+    if (const CTDoc* doc = GetTableDoc())
         for (int row = 0; row < doc->GetRowCount(); ++row)
             rows.push_back(static_cast<unsigned>(row));
-    return rows;
+    return KvChosenRecords(*source, rows);
 }
 
 void CListView::ExportToOrderList(bool all, const OrderListWriter& write)
 {
     const CTableIndexDoc* doc = GetListDoc();
-    const std::vector<unsigned> rows = ExportRows(all);
-    if (doc == nullptr || rows.empty())
+    const KvChosenRecords chosen = ExportRecords(all);
+    if (doc == nullptr || chosen.empty())
         return;
     const std::string path = AskFileName(false, IDS_ODL_EXPORT_TITLE, IDS_ODL_EXPORT_FILTER, "odl");
     if (path.empty())
         return;
+    // The records as they stand once the file is named.
     std::vector<const std::uint8_t*> records;
-    for (unsigned row : rows)
-        if (const std::uint8_t* record = doc->GetRowData(static_cast<int>(row)))
-            records.push_back(record);
+    for (unsigned index : FindChosen(chosen))
+        records.push_back(doc->HostRecord(static_cast<int>(index)));
     if (const std::uint32_t error = write(path, records))
         KvMessageBox(Kv32OrderListString(error), fw::MB_ICONHAND);
 }

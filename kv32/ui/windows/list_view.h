@@ -48,6 +48,8 @@ protected:
     // Binds a command: enabled by the rule and, when given, by the state test
     // of the current row's record (null when there is none).
     void MapCommand(unsigned id, KvCommandRule rule, StateTest state, std::function<void()> run);
+    // Declares that the command asks the user before it acts (with "Confirm Operations" on).
+    void MarkAsking(unsigned id);
     // Binds a command that opens a dialog installed by other parts of the
     // program: disabled while none is installed.
     void MapDialogCommand(unsigned id, KvCommandRule rule, StateTest state, std::function<int()> argument);
@@ -57,10 +59,19 @@ protected:
     void MapForwardedCommand(unsigned id, KvCommandRule rule, StateTest state);
     // Greys the sorting commands of a window whose rows keep their order.
     void DisableSorting();
-    // Sends a transaction for each selected row.
+    // What the window's document tells of its rows' records; null for a window without.
+    const CListRowSource* RowSource() const;
+    // The selection taken as records now, when the command starts, before any question or dialog.
+    KvChosenRecords ChosenRecords() const;
+    // After the question or dialog: the host indices of the records chosen that the table still
+    // holds (those that left are told).
+    std::vector<unsigned> FindChosen(const KvChosenRecords& chosen) const;
+    // Sends a transaction for each selected record (build and sent get host indices): the
+    // selection is taken before the question.
     int SendForSelection(const KvRowAction& action);
-    // The rows an export writes: the selected ones (sorted, each once) or all.
-    std::vector<unsigned> ExportRows(bool all) const;
+    int SendForRecords(const KvChosenRecords& chosen, const KvRowAction& action);
+    // The records an export writes: the selected ones, in selection order, or all rows' in row order.
+    KvChosenRecords ExportRecords(bool all) const;
     // Asks for an order list file and writes the export rows' records to it with `write`,
     // which answers 0 or the id of its error text; nothing happens without a row or a name.
     using OrderListWriter = std::function<std::uint32_t(

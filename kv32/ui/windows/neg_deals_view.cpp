@@ -20,8 +20,10 @@ CNDealsView::CNDealsView(QWidget* parent)
     const auto allows = [](unsigned id) {
         return [id](const std::uint8_t* current) { return DealCommandAllowed(id, AsDeal(current)); };
     };
-    for (unsigned id : { ID_LIST_WITHDRAW, ID_DEAL_APPROVE })
+    for (unsigned id : { ID_LIST_WITHDRAW, ID_DEAL_APPROVE }) {
         MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id = id] { OnDealTransaction(id); });
+        MarkAsking(id);
+    }
     MapDialogCommand(ID_DEAL_CONFIRM, KvCommandRule::NeedCurrentRow, allows(ID_DEAL_CONFIRM), nullptr);
     MapDialogCommand(ID_LIST_AMEND, KvCommandRule::NeedCurrentRow, allows(ID_LIST_AMEND), [this] {
         const CTableIndexDoc* doc = GetListDoc();
@@ -53,8 +55,8 @@ void CNDealsView::OnDealTransaction(unsigned commandId)
         return;
     KvRowAction action;
     action.confirmTextId = commandId == ID_LIST_WITHDRAW ? unsigned { IDS_WITHDRAW_CONFIRM } : 0u;
-    action.build = [doc, commandId](unsigned row) -> std::optional<KvRowTransaction> {
-        const CNegDealRec* deal = AsDeal(doc->GetRowData(static_cast<int>(row)));
+    action.build = [doc, commandId](unsigned index) -> std::optional<KvRowTransaction> {
+        const CNegDealRec* deal = AsDeal(doc->HostRecord(static_cast<int>(index)));
         if (deal == nullptr)
             return std::nullopt;
         return DealTransaction(commandId, *deal);

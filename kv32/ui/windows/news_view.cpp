@@ -28,6 +28,7 @@ CNewsView::CNewsView(QWidget* parent)
     MapCommand(ID_NEWS_FILE, KvCommandRule::NeedCurrentRow, allows(ID_NEWS_FILE), [this] { OnNewsFile(); });
     MapCommand(ID_NEWS_EDIT, KvCommandRule::NeedCurrentRow, allows(ID_NEWS_EDIT), [this] { OnEditNews(); });
     MapCommand(ID_NEWS_DELETE, KvCommandRule::NeedCurrentRow, allows(ID_NEWS_DELETE), [this] { OnDeleteNews(); });
+    MarkAsking(ID_NEWS_DELETE);
 }
 
 CNewsView::~CNewsView() = default;
@@ -67,9 +68,15 @@ void CNewsView::OnEditNews()
 
 void CNewsView::OnDeleteNews()
 {
+    const CTableIndexDoc* doc = GetListDoc();
     const int index = CurrentHostIndex();
-    if (index >= 0)
-        KvRemoveNews(*NewsTable().GetRec(index));
+    if (doc == nullptr || index < 0 || !NewsIsWaiting(*NewsTable().GetRec(index)))
+        return;
+    // The head is the one current now: heads arriving while the question is up change nothing.
+    const KvChosenRecords chosen(*doc, { static_cast<unsigned>(doc->GetCurrentIndex()) });
+    KvRowAction action;
+    action.build = [](unsigned i) { return KvNewsRemoveTransaction(*NewsTable().GetRec(static_cast<int>(i))); };
+    SendForRecords(chosen, action);
 }
 
 void KvInstallNewsFilterDialog()

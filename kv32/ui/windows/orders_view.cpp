@@ -32,13 +32,13 @@ const COrderRec* AsOrder(const std::uint8_t* record)
     return reinterpret_cast<const COrderRec*>(record);
 }
 
-// The command's transaction for each selected order.
-KvRowAction OrderAction(const CTableIndexDoc* doc, unsigned commandId, bool confirm)
+// The command's transaction for each selected order, as the order table holds it when sent.
+KvRowAction OrderAction(unsigned commandId, bool confirm)
 {
     KvRowAction action;
     action.confirm = confirm;
-    action.build = [doc, commandId](unsigned row) -> std::optional<KvRowTransaction> {
-        const COrderRec* order = AsOrder(doc->GetRowData(static_cast<int>(row)));
+    action.build = [commandId](unsigned index) -> std::optional<KvRowTransaction> {
+        const COrderRec* order = OrderTable().GetRec(static_cast<int>(index));
         if (order == nullptr)
             return std::nullopt;
         return OrderTransaction(commandId, *order);
@@ -68,6 +68,8 @@ COrdersView::COrdersView(QWidget* parent)
     MapCommand(ID_ORDER_APPROVE, KvCommandRule::NeedCurrentRow, allows(ID_ORDER_APPROVE), [this] { OnApprove(); });
     MapCommand(ID_ORDER_WITHDRAW_TODAY, KvCommandRule::Always, nullptr, [this] { OnWithdrawToday(); });
     MapCommand(ID_ORDER_WITHDRAW_ALL, KvCommandRule::Always, nullptr, [this] { OnWithdrawAll(); });
+    for (unsigned id : { ID_ORDER_APPROVE, ID_ORDER_WITHDRAW_TODAY, ID_ORDER_WITHDRAW_ALL })
+        MarkAsking(id);
     MapCommand(ID_ORDER_TRADES, KvCommandRule::Always, nullptr, [this] { OnTrades(); });
     MapCommand(ID_ORDER_OUTSTANDING, KvCommandRule::Always, nullptr, [this] { OnOutstanding(); });
     MapDialogCommand(ID_SUMMARY_TRADING_ACCOUNT, KvCommandRule::NeedCurrentRow, nullptr, nullptr);
@@ -162,16 +164,12 @@ void COrdersView::OnWithdraw()
         dlg.doModal();
         return;
     }
-    const CTableIndexDoc* doc = GetListDoc();
-    KvRowAction action = OrderAction(doc, ID_LIST_WITHDRAW, false);
-    SendForSelection(action);
+    SendForSelection(OrderAction(ID_LIST_WITHDRAW, false));
 }
 
 void COrdersView::OnApprove()
 {
-    const CTableIndexDoc* doc = GetListDoc();
-    KvRowAction action = OrderAction(doc, ID_ORDER_APPROVE, true);
-    SendForSelection(action);
+    SendForSelection(OrderAction(ID_ORDER_APPROVE, true));
 }
 
 void COrdersView::OnWithdrawToday()
@@ -202,9 +200,7 @@ void COrdersView::OnExport(bool all)
 
 void COrdersView::OnCopyToEngine()
 {
-    const CTableIndexDoc* doc = GetListDoc();
-    KvRowAction action = OrderAction(doc, ID_ORDER_COPY_TO_ENGINE, false);
-    SendForSelection(action);
+    SendForSelection(OrderAction(ID_ORDER_COPY_TO_ENGINE, false));
 }
 
 void COrdersView::OnAmendToEngine()
@@ -231,16 +227,16 @@ std::string AskWorkArea()
 
 void COrdersView::OnCopyToPrivateBook()
 {
-    const CTableIndexDoc* doc = GetListDoc();
-    const std::vector<unsigned> rows = KvSelectionOnce(SelectedRows());
-    if (doc == nullptr || rows.empty())
+    // The orders are those selected now: new orders sorting in while the dialog is up change nothing.
+    const KvChosenRecords chosen = ChosenRecords();
+    if (chosen.empty())
         return;
     const std::string workArea = AskWorkArea();
     if (workArea.empty())
         return;
     std::vector<CLocalOrderRec> copies;
-    for (unsigned row : rows) {
-        const COrderRec* order = AsOrder(doc->GetRowData(static_cast<int>(row)));
+    for (unsigned index : FindChosen(chosen)) {
+        const COrderRec* order = OrderTable().GetRec(static_cast<int>(index));
         std::optional<CLocalOrderRec> copy = order == nullptr ? std::nullopt : LocalCopyOfOrder(*order, workArea);
         if (!copy) {
             KvMessageBox(KvListWindowString(IDS_LIST_FIELD_REFUSED), fw::MB_ICONEXCLAMATION);
@@ -254,18 +250,19 @@ void COrdersView::OnCopyToPrivateBook()
 
 void COrdersView::OnMoveToPrivateBook()
 {
-    const CTableIndexDoc* doc = GetListDoc();
-    if (doc == nullptr || SelectedRows().empty())
+    // The orders are those selected now; each is withdrawn as it stands once the dialog is answered.
+    const KvChosenRecords chosen = ChosenRecords();
+    if (chosen.empty())
         return;
     const std::string workArea = AskWorkArea();
     if (workArea.empty())
         return;
     // Only orders the host can still withdraw move; each keeps its copy as it
     // was before the withdrawal.
-    std::vector<unsigned> rows;
+    std::vector<unsigned> indices;
     std::map<unsigned, CLocalOrderRec> copies;
-    for (unsigned row : KvSelectionOnce(SelectedRows())) {
-        const COrderRec* order = AsOrder(doc->GetRowData(static_cast<int>(row)));
+    for (unsigned index : FindChosen(chosen)) {
+        const COrderRec* order = OrderTable().GetRec(static_cast<int>(index));
         if (order == nullptr || !OrderCommandAllowed(ID_ORDER_MOVE_TO_POB, order))
             continue;
         std::optional<CLocalOrderRec> copy = LocalCopyOfOrder(*order, workArea);
@@ -273,16 +270,16 @@ void COrdersView::OnMoveToPrivateBook()
             KvMessageBox(KvListWindowString(IDS_LIST_FIELD_REFUSED), fw::MB_ICONEXCLAMATION);
             return;
         }
-        rows.push_back(row);
-        copies.emplace(row, *copy);
+        indices.push_back(index);
+        copies.emplace(index, *copy);
     }
-    KvRowAction action = OrderAction(doc, ID_ORDER_MOVE_TO_POB, false);
-    action.sent = [&copies](unsigned row, bool withdrawn) {
+    KvRowAction action = OrderAction(ID_ORDER_MOVE_TO_POB, false);
+    action.sent = [&copies](unsigned index, bool withdrawn) {
         // An order the host kept stays there only.
         if (withdrawn)
-            LocalOrderTable().Insert(copies.at(row));
+            LocalOrderTable().Insert(copies.at(index));
     };
-    KvSendForRows(rows, action, *this);
+    KvSendForRows(indices, action, *this);
 }
 
 int COrdersView::FindHostIndexOfNumber(std::uint32_t number) const

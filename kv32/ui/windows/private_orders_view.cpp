@@ -26,6 +26,7 @@ CPrivateOrderView::CPrivateOrderView(QWidget* parent)
             && std::string_view(order->szStatus) != LocalOrderTable().StateText(LocalOrderState::Rejected);
     };
     MapCommand(ID_POB_RELEASE, KvCommandRule::NeedCurrentRow, notRejected, [this] { OnRelease(); });
+    MarkAsking(ID_POB_RELEASE);
     MapCommand(ID_POB_MOVE, KvCommandRule::NeedCurrentRow, nullptr, [this] { OnMove(); });
     MapCommand(ID_POB_DELETE, KvCommandRule::NeedSelection, nullptr, [this] { OnDelete(); });
     MapCommand(ID_POB_AMEND, KvCommandRule::NeedCurrentRow, nullptr, [this] { OnAmend(); });
@@ -53,10 +54,12 @@ void CPrivateOrderView::OnMove()
     CPrivateOrderDoc* doc = Doc();
     if (doc == nullptr)
         return;
+    // The orders are those selected when the dialog opens.
+    const KvChosenRecords chosen = ChosenRecords();
     CWAIDlg dlg;
     if (dlg.doModal() != fw::IDOK)
         return;
-    if (!MovePrivateOrders(*doc, SelectedRows(), dlg.Identifier()))
+    if (!MovePrivateOrders(*doc, FindChosen(chosen), dlg.Identifier()))
         KvMessageBox(KvListWindowString(IDS_LIST_FIELD_REFUSED), fw::MB_ICONEXCLAMATION);
 }
 
@@ -87,17 +90,16 @@ void CPrivateOrderView::OnClear()
 void CPrivateOrderView::OnExport(bool all)
 {
     CPrivateOrderDoc* doc = Doc();
-    const std::vector<unsigned> rows = ExportRows(all);
-    if (doc == nullptr || rows.empty())
+    const KvChosenRecords chosen = ExportRecords(all);
+    if (doc == nullptr || chosen.empty())
         return;
     const std::string path
         = AskFileName(false, IDS_ODL_EXPORT_TITLE, IDS_ODL_PRIVATE_EXPORT_FILTER, "odl|txt");
     if (path.empty())
         return;
     std::vector<const CLocalOrderRec*> orders;
-    for (unsigned row : rows)
-        if (const CLocalOrderRec* order = doc->GetRowOrder(static_cast<int>(row)))
-            orders.push_back(order);
+    for (unsigned index : FindChosen(chosen))
+        orders.push_back(LocalOrderTable().GetAt(static_cast<int>(index)));
     if (const std::uint32_t error = ExportPrivateOrdersFile(path, orders))
         KvMessageBox(Kv32OrderListString(error), fw::MB_ICONHAND);
 }

@@ -23,6 +23,7 @@ CTimesView::CTimesView(QWidget* parent)
             KvRunScheduleEntryEdit(index, this);
     });
     MapCommand(ID_SCHEDULE_REMOVE, KvCommandRule::NeedCurrentRow, nullptr, [this] { OnRemove(); });
+    MarkAsking(ID_SCHEDULE_REMOVE);
 }
 
 CTimesView::~CTimesView() = default;
@@ -30,11 +31,17 @@ CTimesView::~CTimesView() = default;
 void CTimesView::OnRemove()
 {
     const auto* doc = dynamic_cast<const CTimesDoc*>(GetListDoc());
-    const ScheduleRec* event = doc != nullptr ? doc->GetRowRecord(doc->GetCurrentIndex()) : nullptr;
-    if (event == nullptr)
+    const int current = doc != nullptr ? doc->GetCurrentIndex() : -1;
+    if (doc == nullptr || doc->GetRowRecord(current) == nullptr)
         return;
+    // The event is the one current now, found again as the table holds it after the answer.
+    const KvChosenRecords chosen(*doc, { static_cast<unsigned>(current) });
     if (AreYouShure(0u) != fw::IDYES)
         return;
+    const std::vector<unsigned> held = FindChosen(chosen);
+    if (held.empty())
+        return;
+    const auto* event = reinterpret_cast<const ScheduleRec*>(doc->HostRecord(static_cast<int>(held.front())));
     std::string record = BuildScheduleRemoveRecord(KvRequestUser(), *event);
     if (record.empty()) {
         KvMessageBox(KvScheduleString(IDS_SCHEDULE_PRIORITY_RANGE), fw::MB_OK | fw::MB_ICONEXCLAMATION);

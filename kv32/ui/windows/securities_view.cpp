@@ -79,8 +79,11 @@ CSecsView::CSecsView(QWidget* parent)
     MapCommand(ID_MW_ALERTS_VIEW, KvCommandRule::Permitted, windowExists(CSecAlertTable::kWindowId),
         [] { OpenListWindow(CSecAlertTable::kWindowId); });
     // One security goes through the suspension dialog, several through one request each.
-    for (auto [id, suspend] : { std::pair { ID_MW_SUSPEND_SECURITY, true }, std::pair { ID_MW_UNSUSPEND_SECURITY, false } })
+    // Several securities are asked about; one goes to its dialog.
+    for (auto [id, suspend] : { std::pair { ID_MW_SUSPEND_SECURITY, true }, std::pair { ID_MW_UNSUSPEND_SECURITY, false } }) {
         MapCommand(id, KvCommandRule::NeedCurrentRow, Allows(id), [this, suspend = suspend] { OnSuspend(suspend); });
+        MarkAsking(id);
+    }
     for (auto [id, suspend] : { std::pair { ID_MW_SUSPEND_ISSUER, true }, std::pair { ID_MW_UNSUSPEND_ISSUER, false } })
         MapCommand(id, KvCommandRule::NeedCurrentRow, Allows(id), [this, suspend = suspend] { OnIssuer(suspend); });
 }
@@ -165,11 +168,8 @@ void CSecsView::OnSuspend(bool suspend)
     if (doc == nullptr)
         return;
     KvRowAction action;
-    action.build = [doc, suspend](unsigned row) -> std::optional<KvRowTransaction> {
-        const SecurityRec* s = doc->GetRowRecord(static_cast<int>(row));
-        if (s == nullptr)
-            return std::nullopt;
-        return SecuritySuspendTransaction(suspend, *s);
+    action.build = [suspend](unsigned index) -> std::optional<KvRowTransaction> {
+        return SecuritySuspendTransaction(suspend, *SecurityTable().GetRec(static_cast<int>(index)));
     };
     SendForSelection(action);
 }

@@ -24,6 +24,7 @@ CTradesView::CTradesView(QWidget* parent)
             id, KvCommandRule::NeedCurrentRow,
             [id](const std::uint8_t* current) { return TradeCommandAllowed(id, AsTrade(current)); },
             [this, id] { OnTradeCancel(id); });
+        MarkAsking(id);
     }
     for (unsigned id : { ID_SUMMARY_ORDER, ID_SUMMARY_TRADING_ACCOUNT })
         MapDialogCommand(id, KvCommandRule::NeedCurrentRow, nullptr, nullptr);
@@ -37,8 +38,8 @@ void CTradesView::OnTradeCancel(unsigned commandId)
     if (doc == nullptr)
         return;
     KvRowAction action;
-    action.build = [doc, commandId](unsigned row) -> std::optional<KvRowTransaction> {
-        const CTradeRec* trade = AsTrade(doc->GetRowData(static_cast<int>(row)));
+    action.build = [doc, commandId](unsigned index) -> std::optional<KvRowTransaction> {
+        const CTradeRec* trade = AsTrade(doc->HostRecord(static_cast<int>(index)));
         if (trade == nullptr)
             return std::nullopt;
         return TradeCancelTransaction(commandId, *trade);

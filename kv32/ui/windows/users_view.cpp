@@ -51,8 +51,10 @@ CTradersView::CTradersView(QWidget* parent)
     const auto allows = [](unsigned id) {
         return [id](const std::uint8_t* current) { return UserCommandAllowed(id, AsUser(current)); };
     };
-    for (unsigned id : { ID_USER_LOGOFF, ID_USER_SUSPEND, ID_USER_UNSUSPEND, ID_USER_APPROVE_ON, ID_USER_APPROVE_OFF })
+    for (unsigned id : { ID_USER_LOGOFF, ID_USER_SUSPEND, ID_USER_UNSUSPEND, ID_USER_APPROVE_ON, ID_USER_APPROVE_OFF }) {
         MapCommand(id, KvCommandRule::NeedCurrentRow, allows(id), [this, id = id] { OnUserTransaction(id); });
+        MarkAsking(id);
+    }
 
     // The supervisor's dialogs take the current user.
     MapCommand(ID_USER_PASSWORD, KvCommandRule::NeedCurrentRow, nullptr, [this] {
@@ -116,8 +118,8 @@ void CTradersView::OnUserTransaction(unsigned commandId)
     if (doc == nullptr)
         return;
     KvRowAction action;
-    action.build = [doc, commandId](unsigned row) -> std::optional<KvRowTransaction> {
-        const TraderRec* user = AsUser(doc->GetRowData(static_cast<int>(row)));
+    action.build = [doc, commandId](unsigned index) -> std::optional<KvRowTransaction> {
+        const TraderRec* user = AsUser(doc->HostRecord(static_cast<int>(index)));
         if (user == nullptr)
             return std::nullopt;
         return UserTransaction(commandId, *user);

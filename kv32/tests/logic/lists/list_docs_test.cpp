@@ -389,6 +389,50 @@ TEST_F(ListDocs, ThreeRowsSendThreeRecordsAndRepliesLandOnTheirRowsWhenOneIsDrop
     EXPECT_NE(ui.boxes[0].text.find('7'), std::string::npos) << ui.boxes[0].text;
 }
 
+TEST_F(ListDocs, ACommandActsOnTheRecordsChosenBeforeItsQuestionAndTellsOfOneThatLeft)
+{
+    KvSetReplyPartners(nullptr);
+    for (long long n : { 41, 42, 43, 44 })
+        Trade(n, n, 'M');
+    CTradesDoc* doc = Open<CTradesDoc>(trades);
+    ASSERT_NE(doc, nullptr);
+    // The user chose the third row, then the first (and the third again, from a second view).
+    const KvChosenRecords chosen(*doc, { 2, 0, 2 });
+    ASSERT_EQ(chosen.size(), 2u);
+
+    // While the question is up the table is read again: trade 41 is gone, the others came back
+    // in another order and one more sorts in ahead of them.
+    static_cast<CVorlPermTarget&>(TradeTable()).Free();
+    std::memcpy(TradeTable().m_szLastOrderNo, "000000000000", 13);
+    for (long long n : { 45, 43, 44, 42 })
+        Trade(n, n, 'M');
+    TradeTable().OnPostReceive();
+    doc->UpdateDocument(0, nullptr);
+    EXPECT_EQ(chosen.Find(*doc), (std::vector<int> { 1, -1 }));
+
+    KvRowAction action;
+    action.build = [doc](unsigned index) {
+        return TradeCancelTransaction(ID_TRADE_REQUEST_CANCEL, *reinterpret_cast<const CTradeRec*>(doc->HostRecord(static_cast<int>(index))));
+    };
+    CSessionCore session;
+    session.m_bConfirm = 1;
+    ps = &session;
+    ui.boxAnswer = fw::IDYES;
+    router.Reply({ { 193, WithZero("ok") } });
+    PortRecorder port;
+    EXPECT_EQ(KvSendForRecords(*doc, chosen, action, port), 1);
+    ps = nullptr;
+
+    std::vector<std::string> sent;
+    for (const Msg& m : router.Requests())
+        if (m.type == 151)
+            sent.push_back(m.bytes);
+    EXPECT_EQ(sent, (std::vector<std::string> { "TRADER01    000000000043" })) << "trade 43 alone, not the one now in its row";
+    // The question, then the trade that left, told and not replaced, then the host's answer.
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.boxes[1].text.rfind("1 of the selected records are no longer in the table.", 0), 0u) << ui.boxes[1].text;
+}
+
 TEST_F(ListDocs, OneRowSendsAloneAndAFieldThatDoesNotFitSendsNothing)
 {
     KvSetReplyPartners(nullptr);
