@@ -176,6 +176,9 @@ TEST_F(PersistSharingTest, AServerEndedBySignalLeavesNoName)
         ASSERT_EQ(names_in_shm(ns_).size(), 5u) << "kept by the server";
         ASSERT_EQ(kill(server, signal), 0);
         EXPECT_TRUE(wait_until([] { return persist::server_pid() == 0; }));
+        // The server stops taking requests before it lets go of the names, so
+        // they go a moment after it stops answering.
+        EXPECT_TRUE(wait_until([this] { return names_in_shm(ns_).empty(); }));
         const auto left = names_in_shm(ns_);
         EXPECT_TRUE(left.empty()) << left.size() << " names left, the first " << left.front();
     }
