@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "box_answers.h"
@@ -20,6 +21,7 @@
 #include "handlers/broadcasts.h"
 #include "kv32/logic/host/shell_dialogs.h"
 #include "kvcore/app/app_core_base.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kvcore/res/app_ids.h"
 #include "list_window_walk.h"
 
@@ -80,16 +82,29 @@ protected:
     }
 
     // Polls (the user's "Refresh", as the timer runs it) until the session has taken in what
-    // the host had for it: the day's snapshots and the broadcasts of the day so far.
+    // the host had for it: the day's snapshots, the broadcasts of the day so far and their
+    // pop-ups. An empty outbox is not the end of those: a poll takes at most one pop-up, none
+    // while another holds the main window, and the one it takes opens after the poll, at the
+    // next turn of the event loop; so the session has settled when for a few turns in a row
+    // nothing was to come, waiting to pop up or shown.
     void Settle()
     {
+        constexpr int kQuietTurns = 3;
+        int quietTurns = 0;
+        bool popupShown = false;
         // The day's own pop-ups among them, let go as they come.
-        kv32test::ModalWatch watch([](QDialog& dialog) { kv32test::Dismiss(dialog); });
+        kv32test::ModalWatch watch([&](QDialog& dialog) {
+            popupShown = true;
+            kv32test::Dismiss(dialog);
+        });
         EXPECT_TRUE(kv32test::RunEventsUntil([&] {
             const exchange::Session* session = exchange.link->host->sessions().find(1);
             if (ps == nullptr || session == nullptr)
                 return true;
-            if (exchange.frame->IsCatchingUp() || !session->outbox.empty()) {
+            const bool waiting = NewsTable().m_bPopup || ExchMessageTable().m_nPopupCount > 0;
+            const bool busy = exchange.frame->IsCatchingUp() || !session->outbox.empty() || waiting;
+            quietTurns = std::exchange(popupShown, false) || busy ? 0 : quietTurns + 1;
+            if (quietTurns < kQuietTurns) {
                 fw::App::instance()->postCommand(exchange.frame, ID_KV_REFRESH);
                 return false;
             }

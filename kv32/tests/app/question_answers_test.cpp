@@ -302,6 +302,22 @@ protected:
             ADD_FAILURE() << "the window did not open again";
             return {};
         }
+        // A session just logged on may still be taking in the day (control events, say, come as
+        // broadcasts while it catches up): as the user does, the command waits for its row.
+        {
+            QPointer<fw::View> open(view);
+            kv32test::ModalWatch popups([](QDialog& dialog) { kv32test::Dismiss(dialog); });
+            EXPECT_TRUE(kv32test::RunEventsUntil([&] {
+                if (open.isNull() || ps == nullptr)
+                    return true;
+                SelectAllRows(view, q.current);
+                return Enabled(*view, q.command);
+            })) << "the row that enabled the command came again";
+            if (open.isNull() || ps == nullptr) {
+                ADD_FAILURE() << "the window stayed open";
+                return {};
+            }
+        }
         exchange.router->ClearRecord();
         CMainFrame* frame = exchange.frame;
         int questionsSeen = 0;
