@@ -63,7 +63,7 @@ void CKvTerminationWatch::Drain()
 void KvEndAtTermination(CKvAppCore& app)
 {
     if (CMainFrameCore* frame = app.GetMainFrame())
-        frame->endSessionRequested();
+        frame->OnTermination();
     // Exit closes the windows: not while a command of one of them still runs under a loop.
     app.whenModalLoopsReturn(&app, [&app] { app.postCommand(&app, CKvAppCore::ID_APP_EXIT); });
 }

@@ -13,8 +13,8 @@ class CKvAppCore;
 // What the end of the desktop session (SIGTERM) does: the session ends as the desktop ends it,
 // holding for nobody (a box open over a command closes with its answer that changes nothing, a
 // box that would come up later, the host's word on the logoff among them, is answered so unseen,
-// and no dialog opens), then the program exits as its Exit command does, once every modal loop
-// has returned.
+// and no dialog opens); with no session the logon dialog, or a box over it, closes as Cancel
+// would. Then the program exits as its Exit command does, once every modal loop has returned.
 void KvEndAtTermination(CKvAppCore& app);
 
 class CKvTerminationWatch {

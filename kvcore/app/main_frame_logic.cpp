@@ -273,7 +273,7 @@ void CMainFrameCoreLogic::AbandonLogon()
 
 void CMainFrameCoreLogic::OnSessionBegin()
 {
-    if (ps != nullptr || pvorl == nullptr || m_bEnding)
+    if (ps != nullptr || pvorl == nullptr || m_bEnding || m_bTerminating)
         return;
     // What the host said to the session before is no word to this one.
     if (CKvAppCoreBase* app = CKvAppCoreBase::Current())
@@ -430,6 +430,21 @@ bool CMainFrameCoreLogic::OnQueryEndSession()
         SendFrameCommand(ID_KV_LOGOFF);
     }
     return true;
+}
+
+void CMainFrameCoreLogic::OnTermination()
+{
+    m_bTerminating = true;
+    if (ps != nullptr) {
+        OnQueryEndSession();
+        return;
+    }
+    // Nothing of a session to keep, but the logon dialog would hold the exit for a user who is
+    // not there, until the program was killed.
+    if (InModalState()) {
+        KvTrace("the program ends with no session: its open dialogs close");
+        CloseModalDialogs(true);
+    }
 }
 
 void CMainFrameCoreLogic::OnSettingChange()

@@ -145,6 +145,10 @@ public:
     void OnClose();
     // The desktop session ends; true lets it end.
     bool OnQueryEndSession();
+    // The program is told to end (SIGTERM): the session ends as the desktop ends it, and with no
+    // session the dialogs open (the logon dialog, a box of its own) close with the answer that
+    // changes nothing; from here no box waits and no logon begins.
+    void OnTermination();
     void OnSettingChange();
     void OnTimeChange();
     void SetOrderNumOnStatusBar(int n);
@@ -239,7 +243,7 @@ public:
     bool SessionOnItsWayOut() const;
     // Whether a box that comes up now has nobody to answer it: it is answered at once with its
     // answer that changes nothing.
-    bool IsEndUnattended() const { return SessionOnItsWayOut() && m_bEndUnattended; }
+    bool IsEndUnattended() const { return m_bTerminating || (SessionOnItsWayOut() && m_bEndUnattended); }
 
 protected:
     // Platform hooks of the window.
@@ -318,6 +322,7 @@ private:
     // The session's end has begun (by any road); it belongs to the session and goes with it.
     bool m_bSessionEnding = false;
     bool m_bEndUnattended = false; // and nobody reads its boxes
+    bool m_bTerminating = false; // the program ends, session or not; nobody reads its boxes
     bool m_bDeferredLogoff = false; // and then tells the host
     bool m_bLocked = true;
     bool m_bPreviewOpen = false;

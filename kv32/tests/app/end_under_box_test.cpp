@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -342,6 +345,74 @@ TEST_F(EndUnattended, NoBoxHoldsTheEndAndTheProgramEndsSavedAndLoggedOffOnce)
             EXPECT_EQ(sent, expected) << "sent " << kv32test::TypesText(sent);
             EndProgram();
         }
+    }
+}
+
+// With no session, SIGTERM finds the logon dialog open, or the logon's own box over it (a name
+// the host's code page lacks): the program ends all the same, nobody answering, and nothing
+// goes to the host.
+TEST_F(EndUnattended, WithNoSessionTheLogonDialogHoldsNothing)
+{
+    for (const bool boxOverTheDialog : { false, true }) {
+        SCOPED_TRACE(boxOverTheDialog ? "the logon's box over its dialog" : "the logon dialog");
+        // Logged on and off from the menu: the next "Log on..." asks who the user is.
+        ASSERT_NO_FATAL_FAILURE(LogOn(kUser));
+        CKvApp& app = *exchange.app;
+        CMainFrame* frame = exchange.frame;
+        {
+            kv32test::ModalWatch boxes([](QDialog& dialog) { kv32test::Dismiss(dialog); });
+            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*frame, ID_KV_LOGOFF));
+        }
+        ASSERT_EQ(ps, nullptr);
+        CKvTerminationWatch termination([&app] { KvEndAtTermination(app); });
+        ASSERT_TRUE(termination.IsWatching());
+        exchange.router->ClearRecord();
+        bool raised = false;
+        std::vector<std::string> shown;
+        {
+            kv32test::ModalWatch watch([&](QDialog& dialog) {
+                auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                shown.push_back(box != nullptr ? kv32test::BoxText(*box) : kv32test::DialogKey(dialog));
+                if (raised) {
+                    // Nobody would be there: the test lets it go so as not to hang.
+                    kv32test::Dismiss(dialog);
+                    return;
+                }
+                if (box == nullptr && boxOverTheDialog) {
+                    auto* own = qobject_cast<fw::Dialog*>(&dialog);
+                    ASSERT_NE(own, nullptr);
+                    auto* name = own->itemAs<QLineEdit>(IDC_LOGON_USER);
+                    ASSERT_NE(name, nullptr);
+                    name->setFocus();
+                    name->selectAll();
+                    // A key of a Cyrillic layout: Windows-1250 has no such letter.
+                    QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\u0416"));
+                    QApplication::sendEvent(name, &letter);
+                    QTest::keyClick(name, Qt::Key_Return);
+                    return;
+                }
+                raised = true;
+                ::raise(SIGTERM);
+                // Left waiting, the test would wait with it: after ten seconds it fails and lets
+                // the window go.
+                QTimer::singleShot(10000, &dialog, [&dialog] {
+                    if (dialog.isVisible()) {
+                        ADD_FAILURE() << "the end waits for the window that was open";
+                        kv32test::Dismiss(dialog);
+                    }
+                });
+            });
+            ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*frame, ID_KV_LOGON));
+            EXPECT_TRUE(kv32test::RunEventsUntil([&] { return raised && !frame->isVisible(); }))
+                << "the program ended with nobody answering";
+        }
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "dialog " + std::to_string(IDD_LOGON));
+        EXPECT_EQ(shown.size(), boxOverTheDialog ? 2u : 1u) << "shown after the end began: " << shown.back();
+        EXPECT_EQ(ps, nullptr);
+        EXPECT_EQ(fw::App::instance()->modalDepth(), 0);
+        EXPECT_TRUE(kv32test::Transactions(exchange.router->Requests()).empty()) << "nothing went to the host";
+        EndProgram();
     }
 }
 
