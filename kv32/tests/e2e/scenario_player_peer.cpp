@@ -62,18 +62,20 @@ bool CScenarioPlayer::HoldsBox(const std::string& text) const
 
 void CScenarioPlayer::HoldBox(QDialog& box, const std::string& text, uint32_t type)
 {
-    const ScenarioStep step = (*m_steps)[m_next++];
+    const size_t at = m_next;
     const std::string shown = Utf8(text);
-    std::fprintf(stderr, "scenario: %s: %s\nkv32: message: %s (held up)\n", step.Where().c_str(),
-        step.Text().c_str(), shown.c_str());
+    std::fprintf(stderr, "kv32: message: %s (held up)\n", shown.c_str());
     m_boxes.push_back({ shown, type });
-    m_boxesSeen = m_boxes.size(); // the box step was its check
     Cover("event message box");
     Cover("dialog " + std::to_string(IDD_MESSAGE_BOX) + " shown");
-    // The steps run once the box has the activation, as the user's keys would reach it.
-    fw::test::whenBoxActive(box, [this, held = QPointer<QDialog>(&box), step, type] {
-        if (held.isNull())
+    // The steps run once the box has the activation, as the user's keys would reach it. A box
+    // that goes before that leaves its step waiting, which then fails by itself.
+    fw::test::whenBoxActive(box, [this, held = QPointer<QDialog>(&box), at, type] {
+        if (held.isNull() || Failed() || m_next != at)
             return;
+        const ScenarioStep& step = (*m_steps)[m_next++];
+        std::fprintf(stderr, "scenario: %s: %s\n", step.Where().c_str(), step.Text().c_str());
+        m_boxesSeen = m_boxes.size(); // the box step was its check
         m_dialogs.push_back(nullptr);
         m_heldBoxes.push_back(held);
         RunSteps(held.data());
