@@ -59,7 +59,17 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "text with Ctrl+A, Ctrl+V" },
         { "answer", 1, 2,
             "answer ok|cancel|yes|no|close [ROAD] : the answer of the next message box, pressed by its key "
-            "(or its window closed), or by the ROAD: click, tab-enter, tab-space, alt-key, letter, escape" },
+            "(or its window closed), or by the ROAD: click, tab-enter, tab-space, alt-key, letter, escape; "
+            "inside a held box (box) the answer of that box, pressed now" },
+        { "box", 1, 1,
+            "box TEXT : the next message box, which holds TEXT (A|B either), stays up and runs its own loop "
+            "while the steps up to its answer run; an answer step there presses the box's keys at once. "
+            "Steps that need a dialog fail meanwhile (the box is in front of it); a shot pictures the box" },
+        { "peer", 1, 1,
+            "peer SCRIPT : a second workstation, the exchange's scripted client (exchange_script, beside "
+            "the player), logs its users on through the router of kv32.ini and runs the script (a path "
+            "from the scenario's folder); this workstation keeps running meanwhile, also under an open "
+            "dialog or a held box; fails when a line of the script fails" },
         { "file", 1, 1, "file PATH|cancel : the answer of the next file dialog" },
         { "colour", 1, 1,
             "colour RRGGBB|cancel : the answer of the next colour dialog (hexadecimal red, green, blue)" },
@@ -113,7 +123,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "screen "
             "(the start-up window); a shot pictures it until it closes" },
         { "expect-closed", 1, 1, "expect-closed TEMPLATE-ID : that window has closed by itself" },
-        { "shot", 1, 1, "shot NAME : a picture of the dialog, else of the window in front" },
+        { "shot", 1, 2,
+            "shot NAME [window] : a picture of the dialog, else of the window in front; with \"window\" "
+            "of the window in front under any dialog or box" },
         { "close", 0, 0, "close : closes the window in front" },
     };
     return kinds;
@@ -235,7 +247,12 @@ ScenarioParse LoadScenario(const std::string& path)
     }
     std::stringstream s;
     s << in.rdbuf();
-    return ParseScenario(s.str(), name);
+    ScenarioParse parsed = ParseScenario(s.str(), name);
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    for (ScenarioStep& step : parsed.steps)
+        step.folder = folder;
+    return parsed;
 }
 
 bool ExpandEnvironment(std::string& text, std::string& missing)

@@ -13,6 +13,7 @@ struct ScenarioStep {
     std::string kind;
     std::vector<std::string> args;
     std::string file;
+    std::string folder; // the scenario file's folder: a file a step names is found from there
     int line = 0;
     std::string Where() const { return file + ":" + std::to_string(line); }
     std::string Text() const;

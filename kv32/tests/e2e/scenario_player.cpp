@@ -81,6 +81,8 @@ CScenarioPlayer::CScenarioPlayer(CKvApp& app, Options options)
     // Boxes take the queued answers in the order they come up (a host's notice may come up over
     // a question before the question had the activation), each pressed once its box is active.
     fw::setShownBoxHook([this](QDialog& shown, const std::string& text, uint32_t type) {
+        if (HoldsBox(text))
+            return HoldBox(shown, text, type);
         const Answer answer = OnMessageBox(text, type);
         fw::test::whenBoxActive(shown, [this, box = QPointer<QDialog>(&shown), text, type, answer] {
             if (box.isNull())
@@ -201,20 +203,22 @@ bool CScenarioPlayer::WaitFor(const std::function<bool()>& done)
     return done();
 }
 
-void CScenarioPlayer::RunSteps(fw::Dialog* dialog)
+void CScenarioPlayer::RunSteps(QWidget* window)
 {
     const std::vector<ScenarioStep>& steps = *m_steps;
     while (!Failed() && m_next < steps.size()) {
-        if (dialog != nullptr && !dialog->isVisible())
+        if (window != nullptr && !window->isVisible())
             return;
         const ScenarioStep& step = steps[m_next];
         std::fprintf(
             stderr, "scenario: [%lld ms] %s: %s\n", SinceStart(), step.Where().c_str(), step.Text().c_str());
-        if (step.kind == "dialog") {
-            // The dialog's own loop takes this step when it opens.
+        if (step.kind == "dialog" || step.kind == "box") {
+            // The dialog's or the box's own loop takes this step when it opens.
             const size_t at = m_next;
             if (!WaitFor([&] { return m_next != at || Failed(); }))
-                Fail(step, "no dialog " + step.args[0] + " opened");
+                Fail(step,
+                    step.kind == "dialog" ? "no dialog " + step.args[0] + " opened"
+                                          : "no message box with \"" + step.args[0] + "\" came up");
             continue;
         }
         ++m_next;
@@ -363,7 +367,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         || kind == "expect-check" || kind == "expect-item" || kind == "page" || kind == "paste"
         || kind == "type" || kind == "expect-focus";
     if (needsDialog && dialog == nullptr)
-        return Fail(step, "no dialog is open");
+        return Fail(
+            step, m_dialogs.empty() ? "no dialog is open" : "a message box is up in front of the dialog");
     // A control of a property sheet's page is reached through the sheet.
     if (needsDialog && kind != "page" && kind != "type")
         if (const std::optional<long> control = ScenarioNumber(step.args[0]); control && *control > 0)
@@ -372,6 +377,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         WriteAccounts(step);
     else if (kind == "restart-host")
         RestartHost(step);
+    else if (kind == "peer")
+        Peer(step);
     else if (kind == "logon")
         Logon(step);
     else if (kind == "logoff")
@@ -432,6 +439,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         const auto road = step.args.size() < 2 ? fw::test::Road::Keys : fw::test::roadNamed(step.args[1]);
         if (!road)
             return Fail(step, "a road is click, tab-enter, tab-space, alt-key, letter, escape or close");
+        if (!m_heldBoxes.empty())
+            return AnswerHeldBox(step, *answer, *road);
         m_answers.push_back({ *answer, *road });
     } else if (kind == "file")
         m_files.push_back(step.args[0] == "cancel" ? std::string() : step.args[0]);
@@ -531,9 +540,11 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         ExpectShown(step);
     else if (kind == "expect-closed")
         ExpectClosed(step);
-    else if (kind == "shot")
-        Shot(step.args[0]);
-    else if (kind == "close") {
+    else if (kind == "shot") {
+        if (step.args.size() > 1 && step.args[1] != "window")
+            return Fail(step, "a shot's second word is \"window\"");
+        Shot(step.args[0], step.args.size() > 1);
+    } else if (kind == "close") {
         CMainFrameCore* frame = m_app.GetMainFrame();
         fw::ChildFrame* child = frame != nullptr ? frame->activeChild() : nullptr;
         if (child == nullptr)

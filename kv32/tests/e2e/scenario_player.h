@@ -2,7 +2,8 @@
 // does (log on, open a window, pick a row, run a command, fill a dialog and
 // press its button, answer a message box) or checks what the user sees or
 // what went to the host. Modal dialogs run their steps inside their own loop:
-// the steps after "dialog" up to the one that closes it.
+// the steps after "dialog" up to the one that closes it; so does a message box
+// held up by "box", up to its answer.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "scenario.h"
 
 class CKvApp;
+class QDialog;
 class QWidget;
 namespace fw {
 class Dialog;
@@ -55,7 +57,8 @@ private:
         fw::test::Road road = fw::test::Road::Keys;
     };
 
-    void RunSteps(fw::Dialog* dialog);
+    // Runs the steps while window (the dialog or box they run in; null: none) is up.
+    void RunSteps(QWidget* window);
     void RunStep(const ScenarioStep& step);
     void RunDialogStep(const ScenarioStep& step);
     void OnDialog(fw::Dialog& dialog);
@@ -71,6 +74,11 @@ private:
     void Logoff(const ScenarioStep& step);
     void WriteAccounts(const ScenarioStep& step);
     void RestartHost(const ScenarioStep& step);
+    // The steps of scenario_player_peer.cpp: a second workstation, a box held up while steps run.
+    void Peer(const ScenarioStep& step);
+    bool HoldsBox(const std::string& text) const;
+    void HoldBox(QDialog& box, const std::string& text, uint32_t type);
+    void AnswerHeldBox(const ScenarioStep& step, int answer, fw::test::Road road);
     void Command(const ScenarioStep& step, const std::string& kind);
     void ExpectPane(const ScenarioStep& step);
     void SetControl(const ScenarioStep& step, fw::Dialog& dialog);
@@ -100,7 +108,8 @@ private:
     void ExpectGeometry(const ScenarioStep& step);
     // The dialog that holds a control: the dialog itself, else the page in front of a property sheet.
     static fw::Dialog& ControlOwner(fw::Dialog& dialog, uint32_t id);
-    void Shot(const std::string& name);
+    // A picture of the scenario's dialog or box, else (or with underDialogs) of the window in front.
+    void Shot(const std::string& name, bool underDialogs = false);
 
     fw::GridView* FrontGrid() const;
     // The table id of the list window in front; 0 when none is.
@@ -119,7 +128,8 @@ private:
     Options m_options;
     const std::vector<ScenarioStep>* m_steps = nullptr;
     size_t m_next = 0;
-    std::vector<fw::Dialog*> m_dialogs; // open scenario dialogs, innermost last
+    std::vector<fw::Dialog*> m_dialogs; // open scenario dialogs, innermost last; null for a held box
+    std::vector<QPointer<QDialog>> m_heldBoxes; // boxes held up by "box", innermost last
     std::deque<Answer> m_answers;
     std::deque<std::string> m_files; // answers of file dialogs; "" cancels
     std::deque<std::string> m_prints; // PDF files of print dialogs; "" cancels

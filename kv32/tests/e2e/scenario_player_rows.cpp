@@ -122,13 +122,18 @@ void CScenarioPlayer::SelectRow(const ScenarioStep& step)
     }
 }
 
-void CScenarioPlayer::Shot(const std::string& name)
+void CScenarioPlayer::Shot(const std::string& name, bool underDialogs)
 {
     if (m_options.shotDir.empty())
         return;
     // The scenario's own dialog, even when a host event's dialog is opening over it.
-    QWidget* target = m_dialogs.empty() ? QApplication::activeModalWidget() : m_dialogs.back();
-    if (target == nullptr && m_shownWindow != nullptr && m_shownWindow->isVisible())
+    QWidget* target = nullptr;
+    if (!underDialogs && !m_dialogs.empty())
+        target = m_dialogs.back() != nullptr ? static_cast<QWidget*>(m_dialogs.back())
+                                             : m_heldBoxes.back().data();
+    else if (!underDialogs)
+        target = QApplication::activeModalWidget();
+    if (!underDialogs && target == nullptr && m_shownWindow != nullptr && m_shownWindow->isVisible())
         target = m_shownWindow;
     CMainFrameCore* frame = m_app.GetMainFrame();
     if (target == nullptr && frame != nullptr)

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,6 +208,33 @@ std::string PythonCsvRows(const std::string& file, char delimiter)
     return pclose(pipe) == 0 ? out : "python3 failed: " + out;
 }
 
+// The order numbers (12 digits at offset) of the transactions of a type that the exchange's day
+// journal holds, in the order it carried them out.
+std::vector<std::string> JournalOrderNumbers(const std::string& journal, int type, size_t offset)
+{
+    std::vector<std::string> numbers;
+    std::istringstream lines(journal);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind, time, slot, sequence;
+        size_t count = 0;
+        if (!(words >> kind >> time >> slot >> sequence >> count) || kind != "K")
+            continue;
+        for (size_t i = 0; i < count; ++i) {
+            int messageType = 0;
+            std::string hex;
+            if (!(words >> messageType >> hex))
+                break;
+            std::string bytes;
+            for (size_t at = 0; hex != "-" && at + 1 < hex.size(); at += 2)
+                bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+            if (messageType == type)
+                numbers.push_back(bytes.size() >= offset + 12 ? bytes.substr(offset, 12) : "(short) " + bytes);
+        }
+    }
+    return numbers;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<ScenarioCase>& info)
 {
     return std::string(info.param.scenario) + "_" + info.param.language;
@@ -324,6 +352,18 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
             = std::string(c.language) == "hu" ? "SUP1 felhaszn\xC3\xA1l\xC3\xB3 kijelentkezett: " : "User SUP1 logged off on ";
         ASSERT_FALSE(printed.empty()) << run.log;
         EXPECT_NE(printed.back().find(logoff), std::string::npos) << printed.back();
+    }
+    if (name == "chosen_orders") {
+        // What the host carried out: the withdrawal of the order the trader moved and the approval
+        // of the two the approver chose, and of no order that sorted in while the dialog or the
+        // question was up.
+        const std::string journal = readFile(path("day") + "/journal.txt");
+        EXPECT_EQ(JournalOrderNumbers(journal, 138, 14), std::vector<std::string> { "000000001001" })
+            << journal;
+        std::vector<std::string> approved = JournalOrderNumbers(journal, 133, 12);
+        std::sort(approved.begin(), approved.end());
+        EXPECT_EQ(approved, (std::vector<std::string> { "000000001004", "000000001005" })) << journal;
+        EXPECT_TRUE(JournalOrderNumbers(journal, 137, 12).empty()) << journal;
     }
     if (std::string(c.scenario) == "auction") {
         // The export splits into the title line and one line a size, ten
@@ -460,6 +500,11 @@ const std::vector<const char*> kTraderDayPictures = { "e2e-trader-securities", "
 const std::vector<const char*> kOrderEntryRefusedCovered = { "command 32994 run", "dialog 116 shown", "sent 132" };
 const std::vector<const char*> kCancelKeysCovered
     = { "command 32994 run", "dialog 116 shown", "dialog 116 button 2", "sent 132" };
+const std::vector<const char*> kChosenOrdersCovered
+    = { "peer", "table 8 command 33159", "dialog 256 button 1", "table 8 command 32903",
+          "dialog 30203 button 6", "command 32921 run", "table 32", "sent 133", "sent 138" };
+const std::vector<const char*> kChosenOrdersPictures
+    = { "e2e-move-while-peer-enters", "e2e-approve-question", "e2e-approve-while-peer-enters" };
 const std::vector<const char*> kSuspendReasonTypedCovered
     = { "command 32880 run", "dialog 242 shown" };
 const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17", "table 28", "table 29",
@@ -537,6 +582,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "order_entry_refused", "hu", kOrderEntryRefusedCovered, {} },
         ScenarioCase { "cancel_keys", "en", kCancelKeysCovered, {} },
         ScenarioCase { "cancel_keys", "hu", kCancelKeysCovered, {} },
+        ScenarioCase { "chosen_orders", "en", kChosenOrdersCovered, kChosenOrdersPictures },
+        ScenarioCase { "chosen_orders", "hu", kChosenOrdersCovered, kChosenOrdersPictures },
         ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "suspend_reason_typed", "hu", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "supervisor", "en", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
@@ -732,6 +779,36 @@ TEST_F(Scenarios, AFailingStepNamesItsLineAndLeavesAPictureAndTheTrace)
     // The steps after the failing one never ran; what ran before is in the coverage log.
     EXPECT_EQ(run.log.find("missing-row.txt:8: close"), std::string::npos) << run.log;
     EXPECT_NE(Coverage().find("table 8\n"), std::string::npos) << Coverage();
+}
+
+// A second workstation that cannot play its part, and a box the scenario holds for that never
+// comes up, fail their own step, named by its line, after a bounded wait; nothing after it runs.
+TEST_F(Scenarios, APeerOrAHeldBoxThatFailsNamesItsLine)
+{
+    // An approval of an order that does not exist: the host refuses it.
+    std::ofstream(path("peer-refused.txt"))
+        << "logon BRK1T2 Pass-BRK1T2\ntransaction 133 =999999:12 \"\":12\nexpect accepted\n";
+    const struct {
+        const char* name;
+        const char* step;
+        const char* failure;
+    } cases[] = {
+        { "peer-missing", "peer no-such-peer.txt", "there is no peer script" },
+        { "peer-refused", "peer peer-refused.txt", "a line of the peer's script failed" },
+        { "box-never", "box \"no such question\"", "no message box with \"no such question\" came up" },
+    };
+    shotDir = path("shots");
+    for (const auto& c : cases) {
+        const std::string file = path(std::string(c.name) + ".txt");
+        std::ofstream(file) << "allow-dialog 151 2\nallow-dialog 195 2\nallow-dialog 130 2\nlogon BRK1T1\n"
+                            << c.step << "\nopen 8\n";
+        const PlayerRun run = Play(file, "en", { "--step-seconds", "2" });
+        EXPECT_EQ(run.code, 1) << c.name << "\n" << run.log;
+        const std::string where = std::string(c.name) + ".txt:5: ";
+        EXPECT_NE(run.log.find("scenario FAILED at " + where + c.step), std::string::npos) << run.log;
+        EXPECT_NE(run.log.find(c.failure), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find(std::string(c.name) + ".txt:6: open 8"), std::string::npos) << run.log;
+    }
 }
 
 TEST_F(Scenarios, AFileThatDiffersFailsItsStepWithBothSizes)
