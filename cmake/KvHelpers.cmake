@@ -3,8 +3,15 @@
 # kv_discover_tests(<target> [VAR=value...]): one ctest entry per test case, each run with
 # KV_SOURCE_DIR, KV_BIN_DIR and the given variables. gtest_discover_tests cannot pass a list
 # through ENVIRONMENT, so the variables are set by an include file that runs after discovery.
+# A test case may take five minutes, ten under the sanitizers, which run the same work some
+# three to five times slower.
 function(kv_discover_tests name)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 TEST_LIST ${name}_TESTS PROPERTIES TIMEOUT 300)
+  if(KV_SANITIZE)
+    set(timeout 600)
+  else()
+    set(timeout 300)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 TEST_LIST ${name}_TESTS PROPERTIES TIMEOUT ${timeout})
   set(env "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin" ${ARGN})
   list(JOIN env ";" env_joined)
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
