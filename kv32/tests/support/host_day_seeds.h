@@ -59,6 +59,7 @@ public:
             Send(slot, 130, User(m_users[slot]));
     }
 
+private:
     // The instrument whose securities are suspended: the second the day lists, so that a
     // window showing the first few instruments' securities shows one.
     std::string SuspendedInstrument() const
@@ -72,7 +73,6 @@ public:
         return first;
     }
 
-private:
     static std::string User(const std::string& user)
     {
         std::string padded = user;
@@ -101,7 +101,7 @@ private:
     void LogOn(int slot, const std::string& user)
     {
         m_users[slot] = user;
-        Expect(slot, exchange::kLogon, User(user) + PasswordDigest("Pass-" + user, user));
+        Transaction(slot, exchange::kLogon, User(user) + PasswordDigest("Pass-" + user, user));
     }
 
     void Operator(int slot, int code, std::size_t length, std::vector<std::pair<std::size_t, std::string>> fields)
@@ -110,10 +110,8 @@ private:
         Transaction(slot, 142, Record(length, fields));
     }
 
-    void Transaction(int slot, int code, const std::string& text) { Expect(slot, code, text); }
-
     // The host accepts the step: a refusal would leave a state unseeded.
-    void Expect(int slot, int code, const std::string& text)
+    void Transaction(int slot, int code, const std::string& text)
     {
         std::string verdict = "no verdict";
         for (const exchange::ReplyMessage& m : Send(slot, code, text))
