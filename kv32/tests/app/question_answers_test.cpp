@@ -533,8 +533,8 @@ struct Share {
     int index = 0;
     int count = 1;
 };
-const Share kShares[] = { { "BRK1T1" }, { "BRK1T2" }, { "BRK1MGR" }, { "SUP1", 0, 3 }, { "SUP1", 1, 3 },
-    { "SUP1", 2, 3 } };
+const Share kShares[] = { { "BRK1T1" }, { "BRK1T2" }, { "BRK1MGR", 0, 2 }, { "BRK1MGR", 1, 2 }, { "SUP1", 0, 4 },
+    { "SUP1", 1, 4 }, { "SUP1", 2, 4 }, { "SUP1", 3, 4 } };
 
 void PrintTo(const Share& share, std::ostream* out)
 {
