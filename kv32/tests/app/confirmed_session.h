@@ -78,6 +78,7 @@ protected:
             return fw::unattendedAnswer(type);
         });
         ASSERT_NO_FATAL_FAILURE(exchange.Start(user));
+        SeedHost(*exchange.link->host);
         ASSERT_NO_FATAL_FAILURE(ChooseFromMenuById(*exchange.frame, ID_KV_LOGON));
         ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
         for (int i = 0; i < 2 && ps->m_bConfirm == 0; ++i)
@@ -85,6 +86,9 @@ protected:
         ASSERT_NE(ps->m_bConfirm, 0);
         fw::setMessageBoxHook({});
     }
+
+    // What the exchange's other users do before the program logs on.
+    virtual void SeedHost(exchange::Exchange&) { }
 
     // The program ended; a box its logoff brings is answered unseen.
     void EndProgram()

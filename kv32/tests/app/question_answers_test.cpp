@@ -4,7 +4,11 @@
 // OK and Cancel) is asked again and answered each way in the program's own box: No (by its access
 // key, by its letter alone, and by Tab to it and Enter), Cancel, Escape, the box's close and the
 // desktop ending the session change nothing at the host (the session's end sends its logoff and
-// nothing else); Yes or OK (by its access key or its letter alone) runs the command once.
+// nothing else); Yes or OK (by its access key or its letter alone) runs the command once. Before
+// each session the exchange's other users leave a record in every state some command needs (see
+// host_day_seeds.h), so every command that asks is asked. A command that opens a file (the private
+// order book's import) is given files that bring each of its questions before their last order:
+// Yes goes on to file that order, once; every other answer ends the import there.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -16,6 +20,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -28,12 +35,16 @@
 #include "fw/core/command.h"
 #include "fw/test/box_keys.h"
 #include "fw/ui/app.h"
+#include "fw/ui/commondlg.h"
 #include "fw/ui/gridview.h"
+#include "kv32/logic/filters/order_list.h"
+#include "kv32/logic/filters/order_list_import.h"
 #include "kv32/logic/lists/list_actions.h"
 #include "kv32/logic/lists/order_copies.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_logic.h"
 #include "list_window_walk.h"
+#include "support/host_day_seeds.h"
 
 namespace {
 
@@ -69,6 +80,12 @@ const char* NameOf(Answer answer)
     return "";
 }
 
+// The files given to a command that opens one: each brings a question of the import before its
+// last order, which only Yes files.
+enum class ImportFile { None, OrderWithoutWorkArea, OrderWithoutWorkAreaAsText, UnreadableLine };
+constexpr ImportFile kImportFiles[]
+    = { ImportFile::OrderWithoutWorkArea, ImportFile::OrderWithoutWorkAreaAsText, ImportFile::UnreadableLine };
+
 struct Question {
     std::string user;
     std::uint32_t window = 0;
@@ -78,6 +95,13 @@ struct Question {
     std::string text;
     bool offersNo = false;
     bool offersCancel = false;
+    ImportFile file = ImportFile::None; // the file the command opened
+};
+
+// What the command did: its transactions, and how many orders it filed in the private order book.
+struct Effect {
+    std::vector<kv32test::Msg> sent;
+    int filed = 0;
 };
 
 // The types sent, for a failure's message.
@@ -88,19 +112,78 @@ std::string Types(const std::vector<kv32test::Msg>& sent)
 
 class QuestionAnswers : public kv32test::ConfirmedSession {
 protected:
+    void SetUp() override
+    {
+        ConfirmedSession::SetUp();
+        // A file to open is the import file the command is given; nothing is saved.
+        fw::setFileDialogHook([this](const fw::FileDialogRequest& request) -> std::optional<std::string> {
+            if (!request.open)
+                return std::nullopt;
+            openAsked = true;
+            if (openAnswer == ImportFile::None)
+                return std::nullopt;
+            return WriteImportFile(openAnswer);
+        });
+    }
+    void TearDown() override
+    {
+        ConfirmedSession::TearDown();
+        fw::setFileDialogHook({});
+    }
+
+    void SeedHost(exchange::Exchange& host) override { kv32test::HostDaySeeds(host).Seed(); }
+
+    // The import file in the session's language (the tagged form names its elements in it), made
+    // of the private order book's first order of the session: a question comes before its last
+    // order.
+    std::string WriteImportFile(ImportFile kind)
+    {
+        if (!importedOrder) {
+            ADD_FAILURE() << "the private order book had no order to import";
+            return {};
+        }
+        // Each file's order a reference of its own: the book's orders, released, are not the same.
+        CLocalOrderRec filed = *importedOrder;
+        const std::string reference = "IMPORT" + std::to_string(static_cast<int>(kind));
+        std::fill(std::begin(filed.szReference), std::end(filed.szReference), '\0');
+        reference.copy(filed.szReference, sizeof filed.szReference - 1);
+        CLocalOrderRec nowhere = filed;
+        std::fill(std::begin(nowhere.szWorkArea), std::end(nowhere.szWorkArea), '\0');
+        const bool unreadable = kind == ImportFile::UnreadableLine;
+        const std::vector<const CLocalOrderRec*> orders { unreadable ? &filed : &nowhere, &filed };
+        const std::filesystem::path path
+            = work.Path() / (kind == ImportFile::OrderWithoutWorkAreaAsText ? "import.txt" : "import.odl");
+        EXPECT_EQ(ExportPrivateOrdersFile(path, orders), 0u);
+        if (unreadable) {
+            // A line that opens an element and never closes it, in the first order.
+            std::ifstream in(path, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            const std::size_t order = text.find(MakeOpenTag(Kv32OrderListString(IDS_ODL_ORDER)));
+            const std::size_t next = order == std::string::npos ? order : text.find('\n', order);
+            EXPECT_NE(next, std::string::npos) << text;
+            if (next != std::string::npos)
+                text.insert(next + 1, "<\r\n");
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        }
+        return path.string();
+    }
+
     // The private order book holds orders to release: copies of the first orders of the session,
-    // which the orders window brings.
+    // which the orders window brings. The first is kept for the import files.
     void SeedPrivateBook()
     {
         CLocalOrderTable& book = LocalOrderTable();
-        if (book.GetSize() >= 3)
-            return;
-        WindowWithAllRows(COrderTable::kTableId);
-        COrderTable& orders = OrderTable();
-        for (int i = 0; i < orders.GetCount() && book.GetSize() < 3; ++i)
-            if (std::optional<CLocalOrderRec> copy = LocalCopyOfOrder(*orders.GetRec(i), "Desk A"))
-                book.Insert(*copy);
-        exchange.app->CloseAllDocuments();
+        if (book.GetSize() < 3) {
+            WindowWithAllRows(COrderTable::kTableId);
+            COrderTable& orders = OrderTable();
+            for (int i = 0; i < orders.GetCount() && book.GetSize() < 3; ++i)
+                if (std::optional<CLocalOrderRec> copy = LocalCopyOfOrder(*orders.GetRec(i), "Desk A"))
+                    book.Insert(*copy);
+            exchange.app->CloseAllDocuments();
+        }
+        if (book.GetSize() > 0)
+            importedOrder = *book.GetAt(0);
     }
 
     static bool Enabled(fw::View& view, std::uint32_t command)
@@ -150,6 +233,28 @@ protected:
         }
     }
 
+    // Runs the command, its file dialog given the question's import file; the first question it
+    // asks is noted in `asked`. Every box is answered safely.
+    void FirstQuestion(fw::View& view, Question& asked)
+    {
+        bool first = true;
+        openAnswer = asked.file;
+        {
+            kv32test::ModalWatch watch([&](QDialog& dialog) {
+                auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
+                // The host's pop-ups may come first; the command's question is the box that asks.
+                if (box != nullptr && kv32test::IsQuestion(*box) && std::exchange(first, false)) {
+                    asked.text = kv32test::BoxText(*box);
+                    asked.offersNo = kv32test::Offers(*box, fw::IDNO);
+                    asked.offersCancel = kv32test::Offers(*box, fw::IDCANCEL);
+                }
+                kv32test::Dismiss(dialog);
+            });
+            fw::App::runCommandIfEnabled(&view, asked.command);
+        }
+        openAnswer = ImportFile::None;
+    }
+
     // Every question the user's list windows ask, each answered safely where it is met.
     std::vector<Question> FindQuestions(const char* user)
     {
@@ -175,28 +280,27 @@ protected:
             for (const std::uint32_t command : commands) {
                 if (open.isNull() || ps == nullptr)
                     break;
-                Question asked { user, row.id, command, viewClass, 1, {} };
-                asked.current = RowEnabling(*view, command);
-                if (asked.current == 0)
+                const int current = RowEnabling(*view, command);
+                if (current == 0)
                     continue;
                 enabled.insert({ viewClass, command });
-                bool first = true;
-                {
-                    kv32test::ModalWatch watch([&](QDialog& dialog) {
-                        auto* box = qobject_cast<CMessageBoxDlg*>(&dialog);
-                        // The host's pop-ups may come first; the command's question is the box that asks.
-                        if (box != nullptr && kv32test::IsQuestion(*box) && std::exchange(first, false)) {
-                            asked.text = kv32test::BoxText(*box);
-                            asked.offersNo = kv32test::Offers(*box, fw::IDNO);
-                            asked.offersCancel = kv32test::Offers(*box, fw::IDCANCEL);
-                        }
-                        kv32test::Dismiss(dialog);
-                    });
-                    fw::App::runCommandIfEnabled(view, command);
-                }
-                if (!asked.text.empty()) {
-                    questions.push_back(asked);
-                    reached.insert({ viewClass, command });
+                // A command that opens a file is run again with each import file.
+                std::vector<ImportFile> files { ImportFile::None };
+                for (std::size_t f = 0; f < files.size() && !open.isNull() && ps != nullptr; ++f) {
+                    Question asked { user, row.id, command, viewClass, current, {} };
+                    asked.file = files[f];
+                    SelectAllRows(view, current);
+                    openAsked = false;
+                    FirstQuestion(*view, asked);
+                    if (f == 0 && openAsked)
+                        files.insert(files.end(), std::begin(kImportFiles), std::end(kImportFiles));
+                    if (!asked.text.empty()) {
+                        questions.push_back(asked);
+                        reached.insert({ viewClass, command });
+                    } else if (asked.file != ImportFile::None) {
+                        ADD_FAILURE() << user << ": " << viewClass << " command " << command
+                                      << " asked nothing about import file " << static_cast<int>(asked.file);
+                    }
                 }
                 // The command may have closed the window, or changed its selection; the rows it
                 // showed are there already.
@@ -205,16 +309,17 @@ protected:
             }
             exchange.app->CloseAllDocuments();
         }
-        // A command the window says asks, which this user may give, is asked by the walk whenever
-        // a row enables it; one that no seed row enables is named.
+        // A command the window says asks, which this user may give, is asked by the walk: the
+        // host's day is seeded so that some row enables each (a command added later needs its
+        // seed there).
         for (const KvAskingCommand& missed : toReach) {
             if (reached.count(missed) != 0)
                 continue;
             if (enabled.count(missed) != 0)
                 ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second << " was not asked";
             else
-                std::fprintf(stderr, "%s: %s command %u: no seed row enables it\n", user, missed.first.c_str(),
-                    missed.second);
+                ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second
+                              << ": no row enables it; the host's day needs a record it acts on";
         }
         EndProgram();
         return questions;
@@ -292,8 +397,8 @@ protected:
     }
 
     // Asks the question again in the session that is on and answers it; what went to the host
-    // meanwhile.
-    std::vector<kv32test::Msg> AskAndAnswer(const Question& q, Answer answer, bool hungarian)
+    // meanwhile, and what was filed in the private order book.
+    Effect AskAndAnswer(const Question& q, Answer answer, bool hungarian)
     {
         if (ps != nullptr)
             SeedPrivateBook();
@@ -319,6 +424,8 @@ protected:
             }
         }
         exchange.router->ClearRecord();
+        const int booked = LocalOrderTable().GetSize();
+        int filed = 0;
         CMainFrame* frame = exchange.frame;
         int questionsSeen = 0;
         std::string asked;
@@ -357,28 +464,43 @@ protected:
                 }
                 GiveAgainWhileUp(open, answer, frame, kAnswerRepeats);
             });
+            openAnswer = q.file;
             fw::App::runCommandIfEnabled(view, q.command);
+            openAnswer = ImportFile::None;
+            filed = LocalOrderTable().GetSize() - booked;
             if (answer == Answer::SessionEnds && questionsSeen > 0) {
                 EXPECT_TRUE(kv32test::RunEventsUntil([] { return ps == nullptr; }));
             }
         }
         EXPECT_EQ(questionsSeen, 1) << "the command asks once";
-        return kv32test::Transactions(exchange.router->Requests());
+        return { kv32test::Transactions(exchange.router->Requests()), filed };
     }
+
+    // The command has asked for a file to open; the import file its file dialog is given.
+    bool openAsked = false;
+    ImportFile openAnswer = ImportFile::None;
+    std::optional<CLocalOrderRec> importedOrder;
 };
 
-// What each answer may send: Yes or OK runs the command, once; the session's end sends its
-// logoff alone; every other answer sends nothing.
-void CheckSent(Answer answer, const std::vector<kv32test::Msg>& sent)
+// What each answer may do: Yes or OK runs the command, once (an import files the order after its
+// question, once, and sends nothing); the session's end sends its logoff alone; every other
+// answer sends nothing; only Yes files an order.
+void CheckEffect(Answer answer, const Effect& effect, const Question& q)
 {
+    const std::vector<kv32test::Msg>& sent = effect.sent;
     switch (answer) {
     case Answer::Yes:
     case Answer::YesByLetter: {
+        if (q.file != ImportFile::None) {
+            EXPECT_EQ(effect.filed, 1) << "Yes goes on to the order after the question";
+            EXPECT_TRUE(sent.empty()) << Types(sent);
+            return;
+        }
         EXPECT_FALSE(sent.empty()) << "Yes runs the command";
         std::set<std::pair<int, std::string>> distinct;
         for (const kv32test::Msg& m : sent)
             EXPECT_TRUE(distinct.insert({ m.type, m.bytes }).second) << "a record went twice: " << Types(sent);
-        break;
+        return;
     }
     case Answer::SessionEnds:
         EXPECT_EQ(Types(sent), std::to_string(kv32test::kLogoffTransaction)) << "the logoff and nothing else";
@@ -386,6 +508,7 @@ void CheckSent(Answer answer, const std::vector<kv32test::Msg>& sent)
     default:
         EXPECT_TRUE(sent.empty()) << Types(sent);
     }
+    EXPECT_EQ(effect.filed, 0) << "the answer ends the import, the order after its question unfiled";
 }
 
 // The answers given to one question in one session, in this order: those that change nothing
@@ -410,8 +533,8 @@ struct Share {
     int index = 0;
     int count = 1;
 };
-const Share kShares[] = { { "BRK1T1" }, { "BRK1T2" }, { "BRK1MGR" }, { "SUP1", 0, 3 }, { "SUP1", 1, 3 },
-    { "SUP1", 2, 3 } };
+const Share kShares[] = { { "BRK1T1" }, { "BRK1T2" }, { "BRK1MGR", 0, 2 }, { "BRK1MGR", 1, 2 }, { "SUP1", 0, 4 },
+    { "SUP1", 1, 4 }, { "SUP1", 2, 4 }, { "SUP1", 3, 4 } };
 
 void PrintTo(const Share& share, std::ostream* out)
 {
@@ -427,8 +550,8 @@ TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
     const std::vector<Question> questions = FindQuestions(user);
     ::testing::Test::RecordProperty("questions", static_cast<int>(questions.size()));
     for (const Question& q : questions)
-        std::fprintf(stderr, "question: %s, window %u, command %u: %s\n", q.user.c_str(), q.window, q.command,
-            q.text.c_str());
+        std::fprintf(stderr, "question: %s, window %u, command %u, import file %d: %s\n", q.user.c_str(), q.window,
+            q.command, static_cast<int>(q.file), q.text.c_str());
     // Every user meets the Orders window's Withdraw Today and Withdraw All, which used to take an
     // unanswered question as Yes, and the confirmed operations on many rows of another window.
     std::set<std::uint32_t> windows;
@@ -436,6 +559,10 @@ TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
         windows.insert(q.window);
     EXPECT_GE(questions.size(), 3u);
     EXPECT_GE(windows.size(), 2u);
+    // Every user keeps a private order book, whose import asks about each of the files.
+    EXPECT_EQ(std::count_if(questions.begin(), questions.end(),
+                  [](const Question& q) { return q.file != ImportFile::None; }),
+        static_cast<std::ptrdiff_t>(std::size(kImportFiles)));
 
     for (std::size_t i = static_cast<std::size_t>(share.index); i < questions.size();
          i += static_cast<std::size_t>(share.count)) {
@@ -451,9 +578,10 @@ TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
                 if (answer == Answer::Yes && i % 2 == 1)
                     answer = Answer::YesByLetter;
                 SCOPED_TRACE(q.user + ", window " + std::to_string(q.window) + ", command "
-                    + std::to_string(q.command) + " (\"" + q.text + "\"), answered by " + NameOf(answer)
+                    + std::to_string(q.command) + ", import file " + std::to_string(static_cast<int>(q.file))
+                    + " (\"" + q.text + "\"), answered by " + NameOf(answer)
                     + (visit.hungarian ? " in Hungarian" : ""));
-                CheckSent(answer, AskAndAnswer(q, answer, visit.hungarian));
+                CheckEffect(answer, AskAndAnswer(q, answer, visit.hungarian), q);
             }
             EndProgram();
         }
