@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -163,6 +164,19 @@ protected:
     }
 };
 
+// Each window that opens is noted (a box by its text, any other window by its template) and,
+// read by the user, let go.
+std::function<void(QDialog&)> NoteAndLetGo(std::vector<std::string>& opened, std::vector<std::string>& boxes)
+{
+    return [&opened, &boxes](QDialog& dialog) {
+        if (auto* box = qobject_cast<CMessageBoxDlg*>(&dialog))
+            boxes.push_back(kv32test::BoxText(*box));
+        else
+            opened.push_back(kv32test::DialogKey(dialog));
+        kv32test::Dismiss(dialog);
+    };
+}
+
 TEST_F(HostLogoffPopups, NothingOpensAfterTheHostsLogoffAndTheNextSessionOpensItsPopups)
 {
     const std::string loggedOut = fw::loadString(IDS_LOGGED_OUT);
@@ -173,14 +187,7 @@ TEST_F(HostLogoffPopups, NothingOpensAfterTheHostsLogoffAndTheNextSessionOpensIt
         std::vector<std::string> opened; // any window but a box
         std::vector<std::string> boxes;
         {
-            kv32test::ModalWatch watch([&](QDialog& dialog) {
-                if (auto* box = qobject_cast<CMessageBoxDlg*>(&dialog))
-                    boxes.push_back(kv32test::BoxText(*box));
-                else
-                    opened.push_back(kv32test::DialogKey(dialog));
-                // The user reads it and lets it go.
-                kv32test::Dismiss(dialog);
-            });
+            kv32test::ModalWatch watch(NoteAndLetGo(opened, boxes));
             ASSERT_NO_FATAL_FAILURE(HostLogsOff(road));
         }
         EXPECT_TRUE(opened.empty()) << "opened after the host's logoff: " << opened.front();
@@ -194,13 +201,7 @@ TEST_F(HostLogoffPopups, NothingOpensAfterTheHostsLogoffAndTheNextSessionOpensIt
         opened.clear();
         boxes.clear();
         {
-            kv32test::ModalWatch watch([&](QDialog& dialog) {
-                if (auto* box = qobject_cast<CMessageBoxDlg*>(&dialog))
-                    boxes.push_back(kv32test::BoxText(*box));
-                else
-                    opened.push_back(kv32test::DialogKey(dialog));
-                kv32test::Dismiss(dialog);
-            });
+            kv32test::ModalWatch watch(NoteAndLetGo(opened, boxes));
             NewsAndAMessageArrive();
             const auto seen = [&](const std::string& key) {
                 return std::find(opened.begin(), opened.end(), key) != opened.end();

@@ -42,6 +42,17 @@ protected:
         for (int i = 0; i < messages; ++i)
             router.Reply({ { 193, Accepted() } });
     }
+    // A market of its own with a bond of three decimals added, its limits not yet told: the
+    // bond's row.
+    int FreshBond()
+    {
+        ClearMarket();
+        FillMarket();
+        AddSecurity("BOND", "B00000000001", "B000001", "Active", 0, 0);
+        const int bond = SecurityTable().GetCount() - 1;
+        SecurityTable().GetRec(bond)->nPriceDec = 3;
+        return bond;
+    }
     std::vector<std::string> SentAll() const
     {
         std::vector<std::string> sent;
@@ -331,11 +342,7 @@ TEST_F(RefPriceDialog, ALimitNotSentYetIsShownAsNotKnownAndOfferedWhenItArrives)
         kv32test::Language language(hungarian);
         for (const Case& c : cases) {
             const std::string what = std::string(hungarian ? "hu " : "en ") + std::to_string(c.mode);
-            ClearMarket();
-            FillMarket();
-            AddSecurity("BOND", "B00000000001", "B000001", "Active", 0, 0);
-            const int bond = SecurityTable().GetCount() - 1;
-            SecurityTable().GetRec(bond)->nPriceDec = 3;
+            const int bond = FreshBond();
             router.ClearRecord();
             FakeActiveRow securities(kListSecurities, bond);
             AcceptAction(2);
@@ -390,11 +397,7 @@ TEST_F(RefPriceDialog, AValueTypedWhileTheLimitIsAwaitedStaysWhenUpdatesAndTheLi
         kv32test::Language language(hungarian);
         for (const Case& c : cases) {
             const std::string what = std::string(hungarian ? "hu " : "en ") + std::to_string(c.mode);
-            ClearMarket();
-            FillMarket();
-            AddSecurity("BOND", "B00000000001", "B000001", "Active", 0, 0);
-            const int bond = SecurityTable().GetCount() - 1;
-            SecurityTable().GetRec(bond)->nPriceDec = 3;
+            const int bond = FreshBond();
             router.ClearRecord();
             FakeActiveRow securities(kListSecurities, bond);
             AcceptAction(2);
@@ -467,11 +470,7 @@ TEST_F(RefPriceDialog, AZeroLimitTheHostSentIsOfferedAsZeroAndToldFromOneNotSent
         for (size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
             const std::string what = std::string(hungarian ? "hu " : "en ") + "case " + std::to_string(i);
-            ClearMarket();
-            FillMarket();
-            AddSecurity("BOND", "B00000000001", "B000001", "Active", 0, 0);
-            const int bond = SecurityTable().GetCount() - 1;
-            SecurityTable().GetRec(bond)->nPriceDec = 3;
+            const int bond = FreshBond();
             Report(bond, bondCode, c.sent);
             router.ClearRecord();
             FakeActiveRow securities(kListSecurities, bond);
