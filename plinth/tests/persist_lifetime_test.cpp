@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,9 +66,13 @@ bool take_probe_bytes(int first_key)
     });
 }
 
+// Whether the server no longer answers and has let go of everything: it has
+// ended (a zombie no longer holds any descriptor).
 bool server_gone(pid_t server)
 {
-    return persist::server_pid() == 0 && (kill(server, 0) != 0 || owner_of_process(server) != kServerUser);
+    std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+    std::string pid, name, state;
+    return persist::server_pid() == 0 && (!(stat >> pid >> name >> state) || state == "Z");
 }
 
 enum class End { killed, stopped, stopped_with_probe_bytes_held };
@@ -250,6 +255,65 @@ TEST_F(PersistLifetimeTest, NoUserRemovesReplacesOrRepublishesAnothersLiveObject
         EXPECT_EQ(as_user(kHolder, [&] { return code_of(kind.open_condemn_close(key)); }), 0) << kind.name;
         return true;
     });
+    EXPECT_EQ(held_count(), 0);
+}
+
+// Puts a file of the calling user that no other user may open (mode 0600), or
+// a folder, at path.
+bool squat(const std::string& path, bool folder)
+{
+    if (folder)
+        return mkdir(path.c_str(), 0700) == 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd >= 0 && close(fd) == 0;
+}
+
+// Names another user put in the way that are no objects at all (a file closed
+// to others, a folder) are stepped over like stale names: the key is created,
+// found by its key, and condemned leaves only the squatter's names. With every
+// name of a key taken, a create fails with EEXIST and leaves nothing.
+TEST_F(PersistLifetimeTest, NamesOfAnotherUserThatAreNoObjectsAreSteppedOver)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "several users need root to change into them";
+    constexpr int kFirstKey = 700;
+    ASSERT_EQ(as_user(kThird,
+                  [] {
+                      return code_of(for_each_kind(kFirstKey, [](const Kind& kind, int key) {
+                          for (const char* pattern : kind.patterns) {
+                              const std::string path = "/dev/shm/" + *named::segment_name(pattern, key);
+                              if (!squat(path, key % 2 == 0) || !squat(path + "~1", key % 2 != 0))
+                                  return false;
+                          }
+                          return true;
+                      }));
+                  }),
+        0);
+    for_each_kind(kFirstKey, [](const Kind& kind, int key) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(as_user(kMaker, [&] { return code_of(kind.create_and_leave(key)); }), 0);
+        EXPECT_EQ(as_user(kHolder, [&] { return code_of(kind.open_condemn_close(key)); }), 0)
+            << "found by its key";
+        EXPECT_EQ(names_left(kind, key).size(), kind.patterns.size()) << "only the squatter's";
+        return true;
+    });
+
+    constexpr int kTakenKey = 800;
+    const int code = as_user(kThird, [] {
+        const std::string path = "/dev/shm/" + *named::segment_name("eventPLNT%d", kTakenKey);
+        for (int generation = 0; generation < 16; ++generation) {
+            if (!squat(generation == 0 ? path : path + "~" + std::to_string(generation), false))
+                return 2;
+        }
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(as_user(kMaker,
+                  [] {
+                      errno = 0;
+                      return EventCreate(kTakenKey) == nullptr && errno == EEXIST ? 0 : 2;
+                  }),
+        0);
     EXPECT_EQ(held_count(), 0);
 }
 
