@@ -68,7 +68,7 @@ bool names_same_file(int fd, const std::string& path)
 }
 
 // unremovable: nobody holds the object, but the name is another user's in the
-// sticky shm folder.
+// sticky shm folder; or the name is no object anybody could share.
 enum class Probe { live, absent, retry, unremovable, failed };
 
 // A key's object is published under the first of these names that is free: the

@@ -316,7 +316,9 @@ private:
     }
 
     // Stops taking requests first, so that whoever asked for the stop finds no
-    // server once answered; then lets go of everything, removing the names.
+    // server once answered; then lets go of everything, removing the names
+    // nobody else holds where it may (its own user's; every user's as root or
+    // with CAP_FOWNER). Those it may not remove block no later create.
     void stop()
     {
         ::close(listen_fd_);

@@ -100,58 +100,63 @@ TEST_F(PersistLifetimeTest, AfterTheServerEndsUnderAHolderEveryUserCreatesTheKey
     if (geteuid() != 0)
         GTEST_SKIP() << "several users need root to change into them";
     int first_key = 100;
-    for (End end : { End::killed, End::stopped, End::stopped_with_probe_bytes_held }) {
-        for (uid_t next_server : { kMaker, kThird }) {
-            SCOPED_TRACE(std::string("server ") + text_of(end) + ", the next one of user "
-                + std::to_string(next_server));
-            first_key += 10;
-            ASSERT_TRUE(start_server_with_descriptors(1024, kServerUser));
-            const pid_t server = persist::server_pid();
-            ASSERT_EQ(owner_of_process(server), kServerUser);
-            ASSERT_EQ(as_user(kMaker,
-                          [&] {
-                              return code_of(for_each_kind(first_key,
-                                  [](const Kind& kind, int key) { return kind.create_and_leave(key); }));
-                          }),
-                0);
-            {
-                Bystander holder(kHolder, [&] {
-                    return for_each_kind(
-                        first_key, [](const Kind& kind, int key) { return kind.open_and_keep(key); });
-                });
-                ASSERT_TRUE(holder.ready()) << "the holder could not open the objects";
-                std::optional<Bystander> prober;
-                if (end == End::stopped_with_probe_bytes_held) {
-                    prober.emplace(kThird, [&] { return take_probe_bytes(first_key); });
-                    ASSERT_TRUE(prober->ready()) << "the probe bytes could not be taken";
-                }
-                ASSERT_EQ(kill(server, end == End::killed ? SIGKILL : SIGTERM), 0);
-                ASSERT_TRUE(wait_until([server] { return server_gone(server); }));
-                for_each_kind(first_key, [](const Kind& kind, int key) {
-                    EXPECT_EQ(names_left(kind, key).size(), kind.patterns.size())
-                        << kind.name << ": the holder still holds it";
-                    return true;
-                });
+    // Each end, and a next server of each user: whether it may remove the
+    // maker's stale names or the third user steps over them.
+    const struct {
+        End end;
+        uid_t next_server;
+    } rounds[] = { { End::killed, kMaker }, { End::killed, kThird }, { End::stopped, kThird },
+        { End::stopped_with_probe_bytes_held, kMaker } };
+    for (const auto& [end, next_server] : rounds) {
+        SCOPED_TRACE(
+            std::string("server ") + text_of(end) + ", the next one of user " + std::to_string(next_server));
+        first_key += 10;
+        ASSERT_TRUE(start_server_with_descriptors(1024, kServerUser));
+        const pid_t server = persist::server_pid();
+        ASSERT_EQ(owner_of_process(server), kServerUser);
+        ASSERT_EQ(as_user(kMaker,
+                      [&] {
+                          return code_of(for_each_kind(first_key,
+                              [](const Kind& kind, int key) { return kind.create_and_leave(key); }));
+                      }),
+            0);
+        {
+            Bystander holder(kHolder, [&] {
+                return for_each_kind(
+                    first_key, [](const Kind& kind, int key) { return kind.open_and_keep(key); });
+            });
+            ASSERT_TRUE(holder.ready()) << "the holder could not open the objects";
+            std::optional<Bystander> prober;
+            if (end == End::stopped_with_probe_bytes_held) {
+                prober.emplace(kThird, [&] { return take_probe_bytes(first_key); });
+                ASSERT_TRUE(prober->ready()) << "the probe bytes could not be taken";
             }
-
-            ASSERT_TRUE(start_server_with_descriptors(1024, next_server));
+            ASSERT_EQ(kill(server, end == End::killed ? SIGKILL : SIGTERM), 0);
+            ASSERT_TRUE(wait_until([server] { return server_gone(server); }));
             for_each_kind(first_key, [](const Kind& kind, int key) {
-                SCOPED_TRACE(kind.name);
-                EXPECT_EQ(as_user(kThird, [&] { return code_of(kind.create_and_leave(key)); }), 0)
-                    << "a third user creates the key";
-                EXPECT_EQ(as_user(kMaker, [&] { return code_of(kind.create_condemn_close(key)); }), 2)
-                    << "nobody creates it a second time while it lives";
-                EXPECT_EQ(as_user(kHolder, [&] { return code_of(kind.open_condemn_close(key)); }), 0)
-                    << "the third user's object is the key's";
-                EXPECT_EQ(as_user(kMaker, [&] { return code_of(kind.create_condemn_close(key)); }), 0)
-                    << "the maker creates the key again";
-                EXPECT_EQ(as_user(kThird, [&] { return code_of(kind.create_condemn_close(key)); }), 0)
-                    << "and so does the third user";
-                EXPECT_TRUE(names_left(kind, key).empty()) << joined(names_left(kind, key));
+                EXPECT_EQ(names_left(kind, key).size(), kind.patterns.size())
+                    << kind.name << ": the holder still holds it";
                 return true;
             });
-            EXPECT_EQ(SysStopPersistServer(), 1);
         }
+
+        ASSERT_TRUE(start_server_with_descriptors(1024, next_server));
+        for_each_kind(first_key, [](const Kind& kind, int key) {
+            SCOPED_TRACE(kind.name);
+            EXPECT_EQ(as_user(kThird, [&] { return code_of(kind.create_and_leave(key)); }), 0)
+                << "a third user creates the key";
+            EXPECT_EQ(as_user(kMaker, [&] { return code_of(kind.create_condemn_close(key)); }), 2)
+                << "nobody creates it a second time while it lives";
+            EXPECT_EQ(as_user(kHolder, [&] { return code_of(kind.open_condemn_close(key)); }), 0)
+                << "the third user's object is the key's";
+            EXPECT_EQ(as_user(kMaker, [&] { return code_of(kind.create_condemn_close(key)); }), 0)
+                << "the maker creates the key again";
+            EXPECT_EQ(as_user(kThird, [&] { return code_of(kind.create_condemn_close(key)); }), 0)
+                << "and so does the third user";
+            EXPECT_TRUE(names_left(kind, key).empty()) << joined(names_left(kind, key));
+            return true;
+        });
+        EXPECT_EQ(SysStopPersistServer(), 1);
     }
 }
 
