@@ -17,20 +17,6 @@ std::optional<std::string> object_name(int type, int key)
     return segment_name(pattern, key);
 }
 
-// Builds the object on a file the persist server made, so that the server,
-// which outlives us, may remove its name whoever ends up letting go of it last;
-// where the server could make none, on a file of our own. Without a server a
-// named object cannot be kept, and nothing is made.
-Segment::CreateResult create_named(
-    const std::string& name, std::size_t size, const Segment::Initialiser& init, Segment& out)
-{
-    bool no_server = false;
-    const int unnamed = persist::PersistMakeUnnamed(no_server);
-    if (unnamed < 0 && no_server)
-        return Segment::CreateResult::failed;
-    return Segment::create(name, size, init, out, unnamed);
-}
-
 } // namespace
 
 std::optional<Segment> create_segment(int type, int key, std::size_t size, const Segment::Initialiser& init)
@@ -40,16 +26,12 @@ std::optional<Segment> create_segment(int type, int key, std::size_t size, const
     auto name = object_name(type, key);
     if (!name)
         return std::nullopt;
+    // The object is ours: no other user may remove or replace it while anybody
+    // holds it. A stale name of another user in the way is removed by the
+    // persist server where it may, else stepped over.
     Segment segment;
-    auto made = create_named(*name, size, init, segment);
-    if (made == Segment::CreateResult::blocked) {
-        // Another user's object that nobody holds any more is in the way; the
-        // persist server may remove what we may not.
-        if (persist::PersistRemoveStale(type, key) == 1)
-            made = create_named(*name, size, init, segment);
-        if (made == Segment::CreateResult::blocked)
-            errno = EEXIST;
-    }
+    auto made = Segment::create(
+        *name, size, init, segment, [type, key] { persist::PersistRemoveStale(type, key); });
     if (made != Segment::CreateResult::created)
         return std::nullopt;
     return segment;
@@ -98,9 +80,10 @@ bool close_object(Segment& segment, bool condemned, int type, int key)
         persist::PersistRelease(type, key);
     bool name_left = false;
     const bool closed = segment.close(&name_left);
-    // We were the last to hold an object whose name we may not remove (it is
-    // on the server's file, or another user's): the name and its memory must
-    // not stay behind, so the server removes it.
+    // We were the last to hold another user's object, whose name we may not
+    // remove: the server removes it where it may (as the owner, or as root or
+    // with the capability to); else it stays, held by nobody, and blocks no
+    // later create of the key.
     if (name_left && key != 0)
         persist::PersistRemoveStale(type, key);
     return closed;

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,16 +68,34 @@ bool names_same_file(int fd, const std::string& path)
 }
 
 // unremovable: nobody holds the object, but the name is another user's in the
-// sticky shm folder.
+// sticky shm folder; or the name is no object anybody could share.
 enum class Probe { live, absent, retry, unremovable, failed };
+
+// A key's object is published under the first of these names that is free: the
+// key's own name, then the same with "~1", "~2"... A name nobody holds that we
+// may not remove (another user's, in the sticky shm folder, left by a holder or
+// a server that died) is stepped over, so it never keeps a key from being
+// created again, whichever user created it and whatever became of the server.
+constexpr int kGenerations = 16;
+
+std::string generation_path(const std::string& path, int generation)
+{
+    return generation == 0 ? path : path + "~" + std::to_string(generation);
+}
 
 // Opens path and takes a shared hold. A name that nobody else holds is stale
 // (its holders died or closed without removing it): it is removed and reported absent.
 Probe probe(const std::string& path, int& fd_out)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return errno == ENOENT ? Probe::absent : Probe::failed;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Probe::absent;
+        // Not an object anybody could share (a file closed to us, a link, a
+        // folder): it is in the way like another user's stale name.
+        return errno == EACCES || errno == EPERM || errno == ELOOP || errno == EISDIR ? Probe::unremovable
+                                                                                      : Probe::failed;
+    }
     if (!set_lock(fd, F_WRLCK, kProbeByte) || !set_lock(fd, F_RDLCK)) {
         bool busy = lock_busy();
         ::close(fd);
@@ -134,6 +155,96 @@ Segment::Attempt look_once(const std::string& path)
     default:
         return Segment::Attempt::not_done;
     }
+}
+
+// The creates of one name take turns, so that two users who each step over a
+// different stale name cannot both publish the key. The turn is an abstract
+// socket name: it has one owner at a time, goes with its process however that
+// ends, and leaves nothing in any folder, so no user owns what another needs.
+class NameClaim {
+public:
+    explicit NameClaim(const std::string& path)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const std::string name = "plinth-create:" + path.substr(std::strlen(kShmDir) + 1);
+        if (name.size() + 1 > sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        const auto deadline = std::chrono::steady_clock::now() + kClaimWait;
+        while (true) {
+            fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd_ < 0)
+                return;
+            if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0)
+                return;
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            if (error != EADDRINUSE || std::chrono::steady_clock::now() >= deadline) {
+                errno = error == EADDRINUSE ? EBUSY : error;
+                return;
+            }
+            short_pause();
+        }
+    }
+    NameClaim(const NameClaim&) = delete;
+    NameClaim& operator=(const NameClaim&) = delete;
+    ~NameClaim()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool held() const { return fd_ >= 0; }
+
+private:
+    // Another create of the name takes microseconds, or a round trip to the
+    // persist server; past this somebody keeps the turn on purpose.
+    static constexpr auto kClaimWait = std::chrono::seconds(10);
+    int fd_ = -1;
+};
+
+// What a look at every name of a key found: the first live one (its hold in
+// fd), else the first free name, or that some name was being decided about.
+struct Scan {
+    Probe found = Probe::absent;
+    int fd = -1;
+    std::string live_path;
+    int first_free = -1;
+    bool stepped_over = false;
+};
+
+// Looks at the key's names in order; stale names we may remove are removed on
+// the way. Stops at the first live name, a busy one (retry) or a failure.
+Scan scan_generations(const std::string& path)
+{
+    Scan scan;
+    for (int generation = 0; generation < kGenerations; ++generation) {
+        const std::string candidate = generation_path(path, generation);
+        int fd = -1;
+        const Probe found = probe(candidate, fd);
+        switch (found) {
+        case Probe::live:
+            scan.found = Probe::live;
+            scan.fd = fd;
+            scan.live_path = candidate;
+            return scan;
+        case Probe::absent:
+            if (scan.first_free < 0)
+                scan.first_free = generation;
+            break;
+        case Probe::unremovable:
+            scan.stepped_over = true;
+            break;
+        case Probe::retry:
+        case Probe::failed:
+            scan.found = found;
+            return scan;
+        }
+    }
+    scan.found = scan.first_free >= 0 ? Probe::absent : Probe::unremovable;
+    return scan;
 }
 
 void* map_fd(int fd, std::size_t size)
@@ -223,42 +334,24 @@ Segment::~Segment()
     close();
 }
 
-int Segment::make_unnamed()
+Segment::CreateResult Segment::create(const std::string& name, std::size_t size, const Initialiser& init,
+    Segment& out, const std::function<void()>& remove_stale_elsewhere)
 {
-    int fd = ::open(kShmDir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    // The umask must not keep other users of the machine out.
-    if (fd >= 0 && fchmod(fd, 0666) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool Segment::is_fresh_unnamed(int fd)
-{
-    struct stat file { };
-    struct stat folder { };
-    return fstat(fd, &file) == 0 && stat(kShmDir, &folder) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 0
-        && file.st_size == 0 && file.st_dev == folder.st_dev && (file.st_mode & 0666) == 0666;
-}
-
-Segment::CreateResult Segment::create(
-    const std::string& name, std::size_t size, const Initialiser& init, Segment& out, int unnamed_fd)
-{
-    if (size == 0) {
-        if (unnamed_fd >= 0)
-            ::close(unnamed_fd);
+    if (size == 0)
         return CreateResult::failed;
-    }
-    std::string path = std::string(kShmDir) + "/" + name;
+    const std::string path = std::string(kShmDir) + "/" + name;
     std::string temp_path;
-    int fd = unnamed_fd >= 0 ? unnamed_fd : make_unpublished(temp_path);
+    int fd = make_unpublished(temp_path);
     if (fd < 0)
         return CreateResult::failed;
-    // The umask must not keep other users of the machine out; a file made for
-    // us by another (whose mode we may not change) comes open to all already.
+    // The file is ours and open to every user of the machine (the umask must not
+    // keep them out). The set-user-ID bit means nothing on a file nobody may run,
+    // but the kernel's hard-link protection goes by it: no other user may link
+    // our object under a name of its choosing. It is set after the size, as a
+    // write or truncation by the file's system calls would clear it; the objects
+    // are only ever written through their mappings.
     void* base = nullptr;
-    if ((unnamed_fd < 0 && fchmod(fd, 0666) != 0) || ftruncate(fd, static_cast<off_t>(size)) != 0
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0 || fchmod(fd, S_ISUID | 0666) != 0
         || (base = map_fd(fd, size)) == nullptr || !set_lock(fd, F_RDLCK)) {
         if (base != nullptr)
             munmap(base, size);
@@ -267,93 +360,99 @@ Segment::CreateResult Segment::create(
         ::close(fd);
         return CreateResult::failed;
     }
-    Segment made(fd, base, size, path);
+    Segment made(fd, base, size, std::string());
     if (!init(base)) {
-        made.path_.clear();
         if (!temp_path.empty())
             ::unlink(temp_path.c_str());
         return CreateResult::failed;
     }
     CreateResult result = CreateResult::failed;
-    for (int attempt = 0; attempt < kRetries; ++attempt) {
-        if (publish(fd, temp_path, path)) {
-            result = CreateResult::created;
-            break;
-        }
-        if (errno != EEXIST)
-            break;
-        int other = -1;
-        Probe found = probe(path, other);
-        if (found == Probe::live) {
-            ::close(other);
+    const NameClaim claim(path);
+    bool asked_elsewhere = false;
+    for (int attempt = 0; claim.held() && attempt < kRetries; ++attempt) {
+        Scan scan = scan_generations(path);
+        if (scan.found == Probe::live) {
+            ::close(scan.fd);
+            errno = EEXIST;
             result = CreateResult::exists;
             break;
         }
-        if (found == Probe::unremovable) {
+        if (scan.found == Probe::retry) {
+            short_pause();
+            continue;
+        }
+        if (scan.found == Probe::failed)
+            break;
+        // Stale names we may not remove are in front: one who may (the persist
+        // server, as their owner or root) is asked once, so the key keeps its
+        // own name where it can.
+        if (scan.first_free != 0 && scan.stepped_over && remove_stale_elsewhere && !asked_elsewhere) {
+            asked_elsewhere = true;
+            remove_stale_elsewhere();
+            continue;
+        }
+        if (scan.first_free < 0) {
+            errno = EEXIST;
             result = CreateResult::blocked;
             break;
         }
-        if (found == Probe::failed)
+        const std::string published = generation_path(path, scan.first_free);
+        if (publish(fd, temp_path, published)) {
+            made.path_ = published;
+            result = CreateResult::created;
             break;
-        if (found == Probe::retry)
-            short_pause();
+        }
+        // Published by a process that did not take its turn: look again.
+        if (errno != EEXIST)
+            break;
     }
+    const int error = errno;
     if (!temp_path.empty())
         ::unlink(temp_path.c_str());
-    if (result != CreateResult::created) {
-        // Never published: nothing to remove by name.
-        made.path_.clear();
-        return result;
-    }
-    out = std::move(made);
+    errno = error;
+    if (result == CreateResult::created)
+        out = std::move(made);
     return result;
 }
 
 std::optional<Segment> Segment::open(const std::string& name, bool map)
 {
-    std::string path = std::string(kShmDir) + "/" + name;
+    const std::string path = std::string(kShmDir) + "/" + name;
     for (int attempt = 0; attempt < kRetries; ++attempt) {
-        int fd = -1;
-        switch (probe(path, fd)) {
-        case Probe::absent:
-        case Probe::unremovable:
-        case Probe::failed:
-            return std::nullopt;
-        case Probe::retry:
+        Scan scan = scan_generations(path);
+        if (scan.found == Probe::retry) {
             short_pause();
             continue;
-        case Probe::live:
-            break;
         }
+        if (scan.found != Probe::live)
+            return std::nullopt;
         struct stat st { };
-        if (fstat(fd, &st) != 0 || st.st_size <= 0) {
-            ::close(fd);
+        if (fstat(scan.fd, &st) != 0 || st.st_size <= 0) {
+            ::close(scan.fd);
             return std::nullopt;
         }
         auto size = static_cast<std::size_t>(st.st_size);
         void* base = nullptr;
-        if (map && (base = map_fd(fd, size)) == nullptr) {
-            ::close(fd);
+        if (map && (base = map_fd(scan.fd, size)) == nullptr) {
+            ::close(scan.fd);
             return std::nullopt;
         }
-        return Segment(fd, base, size, path);
+        return Segment(scan.fd, base, size, scan.live_path);
     }
     return std::nullopt;
 }
 
 Segment::Attempt Segment::try_open(const std::string& name, std::optional<Segment>& out)
 {
-    std::string path = std::string(kShmDir) + "/" + name;
-    int fd = -1;
-    const Probe found = probe(path, fd);
-    if (found != Probe::live)
-        return found == Probe::retry ? Attempt::busy : Attempt::not_done;
+    Scan scan = scan_generations(std::string(kShmDir) + "/" + name);
+    if (scan.found != Probe::live)
+        return scan.found == Probe::retry ? Attempt::busy : Attempt::not_done;
     struct stat st { };
-    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
-        ::close(fd);
+    if (fstat(scan.fd, &st) != 0 || st.st_size <= 0) {
+        ::close(scan.fd);
         return Attempt::not_done;
     }
-    out = Segment(fd, nullptr, static_cast<std::size_t>(st.st_size), path);
+    out = Segment(scan.fd, nullptr, static_cast<std::size_t>(st.st_size), scan.live_path);
     return Attempt::done;
 }
 
@@ -370,14 +469,31 @@ std::optional<Segment> Segment::create_private(std::size_t size, const Initialis
     return made;
 }
 
-bool Segment::remove_if_stale(const std::string& name)
-{
-    return remove_if_unheld(std::string(kShmDir) + "/" + name) == Probe::absent;
-}
-
 Segment::Attempt Segment::try_remove_if_stale(const std::string& name)
 {
-    return look_once(std::string(kShmDir) + "/" + name);
+    const std::string path = std::string(kShmDir) + "/" + name;
+    Attempt result = Attempt::done;
+    for (int generation = 0; generation < kGenerations; ++generation) {
+        int fd = -1;
+        switch (probe(generation_path(path, generation), fd)) {
+        case Probe::live:
+            ::close(fd);
+            break;
+        case Probe::absent:
+            break;
+        case Probe::retry:
+            return Attempt::busy;
+        default:
+            result = Attempt::not_done;
+            break;
+        }
+    }
+    return result;
+}
+
+Segment::Attempt Segment::try_remove_path_if_stale(const std::string& path)
+{
+    return look_once(path);
 }
 
 bool Segment::read_header(void* buffer, std::size_t length) const

@@ -20,8 +20,8 @@ std::optional<std::string> object_namespace();
 
 class Segment {
 public:
-    // blocked: a name nobody holds is in the way, and this user may not remove
-    // it (another user's, in the sticky shm folder).
+    // blocked: every name of the key is taken by one nobody holds that this
+    // user may not remove (another user's, in the sticky shm folder).
     enum class CreateResult { created, exists, blocked, failed };
     // Returns false when the object could not be set up.
     using Initialiser = std::function<bool(void* base)>;
@@ -38,17 +38,13 @@ public:
     // may look again later.
     enum class Attempt { done, busy, not_done };
 
-    // Publishes a new segment of size bytes under name, initialised by init before
-    // any other process can see it. unnamed_fd, when given, is an unnamed file in
-    // the shm folder that the segment is built on (it is taken over, also on
-    // failure); else one is made here.
+    // Publishes a new segment of size bytes under the first free name of the
+    // key's names (name, then name~1, name~2...), initialised by init before any
+    // other process can see it; exists when one of them is live. A stale name we
+    // may not remove is stepped over; remove_stale_elsewhere, when given, is
+    // first asked once to remove such names (the persist server may).
     static CreateResult create(const std::string& name, std::size_t size, const Initialiser& init,
-        Segment& out, int unnamed_fd = -1);
-    // An unnamed file in the shm folder open to every user, for create; -1 where
-    // the system cannot make one.
-    static int make_unnamed();
-    // Whether fd is such a file: unnamed, empty, in the shm folder.
-    static bool is_fresh_unnamed(int fd);
+        Segment& out, const std::function<void()>& remove_stale_elsewhere = {});
     // Opens a live segment. map=false only takes the hold (the persist server).
     static std::optional<Segment> open(const std::string& name, bool map);
     // open with one look, without mapping (the persist server, which must not
@@ -56,14 +52,16 @@ public:
     static Attempt try_open(const std::string& name, std::optional<Segment>& out);
     // An unnamed segment for key 0, shared only with children forked later.
     static std::optional<Segment> create_private(std::size_t size, const Initialiser& init);
-    // Removes the name when nobody holds its object; true when it is gone (or
-    // was never there), false when it is live or may not be removed by us.
-    static bool remove_if_stale(const std::string& name);
-    // remove_if_stale with one look: done when the name is gone.
+    // Looks once at every name of the key and removes those nobody holds: done
+    // when none is left stale, busy when someone was deciding about one.
     static Attempt try_remove_if_stale(const std::string& name);
+    // The same for one published name (a path, as path() gives it).
+    static Attempt try_remove_path_if_stale(const std::string& path);
 
     void* base() const { return base_; }
     std::size_t size() const { return size_; }
+    // Where the segment is published; empty for a private one.
+    const std::string& path() const { return path_; }
     bool valid() const { return fd_ >= 0 || base_ != nullptr; }
     // Reads the first bytes without a mapping (kind checks in the persist server).
     bool read_header(void* buffer, std::size_t length) const;

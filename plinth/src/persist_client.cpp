@@ -11,13 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "named_segment.h"
 #include "persist_wire.h"
 #include "plinth/persist.h"
 
@@ -68,8 +66,6 @@ struct Reply {
     std::int32_t result = 0;
     std::vector<PersistHeldObject> records;
     pid_t server = 0;
-    // A descriptor the server passed with its answer (a make's new file).
-    Descriptor passed;
 };
 
 bool receive_all(int fd, std::uint8_t* data, std::size_t length)
@@ -84,34 +80,6 @@ bool receive_all(int fd, std::uint8_t* data, std::size_t length)
         length -= static_cast<std::size_t>(got);
     }
     return true;
-}
-
-// The reply's header, and the descriptor the server may have passed with it.
-bool receive_header(int fd, std::uint8_t* header, Descriptor& passed)
-{
-    iovec part { header, kReplyHeaderSize };
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    msghdr message {};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t got = 0;
-    do {
-        got = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0)
-        return false;
-    for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr; item = CMSG_NXTHDR(&message, item)) {
-        if (item->cmsg_level == SOL_SOCKET && item->cmsg_type == SCM_RIGHTS
-            && item->cmsg_len == CMSG_LEN(sizeof(int))) {
-            int received = -1;
-            std::memcpy(&received, CMSG_DATA(item), sizeof received);
-            passed.reset(received);
-        }
-    }
-    const auto length = static_cast<std::size_t>(got);
-    return length == kReplyHeaderSize || receive_all(fd, header + length, kReplyHeaderSize - length);
 }
 
 Outcome exchange(const Request& request, Reply& reply)
@@ -137,7 +105,7 @@ Outcome exchange(const Request& request, Reply& reply)
     auto frame = encode_request(request);
     std::uint8_t header[kReplyHeaderSize];
     if (!send_all(socket.fd(), frame.data(), frame.size())
-        || !receive_header(socket.fd(), header, reply.passed)) {
+        || !receive_all(socket.fd(), header, sizeof header)) {
         return Outcome::failed;
     }
     reply.result = get_i32(header);
@@ -268,20 +236,6 @@ Outcome exchange_starting(const Request& request, Reply& reply)
 }
 
 } // namespace
-
-int PersistMakeUnnamed(bool& no_server)
-{
-    Reply reply;
-    const Outcome outcome = exchange_starting(Request { Operation::make, 0, 0 }, reply);
-    no_server = outcome == Outcome::no_server;
-    // Only what the server says it made, and only a fresh file of the shm
-    // folder: whatever else came is not built on.
-    if (outcome != Outcome::answered || reply.result != 1 || reply.passed.fd() < 0
-        || !named::Segment::is_fresh_unnamed(reply.passed.fd())) {
-        return -1;
-    }
-    return reply.passed.release();
-}
 
 int PersistAccept(int type, int key)
 {

@@ -12,15 +12,10 @@ namespace plinth::persist {
 // it holds as many objects for this user as it may (SysPersistHoldRefusal
 // then tells the bound).
 int PersistAccept(int type, int key);
-// Makes sure the server runs, then asks it for an unnamed file in the shm
-// folder to build a new object on, so that the server may remove the object's
-// name whoever made it. The descriptor, or -1: no_server then says whether no
-// server could be reached at all (rather than one that could not make a file).
-int PersistMakeUnnamed(bool& no_server);
 // Asks the server to let go of its newest hold on (type, key). 1 when it had one.
 int PersistRelease(int type, int key);
-// Asks a running server to remove the name of (type, key) if nobody holds it;
-// never starts one. 1 when the name is gone.
+// Asks a running server to remove the names of (type, key) that nobody holds;
+// never starts one. 1 when none is left stale.
 int PersistRemoveStale(int type, int key);
 
 // Test seams: the program started as the server (empty: the normal search beside

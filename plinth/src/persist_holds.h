@@ -26,7 +26,7 @@ namespace plinth::persist {
 class HoldBudget {
 public:
     // Descriptors the server keeps for its connections and its own use (its
-    // socket, standard streams, /dev/shm lookups, names it makes for creators).
+    // socket, standard streams, /dev/shm lookups).
     static constexpr std::uint64_t kReserve = kMaxClients + 16;
     // No user holds more than a router with every client slot needs, twice over.
     static constexpr std::size_t kMostForOneUser = 8192;

@@ -56,10 +56,11 @@ HeldObjects::~HeldObjects()
     release_all(Clock::now());
 }
 
-void HeldObjects::let_go(Segment& segment, const std::string& name)
+void HeldObjects::let_go(Segment& segment)
 {
+    std::string path = segment.path();
     if (segment.close_once() == Segment::Attempt::busy)
-        leftovers_.push_back(Leftover { name, Clock::now() + kLeftoverWait });
+        leftovers_.push_back(Leftover { std::move(path), Clock::now() + kLeftoverWait });
 }
 
 // Every user of the machine asks through the same server, and each hold keeps
@@ -80,7 +81,7 @@ std::int32_t HeldObjects::accept(int type, int key, uid_t owner)
             held_already = true;
     }
     if (held_already || !holds_expected_kind(type, *segment)) {
-        let_go(*segment, *name);
+        let_go(*segment);
         return held_already ? 1 : 0;
     }
     if (!budget_.take(owner)) {
@@ -89,7 +90,7 @@ std::int32_t HeldObjects::accept(int type, int key, uid_t owner)
             "descriptors\n",
             static_cast<int>(owner), type, key, budget_.held_by(owner), budget_.allowance(owner),
             static_cast<unsigned long long>(budget_.descriptors()));
-        let_go(*segment, *name);
+        let_go(*segment);
         return kHoldsExhausted;
     }
     std::fprintf(stderr, "Opening resource handle: type=%d keyId=%d name=%s\n", type, key, name->c_str());
@@ -107,7 +108,7 @@ std::int32_t HeldObjects::release(int type, int key)
         if (it->key == key) {
             std::fprintf(stderr, "Closing resource handle: type=%d keyId=%d\n", type, key);
             budget_.give_back(it->owner);
-            let_go(it->segment, *name);
+            let_go(it->segment);
             list.erase(it);
             return 1;
         }
@@ -147,7 +148,8 @@ bool HeldObjects::tidy()
 {
     const auto now = Clock::now();
     std::erase_if(leftovers_, [now](const Leftover& leftover) {
-        return Segment::try_remove_if_stale(leftover.name) != Segment::Attempt::busy || now >= leftover.until;
+        return Segment::try_remove_path_if_stale(leftover.path) != Segment::Attempt::busy
+            || now >= leftover.until;
     });
     return !leftovers_.empty();
 }

@@ -39,7 +39,8 @@ public:
     std::int32_t accept(int type, int key, uid_t owner);
     // Lets go of the newest hold on (type, key): 1 when there was one.
     std::int32_t release(int type, int key);
-    // 1 when the name of (type, key) is gone because nobody holds it, kBusy, 0 otherwise.
+    // Removes the names of (type, key) that nobody holds: 1 when none is left
+    // stale, kBusy, 0 otherwise.
     std::int32_t remove_stale(int type, int key);
     // Lets go of everything and removes the names nobody else holds, looking
     // again at busy names until `until`.
@@ -59,12 +60,12 @@ private:
         uid_t owner;
     };
     struct Leftover {
-        std::string name;
+        std::string path;
         std::chrono::steady_clock::time_point until;
     };
 
     // Lets go of segment; a name left busy is looked at again later.
-    void let_go(named::Segment& segment, const std::string& name);
+    void let_go(named::Segment& segment);
 
     HoldBudget budget_;
     std::array<std::list<Held>, kResourceTypes> held_;

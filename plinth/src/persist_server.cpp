@@ -25,7 +25,6 @@
 #include <optional>
 #include <vector>
 
-#include "named_segment.h"
 #include "persist_objects.h"
 #include "persist_wire.h"
 #include "plinth/persist.h"
@@ -55,8 +54,6 @@ constexpr uid_t kUnknownUser = static_cast<uid_t>(-1);
 struct Answer {
     std::int32_t result = 0;
     std::vector<PersistHeldObject> records;
-    // A descriptor passed with the reply (a make's new file), closed once sent.
-    int passed = -1;
 };
 
 struct Client {
@@ -97,28 +94,6 @@ std::vector<std::uint8_t> encode_reply(const Answer& answer)
         put_i32(&reply[kReplyHeaderSize + i * kRecordSize + 4], answer.records[i].kind);
     }
     return reply;
-}
-
-// Sends the reply's header with fd attached; false when it did not go whole.
-bool send_with_descriptor(int socket, const std::vector<std::uint8_t>& reply, int fd)
-{
-    iovec part { const_cast<std::uint8_t*>(reply.data()), kReplyHeaderSize };
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] {};
-    msghdr message {};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* item = CMSG_FIRSTHDR(&message);
-    item->cmsg_level = SOL_SOCKET;
-    item->cmsg_type = SCM_RIGHTS;
-    item->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(item), &fd, sizeof fd);
-    ssize_t sent = 0;
-    do {
-        sent = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-    } while (sent < 0 && errno == EINTR);
-    return sent == static_cast<ssize_t>(kReplyHeaderSize);
 }
 
 class Server {
@@ -290,15 +265,6 @@ private:
         client.waiting.reset();
         client.reply = encode_reply(answer);
         client.answered = true;
-        if (answer.passed >= 0) {
-            const bool sent = send_with_descriptor(client.fd, client.reply, answer.passed);
-            ::close(answer.passed);
-            if (!sent) {
-                client.finished = true;
-                return;
-            }
-            client.sent = kReplyHeaderSize;
-        }
         send_rest(client);
     }
 
@@ -333,12 +299,6 @@ private:
         case Operation::remove_stale:
             answer.result = objects_.remove_stale(request.type, request.key);
             break;
-        case Operation::make:
-            // The file is the server's, so that it may remove the object's name
-            // whichever user lets go of it last.
-            answer.passed = named::Segment::make_unnamed();
-            answer.result = answer.passed >= 0 ? 1 : 0;
-            break;
         case Operation::query:
             answer.records = objects_.list();
             answer.result = 1;
@@ -356,7 +316,9 @@ private:
     }
 
     // Stops taking requests first, so that whoever asked for the stop finds no
-    // server once answered; then lets go of everything, removing the names.
+    // server once answered; then lets go of everything, removing the names
+    // nobody else holds where it may (its own user's; every user's as root or
+    // with CAP_FOWNER). Those it may not remove block no later create.
     void stop()
     {
         ::close(listen_fd_);

@@ -45,7 +45,7 @@ std::optional<Request> decode_request(const std::uint8_t* bytes)
     if (static_cast<std::uint32_t>(get_i32(bytes)) != kRequestMagic)
         return std::nullopt;
     auto operation = static_cast<std::uint32_t>(get_i32(bytes + 4));
-    if (operation > static_cast<std::uint32_t>(Operation::make))
+    if (operation > static_cast<std::uint32_t>(Operation::remove_stale))
         return std::nullopt;
     return Request { static_cast<Operation>(operation), get_i32(bytes + 8), get_i32(bytes + 12) };
 }

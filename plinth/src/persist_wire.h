@@ -4,8 +4,7 @@
 //
 // Request, 16 bytes: magic u32, operation u32, resource type i32, key i32.
 // Reply header, 8 bytes: result i32 (1 done, 0 nothing done, kRefused,
-// kHoldsExhausted), record count u32; then that many 8-byte records. A make
-// that is done carries the new file's descriptor with its header. A query's
+// kHoldsExhausted), record count u32; then that many 8-byte records. A query's
 // records are the held objects (key i32, kind i32); a hold refused with
 // kHoldsExhausted has one, the bound that refused it (the most the server
 // would then hold for the asking user i32, the descriptors the server may open
@@ -32,22 +31,12 @@ constexpr int kResourceTypes = 5;
 // "mmfPLNTshm%d" and friends; null for a type out of range.
 const char* name_pattern(int type);
 
-// remove_stale asks the server to remove the name of (type, key) when nobody
-// holds the object any more: a process of another user cannot remove it from
-// the sticky shm folder, the server often can (it runs as the object's owner
-// or as root).
-//
-// make asks the server for an unnamed file in the shm folder, open to every
-// user, on which the asker builds a new object: the file is then the server's,
-// so that the server may remove its name whoever made the object.
-enum class Operation : std::uint32_t {
-    accept = 0,
-    release = 1,
-    query = 2,
-    quit = 3,
-    remove_stale = 4,
-    make = 5
-};
+// remove_stale asks the server to remove the names of (type, key) that nobody
+// holds any more: a process of another user cannot remove them from the sticky
+// shm folder; the server can where it runs as their owner, as root or with the
+// capability to (CAP_FOWNER). The server never makes or hands out files: every
+// object is its creator's, so that no user may remove or replace another's.
+enum class Operation : std::uint32_t { accept = 0, release = 1, query = 2, quit = 3, remove_stale = 4 };
 
 constexpr std::size_t kRequestSize = 16;
 constexpr std::size_t kReplyHeaderSize = 8;

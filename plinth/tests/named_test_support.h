@@ -3,11 +3,15 @@
 // run in parallel never meet), the stop of that namespace's persist server, and
 // child processes running the plinth_named_child helper.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,15 +125,29 @@ inline int held_count()
 }
 
 // Starts the server as plinth_o does for a user who may open `descriptors`
-// files (as `user` when given, which needs root); true once it answers.
-inline bool start_server_with_descriptors(rlim_t descriptors, std::optional<uid_t> user = std::nullopt)
+// files (as `user` when given, which needs root); true once it answers. With
+// may_remove_any the server keeps CAP_FOWNER as that user, as when plinth_o is
+// given the capability on a host with several users (see the README): it may
+// then remove the names of every user that nobody holds.
+inline bool start_server_with_descriptors(
+    rlim_t descriptors, std::optional<uid_t> user = std::nullopt, bool may_remove_any = false)
 {
     const std::string program = bin_dir() + "/plinth_o";
     const pid_t child = fork();
     if (child == 0) {
         const rlimit limit { descriptors, descriptors };
+        if (may_remove_any && prctl(PR_SET_KEEPCAPS, 1) != 0)
+            _exit(125);
         if (user && (setgid(*user) != 0 || setuid(*user) != 0))
             _exit(126);
+        if (may_remove_any) {
+            __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+            __user_cap_data_struct data[2] {};
+            data[0].effective = data[0].permitted = data[0].inheritable = 1u << CAP_FOWNER;
+            if (syscall(SYS_capset, &header, data) != 0
+                || prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_FOWNER, 0, 0) != 0)
+                _exit(125);
+        }
         if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
             execl(program.c_str(), "plinth_o", static_cast<char*>(nullptr));
         _exit(127);
@@ -143,6 +161,64 @@ inline uid_t owner_of_process(pid_t pid)
     struct stat info { };
     return stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 ? info.st_uid : ~uid_t { 0 };
 }
+
+// A child process of another user that lives until told to end; it says when
+// it has done what it was started for.
+class Bystander {
+public:
+    template <typename Body> Bystander(uid_t user, Body body)
+    {
+        int ready[2];
+        int go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            if (setgid(user) != 0 || setuid(user) != 0)
+                _exit(100);
+            const char done = body() ? 1 : 0;
+            if (write(ready[1], &done, 1) != 1)
+                _exit(101);
+            char end = 0;
+            // Blocks until the parent closes its end (or dies).
+            _exit(read(go[0], &end, 1) >= 0 ? 0 : 102);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        ready_ = ready[0];
+        go_ = go[1];
+    }
+    Bystander(const Bystander&) = delete;
+    Bystander& operator=(const Bystander&) = delete;
+    ~Bystander() { end(); }
+
+    // True once the body has run and succeeded.
+    bool ready()
+    {
+        pollfd readable { ready_, POLLIN, 0 };
+        char done = 0;
+        return poll(&readable, 1, 20000) == 1 && read(ready_, &done, 1) == 1 && done == 1;
+    }
+
+    void end()
+    {
+        if (go_ >= 0)
+            ::close(go_);
+        if (ready_ >= 0)
+            ::close(ready_);
+        go_ = ready_ = -1;
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int ready_ = -1;
+    int go_ = -1;
+};
 
 class ChildProcess {
 public:

@@ -56,74 +56,17 @@ int hold_then_be_refused(int first_key, int count)
     return 0;
 }
 
-// A child process of another user that lives until told to end; it says when
-// it has done what it was started for.
-class Bystander {
-public:
-    template <typename Body> Bystander(uid_t user, Body body)
-    {
-        int ready[2];
-        int go[2];
-        if (pipe(ready) != 0 || pipe(go) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(go[1]);
-            if (setgid(user) != 0 || setuid(user) != 0)
-                _exit(100);
-            const char done = body() ? 1 : 0;
-            if (write(ready[1], &done, 1) != 1)
-                _exit(101);
-            char end = 0;
-            // Blocks until the parent closes its end (or dies).
-            _exit(read(go[0], &end, 1) >= 0 ? 0 : 102);
-        }
-        ::close(ready[1]);
-        ::close(go[0]);
-        ready_ = ready[0];
-        go_ = go[1];
-    }
-    Bystander(const Bystander&) = delete;
-    Bystander& operator=(const Bystander&) = delete;
-    ~Bystander() { end(); }
-
-    // True once the body has run and succeeded.
-    bool ready()
-    {
-        pollfd readable { ready_, POLLIN, 0 };
-        char done = 0;
-        return poll(&readable, 1, 20000) == 1 && read(ready_, &done, 1) == 1 && done == 1;
-    }
-
-    void end()
-    {
-        if (go_ >= 0)
-            ::close(go_);
-        if (ready_ >= 0)
-            ::close(ready_);
-        go_ = ready_ = -1;
-        if (pid_ > 0)
-            waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int ready_ = -1;
-    int go_ = -1;
-};
-
 // A lone user takes all it may; four users who come later each still get their
 // whole share beside it (and no more), and the lone user may not grow into
-// theirs. The server runs as the lone user, which may not remove the others'
-// names in the sticky shm folder, yet its stop leaves no name of anybody's.
+// theirs. The server runs as the lone user with the capability a host of
+// several users gives it (the user itself may not remove the others' names in
+// the sticky shm folder): its stop leaves no name of anybody's.
 TEST_F(PersistSharingTest, FourUsersEachHoldTheirShareBesideALoneLargeHolderAndAStopLeavesNoName)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "several users need root to change into them";
     constexpr rlim_t kDescriptors = 512;
-    ASSERT_TRUE(start_server_with_descriptors(kDescriptors, kLoneHolder));
+    ASSERT_TRUE(start_server_with_descriptors(kDescriptors, kLoneHolder, true));
     ASSERT_EQ(owner_of_process(persist::server_pid()), kLoneHolder);
     const persist::HoldBudget budget(kDescriptors);
     const int share = static_cast<int>(budget.share());
@@ -151,14 +94,15 @@ TEST_F(PersistSharingTest, FourUsersEachHoldTheirShareBesideALoneLargeHolderAndA
 }
 
 // Ended by a termination signal (the machine shutting down, somebody ending
-// it), the server stops as when asked: nothing of anybody's is left behind.
+// it), the server stops as when asked: nothing of anybody's is left behind
+// (it runs with the capability to remove every user's names, as above).
 TEST_F(PersistSharingTest, AServerEndedBySignalLeavesNoName)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "several users need root to change into them";
     for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
         SCOPED_TRACE(strsignal(signal));
-        ASSERT_TRUE(start_server_with_descriptors(1024, kLoneHolder));
+        ASSERT_TRUE(start_server_with_descriptors(1024, kLoneHolder, true));
         const pid_t server = persist::server_pid();
         const int code = as_user(kComers[0], [] {
             PlinthEvent* event = EventCreate(1);

@@ -4,15 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "named_test_support.h"
-#include "plinth/event.h"
-#include "plinth/mutex.h"
-#include "plinth/reslock.h"
-#include "plinth/shmem.h"
+#include "named_kinds.h"
 
 namespace plinth::testing {
 namespace {
@@ -21,72 +16,6 @@ using PersistUsersTest = NamedObjectTest;
 
 constexpr uid_t kCreator = 65534;
 constexpr uid_t kCloser = 65533;
-
-struct Kind {
-    const char* name;
-    std::vector<const char*> patterns;
-    // Creates and closes without condemning: the persist server keeps it.
-    std::function<bool(int key)> create_and_leave;
-    std::function<bool(int key)> open_condemn_close;
-    std::function<bool(int key)> create_condemn_close;
-};
-
-template <typename Handle, Handle* (*Create)(int), Handle* (*Open)(int), Handle* (*Condemn)(Handle*),
-    int (*Close)(Handle*)>
-Kind kind_of(const char* name, std::vector<const char*> patterns)
-{
-    return Kind { name, std::move(patterns),
-        [](int key) {
-            Handle* made = Create(key);
-            return made != nullptr && Close(made) == 1;
-        },
-        [](int key) {
-            Handle* opened = Open(key);
-            return opened != nullptr && Close(Condemn(opened)) == 1;
-        },
-        [](int key) {
-            Handle* made = Create(key);
-            return made != nullptr && Close(Condemn(made)) == 1;
-        } };
-}
-
-PlinthShmem* create_shmem(int key)
-{
-    return ShmemCreate(key, 4096);
-}
-
-const std::vector<Kind>& kinds()
-{
-    static const std::vector<Kind> all {
-        kind_of<PlinthEvent, EventCreate, EventOpen, EventCondemn, EventClose>("event", { "eventPLNT%d" }),
-        kind_of<PlinthMutex, MutexCreate, MutexOpen, MutexCondemn, MutexClose>("mutex", { "mutexPLNT%d" }),
-        kind_of<PlinthShmem, create_shmem, ShmemOpen, ShmemCondemn, ShmemClose>(
-            "shared memory", { "mmfPLNTshm%d" }),
-        kind_of<PlinthReslock, ReslockCreate, ReslockOpen, ReslockCondemn, ReslockClose>(
-            "reader/writer lock", { "_PLNTreslk%d", "_PLNTctllk%d" }),
-    };
-    return all;
-}
-
-// The names of a kind's segments for key that are in /dev/shm.
-std::vector<std::string> names_left(const Kind& kind, int key)
-{
-    std::vector<std::string> left;
-    for (const char* pattern : kind.patterns) {
-        auto name = named::segment_name(pattern, key);
-        if (name && std::filesystem::exists("/dev/shm/" + *name))
-            left.push_back(*name);
-    }
-    return left;
-}
-
-std::string joined(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const auto& name : names)
-        text += name + " ";
-    return text;
-}
 
 bool holds_key(const std::vector<PersistHeldObject>& held, int key)
 {

@@ -1,7 +1,6 @@
 // The shared block: creating and opening it, the role configuration of the
 // server and the operator, and the request queue.
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,17 +123,27 @@ int32_t ringIndex(const uint8_t* p, int32_t n)
 
 } // namespace
 
-// The mapping's size, where the system shows it: named blocks are files of the
-// shared-memory folder, named by the object namespace and "mmfPLNTshm<key>".
-static bool BlockLargeEnough(int key, const block::Geometry& g)
+// The mapping's size, where the system shows it. The name a key's block is
+// published under is plinth's business (another user's stale name may push it
+// to a later one), so the size comes from the mapping itself, not from a path.
+static bool BlockLargeEnough(const void* base, const block::Geometry& g)
 {
-    const char* ns = std::getenv("PLINTH_NAMESPACE");
-    const std::string path
-        = std::string("/dev/shm/") + (ns != nullptr ? ns : "") + "mmfPLNTshm" + std::to_string(key);
-    struct stat st { };
-    if (stat(path.c_str(), &st) != 0)
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (maps == nullptr)
         return true; // not visible here: the header's geometry is all there is
-    return static_cast<std::size_t>(st.st_size) >= g.size();
+    const auto at = reinterpret_cast<std::uintptr_t>(base);
+    bool large = true;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long long from = 0;
+        unsigned long long to = 0;
+        if (std::sscanf(line, "%llx-%llx", &from, &to) != 2 || at < from || at >= to)
+            continue;
+        large = to - at >= g.size();
+        break;
+    }
+    std::fclose(maps);
+    return large;
 }
 
 // Only the first n of the n * w queue entries are used: the ring wraps at n,
@@ -225,7 +234,7 @@ VORL_API void* GetVORLSharedMemory(PlinthShmem** handle, int key, int n, int a, 
     // The geometry decides every offset: a block that does not carry a sane one,
     // or is smaller than its geometry says, is refused rather than addressed.
     if (p == nullptr || !vorl::block::View::ReadGeometry(p).valid()
-        || !vorl::BlockLargeEnough(key, vorl::block::View::ReadGeometry(p))) {
+        || !vorl::BlockLargeEnough(p, vorl::block::View::ReadGeometry(p))) {
         ShmemClose(shm);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 // processes (vorlrouter, echohost) that are always reaped.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -58,9 +59,10 @@ inline uint16_t freePort()
 
 class Child {
 public:
-    // descriptors: the program's descriptor limit, when it is to differ from ours.
+    // descriptors: the program's descriptor limit, when it is to differ from ours;
+    // user: the account it runs as (uid and gid), which needs root.
     Child(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-        std::optional<rlimit> descriptors = std::nullopt)
+        std::optional<rlimit> descriptors = std::nullopt, std::optional<uid_t> user = std::nullopt)
     {
         std::vector<std::string> text { program };
         text.insert(text.end(), args.begin(), args.end());
@@ -68,8 +70,10 @@ public:
         for (auto& a : text)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (descriptors) {
-            startLimited(binDir() + "/" + program, argv, output, *descriptors);
+        if (descriptors || user) {
+            rlimit limit {};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            startLimited(binDir() + "/" + program, argv, output, descriptors.value_or(limit), user);
             return;
         }
         posix_spawn_file_actions_t actions;
@@ -124,8 +128,8 @@ public:
 private:
     // posix_spawn cannot set a limit: fork, and only async-signal-safe calls
     // until the program runs.
-    void startLimited(
-        const std::string& path, std::vector<char*>& argv, const std::string& output, const rlimit& limit)
+    void startLimited(const std::string& path, std::vector<char*>& argv, const std::string& output,
+        const rlimit& limit, std::optional<uid_t> user)
     {
         pid_ = fork();
         if (pid_ != 0)
@@ -133,6 +137,8 @@ private:
         const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0)
             _exit(127);
+        if (user && (setgroups(0, nullptr) != 0 || setgid(*user) != 0 || setuid(*user) != 0))
+            _exit(126);
         execve(path.c_str(), argv.data(), environ);
         _exit(127);
     }
@@ -236,13 +242,13 @@ protected:
     // program may take it before the router binds it; the router then ends
     // at once and starts again on another port (port_ and the configuration
     // follow), a few times at most.
-    std::unique_ptr<Child> startRouter(
-        const std::string& log = "router.out", std::optional<rlimit> descriptors = std::nullopt)
+    std::unique_ptr<Child> startRouter(const std::string& log = "router.out",
+        std::optional<rlimit> descriptors = std::nullopt, std::optional<uid_t> user = std::nullopt)
     {
         constexpr int kAttempts = 5;
         for (int attempt = 1;; ++attempt) {
             auto router = std::make_unique<Child>(
-                "vorlrouter", std::vector<std::string> { config_ }, path(log), descriptors);
+                "vorlrouter", std::vector<std::string> { config_ }, path(log), descriptors, user);
             EXPECT_TRUE(router->started());
             std::string out;
             const bool ready = waitUntil([&] {

@@ -9,8 +9,12 @@
 // four shares for users still to come and what the present users still lack
 // of theirs stay free; nobody gets more than 8192. Past that, the Create
 // functions fail with errno EDQUOT and SysPersistHoldRefusal tells the bound.
-// When the server stops, the names of the objects that nobody else holds go,
-// whichever user made them.
+// Every object belongs to the user whose process created it: no other user
+// may remove or replace it while anybody holds it. When the server stops, the
+// names of the objects that nobody else holds go where the server may remove
+// them (its own user's; every user's when it runs as root or with CAP_FOWNER).
+// A name left held by nobody, whatever became of the server, never keeps any
+// user from creating its key again.
 #include <stdint.h>
 
 #include "plinth/export.h"
