@@ -387,8 +387,10 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     LockUpdates(false);
     // An end the desktop asked for has nobody to read the host's "Logged off."; a refusal or
     // no answer at all is answered unseen (the application's boxes know the end is unattended).
+    // After the host's own logoff the user has been told already that the session has ended.
+    const bool hostLetGo = m_bSessionEnding && m_endRoad == EndRoad::HostLogoff;
     if (bLogoff && !RouterCritical())
-        SendUserLogoff(user, !IsEndUnattended());
+        SendUserLogoff(user, !IsEndUnattended() && !hostLetGo);
     if (pvorl != nullptr)
         pvorl->Disconnect();
     MDIDestroyAll();
