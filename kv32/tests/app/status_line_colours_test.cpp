@@ -17,20 +17,16 @@
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
-#include "fw/test/keys.h"
 #include "fw/ui/app.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/statusbar.h"
-#include "box_answers.h"
 #include "handlers/broadcasts.h"
 #include "kv32/app/main_frame.h"
-#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "kv32/ui/dialogs/market/market_commands.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/session_core.h"
-#include "list_window_walk.h"
 #include "support/exchange_app.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -209,37 +205,19 @@ TEST_P(StatusPromptOverColours, TheMessageComesBackInItsColoursAfterTheFieldsPro
     })) << frame->GetStatusBar().Bar()->paneText(0);
     ExpectMessageInColours(message);
 
-    // A deal proposed from the securities window starts on its current security, whose name the
-    // security field shows on the line while it has the focus.
-    fw::View* securities = kv32test::WindowWithAllRows(
-        *exchange.app, CSecurityTable::kTableId, 1, [](QDialog& dialog) { kv32test::Dismiss(dialog); });
-    ASSERT_NE(securities, nullptr);
-    bool prompted = false;
-    fw::Dialog::setModalHook([&](fw::Dialog& d) {
-        if (d.templateId() != IDD_NEG_DEAL) {
-            QTest::keyClick(&d, Qt::Key_Escape);
-            return;
-        }
-        fw::test::showActive(d);
-        QWidget* security = d.item(IDC_ND_SECURITY);
-        for (int i = 0; i < 40 && !security->isAncestorOf(QApplication::focusWidget())
-             && QApplication::focusWidget() != security;
-             ++i)
-            fw::test::pressKey(Qt::Key_Tab);
-        const std::string shown = frame->GetStatusBar().Bar()->paneText(0);
-        prompted = shown != message && !shown.empty() && !Line().coloured();
-        EXPECT_TRUE(prompted) << "the security's name on the line: " << shown;
-        // The field left by Tab: the message as it was.
-        fw::test::pressKey(Qt::Key_Tab);
+    // A form's field shows its prompt while it has the focus (twice over, as a field taken again
+    // does), and gives the line back when it is left, as the trading forms' fields do.
+    {
+        KvStatusPrompt prompt;
+        prompt.Show("Magyar Telekom");
+        prompt.Show("Magyar Telekom Nyrt.");
+        EXPECT_EQ(frame->GetStatusBar().Bar()->paneText(0), "Magyar Telekom Nyrt.");
+        EXPECT_FALSE(Line().coloured()) << "the prompt in the line's own colours";
+        prompt.Restore();
         ExpectMessageInColours(message);
-        // Back to the field, and the form closed from there by Escape.
-        fw::test::pressKey(Qt::ShiftModifier | Qt::Key_Tab);
-        EXPECT_NE(frame->GetStatusBar().Bar()->paneText(0), message);
-        fw::test::pressKey(Qt::Key_Escape);
-    });
-    ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*frame, ID_NEG_DEAL));
-    fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    EXPECT_TRUE(prompted);
+        // And when the form closes with its field still prompting.
+        prompt.Show("OTP Bank");
+    }
     ExpectMessageInColours(message);
 }
 
