@@ -8,6 +8,7 @@
 #include <QPalette>
 
 #include "fw/ui/childframe.h"
+#include "fw/ui/statusbar.h"
 #include "kv32/app/main_frame.h"
 #include "kv32/app/main_menu.h"
 #include "kv32/logic/host/app_commands.h"
@@ -81,7 +82,8 @@ CKvApp::CKvApp()
     };
     for (const auto& [id, kind] : { std::pair { 32880u, kSuspendAll }, std::pair { 32881u, kUnsuspendAll },
              std::pair { 33097u, kSuspendIssuer }, std::pair { 33098u, kUnsuspendIssuer } })
-        commands().onCommand(id, inSession([kind = kind](QWidget* parent) { KvRunSuspend(kind, {}, {}, parent); }));
+        commands().onCommand(
+            id, inSession([kind = kind](QWidget* parent) { KvRunSuspend(kind, {}, {}, parent); }));
     for (const auto& [id, mode] : { std::pair { 33077u, kRefPriceTyped },
              std::pair { 33187u, kRefPriceUpper }, std::pair { 33188u, kRefPriceLower } })
         commands().onCommand(id, inSession([mode = mode](QWidget* parent) { KvRunRefPrice(mode, parent); }));
@@ -191,6 +193,31 @@ std::string CKvApp::StatusText() const
 {
     const CMainFrameCore* frame = GetMainFrame();
     return frame != nullptr ? frame->paneText(0) : std::string();
+}
+
+KvStatusLook CKvApp::StatusLook() const
+{
+    KvStatusLook look { StatusText() };
+    const CMainFrameCore* frame = GetMainFrame();
+    const fw::StatusBar* bar = frame != nullptr ? frame->GetStatusBar().Bar() : nullptr;
+    if (const fw::MessagePane* pane = bar != nullptr ? bar->messagePane() : nullptr;
+        pane != nullptr && pane->coloured()) {
+        look.coloured = true;
+        look.textColour = pane->textColour();
+        look.backColour = pane->backColour();
+    }
+    return look;
+}
+
+void CKvApp::ShowStatusLook(const KvStatusLook& look)
+{
+    CMainFrameCore* frame = GetMainFrame();
+    if (frame == nullptr)
+        return;
+    if (look.coloured)
+        frame->GetStatusBar().SetOwnerDrawText(look.text, look.textColour, look.backColour);
+    else
+        frame->setPaneText(0, look.text);
 }
 
 void CKvApp::SetLogText(const std::string& text)

@@ -67,6 +67,8 @@ private:
     void Beep(unsigned type) override;
     void SetStatusText(const std::string& text) override;
     std::string StatusText() const override;
+    KvStatusLook StatusLook() const override;
+    void ShowStatusLook(const KvStatusLook& look) override;
     void PostCommand(unsigned commandId) override { PostMainCommand(commandId); }
     void SetLogText(const std::string& text) override;
     void PostNotify(unsigned message) override;

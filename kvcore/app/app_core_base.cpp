@@ -187,6 +187,8 @@ int CKvAppCoreBase::VORLTransactionAdd(int code, char* text, int len)
     if (pvorl == nullptr)
         return 0;
     m_bOutcomeUnknown = false;
+    if (code != kTrLogoffCode && CMainFrameCoreLogic::CurrentRefusesCommands())
+        return 0;
     if (pvorl->IsCriticalError()) {
         // The poll logs off once no dialog is open; until then every transaction says why it
         // does nothing.

@@ -50,6 +50,7 @@ void CMainFrameCoreLogic::DropSession()
     m_pSession.reset();
     m_bSessionEnding = false;
     m_bEndUnattended = false;
+    m_bEndTold = false;
 }
 
 void CMainFrameCoreLogic::NoteSessionEnding(EndRoad road)
@@ -61,6 +62,7 @@ void CMainFrameCoreLogic::NoteSessionEnding(EndRoad road)
     m_bEndUnattended = m_bEndUnattended || road == EndRoad::Desktop;
     if (std::exchange(m_bSessionEnding, true))
         return;
+    m_endRoad = road;
     static constexpr const char* kRoads[] = { "the user", "the desktop", "the host's logoff", "a lost link" };
     KvTrace(std::string("the session ends by ") + kRoads[static_cast<int>(road)]);
 }
@@ -69,6 +71,33 @@ void CMainFrameCoreLogic::NoteCurrentSessionEnding(EndRoad road)
 {
     if (CMainFrameCoreLogic* frame = Current())
         frame->NoteSessionEnding(road);
+}
+
+bool CMainFrameCoreLogic::TakeEndNotice()
+{
+    return !std::exchange(m_bEndTold, true);
+}
+
+bool CMainFrameCoreLogic::RefusesCommands()
+{
+    if (!SessionOnItsWayOut())
+        return false;
+    // The host would refuse the record of a user it has let go, and a command carried out in
+    // the meantime would be one the user was never told of; a user who ended the session gave
+    // up its commands with it.
+    if (TakeEndNotice()) {
+        static constexpr unsigned kNotices[] = { IDS_SESSION_ENDING_NOT_SENT, IDS_SESSION_ENDING_NOT_SENT,
+            IDS_LOGGED_OUT_NOT_SENT, IDS_LINK_LOST_NOT_SENT };
+        KvMessageBoxId(kNotices[static_cast<int>(m_endRoad)], fw::MB_ICONSTOP);
+    }
+    KvTrace("a command answered after the session's end began was not sent");
+    return true;
+}
+
+bool CMainFrameCoreLogic::CurrentRefusesCommands()
+{
+    CMainFrameCoreLogic* frame = Current();
+    return frame != nullptr && frame->RefusesCommands();
 }
 
 int CMainFrameCoreLogic::DoCheck()
@@ -358,8 +387,10 @@ void CMainFrameCoreLogic::EndSession(int bLogoff)
     LockUpdates(false);
     // An end the desktop asked for has nobody to read the host's "Logged off."; a refusal or
     // no answer at all is answered unseen (the application's boxes know the end is unattended).
+    // After the host's own logoff the user has been told already that the session has ended.
+    const bool hostLetGo = m_bSessionEnding && m_endRoad == EndRoad::HostLogoff;
     if (bLogoff && !RouterCritical())
-        SendUserLogoff(user, !IsEndUnattended());
+        SendUserLogoff(user, !IsEndUnattended() && !hostLetGo);
     if (pvorl != nullptr)
         pvorl->Disconnect();
     MDIDestroyAll();
@@ -409,7 +440,8 @@ void CMainFrameCoreLogic::OnForceLogoff()
     // after it had ended: there is no session left to tell about.
     if (ps == nullptr || m_bEnding)
         return;
-    KvMessageBoxId(IDS_LOGGED_OUT, fw::MB_ICONSTOP);
+    if (TakeEndNotice())
+        KvMessageBoxId(IDS_LOGGED_OUT, fw::MB_ICONSTOP);
     SendFrameCommand(ID_KV_LOGOFF);
 }
 

@@ -244,6 +244,15 @@ public:
     // Whether a box that comes up now has nobody to answer it: it is answered at once with its
     // answer that changes nothing.
     bool IsEndUnattended() const { return m_bTerminating || (SessionOnItsWayOut() && m_bEndUnattended); }
+    // A command answered after the session's end became known (a question or a dialog that was
+    // up meanwhile) sends nothing: true then, and the user is told once, in the words of the
+    // road, that the session has ended. The logoff that ends it is no such command.
+    bool RefusesCommands();
+    // The same for the current application's main frame; false without one.
+    static bool CurrentRefusesCommands();
+    // The road's own word that the session has ended is said only once: false when the user has
+    // been told already (by a command it refused), true the first time.
+    bool TakeEndNotice();
 
 protected:
     // Platform hooks of the window.
@@ -322,6 +331,8 @@ private:
     // The session's end has begun (by any road); it belongs to the session and goes with it.
     bool m_bSessionEnding = false;
     bool m_bEndUnattended = false; // and nobody reads its boxes
+    EndRoad m_endRoad = EndRoad::User; // the first road by which it ends
+    bool m_bEndTold = false; // the user has been told that it has ended
     bool m_bTerminating = false; // the program ends, session or not; nobody reads its boxes
     bool m_bDeferredLogoff = false; // and then tells the host
     bool m_bLocked = true;

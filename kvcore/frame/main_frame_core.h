@@ -52,9 +52,10 @@ public:
     void FillChildZList(std::vector<CTChildFrame*>& list) const;
 
     CKvStatusBar& GetStatusBar() { return m_statusBar; }
+    const CKvStatusBar& GetStatusBar() const { return m_statusBar; }
     CKvToolBarManager& GetToolBarManager() { return *m_pToolBarManager; }
-    void AddDefaultButtonGroup(
-        const uint32_t* buttons, unsigned count, const std::string& name, bool showLoggedOff, bool showLoggedOn);
+    void AddDefaultButtonGroup(const uint32_t* buttons, unsigned count, const std::string& name,
+        bool showLoggedOff, bool showLoggedOn);
 
     void onTimer(uint32_t timerId) override { OnTimer(timerId); }
     void SetPaneInfo() override;

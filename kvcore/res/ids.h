@@ -27,6 +27,9 @@ enum KvCoreStringId : unsigned {
     IDS_EARLIER_REPLIES_OWED = 30194,
     IDS_LOADING_DAY = 30196, // status bar while the day's data still comes in
     IDS_NO_HELP_FILE = 30197, // status bar after F1
+    // A command answered after the session's end became known, by the road of that end.
+    IDS_SESSION_ENDING_NOT_SENT = 30198,
+    IDS_LOGGED_OUT_NOT_SENT = 30199,
     IDS_TEXT_NOT_SENDABLE = 8304, // a typed character the host's code page cannot carry, by its code
     IDS_TEXT_NOT_KEPT = 8296, // a typed character the user's Windows-1250 files cannot hold, by its code
 };

@@ -12,10 +12,10 @@ constexpr fw::StringEntry kStrings[] = {
     { IDS_DOWNLOADING, "Downloading", "Letöltés" },
     { IDS_STORING_DATA, "Storing Data...", "Adatok mentése..." },
     { IDS_LOADING_DAY, "Loading…", "Betöltés…" },
-    { IDS_TEXT_NOT_SENDABLE, "The text holds a character that cannot be sent: ",
-        "A szövegben nem küldhető karakter van: " },
-    { IDS_TEXT_NOT_KEPT, "The text holds a character that cannot be kept: ",
-        "A szövegben nem menthető karakter van: " },
+    { IDS_TEXT_NOT_SENDABLE,
+        "The text holds a character that cannot be sent: ", "A szövegben nem küldhető karakter van: " },
+    { IDS_TEXT_NOT_KEPT,
+        "The text holds a character that cannot be kept: ", "A szövegben nem menthető karakter van: " },
     { IDS_NO_HELP_FILE, "No help is available: this system has no help file.",
         "Nincs elérhető súgó: ezen a rendszeren nincs súgófájl." },
     { IDS_ERROR_LOADING_VORL, "Error loading VORL.DLL.", "Hiba a VORL.DLL betöltésekor." },
@@ -79,6 +79,10 @@ constexpr fw::StringEntry kStrings[] = {
         "moment.",
         "A központi rendszer még nem válaszolt a korábbi kérésekre, ezért a tranzakció nem lett elküldve. "
         "Próbálja újra egy kis idő múlva." },
+    { IDS_SESSION_ENDING_NOT_SENT, "The session is ending: the transaction was not sent.",
+        "A munkamenet véget ér: a tranzakció nem lett elküldve." },
+    { IDS_LOGGED_OUT_NOT_SENT, "You have been logged out: the transaction was not sent.",
+        "Kijelentkeztették: a tranzakció nem lett elküldve." },
 };
 
 const fw::ResourceSet kResources { "kvcore", kStrings };

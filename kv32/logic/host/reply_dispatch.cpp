@@ -394,7 +394,10 @@ void CKvReplyDispatch::AfterReceive()
         KvPostCommand(ID_PRINT_LOG_FAILED);
 
     if (m_bLoggedOutNotice) {
-        KvMessageBox(Kv32LoadString(IDS_LOGGED_OUT), fw::MB_ICONSTOP);
+        // A command refused meanwhile has told the user already.
+        CMainFrameCoreLogic* current = CMainFrameCoreLogic::Current();
+        if (current == nullptr || current->TakeEndNotice())
+            KvMessageBox(Kv32LoadString(IDS_LOGGED_OUT), fw::MB_ICONSTOP);
         KvPostCommand(ID_SESSION_END_NO_LOGOFF);
         KvSetStatusText(std::string());
         m_bLoggedOutNotice = false;

@@ -1,5 +1,7 @@
 #include "kv32/logic/host/ui_port.h"
 
+#include <algorithm>
+
 namespace {
 CKvUiPort* g_port = nullptr;
 }
@@ -35,7 +37,10 @@ void KvStatusPrompt::Show(const std::string& text)
 {
     if (!m_bShowing) {
         constexpr size_t kSavedLength = 256;
-        m_sSaved = KvStatusText().substr(0, kSavedLength);
+        m_saved = {};
+        if (g_port != nullptr)
+            m_saved = g_port->StatusLook();
+        m_saved.text.resize(std::min(m_saved.text.size(), kSavedLength));
         m_bShowing = true;
     }
     KvSetStatusText(text);
@@ -46,7 +51,8 @@ void KvStatusPrompt::Restore()
     if (!m_bShowing)
         return;
     m_bShowing = false;
-    KvSetStatusText(m_sSaved);
+    if (g_port != nullptr)
+        g_port->ShowStatusLook(m_saved);
 }
 
 void KvPostCommand(unsigned commandId)

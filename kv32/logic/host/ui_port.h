@@ -6,7 +6,17 @@
 // and the answers are "no session, window disabled".
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// What the status bar's message pane shows: its text, and the colours of its own it is drawn in
+// (0x00BBGGRR) when it has them.
+struct KvStatusLook {
+    std::string text;
+    bool coloured = false;
+    uint32_t textColour = 0;
+    uint32_t backColour = 0;
+};
 
 class CKvUiPort {
 public:
@@ -15,6 +25,9 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     // What the status bar shows now.
     virtual std::string StatusText() const { return {}; }
+    // The same with its colours, and the message pane shown so again.
+    virtual KvStatusLook StatusLook() const { return { StatusText() }; }
+    virtual void ShowStatusLook(const KvStatusLook& look) { SetStatusText(look.text); }
     virtual void PostCommand(unsigned commandId) = 0;
     virtual bool HasSession() const = 0;
     virtual bool IsMainWindowEnabled() const = 0;
@@ -38,8 +51,9 @@ void KvPostNotify(unsigned message);
 bool KvSessionWindowReady();
 
 // A dialog field's own text on the status bar (a name, a hint) while the field has the focus:
-// the text it replaced (say, the trading-end warning) comes back when the field is left or
-// the dialog closes, instead of an empty bar.
+// what it replaced (say, the trading-end warning, or an exchange message in the highlight
+// colours) comes back as it was shown when the field is left or the dialog closes, instead of an
+// empty bar.
 class KvStatusPrompt {
 public:
     KvStatusPrompt() = default;
@@ -47,11 +61,12 @@ public:
     KvStatusPrompt& operator=(const KvStatusPrompt&) = delete;
     ~KvStatusPrompt() { Restore(); }
 
-    // The first text shown since the last restore keeps the bar's text (up to 256 characters).
+    // The first text shown since the last restore keeps what the bar showed (up to 256
+    // characters of its text, and its colours).
     void Show(const std::string& text);
     void Restore();
 
 private:
     bool m_bShowing = false;
-    std::string m_sSaved;
+    KvStatusLook m_saved;
 };

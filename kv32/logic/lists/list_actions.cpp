@@ -11,6 +11,7 @@
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/app_core_logic.h"
+#include "kvcore/app/main_frame_logic.h"
 #include "kvcore/app/message_box.h"
 #include "kvcore/app/profile_settings.h"
 #include "kvcore/app/prompts.h"
@@ -18,18 +19,26 @@
 bool KvCommandEnabled(KvCommandRule rule, unsigned commandId, const KvRowState& state)
 {
     switch (rule) {
-    case KvCommandRule::AlwaysOff: return false;
-    case KvCommandRule::Always: return true;
-    default: break;
+    case KvCommandRule::AlwaysOff:
+        return false;
+    case KvCommandRule::Always:
+        return true;
+    default:
+        break;
     }
     if (!CanAccess(commandId, 0))
         return false;
     switch (rule) {
-    case KvCommandRule::NeedCurrentRow: return state.current >= 0 && state.current < state.rows;
-    case KvCommandRule::NeedSelection: return state.selected > 0;
-    case KvCommandRule::NeedRows: return state.rows > 0;
-    case KvCommandRule::Permitted: return true;
-    default: return false;
+    case KvCommandRule::NeedCurrentRow:
+        return state.current >= 0 && state.current < state.rows;
+    case KvCommandRule::NeedSelection:
+        return state.selected > 0;
+    case KvCommandRule::NeedRows:
+        return state.rows > 0;
+    case KvCommandRule::Permitted:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -96,6 +105,9 @@ int KvSendForRows(const std::vector<unsigned>& selection, const KvRowAction& act
     // is asked as one who picked some, and then nothing goes out.
     // Only Yes goes on: No, Escape, the box's close and the session's end leave things as they are.
     if (action.confirm && AreYouShure(action.confirmTextId) != fw::IDYES)
+        return 0;
+    // Yes after the session's end became known sends nothing, and opens no replies window.
+    if (CMainFrameCoreLogic::CurrentRefusesCommands())
         return 0;
     if (rows.empty())
         return 0;
@@ -195,8 +207,8 @@ std::vector<unsigned> KvFindChosen(const CListRowSource& source, const KvChosenR
     return held;
 }
 
-int KvSendForRecords(
-    const CListRowSource& source, const KvChosenRecords& chosen, const KvRowAction& action, CListWindowPort& port)
+int KvSendForRecords(const CListRowSource& source, const KvChosenRecords& chosen, const KvRowAction& action,
+    CListWindowPort& port)
 {
     if (!action.build)
         return 0;

@@ -7,15 +7,18 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "fw/core/command.h"
 #include "fw/core/menu.h"
 #include "fw/core/resources.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/gridview.h"
 #include "fw/ui/view.h"
 #include "kv32/app/kv_app.h"
 #include "kv32/app/main_menu.h"
@@ -104,6 +107,56 @@ inline void SeedSecuritiesWindow(fw::View* view, std::size_t count)
         if (instruments.insert(SecurityKey(*SecurityTable().GetRec(i)).substr(5)).second)
             rows.push_back(i);
     securities->SetRows(rows);
+}
+
+// Whether the view enables the command now.
+inline bool Enabled(fw::View& view, std::uint32_t command)
+{
+    fw::CmdUI ui(command, fw::CmdUI::Source::Other);
+    view.routeUpdate(ui);
+    return ui.enabled();
+}
+
+// All the window's rows selected, `current` (from 1) the current one.
+inline void SelectAllRows(fw::View* view, int current = 1)
+{
+    auto* grid = dynamic_cast<fw::GridView*>(view);
+    if (grid != nullptr && grid->rowCount() > 0) {
+        grid->setCurrentCell(std::min(current, grid->rowCount()), 1);
+        grid->selectRange({ 1, 1, grid->rowCount(), grid->colCount() });
+    }
+}
+
+// The first current row, all rows selected, for which the command is on; 0 for none.
+inline int RowEnabling(fw::View& view, std::uint32_t command)
+{
+    auto* grid = dynamic_cast<fw::GridView*>(&view);
+    const int rows = grid == nullptr ? 0 : std::min(grid->rowCount(), 400);
+    for (int row = 1; row <= rows; ++row) {
+        SelectAllRows(&view, row);
+        if (Enabled(view, command))
+            return row;
+    }
+    SelectAllRows(&view);
+    return Enabled(view, command) ? 1 : 0;
+}
+
+// The list window open with all its rows selected. A window just opened shows its rows at a
+// later turn of the event loop, where the host's pop-ups (a message, a news heading) may come
+// too: they are let go by `letGo`.
+inline fw::View* WindowWithAllRows(
+    CKvApp& app, std::uint32_t table, int current, const std::function<void(QDialog&)>& letGo)
+{
+    fw::View* view = ListWindowView(app, table);
+    auto* grid = dynamic_cast<fw::GridView*>(view);
+    SeedSecuritiesWindow(view, 4);
+    {
+        ModalWatch popups(letGo);
+        for (int i = 0; i < 20 && grid != nullptr && grid->rowCount() == 0; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    SelectAllRows(view, current);
+    return view;
 }
 
 // The commands the list window itself handles (its view, document and frame), offered on its

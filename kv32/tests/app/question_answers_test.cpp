@@ -48,6 +48,10 @@
 
 namespace {
 
+using kv32test::Enabled;
+using kv32test::RowEnabling;
+using kv32test::SelectAllRows;
+
 // Time enough for a box to end at its answer, even under the sanitizers, and how many times the
 // answer is given again to a box that did not take it.
 constexpr int kAnswerTakes = 1000;
@@ -83,8 +87,8 @@ const char* NameOf(Answer answer)
 // The files given to a command that opens one: each brings a question of the import before its
 // last order, which only Yes files.
 enum class ImportFile { None, OrderWithoutWorkArea, OrderWithoutWorkAreaAsText, UnreadableLine };
-constexpr ImportFile kImportFiles[]
-    = { ImportFile::OrderWithoutWorkArea, ImportFile::OrderWithoutWorkAreaAsText, ImportFile::UnreadableLine };
+constexpr ImportFile kImportFiles[] = { ImportFile::OrderWithoutWorkArea,
+    ImportFile::OrderWithoutWorkAreaAsText, ImportFile::UnreadableLine };
 
 struct Question {
     std::string user;
@@ -186,51 +190,11 @@ protected:
             importedOrder = *book.GetAt(0);
     }
 
-    static bool Enabled(fw::View& view, std::uint32_t command)
-    {
-        fw::CmdUI ui(command, fw::CmdUI::Source::Other);
-        view.routeUpdate(ui);
-        return ui.enabled();
-    }
-
-    // The first current row, all rows selected, for which the command is on; 0 for none.
-    static int RowEnabling(fw::View& view, std::uint32_t command)
-    {
-        auto* grid = dynamic_cast<fw::GridView*>(&view);
-        const int rows = grid == nullptr ? 0 : std::min(grid->rowCount(), 400);
-        for (int row = 1; row <= rows; ++row) {
-            SelectAllRows(&view, row);
-            if (Enabled(view, command))
-                return row;
-        }
-        SelectAllRows(&view);
-        return Enabled(view, command) ? 1 : 0;
-    }
-
-    // The list window open with all its rows selected.
+    // The list window open with all its rows selected, the host's pop-ups let go.
     fw::View* WindowWithAllRows(std::uint32_t table, int current = 1)
     {
-        fw::View* view = kv32test::ListWindowView(*exchange.app, table);
-        auto* grid = dynamic_cast<fw::GridView*>(view);
-        kv32test::SeedSecuritiesWindow(view, 4);
-        // A window just opened shows its rows at a later turn of the event loop, where the host's
-        // pop-ups (a message, a news heading) may come too: they are let go.
-        {
-            kv32test::ModalWatch popups([](QDialog& dialog) { kv32test::Dismiss(dialog); });
-            for (int i = 0; i < 20 && grid != nullptr && grid->rowCount() == 0; ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        SelectAllRows(view, current);
-        return view;
-    }
-
-    static void SelectAllRows(fw::View* view, int current = 1)
-    {
-        auto* grid = dynamic_cast<fw::GridView*>(view);
-        if (grid != nullptr && grid->rowCount() > 0) {
-            grid->setCurrentCell(std::min(current, grid->rowCount()), 1);
-            grid->selectRange({ 1, 1, grid->rowCount(), grid->colCount() });
-        }
+        return kv32test::WindowWithAllRows(
+            *exchange.app, table, current, [](QDialog& dialog) { kv32test::Dismiss(dialog); });
     }
 
     // Runs the command, its file dialog given the question's import file; the first question it
@@ -316,7 +280,8 @@ protected:
             if (reached.count(missed) != 0)
                 continue;
             if (enabled.count(missed) != 0)
-                ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second << " was not asked";
+                ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second
+                              << " was not asked";
             else
                 ADD_FAILURE() << user << ": " << missed.first << " command " << missed.second
                               << ": no row enables it; the host's day needs a record it acts on";
@@ -499,7 +464,8 @@ void CheckEffect(Answer answer, const Effect& effect, const Question& q)
         EXPECT_FALSE(sent.empty()) << "Yes runs the command";
         std::set<std::pair<int, std::string>> distinct;
         for (const kv32test::Msg& m : sent)
-            EXPECT_TRUE(distinct.insert({ m.type, m.bytes }).second) << "a record went twice: " << Types(sent);
+            EXPECT_TRUE(distinct.insert({ m.type, m.bytes }).second)
+                << "a record went twice: " << Types(sent);
         return;
     }
     case Answer::SessionEnds:
@@ -533,8 +499,8 @@ struct Share {
     int index = 0;
     int count = 1;
 };
-const Share kShares[] = { { "BRK1T1" }, { "BRK1T2" }, { "BRK1MGR", 0, 2 }, { "BRK1MGR", 1, 2 }, { "SUP1", 0, 4 },
-    { "SUP1", 1, 4 }, { "SUP1", 2, 4 }, { "SUP1", 3, 4 } };
+const Share kShares[] = { { "BRK1T1" }, { "BRK1T2" }, { "BRK1MGR", 0, 2 }, { "BRK1MGR", 1, 2 },
+    { "SUP1", 0, 4 }, { "SUP1", 1, 4 }, { "SUP1", 2, 4 }, { "SUP1", 3, 4 } };
 
 void PrintTo(const Share& share, std::ostream* out)
 {
@@ -550,8 +516,8 @@ TEST_P(UserQuestionAnswers, OnlyYesOrOkActsAndActsOnce)
     const std::vector<Question> questions = FindQuestions(user);
     ::testing::Test::RecordProperty("questions", static_cast<int>(questions.size()));
     for (const Question& q : questions)
-        std::fprintf(stderr, "question: %s, window %u, command %u, import file %d: %s\n", q.user.c_str(), q.window,
-            q.command, static_cast<int>(q.file), q.text.c_str());
+        std::fprintf(stderr, "question: %s, window %u, command %u, import file %d: %s\n", q.user.c_str(),
+            q.window, q.command, static_cast<int>(q.file), q.text.c_str());
     // Every user meets the Orders window's Withdraw Today and Withdraw All, which used to take an
     // unanswered question as Yes, and the confirmed operations on many rows of another window.
     std::set<std::uint32_t> windows;

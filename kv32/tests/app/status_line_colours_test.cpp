@@ -1,6 +1,7 @@
 // An exchange message and a news head that the exchange sends for the status line come there in
 // the highlight colours of the palette in force, as the alert log's and the audit events' lines
-// do; one sent for no display leaves the line as it was. In both languages, logged on as a
+// do; one sent for no display leaves the line as it was; a form's prompt over it gives it back in
+// those colours. In both languages, logged on as a
 // supervisor against the simulated exchange, the broadcasts taken by the program's own polls.
 #if KV32_HAVE_EXCHANGE
 
@@ -9,15 +10,19 @@
 #include <QApplication>
 #include <QPalette>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/strings.h"
+#include "fw/ui/app.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/statusbar.h"
+#include "handlers/broadcasts.h"
 #include "kv32/app/main_frame.h"
+#include "kv32/logic/host/ui_port.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/app/main_frame_logic.h"
@@ -30,6 +35,7 @@
 namespace {
 
 constexpr const char* kSupervisor = "SUP1";
+constexpr const char* kTrader = "BRK1T1";
 constexpr int kSendMessage = 144;
 constexpr int kPublishNews = 154;
 
@@ -51,9 +57,9 @@ std::string NewsRequest(char display, const std::string& title)
 {
     const exchange::DataSet& seed = kv32test::ExchangeSeedData();
     const std::string body = "The body.";
-    return Padded(kSupervisor, 12) + Padded(seed.newsTypes.front().code, 4) + Padded(seed.languages.front().code, 2)
-        + Padded("", 12) + Padded("", 12) + "080000" + Padded(title, 40) + Padded("", 80) + 'N' + 'N' + display
-        + "0009" + body;
+    return Padded(kSupervisor, 12) + Padded(seed.newsTypes.front().code, 4)
+        + Padded(seed.languages.front().code, 2) + Padded("", 12) + Padded("", 12) + "080000"
+        + Padded(title, 40) + Padded("", 80) + 'N' + 'N' + display + "0009" + body;
 }
 
 // 0x00BBGGRR, as the status bar keeps its colours.
@@ -66,6 +72,7 @@ uint32_t ColourRef(QPalette::ColorRole role)
 
 class StatusLineColours : public ::testing::TestWithParam<bool> {
 protected:
+    virtual const char* User() const { return kSupervisor; }
     void SetUp() override
     {
         fw::setLanguage(GetParam() ? fw::Language::Hungarian : fw::Language::English);
@@ -73,7 +80,7 @@ protected:
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
         // What pops up on its own meanwhile (the supervisor's audit events) the user closes.
         fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-        ASSERT_NO_FATAL_FAILURE(exchange.Start(kSupervisor));
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(User()));
         frame = exchange.frame;
     }
     void TearDown() override
@@ -145,6 +152,76 @@ TEST_P(StatusLineColours, MessagesAndNewsForTheStatusLineComeInTheHighlightColou
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusLineColours, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Hungarian" : "English"; });
+
+// A trader's form shows its field's prompt on the status line over an exchange message there in
+// the highlight colours: leaving the field, and closing the form, bring the message back as it
+// was shown, colours included.
+class StatusPromptOverColours : public StatusLineColours {
+protected:
+    const char* User() const override { return kTrader; }
+
+    // An exchange message to everybody, for the status line, as another desk sends it.
+    void MessageForTheLineArrives(const std::string& text)
+    {
+        exchange::Exchange& host = *exchange.link->host;
+        exchange::DataSet& day = host.data();
+        exchange::ExchangeMessage message
+            = day.messages.empty() ? exchange::ExchangeMessage {} : day.messages.back();
+        for (const exchange::ExchangeMessage& m : day.messages)
+            message.key = std::max(message.key, m.key);
+        ++message.key;
+        message.sender = kSupervisor;
+        message.toUser.clear();
+        message.toFirm.clear();
+        message.status = 'S';
+        message.display = 'S';
+        message.sendTime = "120000";
+        message.text = text;
+        day.messages.push_back(message);
+        exchange::DeliverMessage(host, message);
+    }
+
+    // The line shows the message in the highlight colours.
+    void ExpectMessageInColours(const std::string& message)
+    {
+        EXPECT_EQ(frame->GetStatusBar().Bar()->paneText(0), message);
+        EXPECT_TRUE(Line().coloured());
+        EXPECT_EQ(Line().textColour(), ColourRef(QPalette::HighlightedText));
+        EXPECT_EQ(Line().backColour(), ColourRef(QPalette::Highlight));
+    }
+};
+
+TEST_P(StatusPromptOverColours, TheMessageComesBackInItsColoursAfterTheFieldsPrompt)
+{
+    ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenuById(*frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr);
+    ASSERT_TRUE(kv32test::RunEventsUntil([&] { return !frame->IsCatchingUp(); }));
+    const std::string message = fw::utf8ToCp1250("Szünet 12:30-kor, folytatás 13:00-kor").text;
+    MessageForTheLineArrives(message);
+    ASSERT_TRUE(kv32test::RunEventsUntil([&] {
+        fw::App::instance()->postCommand(frame, ID_KV_REFRESH);
+        return frame->GetStatusBar().Bar()->paneText(0) == message;
+    })) << frame->GetStatusBar().Bar()->paneText(0);
+    ExpectMessageInColours(message);
+
+    // A form's field shows its prompt while it has the focus (twice over, as a field taken again
+    // does), and gives the line back when it is left, as the trading forms' fields do.
+    {
+        KvStatusPrompt prompt;
+        prompt.Show("Magyar Telekom");
+        prompt.Show("Magyar Telekom Nyrt.");
+        EXPECT_EQ(frame->GetStatusBar().Bar()->paneText(0), "Magyar Telekom Nyrt.");
+        EXPECT_FALSE(Line().coloured()) << "the prompt in the line's own colours";
+        prompt.Restore();
+        ExpectMessageInColours(message);
+        // And when the form closes with its field still prompting.
+        prompt.Show("OTP Bank");
+    }
+    ExpectMessageInColours(message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StatusPromptOverColours, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Hungarian" : "English"; });
 
 } // namespace

@@ -67,8 +67,8 @@ bool CAccessDlg::onInitDialog()
 
 void CAccessDlg::onOK()
 {
-    const std::string text
-        = BuildAccessRequest(KvRequestUser(), itemText(IDC_GROUP), itemText(IDC_ROLE), curSel(IDC_ACCESS_LEVEL));
+    const std::string text = BuildAccessRequest(
+        KvRequestUser(), itemText(IDC_GROUP), itemText(IDC_ROLE), curSel(IDC_ACCESS_LEVEL));
     if (text.empty()) {
         // No level chosen (or a field too long): nothing goes to the host.
         gotoItem(curSel(IDC_ACCESS_LEVEL) < 0 ? IDC_ACCESS_LEVEL : IDC_GROUP);
@@ -119,36 +119,46 @@ CLogonVerDlg::CLogonVerDlg(unsigned activeTableId, std::string selectedCode, QWi
 bool CLogonVerDlg::onInitDialog()
 {
     CKvDialog::onInitDialog();
-    m_entries.clear();
-    std::vector<std::string> codes;
+    m_codes.clear();
     if (OverFirms()) {
         setItemText(IDC_ENTRY_LABEL, Kv32ShellDialogString(IDS_FIRM) + ":");
         CParticipantTable& firms = ParticipantTable();
-        for (int i = 0; i < firms.GetCount(); ++i) {
-            const ParticipantRec& rec = *firms.GetRec(i);
-            addString(IDC_USER_COMBO, rec.szCode);
-            m_entries.push_back({ rec.szCode, rec.nYFlag != 0 });
-        }
+        for (int i = 0; i < firms.GetCount(); ++i)
+            m_codes.emplace_back(firms.GetRec(i)->szCode);
     } else {
         setItemText(IDC_ENTRY_LABEL, Kv32ShellDialogString(IDS_USER) + ":");
         CTraderTable& traders = TraderTable();
-        for (int i = 0; i < traders.GetCount(); ++i) {
-            const TraderRec& rec = *traders.GetRec(i);
-            addString(IDC_USER_COMBO, rec.szCode);
-            m_entries.push_back({ rec.szCode, rec.nYFlag != 0 });
-        }
+        for (int i = 0; i < traders.GetCount(); ++i)
+            m_codes.emplace_back(traders.GetRec(i)->szCode);
     }
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].code == m_sSelected)
+    for (size_t i = 0; i < m_codes.size(); ++i) {
+        addString(IDC_USER_COMBO, m_codes[i]);
+        if (m_codes[i] == m_sSelected)
             setCurSel(IDC_USER_COMBO, static_cast<int>(i));
+    }
     ShowFlag();
     return true;
+}
+
+bool CLogonVerDlg::VerifiesNow(const std::string& code) const
+{
+    // The table as it stands: the host's acceptance of a switch made here, or of another
+    // supervisor's, changes the entry while the dialog is open.
+    if (OverFirms()) {
+        CParticipantTable& firms = ParticipantTable();
+        const int row = firms.FindByCode(code.c_str());
+        return row >= 0 && firms.GetRec(row)->nYFlag != 0;
+    }
+    CTraderTable& traders = TraderTable();
+    const int row = traders.FindByCode(code.c_str());
+    return row >= 0 && traders.GetRec(row)->nYFlag != 0;
 }
 
 void CLogonVerDlg::ShowFlag()
 {
     const int sel = curSel(IDC_USER_COMBO);
-    const bool on = sel >= 0 && sel < static_cast<int>(m_entries.size()) && m_entries[static_cast<size_t>(sel)].verify;
+    const bool on = sel >= 0 && sel < static_cast<int>(m_codes.size())
+        && VerifiesNow(m_codes[static_cast<size_t>(sel)]);
     checkButton(IDC_SECURITY_ON, on ? 1 : 0);
     checkButton(IDC_SECURITY_OFF, on ? 0 : 1);
 }
@@ -156,12 +166,13 @@ void CLogonVerDlg::ShowFlag()
 void CLogonVerDlg::onOK()
 {
     const int sel = curSel(IDC_USER_COMBO);
-    if (sel < 0 || sel >= static_cast<int>(m_entries.size()))
+    if (sel < 0 || sel >= static_cast<int>(m_codes.size()))
         return;
     if (AreYouShure(0u) != fw::IDYES)
         return;
     const bool on = isButtonChecked(IDC_SECURITY_ON) != 0;
-    const std::string text = BuildLogonVerifyRequest(KvRequestUser(), on, OverFirms(), m_entries[static_cast<size_t>(sel)].code);
+    const std::string text
+        = BuildLogonVerifyRequest(KvRequestUser(), on, OverFirms(), m_codes[static_cast<size_t>(sel)]);
     // The dialog stays open either way, so that further entries can be switched.
     if (!SendOperatorRequest(text))
         ShowFlag();
@@ -337,7 +348,8 @@ void CNetAddressDlg::ListSelected()
 void CNetAddressDlg::Edited()
 {
     // Filling the edits from a chosen line is not an edit by the user.
-    if (curSel(IDC_ADDRESS_LIST) >= 0 && itemText(IDC_ADDRESS_FROM) == m_sOldFrom && itemText(IDC_ADDRESS_TO) == m_sOldTo)
+    if (curSel(IDC_ADDRESS_LIST) >= 0 && itemText(IDC_ADDRESS_FROM) == m_sOldFrom
+        && itemText(IDC_ADDRESS_TO) == m_sOldTo)
         return;
     enableItem(IDC_ADDRESS_ADD, true);
     if (curSel(IDC_ADDRESS_LIST) >= 0) {
@@ -360,9 +372,15 @@ void CNetAddressDlg::Send(char action)
     std::string text;
     const std::string& target = m_codes[static_cast<size_t>(sel)];
     switch (action) {
-    case 'A': text = BuildNetAddressRequest(KvRequestUser(), target, 'A', from, to, "", ""); break;
-    case 'M': text = BuildNetAddressRequest(KvRequestUser(), target, 'M', from, to, m_sOldFrom, m_sOldTo); break;
-    default: text = BuildNetAddressRequest(KvRequestUser(), target, 'D', "", "", m_sOldFrom, m_sOldTo); break;
+    case 'A':
+        text = BuildNetAddressRequest(KvRequestUser(), target, 'A', from, to, "", "");
+        break;
+    case 'M':
+        text = BuildNetAddressRequest(KvRequestUser(), target, 'M', from, to, m_sOldFrom, m_sOldTo);
+        break;
+    default:
+        text = BuildNetAddressRequest(KvRequestUser(), target, 'D', "", "", m_sOldFrom, m_sOldTo);
+        break;
     }
     // "No" leaves the buttons as they were, so the user can still send what was typed.
     if (AreYouShure(0u) != fw::IDYES)

@@ -48,15 +48,13 @@ public:
     void onOK() override;
 
 private:
-    struct Entry {
-        std::string code;
-        bool verify;
-    };
     void ShowFlag();
+    // The entry's logon verification as its table holds it now.
+    bool VerifiesNow(const std::string& code) const;
     bool OverFirms() const { return m_nTableId == kFirmsTable; }
     unsigned m_nTableId;
     std::string m_sSelected;
-    std::vector<Entry> m_entries;
+    std::vector<std::string> m_codes; // the combo's entries, in its order
 };
 
 class CMarketReplayDlg : public CKvDialog, public CVorlTarget {
