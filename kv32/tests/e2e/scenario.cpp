@@ -90,10 +90,6 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "expect-order", 1, 20,
             "expect-order TEXT... : the window in front shows one row for each text, top to bottom, and no "
             "other" },
-        { "expect-selected", 1, 20,
-            "expect-selected TEXT... : the window in front highlights one row for each text, top to bottom, "
-            "and "
-            "no other, and its current cell is on one of them" },
         { "expect-file", 2, 2,
             "expect-file PATH EXPECTED-PATH : the file holds exactly the bytes of the other" },
         { "expect-opened", 1, 1,

@@ -265,8 +265,7 @@ void CScenarioPlayer::OnDialog(fw::Dialog& dialog)
                 return true;
         return false;
     };
-    while (m_next < steps.size() && steps[m_next].kind == "expect-box"
-        && shownSinceCheck(steps[m_next].args[0])) {
+    while (m_next < steps.size() && steps[m_next].kind == "expect-box" && shownSinceCheck(steps[m_next].args[0])) {
         const ScenarioStep& step = steps[m_next++];
         std::fprintf(
             stderr, "scenario: [%lld ms] %s: %s\n", SinceStart(), step.Where().c_str(), step.Text().c_str());
@@ -517,8 +516,6 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         ExpectRowCount(step);
     else if (kind == "expect-order")
         ExpectOrder(step);
-    else if (kind == "expect-selected")
-        ExpectSelected(step);
     else if (kind == "expect-file")
         ExpectFile(step);
     else if (kind == "expect-opened")

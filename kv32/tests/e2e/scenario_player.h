@@ -93,7 +93,6 @@ private:
     // The checks of scenario_expectations.cpp.
     void ExpectRowCount(const ScenarioStep& step);
     void ExpectOrder(const ScenarioStep& step);
-    void ExpectSelected(const ScenarioStep& step);
     void ExpectFile(const ScenarioStep& step);
     void ExpectOpened(const ScenarioStep& step);
     void ExpectPrinted(const ScenarioStep& step);

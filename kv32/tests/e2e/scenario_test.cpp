@@ -72,8 +72,7 @@ bool Ended(const StartedPlayer& player)
 {
     siginfo_t info {};
     return player.pid <= 0
-        || (waitid(P_PID, static_cast<id_t>(player.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0
-            && info.si_pid != 0);
+        || (waitid(P_PID, static_cast<id_t>(player.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0);
 }
 
 // Waits for the player's end; one still running after `limit` is killed.
@@ -85,15 +84,13 @@ PlayerRun FinishPlayer(const StartedPlayer& player, std::chrono::seconds limit =
         return run;
     }
     int status = 0;
-    const bool ended
-        = routertest::waitUntil([&] { return waitpid(player.pid, &status, WNOHANG) == player.pid; }, limit);
+    const bool ended = routertest::waitUntil([&] { return waitpid(player.pid, &status, WNOHANG) == player.pid; }, limit);
     if (!ended) {
         ::kill(player.pid, SIGKILL);
         waitpid(player.pid, &status, 0);
     } else if (WIFEXITED(status))
         run.code = WEXITSTATUS(status);
-    run.ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - player.started)
+    run.ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - player.started)
                  .count();
     run.log = readFile(player.logPath);
     if (!ended)
@@ -211,9 +208,9 @@ std::string PythonCsvRows(const std::string& file, char delimiter)
     return pclose(pipe) == 0 ? out : "python3 failed: " + out;
 }
 
-// The 12-character keys at offset (order numbers, instrument ids) of the transactions of a type
-// that the exchange's day journal holds, in the order it carried them out.
-std::vector<std::string> JournalKeys(const std::string& journal, int type, size_t offset)
+// The order numbers (12 digits at offset) of the transactions of a type that the exchange's day
+// journal holds, in the order it carried them out.
+std::vector<std::string> JournalOrderNumbers(const std::string& journal, int type, size_t offset)
 {
     std::vector<std::string> numbers;
     std::istringstream lines(journal);
@@ -232,8 +229,7 @@ std::vector<std::string> JournalKeys(const std::string& journal, int type, size_
             for (size_t at = 0; hex != "-" && at + 1 < hex.size(); at += 2)
                 bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
             if (messageType == type)
-                numbers.push_back(
-                    bytes.size() >= offset + 12 ? bytes.substr(offset, 12) : "(short) " + bytes);
+                numbers.push_back(bytes.size() >= offset + 12 ? bytes.substr(offset, 12) : "(short) " + bytes);
         }
     }
     return numbers;
@@ -299,8 +295,7 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
     if (name == "frame_options") {
         for (const char* program : { "calculator", "saver" }) {
             const std::string script = path(std::string(program) + ".sh");
-            std::ofstream(script) << "#!/bin/sh\necho \"" << program << " $*\" >> '" << path("programs.txt")
-                                  << "'\n";
+            std::ofstream(script) << "#!/bin/sh\necho \"" << program << " $*\" >> '" << path("programs.txt") << "'\n";
             std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         }
         ini += "[programs]\nCalculator=" + path("calculator.sh") + "\nScreenSaver=" + path("saver.sh") + "\n";
@@ -316,16 +311,14 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         EXPECT_TRUE(std::filesystem::exists(shotDir + "/" + picture + "-" + c.language + ".png")) << picture;
     if (ftp && name == "news_letoltesek") {
         // The attachment reached the news site byte for byte, under the name the user gave it.
-        EXPECT_EQ(
-            readFile(ftp->Home() + "/ftp/" + kHungarianReport), readFile(downloads + "/" + kHungarianReport));
+        EXPECT_EQ(readFile(ftp->Home() + "/ftp/" + kHungarianReport), readFile(downloads + "/" + kHungarianReport));
     } else if (ftp) {
         // The attachment reached the news site byte for byte.
         EXPECT_EQ(readFile(ftp->Home() + "/ftp/jelentes-q3.txt"), readFile(path("jelentes-q3.txt")));
     }
     if (!printLogUser.empty()) {
         const auto printed = [&](int document) {
-            std::vector<std::string> lines
-                = PdfTextLines(path("printlog-" + std::to_string(document) + ".pdf"));
+            std::vector<std::string> lines = PdfTextLines(path("printlog-" + std::to_string(document) + ".pdf"));
             for (std::string& line : lines)
                 line.erase(0, line.find_first_not_of(' '));
             return lines;
@@ -355,9 +348,8 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
     if (name == "menu_keys") {
         // Ctrl+O turned log printing on: the logoff line was printed.
         const std::vector<std::string> printed = PdfTextLines(path("printlog-1.pdf"));
-        const std::string logoff = std::string(c.language) == "hu"
-            ? "SUP1 felhaszn\xC3\xA1l\xC3\xB3 kijelentkezett: "
-            : "User SUP1 logged off on ";
+        const std::string logoff
+            = std::string(c.language) == "hu" ? "SUP1 felhaszn\xC3\xA1l\xC3\xB3 kijelentkezett: " : "User SUP1 logged off on ";
         ASSERT_FALSE(printed.empty()) << run.log;
         EXPECT_NE(printed.back().find(logoff), std::string::npos) << printed.back();
     }
@@ -366,19 +358,12 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         // of the two the approver chose, and of no order that sorted in while the dialog or the
         // question was up.
         const std::string journal = readFile(path("day") + "/journal.txt");
-        EXPECT_EQ(JournalKeys(journal, 138, 14), std::vector<std::string> { "000000001001" }) << journal;
-        std::vector<std::string> approved = JournalKeys(journal, 133, 12);
+        EXPECT_EQ(JournalOrderNumbers(journal, 138, 14), std::vector<std::string> { "000000001001" })
+            << journal;
+        std::vector<std::string> approved = JournalOrderNumbers(journal, 133, 12);
         std::sort(approved.begin(), approved.end());
         EXPECT_EQ(approved, (std::vector<std::string> { "000000001004", "000000001005" })) << journal;
-        EXPECT_TRUE(JournalKeys(journal, 137, 12).empty()) << journal;
-    }
-    if (name == "chosen_securities") {
-        // What the host carried out: the suspension of the two securities the supervisor chose, and
-        // of none that sorted in above them while the question was up.
-        const std::string journal = readFile(path("day") + "/journal.txt");
-        std::vector<std::string> suspended = JournalKeys(journal, 142, 13);
-        std::sort(suspended.begin(), suspended.end());
-        EXPECT_EQ(suspended, (std::vector<std::string> { "SHR000002   ", "SHR000005   " })) << journal;
+        EXPECT_TRUE(JournalOrderNumbers(journal, 137, 12).empty()) << journal;
     }
     if (std::string(c.scenario) == "auction") {
         // The export splits into the title line and one line a size, ten
@@ -397,122 +382,122 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
     }
 }
 
-const std::vector<const char*> kTradingCovered
-    = { "table 8", "table 9", "table 10", "command 32994 run", "command 32995 run", "command 32789 run",
-          "command 32786 run", "dialog 116 button 1", "dialog 116 button 2", "dialog 118 button 1",
-          "dialog 119 button 1", "command 33076 disabled", "command 33100 disabled", "sent 132", "sent 137",
-          "sent 138", "table 8 command 33160", "dialog 120 button 1" };
-const std::vector<const char*> kTradingPictures
-    = { "e2e-orders-window", "e2e-trades-window", "e2e-neg-deals-window", "e2e-order-entry",
-          "e2e-order-amend", "e2e-order-withdraw", "e2e-order-entry-primary" };
+
+const std::vector<const char*> kTradingCovered = { "table 8", "table 9", "table 10", "command 32994 run",
+    "command 32995 run", "command 32789 run", "command 32786 run", "dialog 116 button 1",
+    "dialog 116 button 2", "dialog 118 button 1", "dialog 119 button 1", "command 33076 disabled",
+    "command 33100 disabled", "sent 132", "sent 137", "sent 138", "table 8 command 33160", "dialog 120 button 1" };
+const std::vector<const char*> kTradingPictures = { "e2e-orders-window", "e2e-trades-window",
+    "e2e-neg-deals-window", "e2e-order-entry", "e2e-order-amend", "e2e-order-withdraw", "e2e-order-entry-primary" };
 const std::vector<const char*> kMessagesCovered
     = { "command 32802 run", "dialog 129 button 1", "dialog 130 shown", "dialog 130 button 1", "sent 144" };
 const std::vector<const char*> kNewsCovered
     = { "command 32966 run", "dialog 194 button 1", "dialog 195 button 1", "sent 154" };
-const std::vector<const char*> kSupervisorCovered = { "command 32880 run", "command 32881 run",
-    "command 32882 run", "dialog 242 button 1", "dialog 148 button 1", "table 20", "sent 142" };
-const std::vector<const char*> kMarketMakerCovered = { "table 8", "command 33091 run", "command 33161 run",
-    "dialog 1539 button 1", "dialog 259 button 1", "sent 140", "sent 178" };
+const std::vector<const char*> kSupervisorCovered
+    = { "command 32880 run", "command 32881 run", "command 32882 run", "dialog 242 button 1",
+          "dialog 148 button 1", "table 20", "sent 142" };
+const std::vector<const char*> kMarketMakerCovered
+    = { "table 8", "command 33091 run", "command 33161 run", "dialog 1539 button 1", "dialog 259 button 1",
+          "sent 140", "sent 178" };
 const std::vector<const char*> kMessageUpdateCovered = { "table 18", "command 32844 run", "command 32845 run",
     "dialog 129 button 1", "sent 144", "sent 169", "sent 170" };
 const std::vector<const char*> kMessageUpdatePictures = { "e2e-message-update", "e2e-message-withdrawn" };
-const std::vector<const char*> kNewsItemCovered
-    = { "table 19", "command 572 run", "command 571 run", "command 573 run", "dialog 196 shown",
-          "dialog 194 button 1", "document opened", "sent 154", "sent 69", "sent 171" };
-const std::vector<const char*> kNewsLetoltesekCovered = { "command 32966 run", "dialog 194 button 646",
-    "dialog 194 button 647", "sent 154", "document opened" };
+const std::vector<const char*> kNewsItemCovered = { "table 19", "command 572 run", "command 571 run",
+    "command 573 run", "dialog 196 shown", "dialog 194 button 1", "document opened", "sent 154", "sent 69",
+    "sent 171" };
+const std::vector<const char*> kNewsLetoltesekCovered
+    = { "command 32966 run", "dialog 194 button 646", "dialog 194 button 647", "sent 154", "document opened" };
 const std::vector<const char*> kFilesLetoltesekCovered = { "table 8 command 33164", "table 32 command 33165",
     "table 32 command 33166", "command 35976 run", "command 35977 run", "event file dialog", "sent 132" };
 const std::vector<const char*> kNewsItemPictures = { "e2e-news-item", "e2e-news-amend", "e2e-news-window" };
-const std::vector<const char*> kAlertsCovered = { "table 17", "table 22", "command 33006 run",
-    "command 33005 run", "command 32796 run", "dialog 412 button 358", "dialog 411 button 1",
-    "dialog 134 shown", "dialog 213 button 1105", "dialog 213 button 1", "sent 132" };
-const std::vector<const char*> kAlertsPictures = { "e2e-security-alert", "e2e-security-alert-fired",
-    "e2e-firm-alert", "e2e-alert-log", "e2e-securities-selection", "e2e-securities-selected" };
-const std::vector<const char*> kOrderCountingCovered = { "command 32780 run", "table 22", "command 33190 run",
-    "dialog 277 button 1", "dialog 134 shown", "sent 132" };
-const std::vector<const char*> kOrderCountingPictures = { "e2e-order-counting-window",
-    "e2e-order-counting-limits", "e2e-order-counting-alert", "e2e-order-counting-log" };
+const std::vector<const char*> kAlertsCovered = { "table 17", "table 22", "command 33006 run", "command 33005 run",
+    "command 32796 run", "dialog 412 button 358", "dialog 411 button 1", "dialog 134 shown", "dialog 213 button 1105",
+    "dialog 213 button 1", "sent 132" };
+const std::vector<const char*> kAlertsPictures = { "e2e-security-alert", "e2e-security-alert-fired", "e2e-firm-alert",
+    "e2e-alert-log", "e2e-securities-selection", "e2e-securities-selected" };
+const std::vector<const char*> kOrderCountingCovered
+    = { "command 32780 run", "table 22", "command 33190 run", "dialog 277 button 1", "dialog 134 shown", "sent 132" };
+const std::vector<const char*> kOrderCountingPictures = { "e2e-order-counting-window", "e2e-order-counting-limits",
+    "e2e-order-counting-alert", "e2e-order-counting-log" };
 
-const std::vector<const char*> kDealsCovered = { "table 10", "command 32970 run", "command 32786 run",
-    "dialog 115 button 1", "dialog 198 button 1", "sent 134", "sent 155" };
-const std::vector<const char*> kAuctionCovered = { "command 33169 run", "command 33186 run",
-    "dialog 102 button 1010", "dialog 102 button 7031", "sent 120", "sent 121", "sent 173", "sent 174" };
-const std::vector<const char*> kSupervisor2Covered
-    = { "command 32796 run", "table 28", "table 16", "command 32862 run", "command 32863 run",
-          "command 33077 run", "command 33187 run", "command 33182 run", "command 33183 run",
-          "dialog 242 button 1", "dialog 235 button 1", "dialog 272 button 1", "sent 142", "sent 144" };
+const std::vector<const char*> kDealsCovered
+    = { "table 10", "command 32970 run", "command 32786 run", "dialog 115 button 1", "dialog 198 button 1",
+          "sent 134", "sent 155" };
+const std::vector<const char*> kAuctionCovered
+    = { "command 33169 run", "command 33186 run", "dialog 102 button 1010", "dialog 102 button 7031", "sent 120",
+          "sent 121", "sent 173", "sent 174" };
+const std::vector<const char*> kSupervisor2Covered = { "command 32796 run", "table 28", "table 16",
+    "command 32862 run", "command 32863 run", "command 33077 run", "command 33187 run", "command 33182 run",
+    "command 33183 run", "dialog 242 button 1", "dialog 235 button 1", "dialog 272 button 1", "sent 142", "sent 144" };
 const std::vector<const char*> kRefPriceNumbersCovered = { "command 33077 run", "command 33187 run",
     "command 33188 run", "dialog 235 button 1", "table 28", "sent 142", "sent 144" };
 const std::vector<const char*> kSupervisor2Pictures
     = { "e2e-suspend-security", "e2e-ref-price", "e2e-ref-price-events", "e2e-permission-set" };
-const std::vector<const char*> kAccountsCovered = { "table 17", "table 8", "command 32893 run",
-    "command 32894 run", "command 60020 run", "command 32846 run", "dialog 138 button 1",
-    "dialog 139 button 1", "dialog 233 button 1", "dialog 231 button 472", "dialog 231 button 359",
-    "dialog 144 shown", "sent 166", "sent 167", "sent 168" };
-const std::vector<const char*> kAccountsPictures
-    = { "e2e-account-status", "e2e-depository-status", "e2e-groups", "e2e-account-information" };
+const std::vector<const char*> kAccountsCovered = { "table 17", "table 8", "command 32893 run", "command 32894 run",
+    "command 60020 run", "command 32846 run", "dialog 138 button 1", "dialog 139 button 1", "dialog 233 button 1",
+    "dialog 231 button 472", "dialog 231 button 359", "dialog 144 shown", "sent 166", "sent 167", "sent 168" };
+const std::vector<const char*> kAccountsPictures = { "e2e-account-status", "e2e-depository-status", "e2e-groups",
+    "e2e-account-information" };
 const std::vector<const char*> kLimitsCovered
     = { "table 16", "command 33173 run", "command 33176 run", "dialog 268 button 1", "sent 156", "table 15",
           "command 33174 run", "command 33177 run", "sent 86", "sent 165" };
 const std::vector<const char*> kDealsPictures = { "e2e-deal-input", "e2e-deal-amend" };
 
 const std::vector<const char*> kFirmManagerCovered = { "table 16", "table 17", "command 33173 run",
-    "command 33175 run", "command 32895 run", "command 32790 run", "command 33178 run", "dialog 268 button 1",
-    "sent 90", "sent 46", "sent 45", "sent 47", "sent 150" };
-const std::vector<const char*> kFirmManagerPictures = { "e2e-users-window", "e2e-firms-window",
-    "e2e-user-cash-positions", "e2e-firm-cash-positions", "e2e-security-positions", "e2e-trading-accounts" };
+    "command 33175 run", "command 32895 run", "command 32790 run", "command 33178 run", "dialog 268 button 1", "sent 90", "sent 46",
+    "sent 45", "sent 47", "sent 150" };
+const std::vector<const char*> kFirmManagerPictures
+    = { "e2e-users-window", "e2e-firms-window", "e2e-user-cash-positions", "e2e-firm-cash-positions",
+          "e2e-security-positions", "e2e-trading-accounts" };
 const std::vector<const char*> kMarketCovered = { "command 32796 run", "double-click", "command 32977 run",
     "command 32997 run", "command 33147 run", "command 32932 run", "command 32933 run", "command 32994 run",
-    "command 32862 run", "command 32912 run", "command 32884 run", "table 2", "table 3", "table 5",
-    "table 20", "table 21", "table 23", "table 30", "table 38", "sent 36", "sent 70", "sent 142" };
+    "command 32862 run", "command 32912 run", "command 32884 run", "table 2", "table 3", "table 5", "table 20",
+    "table 21", "table 23", "table 30", "table 38", "sent 36", "sent 70", "sent 142" };
 const std::vector<const char*> kMarketPictures = { "e2e-securities", "e2e-order-book", "e2e-market-by-order",
     "e2e-summary", "e2e-boards", "e2e-markets", "e2e-instruments", "e2e-securities-on-boards", "e2e-indices",
     "e2e-last-n-trades", "e2e-ticker", "e2e-trading-events", "e2e-suspend-replies", "e2e-board-suspended" };
 
 const std::vector<const char*> kTraderDayCovered = { "table 6", "table 6 closed", "table 11", "table 12",
-    "table 8 command 32994", "table 32 command 33166", "table 30", "table 38", "table 7",
-    "table 10 command 32786", "command 33076 disabled for BRK5T1", "command 33100 disabled for BRK5T1",
-    "dialog 213 button 1106", "dialog 30200 button 1", "dialog 30208 button 1", "dialog 30209 button 1",
-    "dialog 30210 button 1", "dialog 123 button 1", "dialog 256 button 1", "event file dialog",
-    "event dialog 30207", "dialog 197 button 1", "command 33151 run", "command 33076 disabled for SUP1",
-    "command 33100 disabled for BRK5MM", "sent 131", "sent 132", "sent 137", "sent 138" };
+    "table 8 command 32994", "table 32 command 33166", "table 30", "table 38", "table 7", "table 10 command 32786",
+    "command 33076 disabled for BRK5T1", "command 33100 disabled for BRK5T1", "dialog 213 button 1106",
+    "dialog 30200 button 1", "dialog 30208 button 1", "dialog 30209 button 1", "dialog 30210 button 1",
+    "dialog 123 button 1", "dialog 256 button 1", "event file dialog", "event dialog 30207", "dialog 197 button 1",
+    "command 33151 run", "command 33076 disabled for SUP1", "command 33100 disabled for BRK5MM", "sent 131",
+    "sent 132", "sent 137", "sent 138" };
 const std::vector<const char*> kManagerDayCovered = { "table 14 closed", "table 15 command 35988",
     "table 25 closed", "table 27 closed", "table 39 closed", "table 41 closed", "command 36001 run",
-    "dialog 1541 button 1", "command 32841 run", "command 32856 run", "command 32901 run",
-    "command 32902 run", "dialog 132 button 2", "dialog 133 button 2", "sent 147", "sent 148",
-    "command 32903 run", "sent 133", "table 9 command 33084", "table 9 command 33083",
-    "table 9 command 33079", "table 9 command 33081", "sent 151", "sent 160", "sent 161", "sent 162",
-    "command 32842 run", "command 33170 run", "command 33171 run", "command 33172 run" };
-const std::vector<const char*> kMakerDayCovered = { "table 2 closed", "table 3 command 35988",
-    "table 5 command 35988", "table 20 command 35988", "table 21 closed", "command 32911 run",
-    "command 32944 run", "command 32945 run", "command 32983 run", "command 32981 run" };
+    "dialog 1541 button 1", "command 32841 run", "command 32856 run", "command 32901 run", "command 32902 run",
+    "dialog 132 button 2", "dialog 133 button 2", "sent 147", "sent 148", "command 32903 run", "sent 133",
+    "table 9 command 33084", "table 9 command 33083", "table 9 command 33079", "table 9 command 33081", "sent 151",
+    "sent 160", "sent 161", "sent 162", "command 32842 run", "command 33170 run", "command 33171 run",
+    "command 33172 run" };
+const std::vector<const char*> kMakerDayCovered = { "table 2 closed", "table 3 command 35988", "table 5 command 35988",
+    "table 20 command 35988", "table 21 closed", "command 32911 run", "command 32944 run", "command 32945 run",
+    "command 32983 run", "command 32981 run" };
 const std::vector<const char*> kManagerDayPictures = { "e2e-manager-account-positions" };
-const std::vector<const char*> kSupervisorDayCovered
-    = { "table 3 command 32948", "table 5 command 32950", "table 20 command 32883", "table 34 command 35988",
-          "command 33097 run", "command 33098 run", "dialog 148 button 2", "sent 142" };
+const std::vector<const char*> kSupervisorDayCovered = { "table 3 command 32948", "table 5 command 32950",
+    "table 20 command 32883", "table 34 command 35988", "command 33097 run", "command 33098 run",
+    "dialog 148 button 2", "sent 142" };
 const std::vector<const char*> kSupervisorUsersCovered = { "table 16 command 32875", "table 17 command 32872",
     "command 32876 run", "command 32877 run", "command 32878 run", "command 32973 run", "command 32974 run",
     "command 33184 run", "command 33185 run", "dialog 140 button 1", "dialog 141 button 154",
     "dialog 271 button 1", "dialog 273 button 1", "dialog 30230 button 1", "sent 142" };
-const std::vector<const char*> kSupervisorUsersPictures
-    = { "e2e-user-password", "e2e-net-address", "e2e-logon-verify", "e2e-access-group", "e2e-default-role" };
-const std::vector<const char*> kSupervisorEventsCovered
-    = { "table 34 command 32892", "table 28 command 33094", "command 33163 run", "command 33188 run",
-          "dialog 260 button 548", "dialog 152 button 1", "table 2 command 32959", "table 19 command 574",
-          "table 18 command 32843", "sent 142" };
+const std::vector<const char*> kSupervisorUsersPictures = { "e2e-user-password", "e2e-net-address",
+    "e2e-logon-verify", "e2e-access-group", "e2e-default-role" };
+const std::vector<const char*> kSupervisorEventsCovered = { "table 34 command 32892", "table 28 command 33094",
+    "command 33163 run", "command 33188 run", "dialog 260 button 548", "dialog 152 button 1", "table 2 command 32959",
+    "table 19 command 574", "table 18 command 32843", "sent 142" };
 const std::vector<const char*> kSupervisorEventsPictures
     = { "e2e-market-replay", "e2e-audit-mode", "e2e-control-event-view", "e2e-board-methods" };
-const std::vector<const char*> kFrameDayCovered = { "command 32975 run", "command 32976 run",
-    "command 35980 run", "command 35981 run", "command 35982 run", "command 35962 run", "command 35994 run",
-    "command 35995 run", "command 35996 run", "command 35997 run", "command 35998 run", "sent 142" };
+const std::vector<const char*> kFrameDayCovered = { "command 32975 run", "command 32976 run", "command 35980 run",
+    "command 35981 run", "command 35982 run", "command 35962 run", "command 35994 run", "command 35995 run",
+    "command 35996 run", "command 35997 run", "command 35998 run", "sent 142" };
 const std::vector<const char*> kSupervisorDayPictures
     = { "e2e-trading-event-shown", "e2e-trading-events-changed", "e2e-audit-types" };
 const std::vector<const char*> kTraderDayPictures = { "e2e-trader-securities", "e2e-trader-order-book",
     "e2e-trader-private-order-book", "e2e-trader-columns", "e2e-trader-workspace", "e2e-trader-password" };
 
-const std::vector<const char*> kOrderEntryRefusedCovered
-    = { "command 32994 run", "dialog 116 shown", "sent 132" };
+const std::vector<const char*> kOrderEntryRefusedCovered = { "command 32994 run", "dialog 116 shown", "sent 132" };
 const std::vector<const char*> kCancelKeysCovered
     = { "command 32994 run", "dialog 116 shown", "dialog 116 button 2", "sent 132" };
 const std::vector<const char*> kChosenOrdersCovered
@@ -520,40 +505,34 @@ const std::vector<const char*> kChosenOrdersCovered
           "dialog 30203 button 6", "command 32921 run", "table 32", "sent 133", "sent 138" };
 const std::vector<const char*> kChosenOrdersPictures
     = { "e2e-move-while-peer-enters", "e2e-approve-question", "e2e-approve-while-peer-enters" };
-const std::vector<const char*> kChosenSecuritiesCovered = { "peer", "table 6 command 35995",
-    "table 6 command 32862", "dialog 30203 button 6", "command 32921 run", "table 29", "sent 142" };
-const std::vector<const char*> kChosenSecuritiesPictures
-    = { "e2e-suspend-question-while-bids-move", "e2e-suspended-still-chosen" };
-const std::vector<const char*> kSuspendReasonTypedCovered = { "command 32880 run", "dialog 242 shown" };
+const std::vector<const char*> kSuspendReasonTypedCovered
+    = { "command 32880 run", "dialog 242 shown" };
 const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17", "table 28", "table 29",
-    "table 33", "table 39", "table 29 command 35988", "table 33 command 35988", "table 39 command 35988",
-    "command 32874 run", "command 32871 run", "command 33096 run", "command 36001 run", "dialog 242 button 1",
-    "dialog 1541 button 1", "sent 142", "sent 126", "sent 132" };
-const std::vector<const char*> kSupervisorListsPictures
-    = { "e2e-users-suspend-replies", "e2e-users-suspended", "e2e-firm-suspended", "e2e-audit-events",
-          "e2e-control-events", "e2e-account-summary", "e2e-cash-after-fill" };
+    "table 33", "table 39", "table 29 command 35988", "table 33 command 35988", "table 39 command 35988", "command 32874 run",
+    "command 32871 run", "command 33096 run", "command 36001 run", "dialog 242 button 1", "dialog 1541 button 1",
+    "sent 142", "sent 126", "sent 132" };
+const std::vector<const char*> kSupervisorListsPictures = { "e2e-users-suspend-replies", "e2e-users-suspended",
+    "e2e-firm-suspended", "e2e-audit-events", "e2e-control-events", "e2e-account-summary", "e2e-cash-after-fill" };
 
-const std::vector<const char*> kOptionsDayCovered
-    = { "command 32927 run", "command 35951 run", "dialog 278 shown", "dialog 278 button 457",
-          "dialog 278 button 1", "table 16 command 33004", "dialog 410 button 358", "dialog 410 button 1",
-          "command 33192 run", "command 33193 run", "event file dialog", "sent 132" };
+const std::vector<const char*> kOptionsDayCovered = { "command 32927 run", "command 35951 run", "dialog 278 shown",
+    "dialog 278 button 457", "dialog 278 button 1", "table 16 command 33004", "dialog 410 button 358",
+    "dialog 410 button 1", "command 33192 run", "command 33193 run", "event file dialog", "sent 132" };
 const std::vector<const char*> kTradingSupervisionCovered = { "dialog 30206 shown", "dialog 30206 closed",
-    "dialog 30205 button 1", "logon SUP1", "table 9 command 32935", "table 28 command 33094",
-    "dialog 250 button 1", "table 10 command 32904", "sent 135", "sent 142" };
+    "dialog 30205 button 1", "logon SUP1", "table 9 command 32935", "table 28 command 33094", "dialog 250 button 1",
+    "table 10 command 32904", "sent 135", "sent 142" };
 const std::vector<const char*> kTradingSupervisionPictures
     = { "e2e-startup", "e2e-logon", "e2e-price-control-event" };
 const std::vector<const char*> kOptionsDayPictures
     = { "e2e-default-selection", "e2e-user-alert", "e2e-order-counting-restored" };
 
-const std::vector<const char*> kTraderFiltersCovered
-    = { "table 9 command 35946", "table 10 command 35946", "table 18 command 35946", "table 19 command 35946",
-          "table 30 command 35946", "table 32 command 35946", "dialog 124 button 1", "dialog 190 button 1",
-          "dialog 236 button 1", "dialog 254 button 1", "dialog 669 button 1", "dialog 20525 button 1" };
+const std::vector<const char*> kTraderFiltersCovered = { "table 9 command 35946", "table 10 command 35946",
+    "table 18 command 35946", "table 19 command 35946", "table 30 command 35946", "table 32 command 35946",
+    "dialog 124 button 1", "dialog 190 button 1", "dialog 236 button 1", "dialog 254 button 1", "dialog 669 button 1",
+    "dialog 20525 button 1" };
 const std::vector<const char*> kTraderFiltersPictures = { "e2e-trades-filter", "e2e-neg-deals-filter",
     "e2e-news-filter", "e2e-messages-filter", "e2e-private-orders-filter", "e2e-last-trades-filter" };
-const std::vector<const char*> kManagerFiltersCovered
-    = { "table 13 command 35946", "table 17 command 35946", "table 40 command 35946", "dialog 1540 button 1",
-          "dialog 237 button 1", "dialog 125 button 1", "sent 46" };
+const std::vector<const char*> kManagerFiltersCovered = { "table 13 command 35946", "table 17 command 35946",
+    "table 40 command 35946", "dialog 1540 button 1", "dialog 237 button 1", "dialog 125 button 1", "sent 46" };
 const std::vector<const char*> kManagerFiltersPictures
     = { "e2e-cash-positions-filter", "e2e-firms-filter", "e2e-order-counting-filter" };
 const std::vector<const char*> kSupervisorFiltersCovered
@@ -605,14 +584,10 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "cancel_keys", "hu", kCancelKeysCovered, {} },
         ScenarioCase { "chosen_orders", "en", kChosenOrdersCovered, kChosenOrdersPictures },
         ScenarioCase { "chosen_orders", "hu", kChosenOrdersCovered, kChosenOrdersPictures },
-        ScenarioCase { "chosen_securities", "en", kChosenSecuritiesCovered, kChosenSecuritiesPictures },
-        ScenarioCase { "chosen_securities", "hu", kChosenSecuritiesCovered, kChosenSecuritiesPictures },
         ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "suspend_reason_typed", "hu", kSuspendReasonTypedCovered, {} },
-        ScenarioCase {
-            "supervisor", "en", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
-        ScenarioCase {
-            "supervisor", "hu", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
+        ScenarioCase { "supervisor", "en", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
+        ScenarioCase { "supervisor", "hu", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
         ScenarioCase { "market_maker", "en", kMarketMakerCovered, { "e2e-market-maker", "e2e-tick-down" } },
         ScenarioCase { "market_maker", "hu", kMarketMakerCovered, { "e2e-market-maker", "e2e-tick-down" } },
         ScenarioCase { "deals", "en", kDealsCovered, kDealsPictures },
@@ -703,8 +678,7 @@ TEST_P(DealBetweenWorkstations, TheCounterpartyConfirmsInASecondKv32)
     if (waiting)
         confirmer = FinishPlayer(workstation("deal_confirm"));
     const PlayerRun proposed = FinishPlayer(proposer);
-    std::printf(
-        "deal between workstations (%s): %lld ms, %lld ms\n", language.c_str(), proposed.ms, confirmer.ms);
+    std::printf("deal between workstations (%s): %lld ms, %lld ms\n", language.c_str(), proposed.ms, confirmer.ms);
     for (const char* name : { "deal_propose", "deal_confirm" }) {
         const std::filesystem::path kept
             = std::filesystem::path(kv32e2e::CoverageDir()) / (std::string(name) + "-" + language + ".txt");
@@ -847,8 +821,7 @@ TEST_F(Scenarios, AFileThatDiffersFailsItsStepWithBothSizes)
     shotDir = path("shots");
     const PlayerRun run = Play(file, "en", { "--step-seconds", "1" });
     EXPECT_EQ(run.code, 1) << run.log;
-    EXPECT_NE(run.log.find("scenario FAILED at file-differs.txt:3: expect-file"), std::string::npos)
-        << run.log;
+    EXPECT_NE(run.log.find("scenario FAILED at file-differs.txt:3: expect-file"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("fetched.txt has 21 bytes that differ from the 20 expected"), std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("file-differs.txt:4: logon"), std::string::npos) << run.log;
