@@ -18,6 +18,9 @@ class COrdersDoc : public CTableIndexDocT<COrderTable, COrderRec> {
 public:
     // Its records are told apart by their number or code.
     std::string RecordKey(const std::uint8_t* r) const override { return KvNumberKey(AsRec(r).nOrderNo); }
+    // A market maker's dead quote gives its place to the next quote.
+    std::uint32_t RecordStamp(const std::uint8_t* r) const override { return AsRec(r).nOrderNo; }
+    bool StampsRecords() const override { return true; }
     // Every opening makes a window of its own, each with its own criteria.
     int CheckTable(void*) override { return 0; }
     static constexpr std::uint32_t kTableId = COrderTable::kTableId;

@@ -95,6 +95,17 @@ CLocalOrderRec* CPrivateOrderDoc::GetRowOrder(int row) const
     return index < 0 ? nullptr : LocalOrderTable().GetAt(index);
 }
 
+int CPrivateOrderDoc::RowOfIdentity(std::int64_t identity) const
+{
+    if (identity >= 0 && !m_movedTo.empty()) {
+        // The book's records carry no stamp: the identity is the old place alone.
+        identity = identity < static_cast<std::int64_t>(m_movedTo.size())
+            ? m_movedTo[static_cast<std::size_t>(identity)]
+            : -1;
+    }
+    return CTableIndexDoc::RowOfIdentity(identity);
+}
+
 std::vector<int> CPrivateOrderDoc::HostIndicesOf(const std::vector<unsigned>& rows) const
 {
     std::vector<int> indices;
@@ -156,10 +167,12 @@ bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& indic
 {
     if (workArea.empty() || workArea.size() >= sizeof CLocalOrderRec::szWorkArea)
         return false;
+    // Filtered again, the rows change before the update that would keep the selection.
+    kvcore::CTGXDoc::SelectionKeeper keep(doc);
     CLocalOrderTable& book = LocalOrderTable();
     for (unsigned index : indices)
-        if (CLocalOrderRec* order = book.GetAt(static_cast<int>(index)))
-            CopyText(order->szWorkArea, workArea);
+        if (index < static_cast<unsigned>(book.GetSize()))
+            CopyText(book.GetAt(static_cast<int>(index))->szWorkArea, workArea);
     book.AddWorkArea(workArea);
     doc.ApplyFilter(true);
     doc.UpdateDocument(0, nullptr);
@@ -171,9 +184,13 @@ int DeletePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows
     const std::vector<int> gone = doc.HostIndicesOf(rows);
     if (gone.empty())
         return 0;
+    // The selection is taken by the orders' places before they move.
+    CPrivateOrderDoc::Closing closing(doc);
+    kvcore::CTGXDoc::SelectionKeeper keep(doc);
     // The orders behind each removed one move down, keeping their order.
     CLocalOrderTable& book = LocalOrderTable();
     const int count = book.GetSize();
+    std::vector<int> movedTo(static_cast<std::size_t>(count), -1);
     int kept = 0;
     std::size_t next = 0;
     for (int i = 0; i < count; ++i) {
@@ -184,8 +201,10 @@ int DeletePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows
         if (kept != i)
             CLocalOrderTable::CopyRec(*book.GetAt(kept), *book.GetAt(i));
         book.GetAt(kept)->nRowIndex = static_cast<std::uint32_t>(kept);
+        movedTo[static_cast<std::size_t>(i)] = kept;
         ++kept;
     }
+    closing.Moved(std::move(movedTo));
     book.SetSize(kept);
     doc.UpdateDocument(0, nullptr);
     return count - kept;

@@ -36,6 +36,28 @@ public:
     std::vector<std::uint16_t>& HostColorNames() override;
 
     CLocalOrderRec* GetRowOrder(int row) const;
+    // The row of a record, found by its place in the book before the book closed up, while a
+    // Closing lives.
+    int RowOfIdentity(std::int64_t identity) const override;
+
+    // The book closes up behind orders taken out of it: while it lives, a record is found by the
+    // place it had before (so a selection kept over the change stays on its orders); made before
+    // that selection is taken.
+    class Closing {
+    public:
+        explicit Closing(CPrivateOrderDoc& doc)
+            : m_doc(doc)
+        {
+        }
+        ~Closing() { m_doc.m_movedTo.clear(); }
+        Closing(const Closing&) = delete;
+        Closing& operator=(const Closing&) = delete;
+        // The new place of each old one; -1 for an order taken out.
+        void Moved(std::vector<int> movedTo) { m_doc.m_movedTo = std::move(movedTo); }
+
+    private:
+        CPrivateOrderDoc& m_doc;
+    };
     // The host indices of the rows, sorted, each once, rows outside left out.
     std::vector<int> HostIndicesOf(const std::vector<unsigned>& rows) const;
 
@@ -43,6 +65,9 @@ protected:
     // An order that just arrived is shown whatever the filter says, so the
     // user sees what was filed; the filter applies again at the next full filtering.
     bool MatchHinted(int) override { return true; }
+
+private:
+    std::vector<int> m_movedTo; // while the book closes up: new place by old place
 };
 
 // The criteria a new private order book window starts with.
@@ -60,10 +85,13 @@ int ReleasePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& row
 
 // Files the orders at these places of the local order table under the work
 // area; false, changing nothing, when the identifier is empty or too long.
-bool MovePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& indices, std::string_view workArea);
+// The window's selection stays on its orders, or goes where they leave it.
+bool MovePrivateOrders(
+    CPrivateOrderDoc& doc, const std::vector<unsigned>& indices, std::string_view workArea);
 
 // Removes exactly the selected orders (the others keep their order) at once,
-// as the user asked: nothing has sent them yet. The orders removed.
+// as the user asked: nothing has sent them yet. The selection goes with them,
+// never onto an order that moved up into their places. The orders removed.
 int DeletePrivateOrders(CPrivateOrderDoc& doc, const std::vector<unsigned>& rows);
 
 // Empties the book at once.

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "fw/core/archive.h"
+#include "kv32/logic/host/session.h"
 #include "kv32/logic/lists/market_texts.h"
 #include "kv32/logic/lists/row_hint_relay.h"
 #include "kv32/logic/res/market_window_strings.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/res/table_strings.h"
-#include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/host_table.h"
 #include "kvcore/values/field_writer.h"
@@ -23,8 +23,14 @@ using kvcore::kGXTime;
 namespace {
 
 #define KV_AT(field) static_cast<std::uint16_t>(offsetof(SecurityRec, field))
-#define KV_NUM(id, field) { id, KV_AT(field), kJustRight, kGXDouble }
-#define KV_TEXT(id, field) { id, KV_AT(field), kJustLeft, kGXText }
+#define KV_NUM(id, field)                                                                                    \
+    {                                                                                                        \
+        id, KV_AT(field), kJustRight, kGXDouble                                                              \
+    }
+#define KV_TEXT(id, field)                                                                                   \
+    {                                                                                                        \
+        id, KV_AT(field), kJustLeft, kGXText                                                                 \
+    }
 
 constexpr KvListColumn kColumnTable[] = {
     KV_TEXT(2900, szShortName),
@@ -161,20 +167,44 @@ int CSecsDoc::HostIndexOfRow(int row) const
 
 std::string CSecsDoc::HostKey(int hostIndex) const
 {
-    return hostIndex < 0 || hostIndex >= SecurityTable().GetCount() ? std::string()
-                                                                     : SecurityKey(*SecurityTable().GetRec(hostIndex));
+    return hostIndex < 0 || hostIndex >= SecurityTable().GetCount()
+        ? std::string()
+        : SecurityKey(*SecurityTable().GetRec(hostIndex));
+}
+
+std::int64_t CSecsDoc::RowIdentity(int row) const
+{
+    const int index = HostIndexOfRow(row);
+    if (index < 0)
+        return -1;
+    // The rows above that show the same security.
+    std::int64_t earlier = 0;
+    if (RowsIndexed() && static_cast<std::size_t>(index) < m_firstRowOf.size()) {
+        for (int r = m_firstRowOf[static_cast<std::size_t>(index)]; r >= 0 && r < row;
+             r = m_nextRowOf[static_cast<std::size_t>(r)])
+            ++earlier;
+    } else {
+        earlier = std::count(m_aRows.begin(), m_aRows.begin() + row, index);
+    }
+    return earlier << 32 | index;
 }
 
 int CSecsDoc::RowOfIdentity(std::int64_t identity) const
 {
+    const auto index = static_cast<std::size_t>(identity & 0xFFFFFFFF);
     // Rows are indexed by security only once a refresh has run since they were set.
-    if (identity < 0 || m_nextRowOf.size() != m_aRows.size()
-        || static_cast<std::size_t>(identity) >= m_firstRowOf.size())
+    if (identity < 0 || !RowsIndexed() || index >= m_firstRowOf.size())
         return -1;
-    return m_firstRowOf[static_cast<std::size_t>(identity)];
+    int row = m_firstRowOf[index];
+    for (std::int64_t earlier = identity >> 32; earlier > 0 && row >= 0; --earlier)
+        row = m_nextRowOf[static_cast<std::size_t>(row)];
+    return row;
 }
 
-int CSecsDoc::HostKeyCount() const { return SecurityTable().GetCount(); }
+int CSecsDoc::HostKeyCount() const
+{
+    return SecurityTable().GetCount();
+}
 
 const std::uint8_t* CSecsDoc::GetRowData(int row) const
 {
@@ -224,6 +254,9 @@ void CSecsDoc::IndexRows()
 
 void CSecsDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
 {
+    // Securities re-sorted by a broadcast, or rows picked anew, do not move the user's selection
+    // onto other securities.
+    SelectionKeeper keep(*this);
     // Any other update may come with new rows; m_aRows is public, so a new
     // count also tells of rows changed behind the document's back.
     if (dynamic_cast<const fw::RowHint*>(object) == nullptr || m_nextRowOf.size() != m_aRows.size())
@@ -245,7 +278,8 @@ void CSecsDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
     });
 }
 
-void CSecsDoc::GetColorCell(const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const
+void CSecsDoc::GetColorCell(
+    const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const
 {
     CTDoc::GetColorCell(record, col, back, text);
     // col is the column's position among the ids (id - first id).
@@ -285,12 +319,14 @@ void CSecsDoc::MakeTitle(std::string& title)
 
 void CSecsDoc::SetRows(std::vector<int> rows)
 {
+    SelectionKeeper keep(*this);
     m_aRows = std::move(rows);
     UpdateDocument(0, nullptr);
 }
 
 void CSecsDoc::AppendRows(const std::vector<std::uint32_t>& rows)
 {
+    SelectionKeeper keep(*this);
     for (std::uint32_t row : rows)
         if (row < static_cast<std::uint32_t>(SecurityTable().GetCount()))
             m_aRows.push_back(static_cast<int>(row));
@@ -315,14 +351,21 @@ bool SecurityCommandAllowed(unsigned commandId, const SecurityRec* security)
         return false;
     switch (commandId) {
     case ID_MW_BUY:
-    case ID_MW_SELL: return MethodAllowed(*security, 0) || MethodAllowed(*security, 1);
-    case ID_MW_DEAL: return MethodAllowed(*security, 3);
-    case ID_MW_MARKET_MAKER: return MethodAllowed(*security, 5);
-    case ID_MW_SUSPEND_SECURITY: return security->cStatusKind != 'S';
-    case ID_MW_UNSUSPEND_SECURITY: return security->cStatusKind != 'A';
+    case ID_MW_SELL:
+        return MethodAllowed(*security, 0) || MethodAllowed(*security, 1);
+    case ID_MW_DEAL:
+        return MethodAllowed(*security, 3);
+    case ID_MW_MARKET_MAKER:
+        return MethodAllowed(*security, 5);
+    case ID_MW_SUSPEND_SECURITY:
+        return security->cStatusKind != 'S';
+    case ID_MW_UNSUSPEND_SECURITY:
+        return security->cStatusKind != 'A';
     case ID_MW_SUSPEND_ISSUER:
-    case ID_MW_UNSUSPEND_ISSUER: return IssuerCommandAllowed(commandId, security);
-    default: return true;
+    case ID_MW_UNSUSPEND_ISSUER:
+        return IssuerCommandAllowed(commandId, security);
+    default:
+        return true;
     }
 }
 
@@ -394,13 +437,14 @@ std::optional<KvRowTransaction> SecuritySuspendTransaction(bool suspend, const S
     const std::string key = SecurityKey(security);
     if (key.size() < 5)
         return std::nullopt;
-    const std::string message = KvFormatText(
-        KvMarketWindowString(suspend ? IDS_SECURITY_SUSPENDED : IDS_SECURITY_UNSUSPENDED), { security.szShortName });
+    const std::string message
+        = KvFormatText(KvMarketWindowString(suspend ? IDS_SECURITY_SUSPENDED : IDS_SECURITY_UNSUSPENDED),
+            { security.szShortName });
     KvRowTransaction t;
     t.code = 142;
     // The instrument id: the key without its kind and board.
-    t.text = BuildSecuritySuspendText(suspend, std::string_view(key).substr(5), CDateTime::GetTickCount(), message,
-        KvDisplayType());
+    t.text = BuildSecuritySuspendText(
+        suspend, std::string_view(key).substr(5), CDateTime::GetTickCount(), message, KvDisplayType());
     std::string identifier = security.szShortName;
     if (identifier.size() < 10)
         identifier.resize(10, ' ');

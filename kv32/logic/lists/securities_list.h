@@ -36,10 +36,12 @@ public:
     int GetRowCount() const override { return static_cast<int>(m_aRows.size()); }
     int GetColorOffset() const override;
     void SetDocDescription() override;
-    // With a hint of security rows: only the rows showing them repaint.
+    // With a hint of security rows: only the rows showing them repaint. Whatever moves, the
+    // grids' selection and current cell stay on their securities.
     void UpdateDocument(intptr_t hint, fw::Hint* object) override;
     // The row colour, then an alert colour of the eleven alert columns.
-    void GetColorCell(const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const override;
+    void GetColorCell(
+        const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const override;
     std::vector<std::uint32_t>& GetColorRefArray() override;
     std::vector<std::uint16_t>& GetColorElemArray() override;
     int GetMaxColumns() override { return kColumns; }
@@ -50,14 +52,19 @@ public:
     int CheckTable(void*) override { return 0; }
 
     int HostIndexOfRow(int row) const override;
-    // A row's security is its place in the security table: the grids' selection follows it.
-    std::int64_t RowIdentity(int row) const override { return HostIndexOfRow(row); }
+    // A row's record is its security's place in the security table and, for a security picked
+    // more than once, which of its rows it is: the grids' selection follows it.
+    std::int64_t RowIdentity(int row) const override;
     int RowOfIdentity(std::int64_t identity) const override;
     // A security is told apart by its board and code.
     std::string HostKey(int hostIndex) const override;
     int HostKeyCount() const override;
-    const SecurityRec* GetRowRecord(int row) const { return reinterpret_cast<const SecurityRec*>(GetRowData(row)); }
-    // The rows become these security rows, in this order; the window redraws.
+    const SecurityRec* GetRowRecord(int row) const
+    {
+        return reinterpret_cast<const SecurityRec*>(GetRowData(row));
+    }
+    // The rows become these security rows, in this order; the window redraws, its selection on
+    // the securities still shown.
     void SetRows(std::vector<int> rows);
     // The security rows join the window's own, in their order; indices
     // beyond the table are left out.
@@ -79,6 +86,8 @@ public:
 private:
     // Brings the window rows by security row in step with m_aRows.
     void IndexRows();
+    // Whether the window rows by security row are in step with m_aRows as far as its count tells.
+    bool RowsIndexed() const { return m_nextRowOf.size() == m_aRows.size(); }
 
     kvcore::CTHint m_rowHint;
     // The window rows of each security row, so that a hint costs what it
@@ -124,7 +133,8 @@ template <class Filter> void KvPresetSecurities(Filter& filter, const std::vecto
     filter.m_bAllSecurities = 0;
     filter.m_bAllBoards = 0;
     for (int row : securityRows) {
-        const SecurityRec* rec = row >= 0 && row < SecurityTable().GetCount() ? SecurityTable().GetRec(row) : nullptr;
+        const SecurityRec* rec
+            = row >= 0 && row < SecurityTable().GetCount() ? SecurityTable().GetRec(row) : nullptr;
         if (rec == nullptr)
             continue;
         filter.m_aSecurities.push_back(row);

@@ -1,7 +1,9 @@
 #include "kv32/logic/lists/table_index_doc.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "kv32/logic/lists/row_hint_relay.h"
 #include "kv32/logic/res/shell_strings.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/grid/ct_hint.h"
@@ -24,11 +26,13 @@ bool CTableIndexDoc::onNewDocument()
         return false;
     m_rowColors = &HostColors();
     ApplyFilter(true);
+    NoteStamps(nullptr);
     m_bOpened = 1;
     return true;
 }
 
-void CTableIndexDoc::GetColorCell(const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const
+void CTableIndexDoc::GetColorCell(
+    const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const
 {
     CTGXDoc::GetColorCell(record, col, back, text);
     if (record == nullptr || m_rowColors == nullptr || ColorIndexOffset() >= 0)
@@ -76,9 +80,48 @@ int CTableIndexDoc::RowOfHostIndex(int hostIndex) const
     return hostIndex < 0 ? -1 : m_aRows.RowOf(static_cast<std::uint32_t>(hostIndex));
 }
 
+namespace {
+
+constexpr std::uint32_t kStampMask = 0x7FFFFFFF; // the identity stays positive
+constexpr std::int64_t kPlaceMask = 0xFFFFFFFF;
+
+} // namespace
+
+std::int64_t CTableIndexDoc::RowIdentity(int row) const
+{
+    const int index = HostIndexOfRow(row);
+    if (index < 0)
+        return -1;
+    // The record the window showed at that place, which the table may have given to another.
+    const std::uint32_t stamp = (static_cast<std::size_t>(index) < m_shownStamps.size()
+                                        ? m_shownStamps[static_cast<std::size_t>(index)]
+                                        : RecordStamp(HostRecord(index)))
+        & kStampMask;
+    return static_cast<std::int64_t>(stamp) << 32 | index;
+}
+
 int CTableIndexDoc::RowOfIdentity(std::int64_t identity) const
 {
-    return identity < 0 || identity >= HostCount() ? -1 : RowOfHostIndex(static_cast<int>(identity));
+    if (identity < 0 || (identity & kPlaceMask) >= HostCount())
+        return -1;
+    const auto index = static_cast<int>(identity & kPlaceMask);
+    if ((RecordStamp(HostRecord(index)) & kStampMask) != static_cast<std::uint32_t>(identity >> 32))
+        return -1;
+    return RowOfHostIndex(index);
+}
+
+void CTableIndexDoc::NoteStamps(const fw::RowHint* hint)
+{
+    if (!StampsRecords())
+        return;
+    const auto count = static_cast<std::size_t>(std::max(HostCount(), 0));
+    const std::size_t from = hint == nullptr ? 0 : std::min(m_shownStamps.size(), count);
+    m_shownStamps.resize(count);
+    for (std::size_t i = from; i < count; ++i)
+        m_shownStamps[i] = RecordStamp(HostRecord(static_cast<int>(i)));
+    if (hint != nullptr)
+        KvForEachHintedRow(*hint, static_cast<int>(from),
+            [this](int i) { m_shownStamps[static_cast<std::size_t>(i)] = RecordStamp(HostRecord(i)); });
 }
 
 std::string CTableIndexDoc::HostKey(int hostIndex) const
@@ -119,12 +162,14 @@ void CTableIndexDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
     const auto* hostHint = dynamic_cast<const fw::RowHint*>(object);
     if (hostHint == nullptr) {
         CTDoc::UpdateDocument(hint, nullptr); // filters and retitles
+        NoteStamps(nullptr);
         return;
     }
     // Updates held back and told at once may have changed records in place whatever the
     // table says now.
     const bool inPlace = dynamic_cast<const CHeldRowHint*>(hostHint) != nullptr || HostChangedInPlace();
-    m_aRows.Refresh(*hostHint, HostCount(), inPlace, [this](int i) { return MatchHinted(i); }, m_rowHint);
+    m_aRows.Refresh(
+        *hostHint, HostCount(), inPlace, [this](int i) { return MatchHinted(i); }, m_rowHint);
     // A sorted window follows the rows that came and went without sorting them all again.
     auto& edits = m_rowHint.Edits();
     edits.clear();
@@ -132,6 +177,7 @@ void CTableIndexDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
         edits.push_back({ static_cast<std::uint32_t>(pos), insert });
     });
     kvcore::CTGXDoc::UpdateDocument(hint, &m_rowHint);
+    NoteStamps(hostHint);
     if (m_aRows.Count() != before)
         Retitle();
 }

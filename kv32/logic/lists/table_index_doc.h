@@ -50,7 +50,8 @@ public:
     const std::uint8_t* GetRowData(int row) const override;
     int GetRowCount() const override { return m_aRows.Count(); }
     int GetColorOffset() const override { return ColorIndexOffset(); }
-    void GetColorCell(const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const override;
+    void GetColorCell(
+        const std::uint8_t* record, int col, kvcore::COLORREF& back, kvcore::COLORREF& text) const override;
     void SetDocDescription() override;
     // Without a hint: the rows again from the whole table, a full redraw and
     // the title. With a host hint: only the flagged records are tested, and
@@ -72,9 +73,17 @@ public:
     int RowOfHostIndex(int hostIndex) const;
     // The host index of a row, or -1 outside the rows.
     int HostIndexOfRow(int row) const override;
-    // A row's record is its place in the host table: the grids' selection follows it.
-    std::int64_t RowIdentity(int row) const override { return HostIndexOfRow(row); }
+    // A row's record is its place in the host table, and which record that place holds where the
+    // table gives a place to another record: the grids' selection follows it, and never onto the
+    // record that took a place over.
+    std::int64_t RowIdentity(int row) const override;
     int RowOfIdentity(std::int64_t identity) const override;
+    // What tells apart the records that one place of the host table holds in turn (31 bits are
+    // kept); 0 where a place keeps its record. A window whose table gives places to other records
+    // says so (StampsRecords), and then remembers what each place held when it was last told, since
+    // the table has changed by the time an update tells it.
+    virtual std::uint32_t RecordStamp(const std::uint8_t* /*record*/) const { return 0; }
+    virtual bool StampsRecords() const { return false; }
     // The host key of a record (its number or code) by which a command finds it again after a
     // question or a dialog; empty where the window names none, and its place tells it apart.
     virtual std::string RecordKey(const std::uint8_t* /*record*/) const { return {}; }
@@ -93,15 +102,27 @@ protected:
     std::unique_ptr<CListCriteria> m_filter;
 
 private:
+    // Brings the stamps shown in step with the table: every place, or those the hint flags and
+    // the new ones.
+    void NoteStamps(const fw::RowHint* hint);
+
     // The hint over the rows, kept so that a refresh does not allocate it anew.
     kvcore::CTHint m_rowHint;
+    // The stamp of each place's record when the window was last told (StampsRecords only).
+    std::vector<std::uint32_t> m_shownStamps;
     // The host's colours, for RowColorIndex (not owned; set when the document opens).
     const std::vector<std::uint32_t>* m_rowColors = nullptr;
 };
 
 // A record's host key made of its number, or of its fixed-width code.
-inline std::string KvNumberKey(std::uint32_t number) { return std::to_string(number); }
-template <std::size_t N> std::string KvCodeKey(const char (&code)[N]) { return std::string(code, strnlen(code, N)); }
+inline std::string KvNumberKey(std::uint32_t number)
+{
+    return std::to_string(number);
+}
+template <std::size_t N> std::string KvCodeKey(const char (&code)[N])
+{
+    return std::string(code, strnlen(code, N));
+}
 
 // A table-index document over a host table of records Rec.
 template <class Table, class Rec> class CTableIndexDocT : public CTableIndexDoc {
