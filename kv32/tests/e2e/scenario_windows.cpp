@@ -1,7 +1,8 @@
 // The player's steps on windows that are not the scenario's own modal
 // dialogs: the pages of a property sheet, reached by clicking their tabs, a
 // window that shows itself and goes by itself (the start-up window), and keys
-// pressed where the user's focus is.
+// pressed where the user's focus is, one by one or typed ahead.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
+#include "fw/test/type_ahead.h"
 #include "fw/ui/propertysheet.h"
 #include "kv32/app/kv_app.h"
 #include "kvcore/frame/main_frame_core.h"
@@ -154,6 +156,35 @@ void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
         QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
         QApplication::sendEvent(target, &release);
     }
+}
+
+void CScenarioPlayer::TypeAhead(const ScenarioStep& step, fw::Dialog& dialog)
+{
+    std::vector<fw::test::TypedKey> keys;
+    for (const std::string& name : step.args) {
+        if (name.rfind("alt:", 0) == 0) {
+            // A button's access key in the language shown.
+            const std::optional<long> id = ScenarioNumber(name.substr(4));
+            auto* button = id ? qobject_cast<QAbstractButton*>(ControlOwner(dialog, uint32_t(*id)).item(uint32_t(*id)))
+                              : nullptr;
+            const QKeySequence key = button != nullptr ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+            if (key.isEmpty())
+                return Fail(step, "\"" + name + "\" names no button with an access key");
+            keys.push_back(fw::test::typed(QKeyCombination(Qt::AltModifier, key[0].key())));
+            continue;
+        }
+        const QKeySequence key = QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
+        if (key.count() != 1 || key[0].key() == Qt::Key_unknown)
+            return Fail(step, "\"" + name + "\" names no key");
+        keys.push_back(fw::test::typed(key[0]));
+    }
+    // Keys come to the active window, and its access keys answer only there.
+    if (QWidget* window = dialog.window(); !window->isActiveWindow()) {
+        window->activateWindow();
+        WaitFor([window] { return window->isActiveWindow(); });
+    }
+    Cover("keys typed ahead");
+    fw::test::typeAhead(*dialog.window(), keys);
 }
 
 void CScenarioPlayer::PasteInto(const ScenarioStep& step, fw::Dialog& dialog)

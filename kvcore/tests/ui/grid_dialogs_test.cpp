@@ -183,7 +183,8 @@ TEST_F(GridDialogTest, SortDialogTakesDescendingByItsKeyAndEnterTypedAhead)
             ASSERT_TRUE(fw::test::showActive(d));
             const QKeySequence key
                 = QKeySequence::mnemonic(d.itemAs<QAbstractButton>(IDC_SORT_DESCENDING1)->text());
-            fw::test::typeAhead(d, { QKeyCombination(Qt::AltModifier, key[0].key()), QKeyCombination(Qt::Key_Return) });
+            fw::test::typeAhead(
+                d, { QKeyCombination(Qt::AltModifier, key[0].key()), QKeyCombination(Qt::Key_Return) });
         });
         EXPECT_EQ(doc.m_sortKeys, (std::vector<std::uint32_t> { Desc(2) })) << int(language);
     }
