@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -163,13 +164,18 @@ void CScenarioPlayer::TypeAhead(const ScenarioStep& step, fw::Dialog& dialog)
     std::vector<fw::test::TypedKey> keys;
     for (const std::string& name : step.args) {
         if (name.rfind("alt:", 0) == 0) {
-            // A button's access key in the language shown.
+            // A button's access key, or that of the label before a field, in the language shown.
             const std::optional<long> id = ScenarioNumber(name.substr(4));
-            auto* button = id ? qobject_cast<QAbstractButton*>(ControlOwner(dialog, uint32_t(*id)).item(uint32_t(*id)))
-                              : nullptr;
-            const QKeySequence key = button != nullptr ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+            QWidget* control = id ? ControlOwner(dialog, uint32_t(*id)).item(uint32_t(*id)) : nullptr;
+            QString caption;
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                caption = button->text();
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (control != nullptr && caption.isEmpty() && label->buddy() == control)
+                    caption = label->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
             if (key.isEmpty())
-                return Fail(step, "\"" + name + "\" names no button with an access key");
+                return Fail(step, "\"" + name + "\" names no control with an access key");
             keys.push_back(fw::test::typed(QKeyCombination(Qt::AltModifier, key[0].key())));
             continue;
         }
