@@ -24,8 +24,6 @@ constexpr int kSlowTurnMs = 10;
 // More presses of Tab than any box has buttons, and than any dialog has controls.
 constexpr int kMostTabs = 12;
 constexpr int kMostTabStops = 80;
-// An access key's click comes this long after the key at most (Qt draws it pressed for 100 ms).
-constexpr int kAccessKeyClickMs = 2000;
 
 QMessageBox::StandardButton standardButtonOf(int answer)
 {
@@ -94,23 +92,11 @@ bool isCancel(QDialog& window, const QAbstractButton& button)
     return false;
 }
 
-// An access key clicks its button a moment later (the button is drawn pressed meanwhile): the
-// click, or the window's end, is waited for, bounded.
+// The access key typed into the window's focused control: it presses its button at once.
 void pressAccessKey(QDialog& window, QAbstractButton& button, Qt::KeyboardModifiers modifiers)
 {
     const int key = accessKeyOf(button);
-    QPointer<QDialog> open(&window);
-    bool clicked = false;
-    const QMetaObject::Connection counting
-        = QObject::connect(&button, &QAbstractButton::clicked, [&clicked] { clicked = true; });
-    const QString letter = QString(QChar(key)).toLower();
-    QPointer<QAbstractButton> alive(&button);
-    click(keyTarget(window), static_cast<Qt::Key>(key), modifiers, letter);
-    // A key that did not draw the button pressed (refused, or taken by a control that shares it)
-    // clicks nothing later either.
-    if (!clicked && !alive.isNull() && alive->isDown())
-        (void)QTest::qWaitFor([&] { return clicked || open.isNull() || !open->isVisible(); }, kAccessKeyClickMs);
-    QObject::disconnect(counting);
+    click(keyTarget(window), static_cast<Qt::Key>(key), modifiers, QString(QChar(key)).toLower());
 }
 
 void waitActive(QPointer<QDialog> box, std::function<void()> fn, int turn)

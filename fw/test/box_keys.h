@@ -45,10 +45,9 @@ QAbstractButton* boxButton(QDialog& box, int answer);
 // closed meanwhile.
 void whenBoxActive(QDialog& box, std::function<void()> fn);
 
-// Presses the button of the window (a dialog or a box) by the road; an access key's click, which
-// comes a moment after the key, is waited for (bounded). False when the road does not reach the
-// button (hidden, greyed, no access key, no Tab stop, Escape or the close for another button
-// than Cancel): nothing was pressed.
+// Presses the button of the window (a dialog or a box) by the road (an access key clicks its
+// button at once). False when the road does not reach the button (hidden, greyed, no access key,
+// no Tab stop, Escape or the close for another button than Cancel): nothing was pressed.
 bool pressButton(QDialog& window, QAbstractButton& button, Road road);
 
 // Presses the keys that give answer on the open box (or closes it for kCloseBox). False when the

@@ -1,6 +1,7 @@
 #include "fw/ui/dialog.h"
 
 #include "fw/core/paths.h"
+#include "fw/ui/access_keys.h"
 #include "fw/ui/app.h"
 #include "fw/ui/dataexchange.h"
 #include "fw/ui/datetimefield.h"
@@ -340,6 +341,8 @@ bool Dialog::notifyFromControl(QWidget* control, Notify code)
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (endedKey(*windowDialog(), *event))
+        return true;
     // An access key acts on the fields as they will stand: an entry left waiting is judged first,
     // and a refused one stops the key.
     if (event->type() == QEvent::Shortcut && !windowDialog()->judgeWaitingEntry())
@@ -350,6 +353,10 @@ bool Dialog::eventFilter(QObject* watched, QEvent* event)
             target->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
+    // A button's key presses it now, so that the key typed next meets the dialog as it left it.
+    if (pressAccessKeyNow(watched, event,
+            [this] { return refusedEntry_.isNull() && windowDialog()->refusedEntry_.isNull(); }))
+        return true;
     if (event->type() == QEvent::Shortcut && ownAccessKey(watched))
         return true;
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
@@ -449,6 +456,7 @@ void Dialog::endDialog(int result)
 
 void Dialog::done(int result)
 {
+    markEnded(*this, true);
     closing_ = true;
     QDialog::done(result);
     closing_ = false;

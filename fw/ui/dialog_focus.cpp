@@ -1,5 +1,7 @@
 #include "fw/ui/dialog.h"
 
+#include "fw/ui/access_keys.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -187,6 +189,10 @@ bool Dialog::closing(const QWidget* control)
 
 bool Dialog::event(QEvent* event)
 {
+    if (endedKey(*this, *event)) {
+        event->accept();
+        return true;
+    }
     // A function key reaching the dialog (a step key, a command's key) acts on the fields: the
     // focused one's entry ends first, and a refused one stops the key.
     if (event->type() == QEvent::KeyPress) {
@@ -244,6 +250,7 @@ void Dialog::relinkTabOrder()
 void Dialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
+        markEnded(*this, false);
         firstFocusPending_ = true;
         QWidget* focus = focusWidget();
         if (!focus || !isAncestorOf(focus))

@@ -1,6 +1,7 @@
 #include "fw/ui/printpreview.h"
 
 #include "fw/core/strings.h"
+#include "fw/ui/access_keys.h"
 #include "fw/ui/printpages.h"
 
 #include <QHBoxLayout>
@@ -69,6 +70,7 @@ PrintPreview::PrintPreview(std::unique_ptr<PrintPages> pages, QPrinter& printer,
     layout->addWidget(scroll, 1);
     resize(900, 1000);
     paintCurrent();
+    accessKeysAtOnce(*this);
 }
 
 PrintPreview::~PrintPreview() = default;

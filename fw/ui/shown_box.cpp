@@ -1,6 +1,7 @@
 #include "fw/ui/shown_box.h"
 
 #include "fw/core/resources.h"
+#include "fw/ui/access_keys.h"
 #include "fw/ui/text.h"
 
 #include <QApplication>
@@ -121,6 +122,7 @@ int standardMessageBox(const std::string& text, uint32_t type, QWidget* parent)
     }
     size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[def].button);
+    accessKeysAtOnce(box);
     const int chosen = runMessageBox(box, text, type, [&box] { return box.exec(); });
     for (auto& b : buttons)
         if (chosen == b.button)

@@ -53,6 +53,11 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "type", 1, 1,
             "type TEXT : types the characters as key presses into the control of the dialog that has the "
             "focus, over what the focus's arrival left selected" },
+        { "type-ahead", 1, 20,
+            "type-ahead KEY... : the keys (Qt's names, e.g. Return, Tab, Space; alt:CONTROL-ID for Alt and the "
+            "access key of a button or of the label before a field, in the language shown) reach the dialog one after the other with no turn of "
+            "the event loop between them, as a busy window receives keys typed ahead; each goes where the "
+            "focus is when it arrives" },
         { "expect-focus", 1, 1, "expect-focus CONTROL-ID : the control of the dialog has the focus" },
         { "paste", 2, 2,
             "paste CONTROL-ID TEXT : puts the text on the clipboard and pastes it over the control's whole "

@@ -365,12 +365,12 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
     fw::Dialog* dialog = m_dialogs.empty() ? nullptr : m_dialogs.back();
     const bool needsDialog = kind == "set" || kind == "check" || kind == "press" || kind == "expect-text"
         || kind == "expect-check" || kind == "expect-item" || kind == "page" || kind == "paste"
-        || kind == "type" || kind == "expect-focus";
+        || kind == "type" || kind == "type-ahead" || kind == "expect-focus";
     if (needsDialog && dialog == nullptr)
         return Fail(
             step, m_dialogs.empty() ? "no dialog is open" : "a message box is up in front of the dialog");
     // A control of a property sheet's page is reached through the sheet.
-    if (needsDialog && kind != "page" && kind != "type")
+    if (needsDialog && kind != "page" && kind != "type" && kind != "type-ahead")
         if (const std::optional<long> control = ScenarioNumber(step.args[0]); control && *control > 0)
             dialog = &ControlOwner(*dialog, static_cast<uint32_t>(*control));
     if (kind == "accounts")
@@ -405,6 +405,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         PasteInto(step, *dialog);
     else if (kind == "type")
         TypeKeys(step, *dialog);
+    else if (kind == "type-ahead")
+        TypeAhead(step, *dialog);
     else if (kind == "expect-focus") {
         const auto id = Id(step, 0);
         if (id && dialog->focusId() != *id)

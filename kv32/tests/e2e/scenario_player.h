@@ -105,6 +105,7 @@ private:
     void PressKeys(const ScenarioStep& step, fw::Dialog* dialog);
     void PasteInto(const ScenarioStep& step, fw::Dialog& dialog);
     void TypeKeys(const ScenarioStep& step, fw::Dialog& dialog);
+    void TypeAhead(const ScenarioStep& step, fw::Dialog& dialog);
     void ExpectGeometry(const ScenarioStep& step);
     // The dialog that holds a control: the dialog itself, else the page in front of a property sheet.
     static fw::Dialog& ControlOwner(fw::Dialog& dialog, uint32_t id);

@@ -365,6 +365,13 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         EXPECT_EQ(approved, (std::vector<std::string> { "000000001004", "000000001005" })) << journal;
         EXPECT_TRUE(JournalOrderNumbers(journal, 137, 12).empty()) << journal;
     }
+    if (name == "keys_ahead") {
+        // The exchange took one order, a sell (the side at byte 24 of the order record).
+        const std::string journal = readFile(path("day") + "/journal.txt");
+        const std::vector<std::string> sides = JournalOrderNumbers(journal, 132, 24);
+        ASSERT_EQ(sides.size(), 1u) << journal;
+        EXPECT_EQ(sides[0].substr(0, 1), "S") << journal;
+    }
     if (std::string(c.scenario) == "auction") {
         // The export splits into the title line and one line a size, ten
         // fields each, with the interface language's separator.
@@ -500,6 +507,7 @@ const std::vector<const char*> kTraderDayPictures = { "e2e-trader-securities", "
 const std::vector<const char*> kOrderEntryRefusedCovered = { "command 32994 run", "dialog 116 shown", "sent 132" };
 const std::vector<const char*> kCancelKeysCovered
     = { "command 32994 run", "dialog 116 shown", "dialog 116 button 2", "sent 132" };
+const std::vector<const char*> kKeysAheadCovered = { "command 32994 run", "keys typed ahead", "sent 132" };
 const std::vector<const char*> kChosenOrdersCovered
     = { "peer", "table 8 command 33159", "dialog 256 button 1", "table 8 command 32903",
           "dialog 30203 button 6", "command 32921 run", "table 32", "sent 133", "sent 138" };
@@ -582,6 +590,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "order_entry_refused", "hu", kOrderEntryRefusedCovered, {} },
         ScenarioCase { "cancel_keys", "en", kCancelKeysCovered, {} },
         ScenarioCase { "cancel_keys", "hu", kCancelKeysCovered, {} },
+        ScenarioCase { "keys_ahead", "en", kKeysAheadCovered, {} },
+        ScenarioCase { "keys_ahead", "hu", kKeysAheadCovered, {} },
         ScenarioCase { "chosen_orders", "en", kChosenOrdersCovered, kChosenOrdersPictures },
         ScenarioCase { "chosen_orders", "hu", kChosenOrdersCovered, kChosenOrdersPictures },
         ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },

@@ -1,17 +1,20 @@
 // The player's steps on windows that are not the scenario's own modal
 // dialogs: the pages of a property sheet, reached by clicking their tabs, a
 // window that shows itself and goes by itself (the start-up window), and keys
-// pressed where the user's focus is.
+// pressed where the user's focus is, one by one or typed ahead.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
+#include "fw/test/type_ahead.h"
 #include "fw/ui/propertysheet.h"
 #include "kv32/app/kv_app.h"
 #include "kvcore/frame/main_frame_core.h"
@@ -154,6 +157,40 @@ void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
         QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
         QApplication::sendEvent(target, &release);
     }
+}
+
+void CScenarioPlayer::TypeAhead(const ScenarioStep& step, fw::Dialog& dialog)
+{
+    std::vector<fw::test::TypedKey> keys;
+    for (const std::string& name : step.args) {
+        if (name.rfind("alt:", 0) == 0) {
+            // A button's access key, or that of the label before a field, in the language shown.
+            const std::optional<long> id = ScenarioNumber(name.substr(4));
+            QWidget* control = id ? ControlOwner(dialog, uint32_t(*id)).item(uint32_t(*id)) : nullptr;
+            QString caption;
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                caption = button->text();
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (control != nullptr && caption.isEmpty() && label->buddy() == control)
+                    caption = label->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (key.isEmpty())
+                return Fail(step, "\"" + name + "\" names no control with an access key");
+            keys.push_back(fw::test::typed(QKeyCombination(Qt::AltModifier, key[0].key())));
+            continue;
+        }
+        const QKeySequence key = QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
+        if (key.count() != 1 || key[0].key() == Qt::Key_unknown)
+            return Fail(step, "\"" + name + "\" names no key");
+        keys.push_back(fw::test::typed(key[0]));
+    }
+    // Keys come to the active window, and its access keys answer only there.
+    if (QWidget* window = dialog.window(); !window->isActiveWindow()) {
+        window->activateWindow();
+        WaitFor([window] { return window->isActiveWindow(); });
+    }
+    Cover("keys typed ahead");
+    fw::test::typeAhead(*dialog.window(), keys);
 }
 
 void CScenarioPlayer::PasteInto(const ScenarioStep& step, fw::Dialog& dialog)

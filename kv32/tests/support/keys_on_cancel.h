@@ -36,11 +36,12 @@ struct KeyOnCancel {
 };
 
 // The keys, for a dialog whose access key `letter` (lower case, in the language shown) moves the
-// focus to another field than the one waiting, and whose `sendKey` sends or steps what it holds.
+// focus to another field than the one waiting, and whose `sendKey` sends or steps what it holds
+// (Qt::Key_unknown: none is pressed).
 inline std::vector<KeyOnCancel> KeysOnCancel(char letter, Qt::Key sendKey)
 {
     const Qt::Key letterKey = static_cast<Qt::Key>(Qt::Key_A + (letter - 'a'));
-    return {
+    std::vector<KeyOnCancel> keys = {
         { "Enter on Cancel", [](fw::Dialog&) { fw::test::pressKey(Qt::Key_Return); }, true },
         { "Space on Cancel", [](fw::Dialog&) { fw::test::pressKey(Qt::Key_Space); }, true },
         { "an access key alone", [letter](fw::Dialog&) { fw::test::typeKeys(std::string(1, letter).c_str()); },
@@ -55,6 +56,9 @@ inline std::vector<KeyOnCancel> KeysOnCancel(char letter, Qt::Key sendKey)
             },
             false },
     };
+    if (sendKey == Qt::Key_unknown)
+        keys.erase(keys.begin() + 4);
+    return keys;
 }
 
 // A dialog that sends to the host, as the keys on its Cancel meet it: made anew for each case,

@@ -2,6 +2,8 @@
 // colour selection, each opened the way the window's commands open them.
 #include "fw/core/strings.h"
 #include "fw/test/fwtest.h"
+#include "fw/test/keys.h"
+#include "fw/test/type_ahead.h"
 #include "fw/ui/app.h"
 #include "fw/ui/childframe.h"
 #include "fw/core/rescheck.h"
@@ -13,6 +15,8 @@
 #include "kvcore/res/grid_ids.h"
 #include "support/sample_table_doc.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -163,6 +167,26 @@ TEST_F(GridDialogTest, SortDialogCommitsOnlyValidKeys)
         } else {
             EXPECT_EQ(doc.m_sortKeys, c.keys) << c.typed[0];
         }
+    }
+}
+
+// The descending key's access key and Enter typed at once, as a person types ahead: the key
+// chooses descending before Enter is read, in both languages.
+TEST_F(GridDialogTest, SortDialogTakesDescendingByItsKeyAndEnterTypedAhead)
+{
+    for (const fw::Language language : { fw::Language::English, fw::Language::Hungarian }) {
+        fw::setLanguage(language);
+        fw::test::Script script;
+        doc.m_sortKeys = { Asc(2) };
+        doc.UpdateDocument(0, nullptr);
+        SortDialog(script, [](fw::Dialog& d) {
+            ASSERT_TRUE(fw::test::showActive(d));
+            const QKeySequence key
+                = QKeySequence::mnemonic(d.itemAs<QAbstractButton>(IDC_SORT_DESCENDING1)->text());
+            fw::test::typeAhead(
+                d, { QKeyCombination(Qt::AltModifier, key[0].key()), QKeyCombination(Qt::Key_Return) });
+        });
+        EXPECT_EQ(doc.m_sortKeys, (std::vector<std::uint32_t> { Desc(2) })) << int(language);
     }
 }
 

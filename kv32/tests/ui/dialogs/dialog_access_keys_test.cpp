@@ -222,6 +222,9 @@ std::vector<std::string> CheckDialog(const fw::DialogTemplate& t, bool english)
             continue;
         if (owner.target != nullptr && !TakesFocus(owner.target, *dialog))
             continue; // a control the dialog's code puts in its place, or one off for now
+        // A button's key acts at once: OK or Cancel ended the dialog; it comes up again.
+        if (!dialog->isVisible() && !fw::test::showActive(*dialog))
+            return { "the dialog did not become the active window again" };
         if (const std::string wrong = Press(*dialog, key, owner); !wrong.empty())
             problems.push_back(
                 QKeySequence(key).toString().toStdString() + " of \"" + owner.text + "\" " + wrong);

@@ -28,6 +28,7 @@
 #include "fw/ui/dialog.h"
 #include "fw/ui/text.h"
 #include "kvcore/dialogs/message_box_dlg.h"
+#include "click_notes.h"
 #include "program_dialogs.h"
 #include "support/number_gestures.h"
 
@@ -36,25 +37,11 @@ namespace {
 using fw::test::Road;
 using Ids = std::vector<uint32_t>;
 
-// A dialog built from a template that notes the clicks it hears of and does nothing more, so that
-// every button can be pressed in turn on the one dialog.
-struct ClickNotes : fw::Dialog {
-    explicit ClickNotes(const fw::DialogTemplate& t)
-        : fw::Dialog(t)
-    {
-    }
-    void onNotify(uint32_t id, fw::Notify code) override
-    {
-        if (code == fw::Notify::Clicked)
-            clicks.push_back(id);
-    }
-    Ids clicks;
-};
+using kv32test::ClickNotes;
 
 int KeyOf(const QString& caption)
 {
-    const QKeySequence key = QKeySequence::mnemonic(caption);
-    return key.isEmpty() ? 0 : key[0].key();
+    return kv32test::AccessKeyOf(caption);
 }
 
 // How many controls a person can reach by each access key now (hidden and greyed ones take none).
@@ -166,8 +153,7 @@ TEST_P(ButtonKeys, EveryRoadToEveryButtonOfEveryBoxGivesItsAnswer)
     fw::App app;
     const bool hungarian = GetParam();
     kv32test::Language language(hungarian);
-    const uint32_t types[] = { fw::MB_OK, fw::MB_OKCANCEL, KV_MB_ABORTRETRYIGNORE, fw::MB_YESNOCANCEL, fw::MB_YESNO,
-        KV_MB_RETRYCANCEL };
+    const auto& types = kv32test::kBoxTypes;
     const uint32_t defaults[] = { 0, fw::MB_DEFBUTTON2, KV_MB_DEFBUTTON3 };
     int answered = 0;
     for (const uint32_t type : types)
