@@ -31,6 +31,7 @@
 #include "fw/ui/dialog.h"
 #include "fw/ui/gridview.h"
 #include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/local_order_table.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/doc/ct_doc.h"
@@ -86,6 +87,12 @@ protected:
         ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_LOGON));
         ASSERT_NE(ps, nullptr);
         ASSERT_TRUE(kv32test::RunEventsUntil([this] { return !exchange.frame->IsCatchingUp(); }));
+        // Orders of the user's own, so that the private order book has rows to scroll.
+        for (int i = 0; i < 14; ++i) {
+            CLocalOrderRec order;
+            std::snprintf(order.szReference, sizeof order.szReference, "VIEW%02d", i);
+            ASSERT_GE(LocalOrderTable().Insert(order), 0);
+        }
     }
     void TearDown() override { exchange.End(); }
 
