@@ -168,6 +168,17 @@ protected:
         doc->UpdateDocument(0, &hint);
         QCoreApplication::processEvents();
     }
+    // A record hidden by the window's filter leaves: told as changed, or, in a window that
+    // takes every record it is told of (the private order book), by a full update.
+    void Leave(HidingCriteria& hiding, int index)
+    {
+        hiding.hidden.insert(index);
+        Tell({ index });
+        if (doc->RowOfIdentity(index) >= 0) {
+            doc->UpdateDocument(0, nullptr);
+            QCoreApplication::processEvents();
+        }
+    }
     int HostIndex(int row) const
     {
         const auto* source = dynamic_cast<const CListRowSource*>(doc);
@@ -325,9 +336,7 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
             ExpectStayed("the records in view change", shown, chosen, current);
         }
         if (hiding != nullptr) {
-            const int leaving = HostIndex(1);
-            hiding->hidden.insert(leaving);
-            Tell({ leaving });
+            Leave(*hiding, HostIndex(1));
             ExpectStayed("a record ahead leaves", shown, chosen, current);
         }
         // The record just above the rows read goes behind them, and comes back.
@@ -349,8 +358,7 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         if (hiding != nullptr) {
             ScrollTo(1);
             const std::int64_t top = Id(1);
-            hiding->hidden.insert(HostIndex(1));
-            Tell({ HostIndex(1) });
+            Leave(*hiding, HostIndex(1));
             EXPECT_NE(Id(1), top);
             hiding->hidden.clear();
             Tell({ static_cast<int>(top) });
