@@ -17,9 +17,10 @@
 //      and its trace's line on the securities' snapshot (its time and the host's share) printed;
 //  (3) the baseline in the same run: the reply bytes of that logon snapshot carried one way
 //      through the router's request-reply loop with echohost, the median of a few passes.
-//  (4) the full Orders window sorted by price (as a workspace restores it) open while the day
-//      comes in: the longest turn of the event loop and the longest release of the updates held
-//      back from the windows, as the program's trace tells them;
+//  (4) the full Orders window sorted by price, saved at its top in a workspace and restored from
+//      it, open while the day comes in: the longest turn of the event loop and the longest release
+//      of the updates held back from the windows, as the program's trace tells them, and the first
+//      row it shows once caught up (the top, as saved);
 //  (5) contended: kv32 alone again, with the exchange, the router and kv32 on two cores of the
 //      machine and two busy loops beside them, one on each: how long the catch-up took and how
 //      much CPU kv32 used for it, against the uncontended runs.
@@ -94,6 +95,9 @@ struct Kv32Run {
     double catchUpCpu = -1; // kv32's CPU seconds from logged on to caught up
     double hostCatchUpCpu = -1; // the router's and the exchange's over the same time
     std::string securitiesLine;
+    // The probe's: the first row the Orders window shows at its top once caught up, and its rows.
+    long long ordersTopRow = -1;
+    long long ordersRows = -1;
     long peakReady = 0, peakCaughtUp = 0;
     std::string loadBefore, loadAfter;
 };
@@ -138,6 +142,12 @@ Kv32Run runWorkstation(
         run.peakCaughtUp = peakResidentKb(kv32.pid());
         run.longestTurnMs = numberAfter(readFile(out), "the longest turn of the event loop meanwhile: ");
         run.longestReleaseMs = numberAfter(readFile(out), "releases of held updates, the longest ");
+        const std::string ordersShown = "once caught up, table 8: rows ";
+        if (program != "kv32" && kv32.waitFor(ordersShown, 60)) {
+            const std::string line = lineAfter(readFile(out), ordersShown);
+            run.ordersTopRow = std::atoll(line.c_str());
+            run.ordersRows = numberAfter(line, " of ");
+        }
     }
     run.loadAfter = vorlbench::loadAverage();
     if (run.ready < 0 || run.caughtUp < 0)
@@ -308,10 +318,11 @@ int main(int argc, char** argv)
             std::printf("  %s: logon %.2f s from the command, %.2f s from the start, caught up %.2f s later "
                         "using %.2f s of kv32's CPU (the router and the exchange %.2f s), longest turn %lld ms, "
                         "longest release of held updates "
-                        "%lld ms, peak %.1f / %.1f MB, load before %s after %s\n",
+                        "%lld ms, Orders window's first row in view %lld of %lld, peak %.1f / %.1f MB, load "
+                        "before %s after %s\n",
                 name.c_str(), run.logon, run.ready, run.caughtUp - run.ready, run.catchUpCpu, run.hostCatchUpCpu,
-                run.longestTurnMs, run.longestReleaseMs, run.peakReady / 1024.0, run.peakCaughtUp / 1024.0,
-                run.loadBefore.c_str(), run.loadAfter.c_str());
+                run.longestTurnMs, run.longestReleaseMs, run.ordersTopRow, run.ordersRows, run.peakReady / 1024.0,
+                run.peakCaughtUp / 1024.0, run.loadBefore.c_str(), run.loadAfter.c_str());
             std::fflush(stdout);
             return run.ready >= 0 && run.caughtUp >= 0;
         };
@@ -397,6 +408,12 @@ int main(int argc, char** argv)
             spreadText(figures(ordersRuns, cpu), "%.2f").c_str(),
             spreadText(figures(ordersRuns, longestTurn), "%.0f").c_str(),
             spreadText(figures(ordersRuns, longestRelease), "%.0f").c_str());
+        // Saved at its top, the restored window is still there once the day has come in.
+        std::printf(
+            "the restored Orders window sorted by price, saved at its top, once caught up: first row in "
+            "view %s (goal: 1 in every run) of %s rows\n",
+            spreadText(figures(ordersRuns, [](const Kv32Run& r) { return r.ordersTopRow; }), "%.0f").c_str(),
+            spreadText(figures(ordersRuns, [](const Kv32Run& r) { return r.ordersRows; }), "%.0f").c_str());
         if (!haveTwoCores) {
             std::printf("contended: not run, this process may use fewer than two CPUs\n");
         } else {

@@ -215,8 +215,9 @@ void GridView::onUpdate(View*, intptr_t hint, Hint* object)
         return;
     auto* rows = dynamic_cast<RowHint*>(object);
     if (hint != 0 || rows) {
-        QScrollBar* sb = main_->verticalScrollBar();
-        const bool atEnd = hint != 0 && sb->value() == sb->maximum();
+        // A window scrolled to its end follows the rows appended there; one at its top stays
+        // there (a short list is at both, and a window opened before its rows came in too).
+        const bool atEnd = hint != 0 && scrollSpot().atEnd;
         const int before = model_.rowCount();
         // A hint that names the appended rows, or every row that moved, says all that a
         // change of the row count repaints; other changes of the counts repaint everything.

@@ -68,9 +68,10 @@ public:
     // Pixels needed to show every column and row without scrolling (at the current zoom).
     QSize contentSize() const;
 
-    // Current cell and selection in grid co-ordinates.
+    // Current cell and selection in grid co-ordinates. The cell is scrolled into view unless
+    // `show` is false (a cell put back on its record after the rows changed).
     GridCell currentCell() const;
-    void setCurrentCell(int row, int col);
+    void setCurrentCell(int row, int col, bool show = true);
     void clearSelection();
     void selectRange(const GridRange& range, bool add = false);
     std::vector<GridRange> selectionRanges() const;
@@ -83,6 +84,18 @@ public:
     QRect cellRect(int row, int col) const;
     // First and last grid rows visible in the window (0, -1 when none).
     std::pair<int, int> visibleRows() const;
+    // Where the rows stand in the window: the grid row at its top (1 with none), and whether the
+    // window is scrolled to the top or, away from it, to the end.
+    struct Scroll {
+        int top = 1;
+        bool atTop = true;
+        bool atEnd = false;
+    };
+    Scroll scrollSpot() const;
+    // Scrolls so that the grid row is at the window's top (as near as the rows allow), or so
+    // that the last row is in view; the current cell and the selection stay.
+    void showTopRow(int row);
+    void showEnd();
 
     // Type-ahead: make the first row in from..to whose value in col starts with ch current.
     bool findFirstCharMatch(QChar ch, int col, int fromRow, int toRow);

@@ -1,11 +1,13 @@
 // Grid view keyboard and selection: the current cell, selected ranges, hit tests, keys.
 #include "fw/ui/gridview.h"
 
+#include "fw/ui/gridview_tables.h"
 #include "fw/ui/text.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 
@@ -19,7 +21,7 @@ GridCell GridView::currentCell() const
     return { i.row() + 1, i.column() + 1 };
 }
 
-void GridView::setCurrentCell(int row, int col)
+void GridView::setCurrentCell(int row, int col, bool show)
 {
     QItemSelectionModel* sel = main_->selectionModel();
     if (row < 1 || row > model_.rowCount() || col < 1 || col > model_.columnCount()) {
@@ -27,8 +29,20 @@ void GridView::setCurrentCell(int row, int col)
         return;
     }
     QModelIndex i = model_.index(row - 1, col - 1);
+    if (show) {
+        sel->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+        tableFor(col)->scrollTo(i);
+        return;
+    }
+    // Both halves scroll a new current cell into view on their own (and a hidden one on its
+    // show): not this one.
+    const bool frozenScrolls = frozen_->hasAutoScroll();
+    const bool mainScrolls = main_->hasAutoScroll();
+    frozen_->setAutoScroll(false);
+    main_->setAutoScroll(false);
     sel->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-    tableFor(col)->scrollTo(i);
+    frozen_->setAutoScroll(frozenScrolls);
+    main_->setAutoScroll(mainScrolls);
 }
 
 void GridView::clearSelection()
@@ -121,6 +135,36 @@ std::pair<int, int> GridView::visibleRows() const
     if (last < 0 || last >= rows)
         last = rows - 1;
     return { first + 1, last + 1 };
+}
+
+GridView::Scroll GridView::scrollSpot() const
+{
+    const QScrollBar* bar = main_->verticalScrollBar();
+    Scroll spot;
+    // Rows scroll whole: the bar counts rows.
+    spot.top = bar->value() + 1;
+    spot.atTop = bar->value() <= bar->minimum();
+    spot.atEnd = !spot.atTop && bar->value() >= bar->maximum();
+    return spot;
+}
+
+void GridView::showTopRow(int row)
+{
+    QScrollBar* bar = main_->verticalScrollBar();
+    // At the top already: no layout moves it from there.
+    if (row <= 1 && bar->value() <= bar->minimum())
+        return;
+    // The scroll range follows a new row count only once the halves are laid out.
+    for (QTableView* t : { frozen_, main_ })
+        static_cast<GridTable*>(t)->layOutNow();
+    bar->setValue(std::clamp(row - 1, bar->minimum(), bar->maximum()));
+}
+
+void GridView::showEnd()
+{
+    for (QTableView* t : { frozen_, main_ })
+        static_cast<GridTable*>(t)->layOutNow();
+    main_->scrollToBottom();
 }
 
 bool GridView::findFirstCharMatch(QChar ch, int col, int fromRow, int toRow)

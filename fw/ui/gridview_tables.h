@@ -76,6 +76,9 @@ public:
         }
     }
 
+    // Lays the table out now when a change waits for it (the scroll range follows the rows).
+    void layOutNow() { executeDelayedItemsLayout(); }
+
     // The rows a row header holds beyond the grid's are out of reach: the scroll range ends
     // with the last row in view, and a page down from the last page goes to the last row.
     void updateGeometries() override

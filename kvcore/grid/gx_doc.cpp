@@ -112,8 +112,8 @@ bool CTGXDoc::IsSorted(int view, int ascending) const
 
 void CTGXDoc::SetSortColumn(int view, int ascending)
 {
-    // Sorted again, the rows the user selected stay selected.
-    SelectionKeeper keep(*this);
+    // Sorted again, the rows the user selected stay selected; the current one is brought into view.
+    SelectionKeeper keep(*this, SelectionKeeper::View::ShowsCurrent);
     const int id = MapColView2Doc(view);
     if (id < 0) {
         m_sortKeys.clear();
@@ -136,7 +136,7 @@ void CTGXDoc::SetSortColumn(int view, int ascending)
 
 void CTGXDoc::RemoveSortColumn(int view)
 {
-    SelectionKeeper keep(*this);
+    SelectionKeeper keep(*this, SelectionKeeper::View::ShowsCurrent);
     const int id = MapColView2Doc(view);
     std::erase_if(m_sortKeys, [id](std::uint32_t k) { return static_cast<int>(k & 0xFFFF) == id; });
     UpdateDocument(0, nullptr);

@@ -98,26 +98,38 @@ public:
     virtual std::int64_t RowIdentity(int /*docRow*/) const { return -1; }
     virtual int RowOfIdentity(std::int64_t /*identity*/) const { return -1; }
     // Keeps every grid view's selection and current cell on the records they were on while the
-    // rows change under it: taken when made, put back when it ends. A record that left loses
-    // its selection; nested keepers leave the work to the outermost.
+    // rows change under it, and the rows the user was reading in view: taken when made, put back
+    // when it ends, without scrolling to the current cell. A record that left loses its
+    // selection; a window at its top stays at its top (rows that sort in there show), one
+    // scrolled to its end stays at its end, any other shows the first of the rows it showed that
+    // is still there at its top. Nested keepers leave the work to the outermost.
     class KVCORE_API SelectionKeeper {
     public:
-        explicit SelectionKeeper(CTGXDoc& doc);
+        // After the user's own sort the current cell's record is brought into view instead.
+        enum class View { Stays, ShowsCurrent };
+        explicit SelectionKeeper(CTGXDoc& doc, View mode = View::Stays);
         ~SelectionKeeper();
         SelectionKeeper(const SelectionKeeper&) = delete;
         SelectionKeeper& operator=(const SelectionKeeper&) = delete;
 
     private:
         struct GridKept {
-            GXGridAccess* grid;
+            GXGridAccess* grid = nullptr;
             std::vector<int> rows; // the selected view rows as they were
             std::vector<std::int64_t> records; // their records
             fw::GridCell current; // the current cell as it was
             std::int64_t currentRecord = -1;
+            int top = 1; // the view row at the window's top
+            bool atTop = true;
+            bool atEnd = false;
+            std::vector<std::int64_t> shown; // the records in view from the top, away from both ends
         };
         // The view row that shows the record now, or -1.
         int ViewRowOfRecord(std::int64_t identity);
+        void PutBackSelection(GridKept& kept);
+        void PutBackView(const GridKept& kept);
         CTGXDoc& m_doc;
+        View m_mode = View::Stays;
         bool m_outer = false;
         std::vector<GridKept> m_grids;
     };

@@ -77,24 +77,38 @@ template <typename Row> int CTGXDoc::CollectSelectedRows(std::vector<Row>& rows)
 
 int CTGXDoc::GetSelectedRows(std::vector<unsigned>& rows) const { return CollectSelectedRows(rows); }
 
-CTGXDoc::SelectionKeeper::SelectionKeeper(CTGXDoc& doc)
+CTGXDoc::SelectionKeeper::SelectionKeeper(CTGXDoc& doc, View mode)
     : m_doc(doc)
+    , m_mode(mode)
     , m_outer(!doc.m_keepingSelection)
 {
     if (!m_outer)
         return;
     m_doc.m_keepingSelection = true;
     for (const GXGridAccess* view : m_doc.GridViews()) {
-        GridKept kept { const_cast<GXGridAccess*>(view), view->GridSelectedRows(), {}, view->GridCurrentCell(), -1 };
+        GridKept kept;
+        kept.grid = const_cast<GXGridAccess*>(view);
+        kept.rows = view->GridSelectedRows();
+        kept.current = view->GridCurrentCell();
         for (int row : kept.rows)
             kept.records.push_back(m_doc.RowIdentity(m_doc.MapRowView2Doc(row)));
         if (kept.current.valid() && kept.current.row > 0)
             kept.currentRecord = m_doc.RowIdentity(m_doc.MapRowView2Doc(kept.current.row));
-        // A grid with nothing selected, or a document that cannot tell its records apart, has
-        // nothing to keep.
-        const bool known = kept.currentRecord >= 0
-            || std::any_of(kept.records.begin(), kept.records.end(), [](std::int64_t r) { return r >= 0; });
-        if (known)
+        const GXGridAccess::Spot spot = view->GridSpot();
+        kept.top = spot.top;
+        kept.atTop = spot.atTop;
+        kept.atEnd = spot.atEnd;
+        // Only a window away from both ends follows its rows (a few dozen).
+        if (!spot.atTop && !spot.atEnd)
+            for (int row = spot.top; row <= spot.bottom; ++row)
+                kept.shown.push_back(m_doc.RowIdentity(m_doc.MapRowView2Doc(row)));
+        // A document that cannot tell its records apart has nothing to keep: its rows stay
+        // where they are on the screen.
+        const auto known = [](const std::vector<std::int64_t>& records) {
+            return std::any_of(records.begin(), records.end(), [](std::int64_t r) { return r >= 0; });
+        };
+        const bool identified = m_doc.GetRowCount() > 0 && m_doc.RowIdentity(0) >= 0;
+        if (kept.currentRecord >= 0 || known(kept.records) || known(kept.shown) || identified)
             m_grids.push_back(std::move(kept));
     }
 }
@@ -111,6 +125,49 @@ int CTGXDoc::SelectionKeeper::ViewRowOfRecord(std::int64_t identity)
     return static_cast<int>(m_doc.ViewRowOf(row)) + 1;
 }
 
+void CTGXDoc::SelectionKeeper::PutBackSelection(GridKept& kept)
+{
+    std::vector<int> rows;
+    for (const std::int64_t record : kept.records)
+        if (const int row = ViewRowOfRecord(record); row > 0)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    fw::GridCell current = kept.current;
+    if (kept.currentRecord >= 0) {
+        const int row = ViewRowOfRecord(kept.currentRecord);
+        current = row > 0 ? fw::GridCell { row, kept.current.col } : fw::GridCell {};
+    }
+    // Where nothing moved, the grid is left as it is.
+    if (rows == kept.rows && current == kept.current && kept.grid->GridSelectedRows() == rows
+        && kept.grid->GridCurrentCell() == current)
+        return;
+    kept.grid->GridSelect(rows, current);
+}
+
+void CTGXDoc::SelectionKeeper::PutBackView(const GridKept& kept)
+{
+    if (m_mode == View::ShowsCurrent && kept.grid->GridCurrentCell().valid()) {
+        kept.grid->GridShowCurrent();
+        return;
+    }
+    if (kept.atTop) {
+        kept.grid->GridShowTop(1);
+        return;
+    }
+    if (kept.atEnd) {
+        kept.grid->GridShowEnd();
+        return;
+    }
+    // The first row read that is still there stays at the top (rows in view above it left).
+    for (const std::int64_t record : kept.shown)
+        if (const int row = ViewRowOfRecord(record); row > 0) {
+            kept.grid->GridShowTop(row);
+            return;
+        }
+    kept.grid->GridShowTop(kept.top);
+}
+
 CTGXDoc::SelectionKeeper::~SelectionKeeper()
 {
     if (!m_outer)
@@ -121,24 +178,11 @@ CTGXDoc::SelectionKeeper::~SelectionKeeper()
         // A view that closed while the rows changed is not touched.
         if (std::find(live.begin(), live.end(), kept.grid) == live.end())
             continue;
-        std::vector<int> rows;
-        for (const std::int64_t record : kept.records)
-            if (const int row = ViewRowOfRecord(record); row > 0)
-                rows.push_back(row);
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        fw::GridCell current = kept.current;
-        if (kept.currentRecord >= 0) {
-            const int row = ViewRowOfRecord(kept.currentRecord);
-            current = row > 0 ? fw::GridCell { row, kept.current.col } : fw::GridCell {};
-        }
-        // Where nothing moved, the grid is left as it is.
-        if (rows == kept.rows && current == kept.current && kept.grid->GridSelectedRows() == rows
-            && kept.grid->GridCurrentCell() == current)
-            continue;
-        kept.grid->GridSelect(rows, current);
+        PutBackSelection(kept);
+        PutBackView(kept);
     }
 }
+
 int CTGXDoc::GetSelectedRows(std::vector<std::uint16_t>& rows) const { return CollectSelectedRows(rows); }
 
 } // namespace kvcore

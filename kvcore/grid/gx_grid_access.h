@@ -18,8 +18,24 @@ public:
     virtual int GetColWidth(unsigned pos) const = 0;
     virtual bool IsGridVisible() const = 0;
     // Selects exactly these grid rows (whole rows, ascending) and makes the cell current (an
-    // invalid cell: none); a grid that cannot select keeps what it has.
+    // invalid cell: none) without scrolling; a grid that cannot select keeps what it has.
     virtual void GridSelect(const std::vector<int>& /*rows*/, fw::GridCell /*current*/) { }
+
+    // Where the rows stand in the grid's window: the grid rows at its top and bottom, and whether
+    // it is scrolled to the top or, away from the top, to the end. A grid without a window
+    // stands at its top.
+    struct Spot {
+        int top = 1;
+        int bottom = 0;
+        bool atTop = true;
+        bool atEnd = false;
+    };
+    virtual Spot GridSpot() const { return {}; }
+    // Scrolls the grid row to the window's top, the last row into view, or the current cell
+    // into view.
+    virtual void GridShowTop(int /*row*/) { }
+    virtual void GridShowEnd() { }
+    virtual void GridShowCurrent() { }
 };
 
 } // namespace kvcore

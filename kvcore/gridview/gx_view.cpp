@@ -230,11 +230,12 @@ void CTGXView::SortCurrentColumn(int ascending)
 
 void CTGXView::GridSelect(const std::vector<int>& rows, fw::GridCell current)
 {
-    // The current cell first: moving it must not take the selection with it.
+    // The current cell first: moving it must not take the selection with it. The rows changed
+    // under the user, who stays where they were reading.
     if (current.valid())
-        setCurrentCell(current.row, current.col);
+        setCurrentCell(current.row, current.col, false);
     else
-        setCurrentCell(-1, -1);
+        setCurrentCell(-1, -1, false);
     clearSelection();
     // Runs of neighbouring rows become one range each.
     for (std::size_t i = 0; i < rows.size();) {
@@ -244,6 +245,26 @@ void CTGXView::GridSelect(const std::vector<int>& rows, fw::GridCell current)
         selectRange({ rows[i], 1, rows[end - 1], colCount() }, true);
         i = end;
     }
+}
+
+GXGridAccess::Spot CTGXView::GridSpot() const
+{
+    const fw::GridView::Scroll scroll = scrollSpot();
+    Spot spot;
+    spot.top = scroll.top;
+    spot.atTop = scroll.atTop;
+    spot.atEnd = scroll.atEnd;
+    // The rows a window of its height holds from the top row on.
+    const int shown = std::max(scrollTable()->viewport()->height() / std::max(rowHeight(), 1), 1);
+    spot.bottom = std::min(scroll.top + shown, rowCount());
+    return spot;
+}
+
+void CTGXView::GridShowCurrent()
+{
+    const fw::GridCell cell = currentCell();
+    if (cell.valid() && cell.row >= 1)
+        setCurrentCell(cell.row, cell.col, true);
 }
 
 void CTGXView::OnSortAscending() { SortCurrentColumn(1); }
@@ -313,6 +334,9 @@ void CTGXView::OnSortDlg()
     if (!doc)
         return;
     RunSortDialog();
+    // The user's own sort (the rows still stand as before it): the current cell's record is
+    // brought into view.
+    CTGXDoc::SelectionKeeper keep(*doc, CTGXDoc::SelectionKeeper::View::ShowsCurrent);
     doc->UpdateDocument(0, nullptr);
 }
 

@@ -64,6 +64,10 @@ public:
     int GetColWidth(unsigned pos) const override;
     bool IsGridVisible() const override { return isVisible(); }
     void GridSelect(const std::vector<int>& rows, fw::GridCell current) override;
+    Spot GridSpot() const override;
+    void GridShowTop(int row) override { showTopRow(row); }
+    void GridShowEnd() override { showEnd(); }
+    void GridShowCurrent() override;
 
     // Zoom steps: in by 11/10 below the maximum, out by 10/11 above the minimum; otherwise the
     // zoom stays.

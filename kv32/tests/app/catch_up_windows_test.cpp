@@ -20,6 +20,7 @@
 #include "fw/core/gridsource.h"
 #include "fw/core/msgbox.h"
 #include "fw/ui/dialog.h"
+#include "fw/ui/gridview.h"
 #include "fw/ui/mainframe.h"
 #include "kv32/app/doc_templates.h"
 #include "kv32/app/main_frame.h"
@@ -100,6 +101,12 @@ protected:
         fw::MainFrame::setPopupHook({});
         return offered && doc.IsSorted(column, 0);
     }
+    // The grid row at the top of the window's first view; 0 without one.
+    static int TopRow(const CTDoc& doc)
+    {
+        const auto* grid = dynamic_cast<const fw::GridView*>(doc.firstView());
+        return grid == nullptr ? 0 : grid->visibleRows().first;
+    }
     std::vector<COrdersDoc*> Windows() const
     {
         std::vector<COrdersDoc*> docs;
@@ -150,11 +157,37 @@ TEST_F(CatchUpWindows, TheFullOrdersWindowSortedByPriceGrowsWithTheDayAndEndsAsO
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunUntil([&] { return frame->IsCatchingUp(); })) << "the day fits one reply";
     ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
+    EXPECT_EQ(TopRow(*window), 1) << "left at its top, the window shows its top rows";
     COrdersDoc* fresh = OpenByPrice("Orders");
     ASSERT_NE(fresh, nullptr);
     EXPECT_GT(window->GetRowCount(), 100);
     EXPECT_EQ(kv32test::ShownOrderNumbers(*window), kv32test::ShownOrderNumbers(*fresh));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The same window kept in the workspace from one session to the next: restored at the logon, left
+// at its top, it shows its top rows once the day has come in, with more rows than it shows.
+TEST_F(CatchUpWindows, ARestoredSortedWindowLeftAtItsTopShowsItsTopRowsOnceCaughtUp)
+{
+    ASSERT_TRUE(fw::App::runCommandIfEnabled(frame, ID_KV_LOGON));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    ASSERT_NE(OpenByPrice("Orders"), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
+    ASSERT_NO_FATAL_FAILURE(kv32test::ChooseFromMenu(*frame, "Log off"));
+    ASSERT_EQ(ps, nullptr);
+    exchange.link = std::make_unique<kv32test::ExchangeLink>(*exchange.router, kUser);
+    int logonDialogs = 0;
+    ASSERT_NO_FATAL_FAILURE(kv32test::LogOnFromTheMenu(*frame, kUser, logonDialogs));
+    ASSERT_NE(ps, nullptr) << (boxes.empty() ? std::string() : boxes.front());
+    CloseEveryDialog();
+    ASSERT_EQ(Windows().size(), 1u) << "the workspace brought the window back";
+    COrdersDoc* window = Windows().front();
+    ASSERT_TRUE(RunUntil([&] { return frame->IsCatchingUp(); }));
+    ASSERT_TRUE(RunUntil([&] { return !frame->IsCatchingUp(); }));
+    auto* grid = dynamic_cast<fw::GridView*>(window->firstView());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GT(grid->rowCount(), grid->visibleRows().second);
+    EXPECT_EQ(TopRow(*window), 1);
 }
 
 TEST_F(CatchUpWindows, ALogoffWhileCatchingUpLeavesNothingHeldForTheNextSession)
@@ -257,6 +290,9 @@ TEST_F(CatchUpWindows, EveryKindOfListWindowTheCatchUpUpdatesEndsAsOneOpenedAfre
         if (announced.ids.count(id) == 0 && announced.ids.count(0) == 0)
             continue;
         SCOPED_TRACE("table id " + std::to_string(id));
+        if (doc->GetRowCount() > 0) {
+            EXPECT_EQ(TopRow(*doc), 1) << "opened at its top, the window is still there";
+        }
         const Cells shown = Shown(*doc);
         CTDoc* fresh = exchange.app->OpenTable(id, true, true, nullptr);
         if (fresh == doc) {

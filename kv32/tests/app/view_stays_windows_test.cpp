@@ -1,0 +1,380 @@
+// Every kind of list window the program registers, shown small and sorted by its first column,
+// highest first, while the host's updates come: the user selects two rows near the top with the
+// mouse (the second current) and scrolls down to read; then records sort in ahead, the records in
+// view change, a record ahead leaves, a record ahead changes its sort value and moves behind (the
+// window re-sorts) and back, and the window is fully updated. After each the window shows the
+// rows it showed, and the selection and the current cell are on the records chosen. Scrolled back
+// to its top, the window shows the records that sort in there. A window whose document cannot
+// tell its records apart keeps its rows where they are on the screen.
+#if KV32_HAVE_EXCHANGE
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "box_answers.h"
+#include "fw/core/codepage.h"
+#include "fw/core/msgbox.h"
+#include "fw/ui/app.h"
+#include "fw/ui/childframe.h"
+#include "fw/ui/dialog.h"
+#include "fw/ui/gridview.h"
+#include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/tables/local_order_table.h"
+#include "kv32/logic/tables/table_updates.h"
+#include "kvcore/app/app_core_base.h"
+#include "kvcore/doc/ct_doc.h"
+#include "kvcore/values/cdatetime.h"
+#include "kvcore/values/cdouble.h"
+#include "list_window_walk.h"
+#include "support/exchange_app.h"
+#include "support/scoped_env.h"
+#include "support/scratch_dir.h"
+#include "typed_logon.h"
+
+namespace {
+
+constexpr const char* kUser = "SUP1";
+// Rows the window shows when made small.
+constexpr int kRowsShown = 4;
+// The row the user scrolls to the window's top.
+constexpr int kReadFrom = 6;
+
+// Every record of the window's table but those hidden (by host index).
+class HidingCriteria : public CListCriteria {
+public:
+    explicit HidingCriteria(const CTableIndexDoc& doc)
+        : m_doc(doc)
+    {
+    }
+    void Reset() override { hidden.clear(); }
+    bool Match(const std::uint8_t* record) override
+    {
+        for (const int index : hidden)
+            if (index < m_doc.HostCount() && m_doc.HostRecord(index) == record)
+                return false;
+        return true;
+    }
+    void GetDescription(std::string&) override { }
+    void Serialize(fw::Archive&) override { }
+
+    std::set<int> hidden;
+
+private:
+    const CTableIndexDoc& m_doc;
+};
+
+class ViewStaysWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        // Whatever the host shows meanwhile (a message, an audit event), the user reads and closes.
+        fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
+        ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_LOGON));
+        ASSERT_NE(ps, nullptr);
+        ASSERT_TRUE(kv32test::RunEventsUntil([this] { return !exchange.frame->IsCatchingUp(); }));
+        // Orders of the user's own, so that the private order book has rows to scroll.
+        for (int i = 0; i < 14; ++i) {
+            CLocalOrderRec order;
+            std::snprintf(order.szReference, sizeof order.szReference, "VIEW%02d", i);
+            ASSERT_GE(LocalOrderTable().Insert(order), 0);
+        }
+    }
+    void TearDown() override { exchange.End(); }
+
+    // The record a grid row shows; for a document that cannot tell its records apart, the row's
+    // place (below zero).
+    std::int64_t Id(int row) const
+    {
+        const std::int64_t id = doc->RowIdentity(doc->MapRowView2Doc(row));
+        return id >= 0 ? id : -10 - row;
+    }
+    std::vector<std::int64_t> Ids(int first, int last) const
+    {
+        std::vector<std::int64_t> ids;
+        for (int r = first; r <= last; ++r)
+            ids.push_back(Id(r));
+        return ids;
+    }
+    std::vector<std::int64_t> Shown() const
+    {
+        const auto [first, last] = grid->visibleRows();
+        return Ids(first, last);
+    }
+    std::set<std::int64_t> Selected() const
+    {
+        std::set<std::int64_t> ids;
+        for (int r : grid->selectedRows())
+            ids.insert(Id(r));
+        return ids;
+    }
+    std::int64_t Current() const
+    {
+        const fw::GridCell cell = grid->currentCell();
+        return cell.valid() && cell.row >= 1 ? Id(cell.row) : -2;
+    }
+    bool Known() const { return doc->GetRowCount() > 0 && doc->RowIdentity(0) >= 0; }
+
+    // The user clicks a row's first cell, then shift-clicks another.
+    void ClickRows(int row, int shiftRow)
+    {
+        for (const auto& [r, keys] : { std::pair { row, Qt::KeyboardModifiers(Qt::NoModifier) },
+                 std::pair { shiftRow, Qt::KeyboardModifiers(Qt::ShiftModifier) } }) {
+            const QPoint at = grid->cellRect(r, 1).center();
+            QWidget* under = grid->childAt(at);
+            ASSERT_NE(under, nullptr);
+            QTest::mouseClick(under, Qt::LeftButton, keys, under->mapFrom(grid, at));
+        }
+        QCoreApplication::processEvents();
+    }
+    void ScrollTo(int top)
+    {
+        grid->scrollTable()->verticalScrollBar()->setValue(top - 1);
+        QCoreApplication::processEvents();
+    }
+    // The window as small as kRowsShown rows.
+    void MakeSmall()
+    {
+        fw::ChildFrame* frame = grid->parentFrame();
+        if (frame == nullptr)
+            return;
+        if (frame->isMaximized())
+            frame->showNormal();
+        const int port = grid->scrollTable()->viewport()->height();
+        frame->resize(frame->width(), frame->height() - port + kRowsShown * grid->rowHeight() + 2);
+        QCoreApplication::processEvents();
+    }
+    // A host update that tells of these records (host indices) changed.
+    void Tell(std::initializer_list<int> indices)
+    {
+        CHeldRowHint hint;
+        for (const int index : indices)
+            if (index >= 0)
+                hint.AddRow(index);
+        doc->UpdateDocument(0, &hint);
+        QCoreApplication::processEvents();
+    }
+    // A record hidden by the window's filter leaves: told as changed, or, in a window that
+    // takes every record it is told of (the private order book), by a full update.
+    void Leave(HidingCriteria& hiding, int index)
+    {
+        hiding.hidden.insert(index);
+        Tell({ index });
+        if (doc->RowOfIdentity(index) >= 0) {
+            doc->UpdateDocument(0, nullptr);
+            QCoreApplication::processEvents();
+        }
+    }
+    int HostIndex(int row) const
+    {
+        const auto* source = dynamic_cast<const CListRowSource*>(doc);
+        return source == nullptr ? -1 : source->HostIndexOfRow(doc->MapRowView2Doc(row));
+    }
+    // Gives the record the lowest value of the window's first column, so that it sorts last;
+    // returns a step that puts its value back. Nothing for a column the window draws itself.
+    std::function<void()> SortLast(int row)
+    {
+        auto* record = const_cast<std::uint8_t*>(doc->GetRowData(doc->MapRowView2Doc(row)));
+        const auto id = static_cast<std::size_t>(doc->MapColView2Doc(1));
+        if (record == nullptr || id >= doc->m_type.size() || id >= doc->m_offset.size())
+            return {};
+        std::uint8_t* at = record + doc->m_offset[id];
+        std::size_t size = 0;
+        switch (doc->m_type[id] & 0xFF) {
+        case kvcore::kGXUnsigned:
+            size = 4;
+            break;
+        case kvcore::kGXSigned:
+            size = 4;
+            break;
+        case kvcore::kGXText:
+            size = std::strlen(reinterpret_cast<const char*>(at)) + 1;
+            break;
+        case kvcore::kGXDouble:
+            size = sizeof(CDouble);
+            break;
+        case kvcore::kGXDate:
+        case kvcore::kGXTime:
+            size = sizeof(CDateTime);
+            break;
+        default:
+            return {};
+        }
+        std::vector<std::uint8_t> was(at, at + size);
+        switch (doc->m_type[id] & 0xFF) {
+        case kvcore::kGXSigned: {
+            const std::int32_t lowest = INT32_MIN;
+            std::memcpy(at, &lowest, sizeof lowest);
+            break;
+        }
+        case kvcore::kGXDouble: {
+            const CDouble lowest(-1e15, 0);
+            std::memcpy(at, &lowest, sizeof lowest);
+            break;
+        }
+        case kvcore::kGXDate:
+        case kvcore::kGXTime: {
+            const CDateTime none;
+            std::memcpy(at, &none, sizeof none);
+            break;
+        }
+        default:
+            std::memset(at, 0, size == sizeof(std::uint32_t) ? size : 1);
+            break;
+        }
+        return [at, was] { std::memcpy(at, was.data(), was.size()); };
+    }
+
+    // After a host update: the rows read still show (those that left or moved apart), and the
+    // selection and the current cell are on the records chosen.
+    void ExpectStayed(const char* step, std::vector<std::int64_t> shown, const std::set<std::int64_t>& chosen,
+        std::int64_t current, std::int64_t moved = -1)
+    {
+        SCOPED_TRACE(step);
+        std::vector<std::int64_t> now = Shown();
+        for (std::vector<std::int64_t>* ids : { &shown, &now })
+            std::erase_if(*ids,
+                [&](std::int64_t id) { return id == moved || (id >= 0 && doc->RowOfIdentity(id) < 0); });
+        ASSERT_FALSE(now.empty());
+        const std::size_t common = std::min(now.size(), shown.size());
+        EXPECT_EQ(std::vector<std::int64_t>(now.begin(), now.begin() + static_cast<long>(common)),
+            std::vector<std::int64_t>(shown.begin(), shown.begin() + static_cast<long>(common)))
+            << "the rows read stay in view";
+        EXPECT_EQ(Selected(), chosen) << "the selection stays on the records chosen";
+        EXPECT_EQ(Current(), current) << "the current cell stays on its record";
+    }
+
+    kvtest::ScratchIniDir inis;
+    kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
+    kv32test::ExchangeApp exchange;
+    CTDoc* doc = nullptr;
+    fw::GridView* grid = nullptr;
+};
+
+TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheUserPutThem)
+{
+    std::string covered, tooFew;
+    for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
+        if (ps == nullptr)
+            break;
+        fw::View* view = kv32test::ListWindowView(*exchange.app, row.id);
+        grid = dynamic_cast<fw::GridView*>(view);
+        doc = view == nullptr ? nullptr : dynamic_cast<CTDoc*>(view->document());
+        if (grid == nullptr || doc == nullptr)
+            continue;
+        SCOPED_TRACE("window " + std::to_string(row.id));
+        kv32test::SeedSecuritiesWindow(view, 20);
+        {
+            kv32test::ModalWatch popups([](QDialog& dialog) { kv32test::Dismiss(dialog); });
+            for (int i = 0; i < 20 && grid->rowCount() == 0; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        auto* list = dynamic_cast<CTableIndexDoc*>(doc);
+        HidingCriteria* hiding = nullptr;
+        if (list != nullptr) {
+            auto owned = std::make_unique<HidingCriteria>(*list);
+            hiding = owned.get();
+            list->SetFilter(std::move(owned));
+            list->UpdateDocument(0, nullptr);
+        }
+        MakeSmall();
+        doc->SetSortColumn(1, 0);
+        ScrollTo(1);
+        // Two records that sort in ahead later, those ahead of the rows read, the rows read and one behind.
+        const int hidden = hiding != nullptr ? 2 : 0;
+        const auto [firstShown, lastShown] = grid->visibleRows();
+        if (grid->rowCount() < hidden + kReadFrom + (lastShown - firstShown + 1) + 1
+            || lastShown - firstShown < 2) {
+            tooFew += " " + std::to_string(row.id);
+            exchange.app->CloseAllDocuments();
+            continue;
+        }
+        std::vector<int> arriving;
+        if (hiding != nullptr) {
+            for (const int r : { 1, 2 })
+                arriving.push_back(HostIndex(r));
+            hiding->hidden.insert(arriving.begin(), arriving.end());
+            list->UpdateDocument(0, nullptr);
+        }
+        ASSERT_NO_FATAL_FAILURE(ClickRows(2, 3));
+        const std::set<std::int64_t> chosen = Selected();
+        const std::int64_t current = Current();
+        ASSERT_EQ(grid->selectedRows().size(), 2u);
+        ScrollTo(kReadFrom);
+        ASSERT_EQ(grid->visibleRows().first, kReadFrom);
+        const std::vector<std::int64_t> shown = Shown();
+        if (hiding != nullptr) {
+            hiding->hidden.clear();
+            Tell({ arriving[0], arriving[1] });
+            ExpectStayed("records sort in ahead", shown, chosen, current);
+        }
+        if (Known()) {
+            const auto [first, last] = grid->visibleRows();
+            std::vector<int> indices;
+            for (int r = first; r <= last; ++r)
+                indices.push_back(HostIndex(r));
+            CHeldRowHint hint;
+            for (const int index : indices)
+                if (index >= 0)
+                    hint.AddRow(index);
+            doc->UpdateDocument(0, &hint);
+            QCoreApplication::processEvents();
+            ExpectStayed("the records in view change", shown, chosen, current);
+        }
+        if (hiding != nullptr) {
+            Leave(*hiding, HostIndex(1));
+            ExpectStayed("a record ahead leaves", shown, chosen, current);
+        }
+        // The record just above the rows read goes behind them, and comes back.
+        const int ahead = grid->visibleRows().first - 1;
+        const std::int64_t movedId = Id(ahead);
+        const int movedIndex = HostIndex(ahead);
+        if (const std::function<void()> putBack
+            = Known() && chosen.count(movedId) == 0 ? SortLast(ahead) : nullptr) {
+            Tell({ movedIndex });
+            ExpectStayed("a record ahead sorts behind", shown, chosen, current, movedId);
+            putBack();
+            Tell({ movedIndex });
+            ExpectStayed("and back", shown, chosen, current, movedId);
+        }
+        doc->UpdateDocument(0, nullptr);
+        QCoreApplication::processEvents();
+        ExpectStayed("a full update", shown, chosen, current);
+        // At its top the window shows the records that sort in there.
+        if (hiding != nullptr) {
+            ScrollTo(1);
+            const std::int64_t top = Id(1);
+            Leave(*hiding, HostIndex(1));
+            EXPECT_NE(Id(1), top);
+            hiding->hidden.clear();
+            Tell({ static_cast<int>(top) });
+            EXPECT_EQ(grid->visibleRows().first, 1) << "the window stays at its top";
+            EXPECT_EQ(Id(1), top) << "the record that sorted in at the top shows";
+        }
+        covered += " " + std::to_string(row.id) + (Known() ? "" : "(by place)");
+        exchange.app->CloseAllDocuments();
+    }
+    std::fprintf(stderr, "list windows whose view stayed:%s; too few rows to scroll:%s\n", covered.c_str(),
+        tooFew.c_str());
+    // The windows of the day's records at least.
+    for (const char* id : { " 8", " 9", " 6" })
+        EXPECT_NE(covered.find(id), std::string::npos) << "window" << id;
+}
+
+} // namespace
+
+#endif
