@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "ftp/attachment_server.h"
+#include "fw/core/file_reader.h"
 #include "fw/ui/ftp.h"
 
 namespace exchange::test {
@@ -71,6 +74,48 @@ TEST_F(AttachmentServerTest, UploadDownloadAndDeleteThroughTheWorkstationsTransf
     ASSERT_TRUE(client_->remove("ftp/jelentes.pdf")) << client_->lastError();
     EXPECT_FALSE(fs::exists(root_ / "served" / "jelentes.pdf"));
     EXPECT_FALSE(client_->get("ftp/jelentes.pdf", (root_ / "local" / "gone.pdf").string()));
+}
+
+// An upload whose local file fails to be read, at once or after a part of it has gone out, fails
+// in either mode and puts nothing on the site: no part of the file is taken for the whole, and an
+// attachment of the same name stays as it was.
+TEST_F(AttachmentServerTest, AnUploadWhoseFileFailsToBeReadLeavesTheSiteAsItWas)
+{
+    const std::string big = bytes_ + std::string(400000, 'y');
+    WriteFile(root_ / "local" / "jelentes.pdf", big);
+    WriteFile(root_ / "served" / "kept.pdf", "the earlier attachment");
+    WriteFile(root_ / "local" / "kept.pdf", big);
+    const struct {
+        const char* what;
+        std::string local, remote;
+        std::int64_t failAfter; // -1: the file is read whole
+    } cases[] = {
+        { "at once", "jelentes.pdf", "ftp/jelentes.pdf", 0 },
+        { "midway", "jelentes.pdf", "ftp/jelentes.pdf", 300000 },
+        { "midway over an earlier attachment", "kept.pdf", "ftp/kept.pdf", 300000 },
+        { "the kernel's own read error", "/proc/self/mem", "ftp/mem", -1 },
+    };
+    for (const bool passive : { true, false }) {
+        client_->setServer({ "127.0.0.1", server_->port(), "molva", "tirqa58", passive });
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (passive ? " passive" : " active"));
+            const std::string local
+                = c.local.starts_with("/") ? c.local : (root_ / "local" / c.local).string();
+            fw::failReadsOfFileForTesting(local, c.failAfter);
+            EXPECT_FALSE(client_->put(local, c.remote));
+            fw::failReadsOfFileForTesting(local, -1);
+            EXPECT_EQ(client_->lastFailure(), fw::FtpFailure::LocalFile) << client_->lastError();
+            std::vector<std::string> served;
+            for (const auto& entry : fs::directory_iterator(root_ / "served"))
+                served.push_back(entry.path().filename().string());
+            EXPECT_EQ(served, std::vector<std::string> { "kept.pdf" });
+            EXPECT_EQ(ReadFile(root_ / "served" / "kept.pdf"), "the earlier attachment");
+        }
+    }
+    // The same files read whole go up whole.
+    ASSERT_TRUE(client_->put((root_ / "local" / "jelentes.pdf").string(), "ftp/jelentes.pdf"))
+        << client_->lastError();
+    EXPECT_EQ(ReadFile(root_ / "served" / "jelentes.pdf"), big);
 }
 
 TEST_F(AttachmentServerTest, RefusesWrongLoginsAndNamesOutsideItsFolder)
