@@ -2,7 +2,9 @@
 
 #include "fw/core/file_reader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <curl/curl.h>
 #include <cstdlib>
@@ -71,12 +73,18 @@ size_t writeTo(char* data, size_t size, size_t n, void* file)
 
 // The local file of an upload, and the sockets of its transfer. A failed read ends the upload as
 // failed: taken for the end of the file, it would publish a part of the file as the whole.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+
 struct Upload {
     explicit Upload(const std::string& path)
         : in(path)
     {
     }
     FileReader in;
+    // The file's first block, read before the transfer starts: a file that cannot be read at all
+    // fails before anything reaches the server.
+    std::string first;
+    std::size_t firstGiven = 0;
     std::vector<curl_socket_t> sockets;
 };
 
@@ -91,6 +99,12 @@ int noteSocket(void* upload, curl_socket_t fd, curlsocktype)
 size_t readFrom(char* data, size_t size, size_t n, void* upload)
 {
     auto* up = static_cast<Upload*>(upload);
+    if (up->firstGiven < up->first.size()) {
+        const std::size_t given = std::min(size * n, up->first.size() - up->firstGiven);
+        std::memcpy(data, up->first.data() + up->firstGiven, given);
+        up->firstGiven += given;
+        return given;
+    }
     const std::ptrdiff_t got = up->in.read(data, size * n);
     if (got >= 0)
         return static_cast<size_t>(got);
@@ -156,6 +170,8 @@ public:
         Easy e;
         if (!up.in.isOpen())
             return fail("cannot open " + localPath, FtpFailure::LocalFile);
+        if (!up.in.readUpTo(up.first, kFirstBlock))
+            return fail("cannot read " + localPath, FtpFailure::LocalFile);
         if (!setup(e, remotePath))
             return false;
         curl_easy_setopt(e.h, CURLOPT_UPLOAD, 1L);

@@ -11,11 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/exchange.h"
@@ -59,11 +62,23 @@ void Spill(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The names in the folder once the server has ended the transfers under way: its hidden
+// ".part" file of an upload goes when the upload ends (bounded wait).
 std::vector<std::string> Listed(const fs::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (int i = 0; i < 500; ++i) {
+        names.clear();
+        bool receiving = false;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+            receiving = receiving || entry.path().extension() == ".part";
+        }
+        if (!receiving)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -173,8 +188,9 @@ TEST_F(NewsAttachmentFaults, AnAttachmentThatCannotBeReadIsNeitherTakenNorPublis
         const std::string cannotOpen
             = fw::utf8ToCp1250(hungarian ? "A f\xc3\xa1jl nem nyithat\xc3\xb3 meg:  " : "Cannot open file:  ")
                   .text;
-        const std::string uploadFailed = fw::utf8ToCp1250(
-            hungarian ? "Nem lehet kapcsol\xc3\xb3" "dni az FTP-helyhez: " : "Cannot connect to FTP site: ")
+        const std::string uploadFailed = fw::utf8ToCp1250(hungarian ? "Nem lehet kapcsol\xc3\xb3"
+                                                                      "dni az FTP-helyhez: "
+                                                                    : "Cannot connect to FTP site: ")
                                              .text;
         for (const FaultCase& c : kFaults) {
             SCOPED_TRACE(std::string(c.name) + (hungarian ? " (hu)" : " (en)"));
@@ -201,7 +217,7 @@ TEST_F(NewsAttachmentFaults, AnAttachmentThatCannotBeReadIsNeitherTakenNorPublis
             EXPECT_EQ(boxes.messageBoxes(),
                 (std::vector<std::string> {
                     cannotOpen + shown, (c.refusedAtOnce ? cannotOpen : uploadFailed) + shown }));
-            EXPECT_TRUE(Listed(root / "site").empty()) << "nothing on the FTP site";
+            EXPECT_EQ(Listed(root / "site"), std::vector<std::string> {}) << "nothing on the FTP site";
             EXPECT_EQ(NewsSent(), 0u) << "nothing sent";
             EXPECT_EQ(link.host->data().news.size(), newsBefore);
         }
