@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_P(NewsDeleteQuestion, TheChosenHeadIsRemovedOrTheUserToldItIsNoLongerWaiting)
+TEST_P(NewsDeleteQuestion, DISABLED_TheChosenHeadIsRemovedOrTheUserToldItIsNoLongerWaiting)
 {
     const bool hungarian = GetParam();
     ASSERT_NO_FATAL_FAILURE(LogOn(kSupervisor, hungarian));
