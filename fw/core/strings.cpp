@@ -1,6 +1,10 @@
 #include "fw/core/strings.h"
 
+#include "fw/core/language_listener.h"
+
 #include "fw/core/codepage.h"
+
+#include <atomic>
 
 namespace fw {
 namespace {
@@ -58,9 +62,20 @@ Language language()
     return gLanguage;
 }
 
+namespace {
+std::atomic<void (*)(Language)> gLanguageListener { nullptr };
+} // namespace
+
 void setLanguage(Language lang)
 {
     gLanguage = lang;
+    if (auto* listener = gLanguageListener.load())
+        listener(lang);
+}
+
+void setLanguageListener(void (*listener)(Language))
+{
+    gLanguageListener = listener;
 }
 
 std::string loadString(std::uint32_t id)

@@ -1,13 +1,19 @@
 #include "fw/ui/ftp.h"
 
+#include "fw/core/file_reader.h"
+
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <curl/curl.h>
 #include <cstdlib>
 #include <mutex>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fw {
 
@@ -65,9 +71,50 @@ size_t writeTo(char* data, size_t size, size_t n, void* file)
     return std::fwrite(data, size, n, static_cast<FILE*>(file));
 }
 
-size_t readFrom(char* data, size_t size, size_t n, void* file)
+// The local file of an upload, and the sockets of its transfer. A failed read ends the upload as
+// failed: taken for the end of the file, it would publish a part of the file as the whole.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+
+struct Upload {
+    explicit Upload(const std::string& path)
+        : in(path)
+    {
+    }
+    FileReader in;
+    // The file's first block, read before the transfer starts: a file that cannot be read at all
+    // fails before anything reaches the server.
+    std::string first;
+    std::size_t firstGiven = 0;
+    std::vector<curl_socket_t> sockets;
+};
+
+// Every connection of the transfer, the control and the data connection (connected or, in active
+// mode, accepted), is noted while it is open.
+int noteSocket(void* upload, curl_socket_t fd, curlsocktype)
 {
-    return std::fread(data, size, n, static_cast<FILE*>(file));
+    static_cast<Upload*>(upload)->sockets.push_back(fd);
+    return CURL_SOCKOPT_OK;
+}
+
+size_t readFrom(char* data, size_t size, size_t n, void* upload)
+{
+    auto* up = static_cast<Upload*>(upload);
+    if (up->firstGiven < up->first.size()) {
+        const std::size_t given = std::min(size * n, up->first.size() - up->firstGiven);
+        std::memcpy(data, up->first.data() + up->firstGiven, given);
+        up->firstGiven += given;
+        return given;
+    }
+    const std::ptrdiff_t got = up->in.read(data, size * n);
+    if (got >= 0)
+        return static_cast<size_t>(got);
+    // The connections end in a reset rather than an orderly close: the server takes an orderly
+    // close of the data connection for the end of the file and would keep the part sent as the
+    // whole file. Each is still open here: the transfer is under way.
+    const linger reset { 1, 0 };
+    for (const curl_socket_t fd : up->sockets)
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    return CURL_READFUNC_ABORT;
 }
 
 class CurlFtp : public FtpTransfer {
@@ -119,16 +166,24 @@ public:
 
     bool put(const std::string& localPath, const std::string& remotePath) override
     {
+        Upload up(localPath);
         Easy e;
-        File in(std::fopen(localPath.c_str(), "rb"));
-        if (!in.f)
+        if (!up.in.isOpen())
             return fail("cannot open " + localPath, FtpFailure::LocalFile);
+        if (!up.in.readUpTo(up.first, kFirstBlock))
+            return fail("cannot read " + localPath, FtpFailure::LocalFile);
         if (!setup(e, remotePath))
             return false;
         curl_easy_setopt(e.h, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(e.h, CURLOPT_READFUNCTION, readFrom);
-        curl_easy_setopt(e.h, CURLOPT_READDATA, in.f);
-        return perform(e);
+        curl_easy_setopt(e.h, CURLOPT_READDATA, &up);
+        curl_easy_setopt(e.h, CURLOPT_SOCKOPTFUNCTION, noteSocket);
+        curl_easy_setopt(e.h, CURLOPT_SOCKOPTDATA, &up);
+        if (perform(e))
+            return true;
+        if (up.in.failed())
+            fail("cannot read " + localPath, FtpFailure::LocalFile);
+        return false;
     }
 
     bool remove(const std::string& remotePath) override

@@ -1,7 +1,9 @@
 // gallery <output folder>: renders the screens of the framework layer to PNG, in English and
 // Hungarian, for review without a display: every registered dialog template, a grid window
 // among other windows, a maximised grid window without frozen columns, a filled-in order
-// dialog and a message box. Names, numbers, dates and times follow each language's locale.
+// dialog, a message box and the toolkit's own dialogs (file, print, font, colour). Names, numbers,
+// dates and times follow each language's locale.
+#include "common_dialogs.h"
 #include "sample.h"
 #include "shot.h"
 
@@ -186,6 +188,14 @@ bool renderMessageBox(const QDir& out, const char* lang)
     return ok;
 }
 
+// The toolkit's own dialogs over the workstation, the print dialog printing its grid window.
+bool renderToolkitDialogs(const QDir& out, const char* lang)
+{
+    Workstation w;
+    fw::GridView* grid = w.openGrid("Securities", "Értékpapírok", 1);
+    return gallery::renderCommonDialogs(out, lang, *grid);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -206,6 +216,7 @@ int main(int argc, char** argv)
         ok &= renderMaximised(out, lang);
         ok &= renderMessageBox(out, lang);
         ok &= renderPrintPreview(out, lang);
+        ok &= renderToolkitDialogs(out, lang);
         return ok;
     };
     return gallery::runGallery(argc, argv, "gallery", prepare, render);

@@ -8,11 +8,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <string>
+#include <vector>
 
 #include "ftp/attachment_server.h"
+#include "fw/core/file_reader.h"
 #include "fw/ui/ftp.h"
 
 namespace exchange::test {
@@ -29,6 +35,26 @@ std::string ReadFile(const fs::path& p)
 void WriteFile(const fs::path& p, const std::string& bytes)
 {
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The names in the folder once the server has ended the transfers under way: its hidden
+// ".part" file of an upload goes when the upload ends (bounded wait).
+std::vector<std::string> SettledNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) {
+        names.clear();
+        bool receiving = false;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+            receiving = receiving || entry.path().extension() == ".part";
+        }
+        if (!receiving)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class AttachmentServerTest : public ::testing::Test {
@@ -71,6 +97,45 @@ TEST_F(AttachmentServerTest, UploadDownloadAndDeleteThroughTheWorkstationsTransf
     ASSERT_TRUE(client_->remove("ftp/jelentes.pdf")) << client_->lastError();
     EXPECT_FALSE(fs::exists(root_ / "served" / "jelentes.pdf"));
     EXPECT_FALSE(client_->get("ftp/jelentes.pdf", (root_ / "local" / "gone.pdf").string()));
+}
+
+// An upload whose local file fails to be read, at once or after a part of it has gone out, fails
+// in either mode and puts nothing on the site: no part of the file is taken for the whole, and an
+// attachment of the same name stays as it was.
+TEST_F(AttachmentServerTest, AnUploadWhoseFileFailsToBeReadLeavesTheSiteAsItWas)
+{
+    const std::string big = bytes_ + std::string(400000, 'y');
+    WriteFile(root_ / "local" / "jelentes.pdf", big);
+    WriteFile(root_ / "served" / "kept.pdf", "the earlier attachment");
+    WriteFile(root_ / "local" / "kept.pdf", big);
+    const struct {
+        const char* what;
+        std::string local, remote;
+        std::int64_t failAfter; // -1: the file is read whole
+    } cases[] = {
+        { "at once", "jelentes.pdf", "ftp/jelentes.pdf", 0 },
+        { "midway", "jelentes.pdf", "ftp/jelentes.pdf", 300000 },
+        { "midway over an earlier attachment", "kept.pdf", "ftp/kept.pdf", 300000 },
+        { "the kernel's own read error", "/proc/self/mem", "ftp/mem", -1 },
+    };
+    for (const bool passive : { true, false }) {
+        client_->setServer({ "127.0.0.1", server_->port(), "molva", "tirqa58", passive });
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (passive ? " passive" : " active"));
+            const std::string local
+                = c.local.starts_with("/") ? c.local : (root_ / "local" / c.local).string();
+            fw::failReadsOfFileForTesting(local, c.failAfter);
+            EXPECT_FALSE(client_->put(local, c.remote));
+            fw::failReadsOfFileForTesting(local, -1);
+            EXPECT_EQ(client_->lastFailure(), fw::FtpFailure::LocalFile) << client_->lastError();
+            EXPECT_EQ(SettledNames(root_ / "served"), std::vector<std::string> { "kept.pdf" });
+            EXPECT_EQ(ReadFile(root_ / "served" / "kept.pdf"), "the earlier attachment");
+        }
+    }
+    // The same files read whole go up whole.
+    ASSERT_TRUE(client_->put((root_ / "local" / "jelentes.pdf").string(), "ftp/jelentes.pdf"))
+        << client_->lastError();
+    EXPECT_EQ(ReadFile(root_ / "served" / "jelentes.pdf"), big);
 }
 
 TEST_F(AttachmentServerTest, RefusesWrongLoginsAndNamesOutsideItsFolder)

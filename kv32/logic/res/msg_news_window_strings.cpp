@@ -25,6 +25,8 @@ constexpr fw::StringEntry kStrings[] = {
     { 738, "Status", "Állapot" },
     { IDS_MESSAGE_NOT_WAITING, "Only waiting messages can be changed or deleted.",
         "Csak a várakozó üzenetek módosíthatók vagy törölhetők." },
+    { IDS_NEWS_NOT_WAITING, "The news item is no longer waiting: it was published or removed meanwhile.\n\nNothing was sent.",
+        "A hír már nem várakozik: közben megjelent vagy törölték.\n\nSemmi sem lett elküldve." },
 };
 
 using fw::MenuEntry;

@@ -8,6 +8,8 @@
 #include "kv32/logic/res/msg_news_window_strings.h"
 #include "kv32/ui/dialogs/messages/news_opener.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kvcore/app/message_box.h"
+#include "kvcore/app/prompts.h"
 
 namespace {
 
@@ -74,7 +76,19 @@ void CNewsView::OnDeleteNews()
         return;
     // The head is the one current now: heads arriving while the question is up change nothing.
     const KvChosenRecords chosen(*doc, { static_cast<unsigned>(doc->GetCurrentIndex()) });
+    if (AreYouShure(0u) != fw::IDYES)
+        return;
+    // The head may have been published or removed while the question was up: it is found again
+    // and must still be waiting (a head no longer in the table is told as such).
+    const std::vector<unsigned> held = FindChosen(chosen);
+    if (held.empty())
+        return;
+    if (!NewsIsWaiting(*NewsTable().GetRec(static_cast<int>(held.front())))) {
+        KvMessageBox(KvMsgNewsWindowString(IDS_NEWS_NOT_WAITING), fw::MB_ICONEXCLAMATION);
+        return;
+    }
     KvRowAction action;
+    action.confirm = false;
     action.build = [](unsigned i) { return KvNewsRemoveTransaction(*NewsTable().GetRec(static_cast<int>(i))); };
     SendForRecords(chosen, action);
 }

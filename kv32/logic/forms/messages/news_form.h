@@ -38,8 +38,9 @@ int KvMatchListEntry(const std::vector<std::string>& names, const std::string& n
 // another program saved as UTF-8 (with or without a byte-order mark) is
 // converted to Windows-1250; any other is taken as Windows-1250. A UTF-8 file
 // with a character that Windows-1250 cannot carry is not taken: that
-// character, the first, is given in `unsendable`. The path is the file
-// system's.
+// character, the first, is given in `unsendable`. A path that names no
+// regular file, or a file that cannot be opened or whose reading fails, gives
+// CannotOpen. The path is the file system's.
 enum class NewsHeaderResult { Ok, CannotOpen, NotSendable };
 NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, char32_t* unsendable = nullptr);
 NewsHeaderResult KvReadNewsHeader(std::istream& in, std::string& text, char32_t* unsendable = nullptr);

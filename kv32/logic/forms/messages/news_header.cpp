@@ -1,11 +1,11 @@
 // The head of a file as news text, read as the news dialog's "Get Header" takes it.
-#include <fstream>
 #include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fw/core/codepage.h"
+#include "fw/core/file_reader.h"
 #include "kv32/logic/forms/messages/news_form.h"
 
 namespace {
@@ -76,13 +76,9 @@ std::string_view Span(std::string_view bytes, const std::vector<std::string_view
     return bytes.substr(0, static_cast<size_t>(lines.back().data() + lines.back().size() - bytes.data()));
 }
 
-} // namespace
-
-NewsHeaderResult KvReadNewsHeader(std::istream& in, std::string& text, char32_t* unsendable)
+// The head of the file from its first `kHeaderBytes` bytes (fewer: the whole file).
+NewsHeaderResult HeaderOf(const std::string& head, std::string& text, char32_t* unsendable)
 {
-    std::string head(kHeaderBytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
     const bool cut = head.size() == kHeaderBytes;
     const std::string_view bytes = fw::withoutUtf8Mark(head);
     // The encoding is told from the lines whole, counted as UTF-8 characters; a file that is no
@@ -102,10 +98,24 @@ NewsHeaderResult KvReadNewsHeader(std::istream& in, std::string& text, char32_t*
     return NewsHeaderResult::Ok;
 }
 
+} // namespace
+
+NewsHeaderResult KvReadNewsHeader(std::istream& in, std::string& text, char32_t* unsendable)
+{
+    std::string head(kHeaderBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (in.bad())
+        return NewsHeaderResult::CannotOpen;
+    head.resize(static_cast<size_t>(in.gcount()));
+    return HeaderOf(head, text, unsendable);
+}
+
 NewsHeaderResult KvReadNewsHeader(const std::string& path, std::string& text, char32_t* unsendable)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A folder, a pipe or a file that fails to be read is no empty file: the text typed stays.
+    fw::FileReader in(path);
+    std::string head;
+    if (!in.isOpen() || !in.readUpTo(head, kHeaderBytes))
         return NewsHeaderResult::CannotOpen;
-    return KvReadNewsHeader(in, text, unsendable);
+    return HeaderOf(head, text, unsendable);
 }

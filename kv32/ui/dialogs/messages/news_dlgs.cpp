@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include "fw/core/file_reader.h"
 #include "fw/core/msgbox.h"
 #include "fw/core/paths.h"
 #include "fw/core/profile.h"
@@ -24,6 +25,14 @@
 namespace {
 
 constexpr uint32_t kDisplayRadios[] = { IDC_NEWS_URGENT, IDC_NEWS_REGULAR, IDC_NEWS_NON_DISPLAY };
+
+// A path that names no readable regular file: a folder, a pipe, a file without read rights or
+// one whose reading fails is refused as a file that cannot be opened, never taken as empty.
+void TellCannotOpen(const std::string& path)
+{
+    KvMessageBox(
+        Kv32MessageDialogString(IDS_NEWS_CANNOT_OPEN_FILE) + " " + fw::pathShown(path), fw::MB_ICONSTOP);
+}
 
 void FillList(fw::Dialog& d, uint32_t id, const NewsList& list, int selected)
 {
@@ -103,7 +112,7 @@ void CNewsDlg::GetHeader()
         setItemText(IDC_NEWS_TEXT, MsgTextLf(text));
         break;
     case NewsHeaderResult::CannotOpen:
-        KvMessageBox(Kv32MessageDialogString(IDS_NEWS_CANNOT_OPEN_FILE) + " " + fw::pathShown(path), fw::MB_ICONSTOP);
+        TellCannotOpen(path);
         break;
     case NewsHeaderResult::NotSendable:
         // The file stays as it is; the user learns which character keeps it out of the news.
@@ -169,6 +178,11 @@ void CNewsDlg::onOK()
     if (refusal.field != CNewsForm::kNoField) {
         KvMessageBox(refusal.text, refusal.icon);
         gotoItem(kFocus[refusal.field]);
+        return;
+    }
+    if (!m_form.m_sPath.empty() && !fw::isReadableFile(m_form.m_sPath)) {
+        TellCannotOpen(m_form.m_sPath);
+        gotoItem(IDC_NEWS_PATH);
         return;
     }
     if (AreYouShure(0u) != fw::IDYES)

@@ -19,51 +19,11 @@
 #include "kv32/logic/host/kv_app_logic.h"
 #include "kv32/logic/host/session.h"
 #include "kv32/logic/tables/all_tables.h"
-#include "support/exchange_link.h"
-#include "support/scripted_router.h"
-#include "support/ui_recorder.h"
+#include "news_exchange_fixture.h"
 
 namespace {
 
-class NewsAgainstExchange : public ::testing::Test {
-protected:
-    NewsAgainstExchange()
-        : router("SUP1")
-        , link(router, "SUP1")
-        , session("SUP1")
-    {
-        session.m_sUser = "SUP1";
-        session.m_bConfirm = 0;
-        session.m_bSaveLogs = 0;
-        ps = &session;
-        ParticipantRec p;
-        std::strcpy(p.szCode, "ISSR1");
-        std::strcpy(p.szName, "Magyar Olajipari Nyrt.");
-        std::strcpy(p.szType, "ISSR");
-        ParticipantTable().AddRec(p);
-        NewsTypeRec t {};
-        std::strcpy(t.szCode, "ANNC");
-        std::strcpy(t.szName, "Announcement");
-        NewsTypeTable().AddRec(t);
-        LanguageRec l {};
-        std::strcpy(l.szCode, "HU");
-        std::strcpy(l.szName, "Hungarian");
-        LanguageTable().AddRec(l);
-    }
-    ~NewsAgainstExchange() override
-    {
-        for (CVorlPermTarget* table : std::initializer_list<CVorlPermTarget*> { &ParticipantTable(), &NewsTypeTable(),
-                 &LanguageTable(), &NewsTable() })
-            table->Free();
-        ps = nullptr;
-    }
-
-    kv32test::ScriptedRouter router;
-    kv32test::UiRecorder ui;
-    CKvAppLogic app;
-    kv32test::ExchangeLink link;
-    CSession session;
-};
+using kv32test::NewsAgainstExchange;
 
 TEST_F(NewsAgainstExchange, AnUrgentMessageToEverybodyIsAccepted)
 {
