@@ -3,8 +3,8 @@
 #include "fw/core/strings.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 
 namespace fw {
 
@@ -58,7 +58,9 @@ QString qtDateTimeFormat(const std::string& picture)
     return out;
 }
 
-DateTimeField::DateTimeField(Kind kind, QWidget* parent) : QDateTimeEdit(parent), kind_(kind)
+DateTimeField::DateTimeField(Kind kind, QWidget* parent)
+    : QDateTimeEdit(parent)
+    , kind_(kind)
 {
     setDateTime(QDateTime(QDate::currentDate(), kind == Kind::Time ? QTime::currentTime() : QTime(0, 0)));
     applyLocale(displayLocale());
@@ -135,16 +137,89 @@ QValidator::State DateTimeField::validate(QString& input, int& pos) const
     return QDateTimeEdit::validate(input, pos);
 }
 
+namespace {
+// The keys that put something into a date or time: a character typed, a step, a move to
+// another part, a paste. Any other key (Enter, Escape, a modifier on its own, a command's key)
+// leaves an empty group empty, as the desktop's picker does.
+bool startsValue(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        break;
+    }
+    if (event.matches(QKeySequence::Paste))
+        return true;
+    const QString text = event.text();
+    return !text.isEmpty() && text[0].isPrint()
+        && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool isTab(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab)
+        && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+} // namespace
+
+bool DateTimeField::event(QEvent* event)
+{
+    // Tab leaves the field at once: the parts are reached by the arrow keys, and a blank field
+    // stays blank on its way through.
+    if (event->type() == QEvent::KeyPress && isTab(*static_cast<QKeyEvent*>(event))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        event->accept();
+        QWidget::focusNextPrevChild(forward);
+        return true;
+    }
+    return QDateTimeEdit::event(event);
+}
+
+void DateTimeField::focusInEvent(QFocusEvent* event)
+{
+    // An empty group has no part to select: the spin box's own arrival would select a part of
+    // the text it does not show.
+    if (blank_)
+        QAbstractSpinBox::focusInEvent(event);
+    else
+        QDateTimeEdit::focusInEvent(event);
+}
+
 void DateTimeField::keyPressEvent(QKeyEvent* event)
 {
-    // Delete or Backspace empties a control that may be blank; any other key brings the value
-    // back first, so typing and stepping work on a real date or time.
+    // Delete or Backspace empties a control that may be blank; a key that types nothing leaves
+    // an empty one empty and goes on to the dialog (Enter presses its default button, Escape
+    // cancels it); any other key brings the value back first, so that typing and stepping work
+    // on a real date or time.
     if (blankAllowed_ && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
         setBlank(true);
         return;
     }
+    if (blank_ && !startsValue(*event)) {
+        event->ignore();
+        return;
+    }
     if (blank_)
         setBlank(false);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && mods == Qt::NoModifier) {
+        // The arrow keys move from part to part (day, month, year; hour, minute, second) and
+        // stop at either end instead of leaving the field.
+        event->accept();
+        const int part = currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1);
+        if (part >= 0 && part < sectionCount()) {
+            setCurrentSectionIndex(part);
+            setSelectedSection(currentSection());
+        }
+        return;
+    }
     QDateTimeEdit::keyPressEvent(event);
 }
 

@@ -42,6 +42,8 @@ signals:
 protected:
     QString textFromDateTime(const QDateTime& dt) const override;
     QValidator::State validate(QString& input, int& pos) const override;
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void stepBy(int steps) override;
 

@@ -208,11 +208,11 @@ std::string PythonCsvRows(const std::string& file, char delimiter)
     return pclose(pipe) == 0 ? out : "python3 failed: " + out;
 }
 
-// The order numbers (12 digits at offset) of the transactions of a type that the exchange's day
-// journal holds, in the order it carried them out.
-std::vector<std::string> JournalOrderNumbers(const std::string& journal, int type, size_t offset)
+// The records of the transactions of a type that the exchange's day journal holds, in the order it
+// carried them out.
+std::vector<std::string> JournalRecords(const std::string& journal, int type)
 {
-    std::vector<std::string> numbers;
+    std::vector<std::string> records;
     std::istringstream lines(journal);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -229,9 +229,18 @@ std::vector<std::string> JournalOrderNumbers(const std::string& journal, int typ
             for (size_t at = 0; hex != "-" && at + 1 < hex.size(); at += 2)
                 bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
             if (messageType == type)
-                numbers.push_back(bytes.size() >= offset + 12 ? bytes.substr(offset, 12) : "(short) " + bytes);
+                records.push_back(bytes);
         }
     }
+    return records;
+}
+
+// The order numbers (12 digits at offset) of the transactions of a type that the journal holds.
+std::vector<std::string> JournalOrderNumbers(const std::string& journal, int type, size_t offset)
+{
+    std::vector<std::string> numbers;
+    for (const std::string& bytes : JournalRecords(journal, type))
+        numbers.push_back(bytes.size() >= offset + 12 ? bytes.substr(offset, 12) : "(short) " + bytes);
     return numbers;
 }
 
@@ -371,6 +380,18 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         const std::vector<std::string> sides = JournalOrderNumbers(journal, 132, 24);
         ASSERT_EQ(sides.size(), 1u) << journal;
         EXPECT_EQ(sides[0].substr(0, 1), "S") << journal;
+    }
+    if (name == "amend_blank_time") {
+        // The amendment the exchange carried out: the new quantity, no expiry time and no
+        // until-time flag, the until-date flag kept.
+        const std::string journal = readFile(path("day") + "/journal.txt");
+        const std::vector<std::string> amended = JournalRecords(journal, 137);
+        ASSERT_EQ(amended.size(), 1u) << journal;
+        ASSERT_GE(amended[0].size(), 172u) << journal;
+        EXPECT_EQ(amended[0].substr(86, 16), "0000000000000250") << amended[0];
+        EXPECT_EQ(amended[0].substr(166, 6), "      ") << amended[0];
+        EXPECT_EQ(amended[0][24 + 23], '0') << amended[0];
+        EXPECT_EQ(amended[0][24 + 26], '1') << amended[0];
     }
     if (std::string(c.scenario) == "auction") {
         // The export splits into the title line and one line a size, ten
@@ -592,6 +613,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "cancel_keys", "hu", kCancelKeysCovered, {} },
         ScenarioCase { "keys_ahead", "en", kKeysAheadCovered, {} },
         ScenarioCase { "keys_ahead", "hu", kKeysAheadCovered, {} },
+        ScenarioCase { "amend_blank_time", "en", { "command 32786 run", "sent 137" }, {} },
+        ScenarioCase { "amend_blank_time", "hu", { "command 32786 run", "sent 137" }, {} },
         ScenarioCase { "chosen_orders", "en", kChosenOrdersCovered, kChosenOrdersPictures },
         ScenarioCase { "chosen_orders", "hu", kChosenOrdersCovered, kChosenOrdersPictures },
         ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },

@@ -112,8 +112,12 @@ COrderAmendForm::COrderAmendForm(const COrderRec& order, const SecurityRec* secu
         CDateTime expiry;
         if (UntilDateAllowed() && expiry.SetDateVORL(Field(order.szExpiryDate, sizeof order.szExpiryDate).c_str()))
             v.expiryDate = expiry.FormatDateVORL();
+        // The host reports an order without an expiry time as "000000": unless the order is good
+        // till a time, that is no time, or every amendment would send the until-time flag.
         const std::string time = Field(order.szExpiryTime, sizeof order.szExpiryTime);
-        if (UntilTimeAllowed() && time.size() == 6 && time.find_first_not_of("0123456789") == std::string::npos)
+        const bool untilTime = time != "000000" || OrderFlag(kUntilTimeFlag);
+        if (UntilTimeAllowed() && untilTime && time.size() == 6
+            && time.find_first_not_of("0123456789") == std::string::npos)
             v.expiryTime = time;
     }
     if (SettleChecked())

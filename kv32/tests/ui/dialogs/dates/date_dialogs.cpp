@@ -1,0 +1,159 @@
+#include "ui/dialogs/dates/date_dialogs.h"
+
+#include "kv32/logic/filters/all_filters.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
+#include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/res/order_dialogs_ids.h"
+#include "kv32/logic/res/order_entry_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/res/supervision_a_ids.h"
+#include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/orders/amend_dlg.h"
+#include "kv32/ui/dialogs/orders/order_entry_dlg.h"
+#include "kv32/ui/dialogs/supervision/supervisor_dlgs.h"
+#include "kv32/ui/dialogs/supervision/suspend_dlg.h"
+#include "kv32/ui/filters/filter_dlgs.h"
+#include "support/table_feed.h"
+#include "support/trading_records.h"
+#include "ui/dialogs/texts/text_dialogs.h"
+
+namespace datetest {
+namespace {
+
+using numbertest::DialogOpener;
+using numbertest::DialogUse;
+
+// An order on ALFA valid until the last day of 2030, without an expiry time.
+constexpr uint32_t kUntilDateOrder = 4712;
+
+void AddUntilDateOrder()
+{
+    kv32test::OrderSpec o;
+    o.number = o.seq = kUntilDateOrder;
+    o.code = "0MAINALFA00000001";
+    for (size_t flag : { 1, 17, 26 })
+        o.flags[flag] = '1';
+    o.price = 1250;
+    o.quantity = 100;
+    o.balance = 100;
+    o.expiryDate = "20301231";
+    o.expiryTime = "      ";
+    o.settleDate = "00000000";
+    kv32test::Feed(KvTables().orders, COrderTable::kRequest, kv32test::OrderRecord(o));
+}
+
+std::vector<DialogOpener> Build()
+{
+    std::vector<DialogOpener> openers(numbertest::DialogOpeners().begin(), numbertest::DialogOpeners().end());
+    openers.insert(openers.end(), texttest::TextDialogOpeners().begin(), texttest::TextDialogOpeners().end());
+    openers.push_back(
+        { "order amend of an order good till a date", [](kv32test::ScriptedRouter&, const DialogUse& use) {
+             AddUntilDateOrder();
+             CAmendDlg dlg(KvTables().orders.FindRow(kUntilDateOrder));
+             use(dlg, [](fw::Dialog&) {});
+         } });
+    // Good till a date, with a settlement date: every date of the order entry open.
+    const auto entryUntilDate = [](const char* name, int kind, const char* security) {
+        return DialogOpener { name,
+            [kind, security](kv32test::ScriptedRouter&, const DialogUse& use) {
+                COrderEntryDlg dlg(1, kind);
+                dlg.Form().convert = nullptr;
+                use(dlg, [security](fw::Dialog& d) {
+                    d.userSelect(IDC_OE_BOARD, d.findStringExact(IDC_OE_BOARD, -1, "Main Board"));
+                    d.userSelect(IDC_OE_SECURITY, d.findStringExact(IDC_OE_SECURITY, -1, security));
+                    d.userSelect(IDC_OE_ACCOUNT, 0);
+                    d.userClick(IDC_OE_GTD);
+                    if (d.isItemEnabled(IDC_OE_SETTLE))
+                        d.userClick(IDC_OE_SETTLE);
+                });
+            } };
+    };
+    openers.push_back(entryUntilDate("order entry good till a date", 0, "ALFA"));
+    openers.push_back(entryUntilDate("order entry of a primary distribution good till a date", 1, "PRIM"));
+    // The times that a choice of the dialog opens.
+    const auto clicked = [](const char* name, auto open, uint32_t choice) {
+        return DialogOpener { name, [open, choice](kv32test::ScriptedRouter& router, const DialogUse& use) {
+                                 open(router, [&](fw::Dialog& dlg) {
+                                     use(dlg, [choice](fw::Dialog& d) { d.userClick(choice); });
+                                 });
+                             } };
+    };
+    const auto replay = [](kv32test::ScriptedRouter& router, const std::function<void(fw::Dialog&)>& use) {
+        router.Reply({ { 25, std::string(252, '0') }, kv32test::End() });
+        CMarketReplayDlg dlg;
+        use(dlg);
+    };
+    const auto suspend = [](kv32test::ScriptedRouter&, const std::function<void(fw::Dialog&)>& use) {
+        CSuspendDlg dlg;
+        use(dlg);
+    };
+    openers.push_back(clicked("market replay by an interval", replay, IDC_MODE_INTERVAL));
+    openers.push_back(clicked("market replay up to a time", replay, IDC_MODE_STOP_AT));
+    openers.push_back(clicked("suspend at a time", suspend, IDC_SUSP_AT_TIME));
+    // The filters with date bounds that the number check does not open, their fields opened.
+    const auto filter = [](const char* name, auto make) {
+        return DialogOpener { name, [make](kv32test::ScriptedRouter&, const DialogUse& use) {
+                                 make([&](fw::Dialog& dlg) {
+                                     use(dlg, [](fw::Dialog& d) {
+                                         if (d.isButtonChecked(IDC_FLT_NO_FILTERING) != 0)
+                                             d.userClick(IDC_FLT_NO_FILTERING);
+                                     });
+                                 });
+                             } };
+    };
+    openers.push_back(filter("alert log filter", [](const std::function<void(fw::Dialog&)>& use) {
+        CLogsFilter criteria;
+        CFilterLogDlg dlg(criteria);
+        use(dlg);
+    }));
+    openers.push_back(filter("audit filter", [](const std::function<void(fw::Dialog&)>& use) {
+        CAuditsFilter criteria;
+        CFilterAuditDlg dlg(criteria);
+        use(dlg);
+    }));
+    return openers;
+}
+
+// Short on purpose: a template with dates belongs in an opener.
+constexpr UnopenedTemplate kUnopened[] = {
+    { 0, "" },
+};
+
+struct ClosedField {
+    std::uint32_t templateId;
+    std::uint32_t fieldId;
+    const char* reason;
+};
+
+constexpr ClosedField kClosed[] = {
+    { 0, 0, "" },
+    { IDD_AMEND, IDC_AMD_SETTLE_DATE, "shown only: the order's own settlement date is not amended" },
+    { IDD_NEG_DEAL, IDC_ND_DISSEMINATION, "kept hidden: the dissemination time is not offered" },
+    { IDD_ND_AMEND, IDC_NA_DISSEMINATION, "kept hidden: the dissemination time is not offered" },
+    { IDD_ND_AMEND, IDC_NA_SETTLE_DATE,
+        "opens for a deal with a settlement date, which the check's deal has not" },
+};
+
+} // namespace
+
+const std::vector<DialogOpener>& DateDialogOpeners()
+{
+    static const std::vector<DialogOpener> openers = Build();
+    return openers;
+}
+
+std::span<const UnopenedTemplate> UnopenedDateTemplates()
+{
+    return std::span(kUnopened).subspan(1);
+}
+
+std::string ClosedDateReason(std::uint32_t templateId, std::uint32_t fieldId)
+{
+    for (const ClosedField& c : std::span(kClosed).subspan(1))
+        if (c.templateId == templateId && c.fieldId == fieldId)
+            return c.reason;
+    return {};
+}
+
+} // namespace datetest
