@@ -20,6 +20,7 @@
 #include "ftp/attachment_server.h"
 #include "fw/core/file_reader.h"
 #include "fw/ui/ftp.h"
+#include "settled_names.h"
 
 namespace exchange::test {
 namespace {
@@ -37,25 +38,6 @@ void WriteFile(const fs::path& p, const std::string& bytes)
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// The names in the folder once the server has ended the transfers under way: its hidden
-// ".part" file of an upload goes when the upload ends (bounded wait).
-std::vector<std::string> SettledNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < 500; ++i) {
-        names.clear();
-        bool receiving = false;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-            receiving = receiving || entry.path().extension() == ".part";
-        }
-        if (!receiving)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class AttachmentServerTest : public ::testing::Test {
 protected:
@@ -128,7 +110,7 @@ TEST_F(AttachmentServerTest, AnUploadWhoseFileFailsToBeReadLeavesTheSiteAsItWas)
             EXPECT_FALSE(client_->put(local, c.remote));
             fw::failReadsOfFileForTesting(local, -1);
             EXPECT_EQ(client_->lastFailure(), fw::FtpFailure::LocalFile) << client_->lastError();
-            EXPECT_EQ(SettledNames(root_ / "served"), std::vector<std::string> { "kept.pdf" });
+            EXPECT_EQ(exchangetest::SettledNames(root_ / "served"), std::vector<std::string> { "kept.pdf" });
             EXPECT_EQ(ReadFile(root_ / "served" / "kept.pdf"), "the earlier attachment");
         }
     }

@@ -42,33 +42,11 @@
 #include "kv32/logic/tables/all_tables.h"
 #include "kv32/logic/tables/local_order_record.h"
 #include "kvcore/doc/ct_doc.h"
+#include "hiding_criteria.h"
 #include "list_window_walk.h"
 
 namespace {
 
-// Every record of the window's table but those hidden (by host index).
-class HidingCriteria : public CListCriteria {
-public:
-    explicit HidingCriteria(const CTableIndexDoc& doc)
-        : m_doc(doc)
-    {
-    }
-    void Reset() override { hidden.clear(); }
-    bool Match(const std::uint8_t* record) override
-    {
-        for (const int index : hidden)
-            if (index < m_doc.HostCount() && m_doc.HostRecord(index) == record)
-                return false;
-        return true;
-    }
-    void GetDescription(std::string&) override { }
-    void Serialize(fw::Archive&) override { }
-
-    std::set<int> hidden;
-
-private:
-    const CTableIndexDoc& m_doc;
-};
 
 // What a command did: its transactions, the file it wrote and the orders it filed privately.
 struct Done {
@@ -129,7 +107,7 @@ protected:
 
     // The window as each run starts: sorted by its first column, highest first, with its two top
     // records hidden (they sort in later); returns the record ahead of the selection, which leaves.
-    int Arrange(CTDoc& doc, HidingCriteria* hiding)
+    int Arrange(CTDoc& doc, kv32test::HidingCriteria* hiding)
     {
         doc.SetSortColumn(1, 0);
         if (hiding == nullptr)
@@ -245,9 +223,9 @@ TEST_P(ChosenRecords, ACommandActsOnTheSelectedRecordsWhileTheWindowMovesUnderIt
             continue;
         kv32test::SeedSecuritiesWindow(view, 8);
         WaitForRows(grid);
-        HidingCriteria* hiding = nullptr;
+        kv32test::HidingCriteria* hiding = nullptr;
         if (auto* list = dynamic_cast<CTableIndexDoc*>(doc)) {
-            auto owned = std::make_unique<HidingCriteria>(*list);
+            auto owned = std::make_unique<kv32test::HidingCriteria>(*list);
             hiding = owned.get();
             list->SetFilter(std::move(owned));
         }

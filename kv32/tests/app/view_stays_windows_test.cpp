@@ -37,6 +37,7 @@
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
+#include "hiding_criteria.h"
 #include "list_window_walk.h"
 #include "support/exchange_app.h"
 #include "support/scoped_env.h"
@@ -51,29 +52,6 @@ constexpr int kRowsShown = 4;
 // The row the user scrolls to the window's top.
 constexpr int kReadFrom = 6;
 
-// Every record of the window's table but those hidden (by host index).
-class HidingCriteria : public CListCriteria {
-public:
-    explicit HidingCriteria(const CTableIndexDoc& doc)
-        : m_doc(doc)
-    {
-    }
-    void Reset() override { hidden.clear(); }
-    bool Match(const std::uint8_t* record) override
-    {
-        for (const int index : hidden)
-            if (index < m_doc.HostCount() && m_doc.HostRecord(index) == record)
-                return false;
-        return true;
-    }
-    void GetDescription(std::string&) override { }
-    void Serialize(fw::Archive&) override { }
-
-    std::set<int> hidden;
-
-private:
-    const CTableIndexDoc& m_doc;
-};
 
 class ViewStaysWindows : public ::testing::Test {
 protected:
@@ -170,7 +148,7 @@ protected:
     }
     // A record hidden by the window's filter leaves: told as changed, or, in a window that
     // takes every record it is told of (the private order book), by a full update.
-    void Leave(HidingCriteria& hiding, int index)
+    void Leave(kv32test::HidingCriteria& hiding, int index)
     {
         hiding.hidden.insert(index);
         Tell({ index });
@@ -284,9 +262,9 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         auto* list = dynamic_cast<CTableIndexDoc*>(doc);
-        HidingCriteria* hiding = nullptr;
+        kv32test::HidingCriteria* hiding = nullptr;
         if (list != nullptr) {
-            auto owned = std::make_unique<HidingCriteria>(*list);
+            auto owned = std::make_unique<kv32test::HidingCriteria>(*list);
             hiding = owned.get();
             list->SetFilter(std::move(owned));
             list->UpdateDocument(0, nullptr);

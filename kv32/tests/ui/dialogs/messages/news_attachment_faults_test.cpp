@@ -34,6 +34,7 @@
 #include "news_exchange_fixture.h"
 #include "support/scoped_env.h"
 #include "support/unprivileged_run.h"
+#include "tests/settled_names.h"
 
 namespace {
 
@@ -62,25 +63,6 @@ void Spill(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The names in the folder once the server has ended the transfers under way: its hidden
-// ".part" file of an upload goes when the upload ends (bounded wait).
-std::vector<std::string> Listed(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < 500; ++i) {
-        names.clear();
-        bool receiving = false;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-            receiving = receiving || entry.path().extension() == ".part";
-        }
-        if (!receiving)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class NewsAttachmentFaults : public kv32test::NewsAgainstExchange {
 protected:
@@ -217,7 +199,8 @@ TEST_F(NewsAttachmentFaults, AnAttachmentThatCannotBeReadIsNeitherTakenNorPublis
             EXPECT_EQ(boxes.messageBoxes(),
                 (std::vector<std::string> {
                     cannotOpen + shown, (c.refusedAtOnce ? cannotOpen : uploadFailed) + shown }));
-            EXPECT_EQ(Listed(root / "site"), std::vector<std::string> {}) << "nothing on the FTP site";
+            EXPECT_EQ(exchangetest::SettledNames(root / "site"), std::vector<std::string> {})
+                << "nothing on the FTP site";
             EXPECT_EQ(NewsSent(), 0u) << "nothing sent";
             EXPECT_EQ(link.host->data().news.size(), newsBefore);
         }
@@ -241,7 +224,7 @@ TEST_F(NewsAttachmentFaults, AnAttachmentThatCannotBeReadIsNeitherTakenNorPublis
     EXPECT_EQ(result, fw::IDOK);
     ASSERT_EQ(boxes.messageBoxes().size(), 1u);
     EXPECT_EQ(boxes.messageBoxes()[0].rfind("News ", 0), 0u) << boxes.messageBoxes()[0];
-    EXPECT_EQ(Listed(root / "site"), std::vector<std::string> { "report.txt" });
+    EXPECT_EQ(exchangetest::SettledNames(root / "site"), std::vector<std::string> { "report.txt" });
     EXPECT_EQ(NewsSent(), 1u);
     ASSERT_EQ(link.host->data().news.size(), newsBefore + 1);
 }
