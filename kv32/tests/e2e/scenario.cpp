@@ -95,6 +95,9 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
         { "expect-order", 1, 20,
             "expect-order TEXT... : the window in front shows one row for each text, top to bottom, and no "
             "other" },
+        { "expect-selected", 1, 20,
+            "expect-selected TEXT... : the window in front highlights one row for each text, top to bottom, "
+            "and no other, and its current cell is on one of them" },
         { "expect-file", 2, 2,
             "expect-file PATH EXPECTED-PATH : the file holds exactly the bytes of the other" },
         { "expect-opened", 1, 1,
@@ -121,6 +124,10 @@ const std::vector<ScenarioStepKind>& ScenarioStepKinds()
             "title of the window in front and every TEXT, on at least MIN-PAGES pages" },
         { "row", 1, 10, "row TEXT... : selects the first row of the window in front with these cell texts" },
         { "also-row", 1, 10, "also-row TEXT... : adds the first row with these cell texts to the selection" },
+        { "title-popup", 2, 2,
+            "title-popup TITLE ID : right-clicks the title of the column of the window in front that reads "
+            "TITLE (A|B either) and chooses the command in the popup that comes up; one it does not offer "
+            "enabled fails" },
         { "double-click", 1, 10,
             "double-click TEXT... : selects the first row with these cell texts and double-clicks it" },
         { "expect-shown", 1, 1,

@@ -132,6 +132,36 @@ void CScenarioPlayer::ExpectOrder(const ScenarioStep& step)
                             : "the rows are not these, in this order:" + Rows(*grid));
 }
 
+void CScenarioPlayer::ExpectSelected(const ScenarioStep& step)
+{
+    fw::GridView* grid = nullptr;
+    std::vector<int> rows;
+    fw::GridCell current;
+    const bool seen = WaitFor([&] {
+        grid = FrontGrid();
+        if (grid == nullptr)
+            return false;
+        rows = grid->selectedRows();
+        current = grid->currentCell();
+        if (rows.size() != step.args.size() || std::find(rows.begin(), rows.end(), current.row) == rows.end())
+            return false;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!RowMatches(*grid, rows[i] - 1, { step.args[i] }))
+                return false;
+        return true;
+    });
+    if (seen)
+        return;
+    if (grid == nullptr)
+        return Fail(step, "no list window is in front");
+    std::string shown;
+    for (const int row : rows)
+        shown += " " + std::to_string(row);
+    Fail(step,
+        "the highlighted rows are" + (shown.empty() ? std::string(" none") : shown) + ", the current row "
+            + std::to_string(current.row) + "; the rows:" + Rows(*grid));
+}
+
 void CScenarioPlayer::ExpectFile(const ScenarioStep& step)
 {
     const std::optional<std::string> expected = FileBytes(step.args[1]);

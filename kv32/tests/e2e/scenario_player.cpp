@@ -518,6 +518,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         ExpectRowCount(step);
     else if (kind == "expect-order")
         ExpectOrder(step);
+    else if (kind == "expect-selected")
+        ExpectSelected(step);
     else if (kind == "expect-file")
         ExpectFile(step);
     else if (kind == "expect-opened")
@@ -536,6 +538,8 @@ void CScenarioPlayer::RunStep(const ScenarioStep& step)
         ExpectItem(step, *dialog);
     else if (kind == "row" || kind == "also-row" || kind == "double-click")
         SelectRow(step);
+    else if (kind == "title-popup")
+        TitlePopup(step);
     else if (kind == "page")
         ShowPage(step, *dialog);
     else if (kind == "expect-shown")

@@ -90,9 +90,11 @@ private:
     void ExpectRow(const ScenarioStep& step);
     void ExpectInFile(const ScenarioStep& step);
     void SelectRow(const ScenarioStep& step);
+    void TitlePopup(const ScenarioStep& step);
     // The checks of scenario_expectations.cpp.
     void ExpectRowCount(const ScenarioStep& step);
     void ExpectOrder(const ScenarioStep& step);
+    void ExpectSelected(const ScenarioStep& step);
     void ExpectFile(const ScenarioStep& step);
     void ExpectOpened(const ScenarioStep& step);
     void ExpectPrinted(const ScenarioStep& step);

@@ -11,7 +11,9 @@
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/gridview.h"
+#include "fw/ui/mainframe.h"
 #include "kv32/app/kv_app.h"
+#include "kv32/tests/support/grid_gestures.h"
 #include "kvcore/frame/main_frame_core.h"
 #include "kvcore/gridview/table_view.h"
 
@@ -120,6 +122,48 @@ void CScenarioPlayer::SelectRow(const ScenarioStep& step)
         Cover("double-click");
         grid->onCellDoubleClicked(row + 1, 1);
     }
+}
+
+void CScenarioPlayer::TitlePopup(const ScenarioStep& step)
+{
+    const auto id = Id(step, 1);
+    if (!id)
+        return;
+    fw::GridView* grid = nullptr;
+    int col = 0;
+    const auto titled = [&] {
+        fw::GridSource* source = grid->source();
+        for (int c = 1; source != nullptr && c <= grid->colCount(); ++c) {
+            fw::CellStyle style;
+            source->cellStyle(0, c, style);
+            if (CellMatches(Trimmed(Utf8(style.value)), step.args[0]))
+                return c;
+        }
+        return 0;
+    };
+    const bool seen = WaitFor([&] {
+        grid = FrontGrid();
+        col = grid != nullptr ? titled() : 0;
+        return col > 0;
+    });
+    if (!seen)
+        return Fail(step,
+            grid == nullptr ? std::string("no list window is in front")
+                            : "no column is titled " + step.args[0] + "; the rows:" + Rows(*grid));
+    bool offered = false;
+    fw::MainFrame::setPopupHook([&](const fw::Menu& shown) -> std::uint32_t {
+        const fw::Menu* item = shown.find(*id);
+        offered = item != nullptr && item->enabled();
+        return offered ? *id : 0u;
+    });
+    kv32test::RightClickCell(*grid, 0, col);
+    fw::MainFrame::setPopupHook({});
+    if (!offered)
+        return Fail(step, "the popup of the title " + step.args[0] + " offers no command " + step.args[1]);
+    Cover("command " + step.args[1] + " run");
+    Cover("command " + step.args[1] + " through the title popup");
+    if (const std::uint32_t table = FrontTable())
+        Cover("table " + std::to_string(table) + " command " + step.args[1]);
 }
 
 void CScenarioPlayer::Shot(const std::string& name, bool underDialogs)

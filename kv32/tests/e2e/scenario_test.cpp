@@ -235,8 +235,9 @@ std::vector<std::string> JournalRecords(const std::string& journal, int type)
     return records;
 }
 
-// The order numbers (12 digits at offset) of the transactions of a type that the journal holds.
-std::vector<std::string> JournalOrderNumbers(const std::string& journal, int type, size_t offset)
+// The 12-character keys at offset (order numbers, instrument ids) of the transactions of a type
+// that the journal holds, in the order the exchange carried them out.
+std::vector<std::string> JournalKeys(const std::string& journal, int type, size_t offset)
 {
     std::vector<std::string> numbers;
     for (const std::string& bytes : JournalRecords(journal, type))
@@ -367,17 +368,24 @@ TEST_P(ScenarioPlay, EveryStepPassesAgainstTheExchange)
         // of the two the approver chose, and of no order that sorted in while the dialog or the
         // question was up.
         const std::string journal = readFile(path("day") + "/journal.txt");
-        EXPECT_EQ(JournalOrderNumbers(journal, 138, 14), std::vector<std::string> { "000000001001" })
-            << journal;
-        std::vector<std::string> approved = JournalOrderNumbers(journal, 133, 12);
+        EXPECT_EQ(JournalKeys(journal, 138, 14), std::vector<std::string> { "000000001001" }) << journal;
+        std::vector<std::string> approved = JournalKeys(journal, 133, 12);
         std::sort(approved.begin(), approved.end());
         EXPECT_EQ(approved, (std::vector<std::string> { "000000001004", "000000001005" })) << journal;
-        EXPECT_TRUE(JournalOrderNumbers(journal, 137, 12).empty()) << journal;
+        EXPECT_TRUE(JournalKeys(journal, 137, 12).empty()) << journal;
+    }
+    if (name == "chosen_securities") {
+        // What the host carried out: the suspension of the two securities the supervisor chose, and
+        // of none that sorted in above them while the question was up.
+        const std::string journal = readFile(path("day") + "/journal.txt");
+        std::vector<std::string> suspended = JournalKeys(journal, 142, 13);
+        std::sort(suspended.begin(), suspended.end());
+        EXPECT_EQ(suspended, (std::vector<std::string> { "SHR000002   ", "SHR000005   " })) << journal;
     }
     if (name == "keys_ahead") {
         // The exchange took one order, a sell (the side at byte 24 of the order record).
         const std::string journal = readFile(path("day") + "/journal.txt");
-        const std::vector<std::string> sides = JournalOrderNumbers(journal, 132, 24);
+        const std::vector<std::string> sides = JournalKeys(journal, 132, 24);
         ASSERT_EQ(sides.size(), 1u) << journal;
         EXPECT_EQ(sides[0].substr(0, 1), "S") << journal;
     }
@@ -534,6 +542,10 @@ const std::vector<const char*> kChosenOrdersCovered
           "dialog 30203 button 6", "command 32921 run", "table 32", "sent 133", "sent 138" };
 const std::vector<const char*> kChosenOrdersPictures
     = { "e2e-move-while-peer-enters", "e2e-approve-question", "e2e-approve-while-peer-enters" };
+const std::vector<const char*> kChosenSecuritiesCovered = { "peer", "table 6 command 35995",
+    "table 6 command 32862", "dialog 30203 button 6", "command 32921 run", "table 29", "sent 142" };
+const std::vector<const char*> kChosenSecuritiesPictures
+    = { "e2e-suspend-question-while-bids-move", "e2e-suspended-still-chosen" };
 const std::vector<const char*> kSuspendReasonTypedCovered
     = { "command 32880 run", "dialog 242 shown" };
 const std::vector<const char*> kSupervisorListsCovered = { "table 16", "table 17", "table 28", "table 29",
@@ -617,6 +629,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ScenarioPlay,
         ScenarioCase { "amend_blank_time", "hu", { "command 32786 run", "sent 137" }, {} },
         ScenarioCase { "chosen_orders", "en", kChosenOrdersCovered, kChosenOrdersPictures },
         ScenarioCase { "chosen_orders", "hu", kChosenOrdersCovered, kChosenOrdersPictures },
+        ScenarioCase { "chosen_securities", "en", kChosenSecuritiesCovered, kChosenSecuritiesPictures },
+        ScenarioCase { "chosen_securities", "hu", kChosenSecuritiesCovered, kChosenSecuritiesPictures },
         ScenarioCase { "suspend_reason_typed", "en", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "suspend_reason_typed", "hu", kSuspendReasonTypedCovered, {} },
         ScenarioCase { "supervisor", "en", kSupervisorCovered, { "e2e-suspend-all", "e2e-trading-event-add" } },
