@@ -1,5 +1,6 @@
 #include "kv32/logic/tables/news_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fw/core/msgbox.h"
@@ -71,8 +72,11 @@ int CNewsTable::Decode(CRecordReader& reader)
 
     // After a logon the last id is 0, so a head whose id is not above it but
     // is not held yet (id 0 included) is new rather than dropped.
+    // The highest id seen, not the last: an older head changing (removed, amended, published at
+    // its time) after a newer one arrived must not lower it, or a head above it changing next
+    // would be listed twice.
     const bool repeat = rec.nNewsId <= m_nLastNewsId;
-    m_nLastNewsId = rec.nNewsId;
+    m_nLastNewsId = std::max(m_nLastNewsId, rec.nNewsId);
     Announce(rec);
 
     bool updated = false;

@@ -228,6 +228,13 @@ TEST_F(BroadcastTables, NewsIdZeroAfterLogonIsStoredAndARepeatDropsTheBody)
     EXPECT_EQ(news.GetRec(1)->body, nullptr);
     EXPECT_EQ(log.notes.size(), 3u);
 
+    // Id 9 changing after the older 4 did: it is held already, updated in place, not listed twice.
+    Receive({ { 195, NewsRecord("9", 'N', "nine, again", 'R') } });
+    ASSERT_EQ(news.GetCount(), 3);
+    EXPECT_STREQ(news.GetRec(2)->szTitle, "nine, again");
+    EXPECT_STREQ(news.GetRec(2)->szStatus, "R");
+    EXPECT_EQ(log.notes.size(), 3u);
+
     // A lower id the table does not hold is a new head.
     Receive({ { 195, NewsRecord("2", 'N', "two") } });
     EXPECT_EQ(news.GetCount(), 4);

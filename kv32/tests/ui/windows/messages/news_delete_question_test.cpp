@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -22,8 +24,10 @@
 #include "fw/test/box_keys.h"
 #include "fw/test/fwtest.h"
 #include "fw/ui/mainframe.h"
+#include "kv32/logic/host/shell_dialogs.h"
 #include "kv32/logic/lists/news_list.h"
 #include "kv32/logic/res/msg_news_window_strings.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "kvcore/gridview/gx_view.h"
 #include "list_window_walk.h"
@@ -48,6 +52,36 @@ std::string NewsRequest(const std::string& time, const std::string& title)
     return Padded(kSupervisor, 12) + Padded(seed.newsTypes.front().code, 4)
         + Padded(seed.languages.front().code, 2) + Padded("", 12) + Padded("", 12) + time + Padded(title, 40)
         + Padded("", 80) + "NNS" + "0004" + "Body";
+}
+
+// Runs the event loop until `done`, fifteen seconds and 3000 turns at most: false when it never
+// was. A dialog nobody answers cannot hold a turn (see ClosePopUps), so the bound holds.
+template <class Done> bool Until(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (int turn = 0; !done(); ++turn) {
+        if (turn >= 3000 || std::chrono::steady_clock::now() > deadline)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// What pops up on its own after the logon (the supervisor's audit events, the news and messages
+// of the day that come up in a window) the user closes with Escape. Any other dialog goes to the
+// test's script, and one without a script fails the test and is cancelled rather than waiting for
+// an answer that never comes. Installed again after each Script, which puts its own hook in place.
+void ClosePopUps()
+{
+    fw::Dialog::setModalHook([](fw::Dialog& d) {
+        const std::uint32_t id = d.templateId();
+        if (id == IDD_AUDIT_EVENT || id == IDD_RECEIVED_NEWS || id == IDD_RECEIVED_MESSAGE)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            fw::test::modalHook(d);
+    });
 }
 
 std::string Id8(int32_t id)
@@ -75,12 +109,13 @@ protected:
     }
 };
 
-TEST_P(NewsDeleteQuestion, DISABLED_TheChosenHeadIsRemovedOrTheUserToldItIsNoLongerWaiting)
+TEST_P(NewsDeleteQuestion, TheChosenHeadIsRemovedOrTheUserToldItIsNoLongerWaiting)
 {
     const bool hungarian = GetParam();
+    ClosePopUps();
     ASSERT_NO_FATAL_FAILURE(LogOn(kSupervisor, hungarian));
     CMainFrame& frame = *exchange.frame;
-    ASSERT_TRUE(kv32test::RunEventsUntil([&] { return !frame.IsCatchingUp(); }));
+    ASSERT_TRUE(Until([&] { return !frame.IsCatchingUp(); }));
     // Two heads waiting for their time.
     ASSERT_NO_FATAL_FAILURE(HostTakes(kPublishNews, NewsRequest("235800", "Chosen head")));
     ASSERT_NO_FATAL_FAILURE(HostTakes(kPublishNews, NewsRequest("235700", "Other head")));
@@ -89,7 +124,7 @@ TEST_P(NewsDeleteQuestion, DISABLED_TheChosenHeadIsRemovedOrTheUserToldItIsNoLon
     ASSERT_NE(view, nullptr);
     auto* doc = dynamic_cast<CNewsDoc*>(view->document());
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(kv32test::RunEventsUntil(
+    ASSERT_TRUE(Until(
         [&] { return RowOf(*doc, "Chosen head") >= 0 && RowOf(*doc, "Other head") >= 0; }));
 
     // Delete from the head's context menu; `meanwhile` runs while the question is up, then Yes.
@@ -100,6 +135,7 @@ TEST_P(NewsDeleteQuestion, DISABLED_TheChosenHeadIsRemovedOrTheUserToldItIsNoLon
         view->setCurrentCell(row + 1, 1);
         exchange.router->ClearRecord();
         auto script = std::make_unique<fw::test::Script>();
+        ClosePopUps();
         script->whileMessageBoxOpen([&](QDialog& box) {
             meanwhile();
             EXPECT_TRUE(fw::test::pressBoxAnswer(box, fw::IDYES));
@@ -137,7 +173,7 @@ TEST_P(NewsDeleteQuestion, DISABLED_TheChosenHeadIsRemovedOrTheUserToldItIsNoLon
     const int heads = NewsTable().GetCount();
     auto published = deleteUnderTheQuestion("Chosen head", [&] {
         ASSERT_NO_FATAL_FAILURE(HostTakes(kPublishNews, NewsRequest("000000", "Published meanwhile")));
-        EXPECT_TRUE(kv32test::RunEventsUntil([&] { return NewsTable().GetCount() > heads; }));
+        EXPECT_TRUE(Until([&] { return NewsTable().GetCount() > heads; }));
     });
     ASSERT_EQ(published->messageBoxes().size(), 2u);
     EXPECT_EQ(published->messageBoxes()[1], "News removed.");
@@ -150,8 +186,10 @@ TEST_P(NewsDeleteQuestion, DISABLED_TheChosenHeadIsRemovedOrTheUserToldItIsNoLon
     const int32_t otherId = doc->GetRowRecord(RowOf(*doc, "Other head"))->nNewsId;
     auto removed = deleteUnderTheQuestion("Other head", [&] {
         ASSERT_NO_FATAL_FAILURE(HostTakes(kRemoveNews, Padded(kSupervisor, 12) + Id8(otherId)));
-        EXPECT_TRUE(kv32test::RunEventsUntil(
-            [&] { return !NewsIsWaiting(*doc->GetRowRecord(RowOf(*doc, "Other head"))); }));
+        EXPECT_TRUE(Until([&] {
+            const int row = RowOf(*doc, "Other head");
+            return row >= 0 && !NewsIsWaiting(*doc->GetRowRecord(row));
+        }));
     });
     ASSERT_EQ(removed->messageBoxes().size(), 2u);
     EXPECT_EQ(removed->messageBoxes()[1],
@@ -162,6 +200,11 @@ TEST_P(NewsDeleteQuestion, DISABLED_TheChosenHeadIsRemovedOrTheUserToldItIsNoLon
                   "meanwhile.\n\nNothing was sent.")
             .text);
     EXPECT_TRUE(removalsSent().empty());
+    // The removed head changed in its place: it is not listed a second time, still waiting.
+    int listed = 0;
+    for (int row = 0; row < doc->GetRowCount(); ++row)
+        listed += doc->GetRowRecord(row)->nNewsId == otherId;
+    EXPECT_EQ(listed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NewsDeleteQuestion, ::testing::Values(false, true),
