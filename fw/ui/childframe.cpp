@@ -6,12 +6,14 @@
 #include "fw/ui/view.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QVariant>
 #include <optional>
 
 namespace fw {
@@ -24,21 +26,32 @@ QPointer<ChildFrame>& onTopFrame()
     return frame;
 }
 
+// The toolkit names the entries of a frame's window menu in the session's language when it
+// makes the menu, so an entry is known by its source text or by that text's translation; the
+// command found is kept on the entry, as the language may change after the menu was made.
+constexpr const char* kSysCommandProperty = "fwSysCommand";
+
+bool namedAs(const QAction* action, const char* source)
+{
+    const QString text = action->text();
+    return text == QLatin1String(source) || text == QCoreApplication::translate("QMdiSubWindow", source);
+}
+
 // The window command of an entry of the frame's window menu (the toolkit's own entries).
 std::optional<SysCommand> commandOf(const QAction* action)
 {
-    QString text = action->text();
-    text.remove(QLatin1Char('&'));
+    if (const QVariant kept = action->property(kSysCommandProperty); kept.isValid())
+        return static_cast<SysCommand>(kept.toInt());
     static const std::pair<const char*, SysCommand> kEntries[] = {
-        { "Restore", SysCommand::Restore },
-        { "Move", SysCommand::Move },
-        { "Size", SysCommand::Size },
-        { "Minimize", SysCommand::Minimize },
-        { "Maximize", SysCommand::Maximize },
-        { "Close", SysCommand::Close },
+        { "&Restore", SysCommand::Restore },
+        { "&Move", SysCommand::Move },
+        { "&Size", SysCommand::Size },
+        { "Mi&nimize", SysCommand::Minimize },
+        { "Ma&ximize", SysCommand::Maximize },
+        { "&Close", SysCommand::Close },
     };
-    for (const auto& [name, command] : kEntries)
-        if (text == QLatin1String(name))
+    for (const auto& [source, command] : kEntries)
+        if (namedAs(action, source))
             return command;
     return std::nullopt;
 }
@@ -128,9 +141,11 @@ void ChildFrame::guardSystemMenu()
     // Key presses reach the entries as shortcut events; refused ones are swallowed. The toolkit's
     // own "Stay on Top" goes: staying on top is setAlwaysOnTop's, one frame among its siblings.
     for (QAction* a : menu->actions()) {
-        if (commandOf(a))
+        if (const auto command = commandOf(a)) {
+            a->setProperty(kSysCommandProperty, static_cast<int>(*command));
             a->installEventFilter(this);
-        if (a->text().remove(QLatin1Char('&')) == QLatin1String("Stay on Top"))
+        }
+        if (namedAs(a, "Stay on &Top"))
             menu->removeAction(a);
     }
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
