@@ -113,6 +113,8 @@ void CScenarioPlayer::SelectRow(const ScenarioStep& step)
             grid == nullptr ? std::string("no list window is in front")
                             : "no row " + step.args[0] + "; the rows:" + Rows(*grid));
     const bool add = step.kind == "also-row";
+    // A click gives the grid the keyboard's focus.
+    (grid->frozenCols() >= 1 ? grid->frozenTable() : grid->scrollTable())->setFocus(Qt::MouseFocusReason);
     if (!add)
         grid->clearSelection();
     grid->selectRange({ row + 1, 1, row + 1, grid->colCount() }, add);

@@ -123,21 +123,24 @@ void CScenarioPlayer::PressKeys(const ScenarioStep& step, fw::Dialog* dialog)
     } else if (dialog != nullptr) {
         target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
     } else if (CMainFrameCore* frame = m_app.GetMainFrame()) {
-        target = frame->activeChild() != nullptr ? static_cast<QWidget*>(frame->activeChild()) : frame;
-        // Keys reach the window the user works in: the main window is the active one, as its
-        // shortcut keys need.
-        if (!frame->isActiveWindow()) {
-            frame->activateWindow();
-            WaitFor([frame] { return frame->isActiveWindow(); });
-        }
+        // Keys go where the keyboard sends them: to the control with the focus in the window the
+        // user works in (a list's grid), else to that window.
+        QWidget* child = frame->activeChild();
+        target = child == nullptr ? static_cast<QWidget*>(frame)
+                                  : (child->focusWidget() != nullptr ? child->focusWidget() : child);
     }
     if (target == nullptr)
         return Fail(step, "no window is open");
-    // Keys come to the active window, and its access keys answer only there.
-    if (QWidget* window = target->window(); !window->isActiveWindow()) {
+    // Keys come to the active window (the main window's shortcut keys and a dialog's access keys
+    // answer only there). A host's dialog passing meanwhile can leave no window active: the
+    // window is activated again, as the user's click on it does.
+    const QPointer<QWidget> window = target->window();
+    WaitFor([&window] {
+        if (window == nullptr || window->isActiveWindow())
+            return true;
         window->activateWindow();
-        WaitFor([window] { return window->isActiveWindow(); });
-    }
+        return false;
+    });
     if (target == nullptr)
         return Fail(step, "the window closed on its activation");
     // The events pass the application's input watch, as the keyboard's do.
