@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fw/core/resources.h"
 #include "kv32/logic/filters/all_filters.h"
 #include "kv32/logic/forms/auction/auction_form.h"
 #include "kv32/logic/forms/deals/neg_deal_form.h"
@@ -285,6 +287,28 @@ constexpr ClosedField kClosed[] = {
 };
 
 } // namespace
+
+std::map<std::uint32_t, std::string> ProgramTemplatesWith(
+    const std::function<bool(const fw::DialogTemplate&, const fw::ControlDef&)>& holds)
+{
+    std::map<std::uint32_t, std::string> found;
+    for (const fw::ResourceSet& set : fw::resourceSets()) {
+        const std::string_view module = set.module;
+        if (module.starts_with("kvcore") || module.starts_with("kv32"))
+            for (const fw::DialogTemplate& t : set.dialogs)
+                for (const fw::ControlDef& c : t.controls)
+                    if (holds(t, c))
+                        found[t.id] = t.titleEn;
+    }
+    return found;
+}
+
+bool HoldsNumber(const fw::ControlDef& c)
+{
+    return c.id != fw::kStaticId && c.kind == fw::ControlKind::Edit
+        && (c.style & (fw::StyleNumber | fw::StyleRight))
+        && !(c.style & (fw::StyleMultiline | fw::StyleReadOnly));
+}
 
 std::span<const DialogOpener> DialogOpeners()
 {

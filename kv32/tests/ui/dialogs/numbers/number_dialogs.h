@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
+#include <string>
 
 #include "fw/ui/dialog.h"
 #include "support/kv32_fixture.h"
@@ -36,6 +38,15 @@ struct ClosedField {
     std::uint32_t fieldId;
     const char* reason;
 };
+
+// The program's own templates (the core library's and the workstation's) with a control that
+// `holds` says yes to, by id with their English titles.
+std::map<std::uint32_t, std::string> ProgramTemplatesWith(
+    const std::function<bool(const fw::DialogTemplate&, const fw::ControlDef&)>& holds);
+
+// A template field that holds a number: a one-line edit marked for digits or right-aligned, as
+// the program's templates mark every number it fills in.
+bool HoldsNumber(const fw::ControlDef& c);
 
 std::span<const DialogOpener> DialogOpeners();
 std::span<const UnopenedTemplate> UnopenedTemplates();
