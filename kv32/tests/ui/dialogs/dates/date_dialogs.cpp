@@ -111,26 +111,8 @@ std::vector<DialogOpener> Build()
     openers.push_back(clicked("market replay up to a time", replay, IDC_MODE_STOP_AT));
     openers.push_back(clicked("suspend at a time", suspend, IDC_SUSP_AT_TIME));
     // The filters with date bounds that the number check does not open, their fields opened.
-    const auto filter = [](const char* name, auto make) {
-        return DialogOpener { name, [make](kv32test::ScriptedRouter&, const DialogUse& use) {
-                                 make([&](fw::Dialog& dlg) {
-                                     use(dlg, [](fw::Dialog& d) {
-                                         if (d.isButtonChecked(IDC_FLT_NO_FILTERING) != 0)
-                                             d.userClick(IDC_FLT_NO_FILTERING);
-                                     });
-                                 });
-                             } };
-    };
-    openers.push_back(filter("alert log filter", [](const std::function<void(fw::Dialog&)>& use) {
-        CLogsFilter criteria;
-        CFilterLogDlg dlg(criteria);
-        use(dlg);
-    }));
-    openers.push_back(filter("audit filter", [](const std::function<void(fw::Dialog&)>& use) {
-        CAuditsFilter criteria;
-        CFilterAuditDlg dlg(criteria);
-        use(dlg);
-    }));
+    openers.push_back(numbertest::Filter<CFilterLogDlg, CLogsFilter>("alert log filter"));
+    openers.push_back(numbertest::Filter<CFilterAuditDlg, CAuditsFilter>("audit filter"));
     return openers;
 }
 

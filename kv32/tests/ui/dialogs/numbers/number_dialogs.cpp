@@ -108,33 +108,6 @@ auto CreateAlert(int criterion)
     };
 }
 
-// The filter dialogs open with "no filtering" ticked, which closes every other field.
-void FilterOn(fw::Dialog& d)
-{
-    if (d.isButtonChecked(IDC_FLT_NO_FILTERING) != 0)
-        d.userClick(IDC_FLT_NO_FILTERING);
-}
-
-const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) {};
-
-// A filter dialog over empty criteria, its fields opened.
-template <class TDialog, class TCriteria> DialogOpener Filter(const char* name)
-{
-    return { name, [](kv32test::ScriptedRouter&, const DialogUse& use) {
-                TCriteria criteria;
-                TDialog dlg(criteria);
-                use(dlg, FilterOn);
-            } };
-}
-
-template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TArgs... args)
-{
-    return { name, [=](kv32test::ScriptedRouter&, const DialogUse& use) {
-                TDialog dlg(args...);
-                use(dlg, kNothing);
-            } };
-}
-
 // An auction dialog on the first board's first security, whose summary (`summaryCode`) the
 // host answers; the summary opens the range and price fields.
 template <class TDialog> DialogOpener Auction(const char* name, int summaryCode)
@@ -287,6 +260,12 @@ constexpr ClosedField kClosed[] = {
 };
 
 } // namespace
+
+void FilterOn(fw::Dialog& d)
+{
+    if (d.isButtonChecked(IDC_FLT_NO_FILTERING) != 0)
+        d.userClick(IDC_FLT_NO_FILTERING);
+}
 
 std::map<std::uint32_t, std::string> ProgramTemplatesWith(
     const std::function<bool(const fw::DialogTemplate&, const fw::ControlDef&)>& holds)

@@ -26,6 +26,31 @@ struct DialogOpener {
     std::function<void(kv32test::ScriptedRouter& router, const DialogUse& use)> open;
 };
 
+// Nothing to choose: the dialog opens its fields itself.
+inline const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) {};
+
+// The filter dialogs open with "no filtering" ticked, which closes every other field.
+void FilterOn(fw::Dialog& d);
+
+// The dialog built from the arguments, with nothing to choose.
+template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TArgs... args)
+{
+    return { name, [=](kv32test::ScriptedRouter&, const DialogUse& use) {
+                TDialog dlg(args...);
+                use(dlg, kNothing);
+            } };
+}
+
+// A filter dialog over empty criteria, its fields opened.
+template <class TDialog, class TCriteria> DialogOpener Filter(const char* name)
+{
+    return { name, [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                TCriteria criteria;
+                TDialog dlg(criteria);
+                use(dlg, FilterOn);
+            } };
+}
+
 // A template with numbers that the check does not open, and why.
 struct UnopenedTemplate {
     std::uint32_t id;
