@@ -138,10 +138,11 @@ QValidator::State DateTimeField::validate(QString& input, int& pos) const
 }
 
 namespace {
-// The keys that put something into a date or time: a character typed, a step, a move to
-// another part, a paste. Any other key (Enter, Escape, a modifier on its own, a command's key)
-// leaves an empty group empty, as the desktop's picker does.
-bool startsValue(const QKeyEvent& event)
+// The keys that put something into a date or time: a digit typed (or a letter, in a picture with
+// a part written in letters: the half of the day, a month's name), a step, a move to another
+// part, a paste. Any other key (Enter, Escape, Space, a sign, a modifier on its own, a command's
+// key) leaves an empty group empty, as the desktop's picker does.
+bool startsValue(const QKeyEvent& event, bool takesLetters)
 {
     switch (event.key()) {
     case Qt::Key_Up:
@@ -157,8 +158,9 @@ bool startsValue(const QKeyEvent& event)
     if (event.matches(QKeySequence::Paste))
         return true;
     const QString text = event.text();
-    return !text.isEmpty() && text[0].isPrint()
-        && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (text.isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    return text[0].isDigit() || (takesLetters && text[0].isLetter());
 }
 
 bool isTab(const QKeyEvent& event)
@@ -197,12 +199,19 @@ void DateTimeField::keyPressEvent(QKeyEvent* event)
     // Delete or Backspace empties a control that may be blank; a key that types nothing leaves
     // an empty one empty and goes on to the dialog (Enter presses its default button, Escape
     // cancels it); any other key brings the value back first, so that typing and stepping work
-    // on a real date or time.
+    // on a real date or time. A read-only control only shows its value.
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
     if (blankAllowed_ && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
         setBlank(true);
         return;
     }
-    if (blank_ && !startsValue(*event)) {
+    const QString picture = displayFormat();
+    const bool takesLetters
+        = picture.contains(QLatin1Char('A'), Qt::CaseInsensitive) || picture.contains(QLatin1String("MMM"));
+    if (blank_ && !startsValue(*event, takesLetters)) {
         event->ignore();
         return;
     }

@@ -1,8 +1,8 @@
 // The keys of a date or time field that may be blank, as a user meets them in a shown dialog in
 // English and in Hungarian: an empty group stays empty under every key that types nothing into it
-// (Enter, Tab, Shift+Tab, Escape, a click elsewhere or on OK), and the dialog reads no date or
-// time; a digit or an arrow key starts a value; Tab leaves the field at once; the arrow keys move
-// between its parts. Keys follow one another without a turn of the event loop, as a user typing
+// (Enter, Tab, Shift+Tab, Escape, Space, a sign, a click elsewhere or on OK), and the dialog reads
+// no date or time; a digit or an arrow key starts a value; Tab leaves the field at once; the arrow
+// keys move between its parts. Keys follow one another without a turn of the event loop, as a user typing
 // ahead gives them.
 #include "fw/core/resources.h"
 #include "fw/core/strings.h"
@@ -90,7 +90,7 @@ const QKeyCombination kBacktab(Qt::ShiftModifier, Qt::Key_Backtab);
 const QKeyCombination kEscape(Qt::Key_Escape);
 const QKeyCombination kDelete(Qt::Key_Delete);
 
-enum class End { Enter, Tab, ShiftTab, Escape, ClickElsewhere, ClickOk };
+enum class End { Enter, Tab, ShiftTab, Escape, Space, Sign, ClickElsewhere, ClickOk };
 
 struct EndCase {
     const char* name;
@@ -106,6 +106,8 @@ TEST_F(DateTimeFieldKeys, AnEmptyGroupStaysEmptyUnderEveryKeyThatTypesNothing)
         { "Tab", End::Tab, 0, 0 },
         { "Shift+Tab", End::ShiftTab, 0, 0 },
         { "Escape", End::Escape, fw::IDCANCEL, 0 },
+        { "Space", End::Space, 0, 0 },
+        { "a sign", End::Sign, 0, 0 },
         { "a click on another field", End::ClickElsewhere, 0, kNote },
         { "a click on OK", End::ClickOk, fw::IDOK, 0 },
     };
@@ -140,6 +142,12 @@ TEST_F(DateTimeFieldKeys, AnEmptyGroupStaysEmptyUnderEveryKeyThatTypesNothing)
                             break;
                         case End::Escape:
                             typeAhead({ kEscape });
+                            break;
+                        case End::Space:
+                            fw::test::typeKeys(" ");
+                            break;
+                        case End::Sign:
+                            fw::test::typeKeys("-");
                             break;
                         case End::ClickElsewhere:
                             QTest::mouseClick(d.item(kNote), Qt::LeftButton);

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QGroupBox>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <map>
 #include <string>
@@ -25,42 +23,16 @@
 #include "kvcore/dialogs/message_box_dlg.h"
 #include "program_dialogs.h"
 #include "support/number_gestures.h"
+#include "usable_keys.h"
 
 namespace {
 
 using kv32test::ClickNotes;
+using kv32test::UsableKeys;
 
 int KeyOf(const QString& caption)
 {
     return kv32test::AccessKeyOf(caption);
-}
-
-// The access keys a person can use now, each reaching one control (a key shared by several moves
-// the focus among them, the access keys' own test), with the control's id for the messages.
-std::map<int, uint32_t> UsableKeys(fw::Dialog& dialog)
-{
-    std::map<int, int> use;
-    std::map<int, uint32_t> owner;
-    const auto count = [&](QWidget* w, const QString& caption, QWidget* control) {
-        if (const int key = KeyOf(caption); key != 0 && w->isVisibleTo(&dialog) && w->isEnabled()) {
-            ++use[key];
-            for (const uint32_t id : dialog.itemIds())
-                if (dialog.item(id) == control)
-                    owner[key] = id;
-        }
-    };
-    for (QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->buddy() != nullptr)
-            count(label, label->text(), label->buddy());
-    for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
-        count(box, box->title(), box);
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        count(button, button->text(), button);
-    std::map<int, uint32_t> usable;
-    for (const auto& [key, n] : use)
-        if (n == 1)
-            usable[key] = owner[key];
-    return usable;
 }
 
 // What the dialog shows after the keys: the clicks in order, the buttons checked, the control

@@ -163,6 +163,8 @@ bool CAmendDlg::onInitDialog()
     enableItem(IDC_AMD_SETTLE, false);
     enableItem(IDC_AMD_SETTLE_DATE, false);
     if (auto* settle = itemAs<fw::DateTimeField>(IDC_AMD_SETTLE_DATE)) {
+        // The order's own settlement date is shown only: an amendment does not change it.
+        settle->setReadOnly(true);
         settle->setBlankAllowed(true);
         settle->setValue(QtMoment(v.settleDate, "000000"));
         if (v.settleDate.empty())

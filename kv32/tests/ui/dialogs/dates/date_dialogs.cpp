@@ -1,6 +1,7 @@
 #include "ui/dialogs/dates/date_dialogs.h"
 
 #include "kv32/logic/filters/all_filters.h"
+#include "kv32/logic/forms/orders/order_record.h"
 #include "kv32/logic/res/deal_dialogs_ids.h"
 #include "kv32/logic/res/filter_dialog_ids.h"
 #include "kv32/logic/res/market_dialogs_ids.h"
@@ -9,6 +10,7 @@
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/res/supervision_a_ids.h"
 #include "kv32/logic/tables/all_tables.h"
+#include "kv32/ui/dialogs/deals/nd_amend_dlg.h"
 #include "kv32/ui/dialogs/orders/amend_dlg.h"
 #include "kv32/ui/dialogs/orders/order_entry_dlg.h"
 #include "kv32/ui/dialogs/supervision/supervisor_dlgs.h"
@@ -43,6 +45,17 @@ void AddUntilDateOrder()
     kv32test::Feed(KvTables().orders, COrderTable::kRequest, kv32test::OrderRecord(o));
 }
 
+// A sale of ALFA settling on a given day: its amendment opens the settlement date.
+constexpr long long kSettlingDeal = 78;
+
+void AddSettlingDeal()
+{
+    kv32test::DealSpec deal = kv32test::AlfaSaleToBroker2(kSettlingDeal);
+    deal.text[kFlagSettle] = '1';
+    deal.settleDate = "20261214";
+    kv32test::Feed(NegDealTable(), CNegDealTable::kRequest, kv32test::DealRecord(deal));
+}
+
 std::vector<DialogOpener> Build()
 {
     std::vector<DialogOpener> openers(numbertest::DialogOpeners().begin(), numbertest::DialogOpeners().end());
@@ -53,6 +66,12 @@ std::vector<DialogOpener> Build()
              CAmendDlg dlg(KvTables().orders.FindRow(kUntilDateOrder));
              use(dlg, [](fw::Dialog&) {});
          } });
+    openers.push_back({ "deal amendment of a deal with a settlement date",
+        [](kv32test::ScriptedRouter&, const DialogUse& use) {
+            AddSettlingDeal();
+            CNDAmendDlg dlg(false, NegDealTable().FindRowByNumber(static_cast<uint32_t>(kSettlingDeal)));
+            use(dlg, [](fw::Dialog&) {});
+        } });
     // Good till a date, with a settlement date: every date of the order entry open.
     const auto entryUntilDate = [](const char* name, int kind, const char* security) {
         return DialogOpener { name,
@@ -92,47 +111,14 @@ std::vector<DialogOpener> Build()
     openers.push_back(clicked("market replay up to a time", replay, IDC_MODE_STOP_AT));
     openers.push_back(clicked("suspend at a time", suspend, IDC_SUSP_AT_TIME));
     // The filters with date bounds that the number check does not open, their fields opened.
-    const auto filter = [](const char* name, auto make) {
-        return DialogOpener { name, [make](kv32test::ScriptedRouter&, const DialogUse& use) {
-                                 make([&](fw::Dialog& dlg) {
-                                     use(dlg, [](fw::Dialog& d) {
-                                         if (d.isButtonChecked(IDC_FLT_NO_FILTERING) != 0)
-                                             d.userClick(IDC_FLT_NO_FILTERING);
-                                     });
-                                 });
-                             } };
-    };
-    openers.push_back(filter("alert log filter", [](const std::function<void(fw::Dialog&)>& use) {
-        CLogsFilter criteria;
-        CFilterLogDlg dlg(criteria);
-        use(dlg);
-    }));
-    openers.push_back(filter("audit filter", [](const std::function<void(fw::Dialog&)>& use) {
-        CAuditsFilter criteria;
-        CFilterAuditDlg dlg(criteria);
-        use(dlg);
-    }));
+    openers.push_back(numbertest::Filter<CFilterLogDlg, CLogsFilter>("alert log filter"));
+    openers.push_back(numbertest::Filter<CFilterAuditDlg, CAuditsFilter>("audit filter"));
     return openers;
 }
 
 // Short on purpose: a template with dates belongs in an opener.
-constexpr UnopenedTemplate kUnopened[] = {
+constexpr numbertest::UnopenedTemplate kUnopened[] = {
     { 0, "" },
-};
-
-struct ClosedField {
-    std::uint32_t templateId;
-    std::uint32_t fieldId;
-    const char* reason;
-};
-
-constexpr ClosedField kClosed[] = {
-    { 0, 0, "" },
-    { IDD_AMEND, IDC_AMD_SETTLE_DATE, "shown only: the order's own settlement date is not amended" },
-    { IDD_NEG_DEAL, IDC_ND_DISSEMINATION, "kept hidden: the dissemination time is not offered" },
-    { IDD_ND_AMEND, IDC_NA_DISSEMINATION, "kept hidden: the dissemination time is not offered" },
-    { IDD_ND_AMEND, IDC_NA_SETTLE_DATE,
-        "opens for a deal with a settlement date, which the check's deal has not" },
 };
 
 } // namespace
@@ -143,17 +129,9 @@ const std::vector<DialogOpener>& DateDialogOpeners()
     return openers;
 }
 
-std::span<const UnopenedTemplate> UnopenedDateTemplates()
+std::span<const numbertest::UnopenedTemplate> UnopenedDateTemplates()
 {
     return std::span(kUnopened).subspan(1);
-}
-
-std::string ClosedDateReason(std::uint32_t templateId, std::uint32_t fieldId)
-{
-    for (const ClosedField& c : std::span(kClosed).subspan(1))
-        if (c.templateId == templateId && c.fieldId == fieldId)
-            return c.reason;
-    return {};
 }
 
 } // namespace datetest

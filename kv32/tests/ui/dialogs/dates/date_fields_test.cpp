@@ -26,21 +26,11 @@ namespace {
 
 using numbertest::DialogOpener;
 
-bool IsProductModule(std::string_view module)
-{
-    return module.starts_with("kvcore") || module.starts_with("kv32");
-}
-
 std::map<uint32_t, std::string> TemplatesWithDates()
 {
-    std::map<uint32_t, std::string> found;
-    for (const fw::ResourceSet& set : fw::resourceSets())
-        if (IsProductModule(set.module))
-            for (const fw::DialogTemplate& t : set.dialogs)
-                for (const fw::ControlDef& c : t.controls)
-                    if (c.kind == fw::ControlKind::DateTime)
-                        found[t.id] = t.titleEn;
-    return found;
+    return numbertest::ProgramTemplatesWith([](const fw::DialogTemplate&, const fw::ControlDef& c) {
+        return c.kind == fw::ControlKind::DateTime;
+    });
 }
 
 // The template's date and time fields that the opened dialog lets be blank.
@@ -59,6 +49,13 @@ bool OpenToTyping(fw::Dialog& d, uint32_t id)
 {
     QWidget* field = d.item(id);
     return field->isVisibleTo(&d) && field->isEnabled();
+}
+
+// A field the dialog keeps from the user as it says itself: hidden, or shown read-only.
+bool ShownOnlyOrHidden(fw::Dialog& d, uint32_t id)
+{
+    auto* field = d.itemAs<fw::DateTimeField>(id);
+    return !field->isVisibleTo(&d) || field->isReadOnly();
 }
 
 enum class Start { AsOpened, Emptied };
@@ -145,6 +142,8 @@ struct Tally {
     std::set<uint32_t> opened;
     std::set<std::pair<uint32_t, uint32_t>> blankable; // template, field
     std::set<std::pair<uint32_t, uint32_t>> checked;
+    // Closed to typing in some dialog without being hidden or read-only there.
+    std::set<std::pair<uint32_t, uint32_t>> closedOtherwise;
     size_t cases = 0;
 };
 
@@ -200,6 +199,8 @@ TEST_F(DateFieldCheck, EveryBlankDateOrTimeStaysBlankUnderEveryKeyThatTypesNothi
                         tally.blankable.insert({ d.templateId(), id });
                         if (OpenToTyping(d, id))
                             open.push_back({ id, d.itemAs<fw::DateTimeField>(id)->isBlank() });
+                        else if (!ShownOnlyOrHidden(d, id))
+                            tally.closedOtherwise.insert({ d.templateId(), id });
                     }
                     for (const auto& [id, openedBlank] : open) {
                         for (const Start start : { Start::AsOpened, Start::Emptied }) {
@@ -232,7 +233,7 @@ TEST_F(DateFieldCheck, EveryBlankDateOrTimeStaysBlankUnderEveryKeyThatTypesNothi
         }
     }
     std::set<uint32_t> unopened;
-    for (const UnopenedTemplate& u : UnopenedDateTemplates()) {
+    for (const numbertest::UnopenedTemplate& u : UnopenedDateTemplates()) {
         unopened.insert(u.id);
         EXPECT_EQ(tally.opened.count(u.id), 0u)
             << "template " << u.id << " is opened after all: " << u.reason;
@@ -241,9 +242,10 @@ TEST_F(DateFieldCheck, EveryBlankDateOrTimeStaysBlankUnderEveryKeyThatTypesNothi
         EXPECT_TRUE(tally.opened.count(id) != 0 || unopened.count(id) != 0)
             << "template " << id << " (" << title
             << ") holds a date or time but no dialog class of it is opened";
-    // A field that may be blank is checked in some opened dialog of its class, or is closed with a reason.
+    // A field that may be blank is checked in some opened dialog of its class, unless every
+    // dialog of it hides the field or shows it read-only.
     for (const auto& field : tally.blankable)
-        EXPECT_TRUE(tally.checked.count(field) != 0 || !ClosedDateReason(field.first, field.second).empty())
+        EXPECT_TRUE(tally.checked.count(field) != 0 || tally.closedOtherwise.count(field) == 0)
             << "template " << field.first << ", field " << field.second
             << " may be blank but is closed to typing in every dialog opened";
     EXPECT_LE(UnopenedDateTemplates().size(), 3u)

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fw/core/resources.h"
 #include "kv32/logic/filters/all_filters.h"
 #include "kv32/logic/forms/auction/auction_form.h"
 #include "kv32/logic/forms/deals/neg_deal_form.h"
@@ -104,33 +106,6 @@ auto CreateAlert(int criterion)
         if (criterion >= 0)
             d.userSelect(IDC_ALERT_CRITERION, criterion);
     };
-}
-
-// The filter dialogs open with "no filtering" ticked, which closes every other field.
-void FilterOn(fw::Dialog& d)
-{
-    if (d.isButtonChecked(IDC_FLT_NO_FILTERING) != 0)
-        d.userClick(IDC_FLT_NO_FILTERING);
-}
-
-const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) {};
-
-// A filter dialog over empty criteria, its fields opened.
-template <class TDialog, class TCriteria> DialogOpener Filter(const char* name)
-{
-    return { name, [](kv32test::ScriptedRouter&, const DialogUse& use) {
-                TCriteria criteria;
-                TDialog dlg(criteria);
-                use(dlg, FilterOn);
-            } };
-}
-
-template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TArgs... args)
-{
-    return { name, [=](kv32test::ScriptedRouter&, const DialogUse& use) {
-                TDialog dlg(args...);
-                use(dlg, kNothing);
-            } };
 }
 
 // An auction dialog on the first board's first security, whose summary (`summaryCode`) the
@@ -285,6 +260,34 @@ constexpr ClosedField kClosed[] = {
 };
 
 } // namespace
+
+void FilterOn(fw::Dialog& d)
+{
+    if (d.isButtonChecked(IDC_FLT_NO_FILTERING) != 0)
+        d.userClick(IDC_FLT_NO_FILTERING);
+}
+
+std::map<std::uint32_t, std::string> ProgramTemplatesWith(
+    const std::function<bool(const fw::DialogTemplate&, const fw::ControlDef&)>& holds)
+{
+    std::map<std::uint32_t, std::string> found;
+    for (const fw::ResourceSet& set : fw::resourceSets()) {
+        const std::string_view module = set.module;
+        if (module.starts_with("kvcore") || module.starts_with("kv32"))
+            for (const fw::DialogTemplate& t : set.dialogs)
+                for (const fw::ControlDef& c : t.controls)
+                    if (holds(t, c))
+                        found[t.id] = t.titleEn;
+    }
+    return found;
+}
+
+bool HoldsNumber(const fw::ControlDef& c)
+{
+    return c.id != fw::kStaticId && c.kind == fw::ControlKind::Edit
+        && (c.style & (fw::StyleNumber | fw::StyleRight))
+        && !(c.style & (fw::StyleMultiline | fw::StyleReadOnly));
+}
 
 std::span<const DialogOpener> DialogOpeners()
 {

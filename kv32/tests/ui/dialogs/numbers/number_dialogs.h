@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
+#include <string>
 
 #include "fw/ui/dialog.h"
 #include "support/kv32_fixture.h"
@@ -24,6 +26,31 @@ struct DialogOpener {
     std::function<void(kv32test::ScriptedRouter& router, const DialogUse& use)> open;
 };
 
+// Nothing to choose: the dialog opens its fields itself.
+inline const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) {};
+
+// The filter dialogs open with "no filtering" ticked, which closes every other field.
+void FilterOn(fw::Dialog& d);
+
+// The dialog built from the arguments, with nothing to choose.
+template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TArgs... args)
+{
+    return { name, [=](kv32test::ScriptedRouter&, const DialogUse& use) {
+                TDialog dlg(args...);
+                use(dlg, kNothing);
+            } };
+}
+
+// A filter dialog over empty criteria, its fields opened.
+template <class TDialog, class TCriteria> DialogOpener Filter(const char* name)
+{
+    return { name, [](kv32test::ScriptedRouter&, const DialogUse& use) {
+                TCriteria criteria;
+                TDialog dlg(criteria);
+                use(dlg, FilterOn);
+            } };
+}
+
 // A template with numbers that the check does not open, and why.
 struct UnopenedTemplate {
     std::uint32_t id;
@@ -36,6 +63,15 @@ struct ClosedField {
     std::uint32_t fieldId;
     const char* reason;
 };
+
+// The program's own templates (the core library's and the workstation's) with a control that
+// `holds` says yes to, by id with their English titles.
+std::map<std::uint32_t, std::string> ProgramTemplatesWith(
+    const std::function<bool(const fw::DialogTemplate&, const fw::ControlDef&)>& holds);
+
+// A template field that holds a number: a one-line edit marked for digits or right-aligned, as
+// the program's templates mark every number it fills in.
+bool HoldsNumber(const fw::ControlDef& c);
 
 std::span<const DialogOpener> DialogOpeners();
 std::span<const UnopenedTemplate> UnopenedTemplates();

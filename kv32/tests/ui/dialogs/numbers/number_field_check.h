@@ -33,6 +33,7 @@ public:
     ShownBoxes& operator=(const ShownBoxes&) = delete;
     size_t count() const { return texts_.size(); }
     std::string last() const { return texts_.empty() ? std::string() : texts_.back(); }
+    const std::vector<std::string>& texts() const { return texts_; }
 
 private:
     fw::MessageBoxHook saved_;

@@ -21,41 +21,19 @@
 namespace numbertest {
 namespace {
 
-bool IsProductModule(std::string_view module)
-{
-    return module.starts_with("kvcore") || module.starts_with("kv32");
-}
-
-// A template field that holds a number: a one-line edit marked for digits or right-aligned, as
-// the program's templates mark every number it fills in.
-bool HoldsNumber(const fw::ControlDef& c)
-{
-    return c.kind == fw::ControlKind::Edit && (c.style & (fw::StyleNumber | fw::StyleRight))
-        && !(c.style & (fw::StyleMultiline | fw::StyleReadOnly));
-}
-
 std::map<uint32_t, std::string> TemplatesWithNumbers()
 {
-    std::map<uint32_t, std::string> found;
-    for (const fw::ResourceSet& set : fw::resourceSets())
-        if (IsProductModule(set.module))
-            for (const fw::DialogTemplate& t : set.dialogs)
-                for (const fw::ControlDef& c : t.controls)
-                    if (c.id != fw::kStaticId && HoldsNumber(c))
-                        found[t.id] = t.titleEn;
-    return found;
+    return ProgramTemplatesWith(
+        [](const fw::DialogTemplate&, const fw::ControlDef& c) { return HoldsNumber(c); });
 }
 
 std::vector<uint32_t> NumberIds(uint32_t templateId)
 {
     std::vector<uint32_t> ids;
-    for (const fw::ResourceSet& set : fw::resourceSets())
-        if (IsProductModule(set.module))
-            for (const fw::DialogTemplate& t : set.dialogs)
-                if (t.id == templateId)
-                    for (const fw::ControlDef& c : t.controls)
-                        if (c.id != fw::kStaticId && HoldsNumber(c))
-                            ids.push_back(c.id);
+    if (const fw::DialogTemplate* t = fw::findDialog(templateId))
+        for (const fw::ControlDef& c : t->controls)
+            if (HoldsNumber(c))
+                ids.push_back(c.id);
     return ids;
 }
 

@@ -1,12 +1,15 @@
 #include "ui/dialogs/texts/text_dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "kv32/logic/forms/orders/active_row.h"
-#include "kv32/logic/tables/all_tables.h"
+#include "kv32/logic/res/local_texts.h"
 #include "kv32/logic/res/market_dialogs_ids.h"
+#include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/tables/all_tables.h"
 #include "kv32/ui/dialogs/deals/nd_conf_dlg.h"
 #include "kv32/ui/dialogs/market/mm_tick_dlg.h"
 #include "kv32/ui/dialogs/messages/msg_dlgs.h"
@@ -20,6 +23,9 @@
 #include "kvcore/dialogs/logon_dlg.h"
 #include "kvcore/dialogs/password_dlg.h"
 #include "kvcore/dialogs/security_dlg.h"
+#include "kvcore/dialogs/sort_dlg.h"
+#include "kvcore/dialogs/title_dlg.h"
+#include "kvcore/ui/sendable_text.h"
 
 namespace texttest {
 namespace {
@@ -27,15 +33,8 @@ namespace {
 using numbertest::DialogOpener;
 using numbertest::DialogUse;
 
-const std::function<void(fw::Dialog&)> kNothing = [](fw::Dialog&) {};
-
-template <class TDialog, class... TArgs> DialogOpener Plain(const char* name, TArgs... args)
-{
-    return { name, [=](kv32test::ScriptedRouter&, const DialogUse& use) {
-                TDialog dlg(args...);
-                use(dlg, kNothing);
-            } };
-}
+using numbertest::kNothing;
+using numbertest::Plain;
 
 // The news dialog closes at once without issuers, news types and languages. The issuer stays with
 // the market, which the fixture empties at its end.
@@ -109,11 +108,30 @@ const std::vector<DialogOpener>& Openers()
     return openers;
 }
 
+// Short on purpose: a template with typed text belongs in an opener.
+constexpr numbertest::UnopenedTemplate kUnopened[] = {
+    { 0, "" },
+    { IDD_DEFAULT_SELECTION, "a page of the options sheet: its Add asks the same check (DefaultsPage test)" },
+    { IDD_SORT, "the combo boxes pick columns of the list window: nothing typed is sent" },
+    { IDD_WINDOW_TITLE, "the list window's own title, kept in the workspace: never sent to the host" },
+};
+
 } // namespace
 
 std::span<const DialogOpener> TextDialogOpeners()
 {
     return Openers();
+}
+
+bool SentTypedText(std::uint32_t templateId, const fw::ControlDef& control)
+{
+    const std::vector<uint32_t> local = Kv32LocalTextIds(templateId);
+    return KvTypedTextControl(control) && std::find(local.begin(), local.end(), control.id) == local.end();
+}
+
+std::span<const numbertest::UnopenedTemplate> UnopenedTextTemplates()
+{
+    return std::span(kUnopened).subspan(1);
 }
 
 } // namespace texttest

@@ -18,14 +18,10 @@
 #include <set>
 #include <string>
 
-#include "fw/core/resources.h"
 #include "fw/test/fwtest.h"
 #include "fw/test/keys.h"
 #include "kv32/logic/res/dialog_templates.h"
 #include "kv32/logic/res/local_texts.h"
-#include "kv32/logic/res/shell_dialog_ids.h"
-#include "kvcore/dialogs/sort_dlg.h"
-#include "kvcore/dialogs/title_dlg.h"
 #include "kvcore/ui/sendable_text.h"
 #include "support/number_gestures.h"
 #include "ui/dialogs/numbers/number_dialogs.h"
@@ -37,24 +33,6 @@ namespace {
 // CYRILLIC CAPITAL LETTER ZHE: a letter a user may well type, which Windows-1250 lacks.
 constexpr char32_t kUnsendable = 0x0416;
 
-struct UnopenedTemplate {
-    std::uint32_t id;
-    const char* reason;
-};
-
-// Short on purpose: a template with typed text belongs in an opener.
-constexpr UnopenedTemplate kUnopened[] = {
-    { 0, "" },
-    { IDD_DEFAULT_SELECTION, "a page of the options sheet: its Add asks the same check (DefaultsPage test)" },
-    { IDD_SORT, "the combo boxes pick columns of the list window: nothing typed is sent" },
-    { IDD_WINDOW_TITLE, "the list window's own title, kept in the workspace: never sent to the host" },
-};
-
-bool IsProductModule(std::string_view module)
-{
-    return module.starts_with("kvcore") || module.starts_with("kv32");
-}
-
 // A typed text the program keeps to itself: it takes any character.
 bool KeptLocal(uint32_t templateId, uint32_t id)
 {
@@ -64,14 +42,8 @@ bool KeptLocal(uint32_t templateId, uint32_t id)
 
 std::map<uint32_t, std::string> TemplatesWithTypedText()
 {
-    std::map<uint32_t, std::string> found;
-    for (const fw::ResourceSet& set : fw::resourceSets())
-        if (IsProductModule(set.module))
-            for (const fw::DialogTemplate& t : set.dialogs)
-                for (const fw::ControlDef& c : t.controls)
-                    if (KvTypedTextControl(c) && !KeptLocal(t.id, c.id))
-                        found[t.id] = t.titleEn;
-    return found;
+    return numbertest::ProgramTemplatesWith(
+        [](const fw::DialogTemplate& t, const fw::ControlDef& c) { return SentTypedText(t.id, c); });
 }
 
 // The fields of the dialog's own template that the user can type into as it stands: those that
@@ -196,7 +168,7 @@ TEST_F(TypedTextCheck, EveryTypedTextFieldRefusesACharacterTheHostCannotCarryAnd
         }
     }
     std::set<uint32_t> unopened;
-    for (const UnopenedTemplate& u : std::span(kUnopened).subspan(1)) {
+    for (const numbertest::UnopenedTemplate& u : UnopenedTextTemplates()) {
         unopened.insert(u.id);
         EXPECT_EQ(checked.count(u.id), 0u) << "template " << u.id << " is checked after all: " << u.reason;
     }
@@ -208,7 +180,8 @@ TEST_F(TypedTextCheck, EveryTypedTextFieldRefusesACharacterTheHostCannotCarryAnd
         EXPECT_EQ(localChecked.count({ local.templateId, local.controlId }), 1u)
             << "template " << local.templateId << ", field " << local.controlId << " (" << local.use
             << "): no dialog of it was checked";
-    EXPECT_LE(std::size(kUnopened), 5u) << "the list of templates not opened is meant to stay short";
+    EXPECT_LE(UnopenedTextTemplates().size(), 4u)
+        << "the list of templates not opened is meant to stay short";
     EXPECT_GT(fieldsChecked, 40u);
     EXPECT_GT(byOk * 4, fieldsChecked * 3) << "most fields are refused as the user meets it, by OK";
 }
