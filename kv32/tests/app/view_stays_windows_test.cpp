@@ -40,6 +40,7 @@
 #include "hiding_criteria.h"
 #include "list_window_walk.h"
 #include "support/exchange_app.h"
+#include "support/long_day.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 #include "typed_logon.h"
@@ -51,6 +52,8 @@ constexpr const char* kUser = "SUP1";
 constexpr int kRowsShown = 4;
 // The row the user scrolls to the window's top.
 constexpr int kReadFrom = 6;
+// Records of each kind the host holds: more than a window shows from its row kReadFrom on.
+constexpr std::size_t kDayRows = 30;
 
 
 class ViewStaysWindows : public ::testing::Test {
@@ -61,7 +64,8 @@ protected:
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
         // Whatever the host shows meanwhile (a message, an audit event), the user reads and closes.
         fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
+        static const exchange::DataSet day = kv32test::LongDay(kDayRows);
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser, day));
         ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_LOGON));
         ASSERT_NE(ps, nullptr);
         ASSERT_TRUE(kv32test::RunEventsUntil([this] { return !exchange.frame->IsCatchingUp(); }));
