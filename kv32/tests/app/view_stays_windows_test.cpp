@@ -32,6 +32,7 @@
 #include "fw/ui/gridview.h"
 #include "kv32/logic/lists/table_index_doc.h"
 #include "kv32/logic/tables/local_order_table.h"
+#include "kv32/logic/tables/order_table.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/doc/ct_doc.h"
@@ -40,6 +41,7 @@
 #include "hiding_criteria.h"
 #include "list_window_walk.h"
 #include "support/exchange_app.h"
+#include "support/host_sessions.h"
 #include "support/long_day.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -60,7 +62,9 @@ class ViewStaysWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The market maker's overwrite mode, as the user sets it in the program's settings: the
+        // row of a quote withdrawn with nothing traded serves the next quote.
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\nMMOverWriteMode=1\n");
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
         // Whatever the host shows meanwhile (a message, an audit event), the user reads and closes.
         fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
@@ -111,11 +115,11 @@ protected:
     }
     bool Known() const { return doc->GetRowCount() > 0 && doc->RowIdentity(0) >= 0; }
 
-    // The user clicks a row's first cell, then shift-clicks another.
-    void ClickRows(int row, int shiftRow)
+    // The user clicks a row's first cell, then another with the key held (Shift: the rows between too).
+    void ClickRows(int row, int secondRow, Qt::KeyboardModifier key = Qt::ShiftModifier)
     {
         for (const auto& [r, keys] : { std::pair { row, Qt::KeyboardModifiers(Qt::NoModifier) },
-                 std::pair { shiftRow, Qt::KeyboardModifiers(Qt::ShiftModifier) } }) {
+                 std::pair { secondRow, Qt::KeyboardModifiers(key) } }) {
             const QPoint at = grid->cellRect(r, 1).center();
             QWidget* under = grid->childAt(at);
             ASSERT_NE(under, nullptr);
@@ -240,6 +244,42 @@ protected:
         EXPECT_EQ(Current(), current) << "the current cell stays on its record";
     }
 
+    // The grid row of the order numbered so; 0 when the window does not show it.
+    int RowOfOrder(std::int64_t number) const
+    {
+        for (int r = 1; r <= grid->rowCount(); ++r) {
+            const auto* order = reinterpret_cast<const COrderRec*>(doc->GetRowData(doc->MapRowView2Doc(r)));
+            if (order != nullptr && order->nOrderNo == number)
+                return r;
+        }
+        return 0;
+    }
+    // A market maker of another firm quotes a bid for the day's first share: the host withdraws
+    // the firm's standing quote and enters the new one. Returns the new quote's number, once the
+    // window shows it.
+    std::int64_t Quote()
+    {
+        if (maker == nullptr) {
+            maker = std::make_unique<kv32test::HostSessions>(*exchange.link->host);
+            maker->LogOn(kMakerSlot, kMaker);
+        }
+        // Below the book's offers, a tick higher each time.
+        char price[16];
+        std::snprintf(price, sizeof price, "%09d", 270000 + 5 * ++quotes);
+        const std::string bid = kv32test::HostSessions::Record(134,
+            { { 0, "BRK1A1" }, { 12, "01000100000000000000000001000000" }, { 44, price },
+                { 62, "0000000000000100" }, { 78, "0000000000000000" } });
+        maker->Transaction(kMakerSlot, 140,
+            kv32test::HostSessions::User(kMaker) + "0MAINSHR000001   " + "B0" + bid + std::string(134, ' '));
+        const std::int64_t number = exchange.link->host->data().orders.back().number;
+        EXPECT_TRUE(kv32test::RunEventsUntil([&] { return RowOfOrder(number) > 0; })) << "quote " << number;
+        return number;
+    }
+
+    static constexpr int kMakerSlot = 20;
+    static constexpr const char* kMaker = "BRK1MM";
+    std::unique_ptr<kv32test::HostSessions> maker;
+    int quotes = 0;
     kvtest::ScratchIniDir inis;
     kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
     kv32test::ExchangeApp exchange;
@@ -336,6 +376,32 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         doc->UpdateDocument(0, nullptr);
         QCoreApplication::processEvents();
         ExpectStayed("a full update", shown, chosen, current);
+        // Where the program gives a dead quote's row to the next quote, the record that comes
+        // into the row is not the one chosen: the dead quote chosen with another record, then
+        // current.
+        if (dynamic_cast<CTableIndexDocT<COrderTable, COrderRec>*>(doc) != nullptr) {
+            for (const bool quoteCurrent : { false, true }) {
+                SCOPED_TRACE(quoteCurrent ? "the dead quote current" : "the dead quote chosen with another");
+                const std::int64_t dead = Quote();
+                ScrollTo(1);
+                const int quoteRow = RowOfOrder(dead);
+                ASSERT_GT(quoteRow, 0);
+                const int other = quoteRow < grid->rowCount() ? quoteRow + 1 : quoteRow - 1;
+                ASSERT_NO_FATAL_FAILURE(quoteCurrent ? ClickRows(other, quoteRow, Qt::ControlModifier)
+                                                     : ClickRows(quoteRow, other, Qt::ControlModifier));
+                const std::int64_t deadId = Id(quoteRow);
+                const int deadIndex = HostIndex(quoteRow);
+                std::set<std::int64_t> kept = Selected();
+                ASSERT_EQ(kept.size(), 2u);
+                const std::int64_t keptCurrent = quoteCurrent ? -2 : Current();
+                kept.erase(deadId);
+                ScrollTo(kReadFrom);
+                const std::vector<std::int64_t> read = Shown();
+                const std::int64_t next = Quote();
+                ASSERT_EQ(HostIndex(RowOfOrder(next)), deadIndex) << "the next quote took the dead quote's row";
+                ExpectStayed("a row reused for another record", read, kept, keptCurrent);
+            }
+        }
         // At its top the window shows the records that sort in there.
         if (hiding != nullptr) {
             ScrollTo(1);
