@@ -289,7 +289,7 @@ protected:
 
 TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheUserPutThem)
 {
-    std::string covered, tooFew;
+    std::string covered, tooFew, across;
     for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
         if (ps == nullptr)
             break;
@@ -321,7 +321,12 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         const auto [firstShown, lastShown] = grid->visibleRows();
         if (grid->rowCount() < hidden + kReadFrom + (lastShown - firstShown + 1) + 1
             || lastShown - firstShown < 2) {
-            tooFew += " " + std::to_string(row.id);
+            // A window that lays its records out across (a strip) is no list of rows to scroll.
+            if (grid->rowCount() < doc->GetRowCount())
+                across += " " + std::to_string(row.id) + " (" + std::to_string(doc->GetRowCount())
+                    + " records on " + std::to_string(grid->rowCount()) + " lines)";
+            else
+                tooFew += " " + std::to_string(row.id);
             exchange.app->CloseAllDocuments();
             continue;
         }
@@ -329,8 +334,15 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         if (hiding != nullptr) {
             for (const int r : { 1, 2 })
                 arriving.push_back(HostIndex(r));
+            const std::int64_t first = Id(1);
             hiding->hidden.insert(arriving.begin(), arriving.end());
             list->UpdateDocument(0, nullptr);
+            // A window that keeps the records it opened with (the indices) has none that come or go.
+            if (doc->RowOfIdentity(first) >= 0) {
+                hiding->hidden.clear();
+                hiding = nullptr;
+                arriving.clear();
+            }
         }
         ASSERT_NO_FATAL_FAILURE(ClickRows(2, 3));
         const std::set<std::int64_t> chosen = Selected();
@@ -380,9 +392,10 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         // into the row is not the one chosen: the dead quote chosen with another record, then
         // current.
         if (dynamic_cast<CTableIndexDocT<COrderTable, COrderRec>*>(doc) != nullptr) {
+            std::int64_t live = Quote();
             for (const bool quoteCurrent : { false, true }) {
                 SCOPED_TRACE(quoteCurrent ? "the dead quote current" : "the dead quote chosen with another");
-                const std::int64_t dead = Quote();
+                const std::int64_t dead = live;
                 ScrollTo(1);
                 const int quoteRow = RowOfOrder(dead);
                 ASSERT_GT(quoteRow, 0);
@@ -397,8 +410,8 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
                 kept.erase(deadId);
                 ScrollTo(kReadFrom);
                 const std::vector<std::int64_t> read = Shown();
-                const std::int64_t next = Quote();
-                ASSERT_EQ(HostIndex(RowOfOrder(next)), deadIndex) << "the next quote took the dead quote's row";
+                live = Quote();
+                ASSERT_EQ(HostIndex(RowOfOrder(live)), deadIndex) << "the next quote took the dead quote's row";
                 ExpectStayed("a row reused for another record", read, kept, keptCurrent);
             }
         }
@@ -416,8 +429,9 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         covered += " " + std::to_string(row.id) + (Known() ? "" : "(by place)");
         exchange.app->CloseAllDocuments();
     }
-    std::fprintf(stderr, "list windows whose view stayed:%s; too few rows to scroll:%s\n", covered.c_str(),
-        tooFew.c_str());
+    std::fprintf(stderr, "list windows whose view stayed:%s; not lists of rows:%s; too few rows to scroll:%s\n",
+        covered.c_str(), across.c_str(), tooFew.c_str());
+    EXPECT_EQ(tooFew, "") << "every list window is a member: the host's day must hold rows enough for each";
     // The windows of the day's records at least.
     for (const char* id : { " 8", " 9", " 6" })
         EXPECT_NE(covered.find(id), std::string::npos) << "window" << id;

@@ -85,6 +85,18 @@ inline exchange::DataSet LongDay(std::size_t rows)
     GrowNumbered(day.news, rows, &exchange::NewsItem::id);
     GrowNumbered(day.events, rows, &exchange::TradingEvent::id);
     Grow(day.auditEvents, rows, [](exchange::AuditEvent&, std::size_t) { });
+    // The indices are securities the host marks so.
+    std::vector<exchange::Security> indices;
+    for (const exchange::Security& s : day.securities)
+        if (s.index)
+            indices.push_back(s);
+    const std::size_t seedIndices = indices.size();
+    Grow(indices, rows, [](exchange::Security& r, std::size_t place) {
+        r.instrumentId = Code('Q', place, 9);
+        r.shortName = Code('Q', place, 7);
+        r.isin = "HU" + Code('Q', place, 10);
+    });
+    day.securities.insert(day.securities.end(), indices.begin() + static_cast<long>(seedIndices), indices.end());
     const std::vector<std::string> problems = exchange::CheckConsistency(day);
     for (const std::string& problem : problems)
         ADD_FAILURE() << "the long day: " << problem;
