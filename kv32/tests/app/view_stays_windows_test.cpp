@@ -7,7 +7,7 @@
 // to its top, the window shows the records that sort in there. A window whose document cannot
 // tell its records apart keeps its rows where they are on the screen. Where the program gives a
 // market maker's dead quote's row to the next quote (overwrite mode, set in the user's settings),
-// the quote chosen dies and another market maker's next quote takes its row: the selection and the
+// the quote chosen dies and the market maker's next quote takes its row: the selection and the
 // current cell do not pass to it. The host's day has records enough of every kind to scroll; a
 // list window with too few is no member, and fails the test.
 #if KV32_HAVE_EXCHANGE
