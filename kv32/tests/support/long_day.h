@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,102 @@ template <class Record> void GrowNumbered(std::vector<Record>& table, std::size_
     Grow(table, rows, [&](Record& r, std::size_t place) { r.*key = next + static_cast<std::int64_t>(place - seed); });
 }
 
+// One security's book deep enough to list `rows` price levels and orders on each side: copies of
+// its own open orders, each a tick further from the other side than the side's last.
+inline void DeepenBook(exchange::DataSet& day, std::size_t rows)
+{
+    const auto open = [](const exchange::Order& o) { return o.status == 'O'; };
+    const auto first = std::find_if(day.orders.begin(), day.orders.end(), open);
+    if (first == day.orders.end())
+        return;
+    const std::string key = first->securityKey;
+    std::int64_t tick = 1;
+    for (const exchange::Security& s : day.securities)
+        if (s.kind + s.board + s.instrumentId == key.substr(0, key.find(' ')))
+            tick = s.tick;
+    std::int64_t number = Highest(day.orders, &exchange::Order::number);
+    for (const char side : { 'B', 'S' }) {
+        std::vector<exchange::Order> own;
+        for (const exchange::Order& o : day.orders)
+            if (open(o) && o.side == side && o.securityKey == key)
+                own.push_back(o);
+        if (own.empty())
+            continue;
+        std::int64_t price = own.front().price;
+        for (const exchange::Order& o : own)
+            price = side == 'B' ? std::min(price, o.price) : std::max(price, o.price);
+        for (std::size_t i = 0; own.size() + i < rows; ++i) {
+            exchange::Order copy = own[i % own.size()];
+            copy.number = ++number;
+            price += side == 'B' ? -tick : tick;
+            copy.price = copy.price > 0 ? price : copy.price;
+            copy.reference = Code('Q', i, 10);
+            day.orders.push_back(std::move(copy));
+        }
+    }
+}
+
+// One firm's positions many enough to scroll, its first trading account's among them: cash in pools
+// of their own, and holdings of the day's instruments.
+inline void DeepenPositions(exchange::DataSet& day, std::size_t rows)
+{
+    const auto firmWide = std::find_if(
+        day.cash.begin(), day.cash.end(), [](const exchange::CashPosition& p) { return p.scope == 'F'; });
+    if (firmWide != day.cash.end()) {
+        const exchange::CashPosition seed = *firmWide;
+        for (std::size_t place = 0; place < rows; ++place) {
+            exchange::CashPosition copy = seed;
+            copy.pool = Code('Q', place, 4);
+            day.cash.push_back(std::move(copy));
+        }
+    }
+    if (day.holdings.empty())
+        return;
+    const exchange::SecurityPosition seed = day.holdings.front();
+    std::set<std::string> held;
+    for (const exchange::SecurityPosition& p : day.holdings)
+        if (p.firm == seed.firm && p.account == seed.account)
+            held.insert(p.instrumentId);
+    for (const exchange::Security& s : day.securities) {
+        if (held.size() >= rows)
+            break;
+        if (s.index || !held.insert(s.instrumentId).second)
+            continue;
+        exchange::SecurityPosition copy = seed;
+        copy.instrumentId = s.instrumentId;
+        day.holdings.push_back(std::move(copy));
+    }
+}
+
+// One market and board with shares of sectors enough for its summary to scroll: copies of its
+// first share, one in each sector that has none there.
+inline void SpreadSectors(exchange::DataSet& day, std::size_t rows)
+{
+    const auto share = std::find_if(day.securities.begin(), day.securities.end(),
+        [](const exchange::Security& s) { return s.kind == '0' && !s.index; });
+    if (share == day.securities.end())
+        return;
+    const exchange::Security seed = *share;
+    std::set<std::string> sectors;
+    for (const exchange::Security& s : day.securities)
+        if (s.kind == '0' && !s.index && s.market == seed.market && s.board == seed.board)
+            sectors.insert(s.sector);
+    std::size_t place = 0;
+    for (const exchange::CodeName& sector : day.sectors) {
+        if (sectors.size() >= rows)
+            break;
+        if (!sectors.insert(sector.code).second)
+            continue;
+        exchange::Security copy = seed;
+        copy.sector = sector.code;
+        copy.instrumentId = Code('R', place, 9);
+        copy.shortName = Code('R', place, 7);
+        copy.isin = "HU" + Code('R', place, 10);
+        ++place;
+        day.securities.push_back(std::move(copy));
+    }
+}
+
 } // namespace longday
 
 // The seed day, every table a list window shows holding at least `rows` records.
@@ -97,6 +195,10 @@ inline exchange::DataSet LongDay(std::size_t rows)
         r.isin = "HU" + Code('Q', place, 10);
     });
     day.securities.insert(day.securities.end(), indices.begin() + static_cast<long>(seedIndices), indices.end());
+    // The windows of one security's book, one firm's or account's positions and one market's summary.
+    DeepenBook(day, rows);
+    DeepenPositions(day, rows);
+    SpreadSectors(day, rows);
     const std::vector<std::string> problems = exchange::CheckConsistency(day);
     for (const std::string& problem : problems)
         ADD_FAILURE() << "the long day: " << problem;
