@@ -5,7 +5,14 @@
 // window re-sorts) and back, and the window is fully updated. After each the window shows the
 // rows it showed, and the selection and the current cell are on the records chosen. Scrolled back
 // to its top, the window shows the records that sort in there. A window whose document cannot
-// tell its records apart keeps its rows where they are on the screen.
+// tell its records apart keeps its rows where they are on the screen. Where the program gives a
+// market maker's dead quote's row to the next quote (overwrite mode, set in the user's settings),
+// the quote chosen dies and the market maker's next quote takes its row: the selection and the
+// current cell do not pass to it. The host's day has records enough of every kind to scroll; a
+// window of a record the host is asked about (a security's book, a firm's positions) that opens
+// empty is opened again as the user opens it, from that record chosen in the window that lists
+// it. A list window with too few rows is no member, and fails the test, but for those whose rows
+// the user makes by a road the walk does not take yet, which it names.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -17,7 +24,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,16 +39,25 @@
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/gridview.h"
+#include "kv32/logic/lists/alert_defs_list.h"
+#include "kv32/logic/lists/control_events_list.h"
+#include "kv32/logic/lists/ord_count_list.h"
+#include "kv32/logic/lists/position_lists.h"
+#include "kv32/logic/lists/summary_list.h"
 #include "kv32/logic/lists/table_index_doc.h"
 #include "kv32/logic/tables/local_order_table.h"
+#include "kv32/logic/tables/order_table.h"
 #include "kv32/logic/tables/table_updates.h"
 #include "kvcore/app/app_core_base.h"
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 #include "hiding_criteria.h"
+#include "list_window_roads.h"
 #include "list_window_walk.h"
 #include "support/exchange_app.h"
+#include "support/host_sessions.h"
+#include "support/long_day.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 #include "typed_logon.h"
@@ -51,17 +69,22 @@ constexpr const char* kUser = "SUP1";
 constexpr int kRowsShown = 4;
 // The row the user scrolls to the window's top.
 constexpr int kReadFrom = 6;
+// Records of each kind the host holds: more than a window shows from its row kReadFrom on.
+constexpr std::size_t kDayRows = 30;
 
 
 class ViewStaysWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\n");
+        // The market maker's overwrite mode, as the user sets it in the program's settings: the
+        // row of a quote withdrawn with nothing traded serves the next quote.
+        inis.Write("kv32.ini", "[general]\nLogoPeriod=0\nMMOverWriteMode=1\n");
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
         // Whatever the host shows meanwhile (a message, an audit event), the user reads and closes.
         fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser));
+        static const exchange::DataSet day = kv32test::LongDay(kDayRows);
+        ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser, day));
         ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_LOGON));
         ASSERT_NE(ps, nullptr);
         ASSERT_TRUE(kv32test::RunEventsUntil([this] { return !exchange.frame->IsCatchingUp(); }));
@@ -107,11 +130,11 @@ protected:
     }
     bool Known() const { return doc->GetRowCount() > 0 && doc->RowIdentity(0) >= 0; }
 
-    // The user clicks a row's first cell, then shift-clicks another.
-    void ClickRows(int row, int shiftRow)
+    // The user clicks a row's first cell, then another with the key held (Shift: the rows between too).
+    void ClickRows(int row, int secondRow, Qt::KeyboardModifier key = Qt::ShiftModifier)
     {
         for (const auto& [r, keys] : { std::pair { row, Qt::KeyboardModifiers(Qt::NoModifier) },
-                 std::pair { shiftRow, Qt::KeyboardModifiers(Qt::ShiftModifier) } }) {
+                 std::pair { secondRow, Qt::KeyboardModifiers(key) } }) {
             const QPoint at = grid->cellRect(r, 1).center();
             QWidget* under = grid->childAt(at);
             ASSERT_NE(under, nullptr);
@@ -236,6 +259,107 @@ protected:
         EXPECT_EQ(Current(), current) << "the current cell stays on its record";
     }
 
+    // The grid row of the order numbered so; 0 when the window does not show it.
+    int RowOfOrder(std::int64_t number) const
+    {
+        for (int r = 1; r <= grid->rowCount(); ++r) {
+            const auto* order = reinterpret_cast<const COrderRec*>(doc->GetRowData(doc->MapRowView2Doc(r)));
+            if (order != nullptr && order->nOrderNo == number)
+                return r;
+        }
+        return 0;
+    }
+    // A market maker of another firm quotes a bid for the day's first share: the host withdraws
+    // the firm's standing quote and enters the new one. Returns the new quote's number, once the
+    // window shows it.
+    std::int64_t Quote()
+    {
+        if (maker == nullptr) {
+            maker = std::make_unique<kv32test::HostSessions>(*exchange.link->host);
+            maker->LogOn(kMakerSlot, kMaker);
+        }
+        // Below the book's offers, a tick higher each time.
+        char price[16];
+        std::snprintf(price, sizeof price, "%09d", 270000 + 5 * ++quotes);
+        const std::string bid = kv32test::HostSessions::Record(134,
+            { { 0, "BRK1A1" }, { 12, "01000100000000000000000001000000" }, { 44, price },
+                { 62, "0000000000000100" }, { 78, "0000000000000000" } });
+        maker->Transaction(kMakerSlot, 140,
+            kv32test::HostSessions::User(kMaker) + "0MAINSHR000001   " + "B0" + bid + std::string(134, ' '));
+        const std::int64_t number = exchange.link->host->data().orders.back().number;
+        EXPECT_TRUE(kv32test::RunEventsUntil([&] { return RowOfOrder(number) > 0; })) << "quote " << number;
+        return number;
+    }
+
+    // The records the user opens the windows of a record from: the security with the deepest
+    // book, the firm with the most positions.
+    std::vector<kv32test::ChosenRecord> ChosenRecords() const
+    {
+        const exchange::DataSet& day = exchange.link->host->data();
+        std::map<std::string, int> books, firms;
+        for (const exchange::Order& o : day.orders)
+            books[o.securityKey] += o.status == 'O' ? 1 : 0;
+        for (const exchange::SecurityPosition& p : day.holdings)
+            ++firms[p.firm];
+        for (const exchange::CashPosition& p : day.cash)
+            ++firms[p.firm];
+        const auto most = [](const std::map<std::string, int>& counts) {
+            return std::max_element(counts.begin(), counts.end(),
+                [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+        };
+        const std::string security = most(books), firm = most(firms);
+        return {
+            { CSecsDoc::kTableId,
+                [security](const std::uint8_t* r) {
+                    return r != nullptr && SecurityKey(*reinterpret_cast<const SecurityRec*>(r)) == security;
+                },
+                [security](CTDoc& doc) {
+                    for (int i = 0; i < SecurityTable().GetCount(); ++i)
+                        if (SecurityKey(*SecurityTable().GetRec(i)) == security)
+                            if (auto* securities = dynamic_cast<CSecsDoc*>(&doc))
+                                securities->AppendRows({ static_cast<std::uint32_t>(i) });
+                } },
+            { CFirmsDoc::kTableId,
+                [firm](const std::uint8_t* r) {
+                    return r != nullptr && reinterpret_cast<const ParticipantRec*>(r)->szCode == firm;
+                },
+                {} },
+        };
+    }
+    // A window of a record the host is asked about, opened empty: opened again as the user does,
+    // from the record chosen.
+    fw::View* Fill(std::uint32_t kind, fw::View* view)
+    {
+        if (dynamic_cast<CRequestDoc*>(view->document()) == nullptr)
+            return view;
+        for (const kv32test::ChosenRecord& record : ChosenRecords())
+            if (fw::View* opened = kv32test::OpenFromChosenRecord(*exchange.app, kind, record))
+                return opened;
+        exchange.app->CloseAllDocuments();
+        return kv32test::ListWindowView(*exchange.app, kind);
+    }
+
+    // The windows whose rows the user makes by a road the walk does not take yet, and that road;
+    // null for any other window, which fails the walk when it stays too short.
+    static const char* RoadNotTaken(const CTDoc& window)
+    {
+        if (dynamic_cast<const CSumDoc*>(&window) != nullptr)
+            return "a market and board chosen in the New Summary dialog";
+        if (dynamic_cast<const CTrAccDoc*>(&window) != nullptr)
+            return "the user's own trading accounts, listed in the trading account list dialog";
+        if (dynamic_cast<const CTrdAccSummDoc*>(&window) != nullptr)
+            return "a firm and an account chosen in the account positions criteria dialog";
+        if (dynamic_cast<const CAlertDefsDoc*>(&window) != nullptr || dynamic_cast<const COAlertsDoc*>(&window) != nullptr)
+            return "definitions made in the alert dialogs";
+        if (dynamic_cast<const CRepliesDoc*>(&window) != nullptr)
+            return "a row command run on many selected rows";
+        return nullptr;
+    }
+
+    static constexpr int kMakerSlot = 20;
+    static constexpr const char* kMaker = "BRK1MM";
+    std::unique_ptr<kv32test::HostSessions> maker;
+    int quotes = 0;
     kvtest::ScratchIniDir inis;
     kvtest::ScopedEnv userPath { "kv3userpath", inis.Path().c_str() };
     kv32test::ExchangeApp exchange;
@@ -245,7 +369,7 @@ protected:
 
 TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheUserPutThem)
 {
-    std::string covered, tooFew;
+    std::string covered, tooFew, across, notTaken;
     for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
         if (ps == nullptr)
             break;
@@ -260,6 +384,13 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
             kv32test::ModalWatch popups([](QDialog& dialog) { kv32test::Dismiss(dialog); });
             for (int i = 0; i < 20 && grid->rowCount() == 0; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (grid->rowCount() == 0) {
+            view = Fill(row.id, view);
+            grid = dynamic_cast<fw::GridView*>(view);
+            doc = view == nullptr ? nullptr : dynamic_cast<CTDoc*>(view->document());
+            if (grid == nullptr || doc == nullptr)
+                continue;
         }
         auto* list = dynamic_cast<CTableIndexDoc*>(doc);
         kv32test::HidingCriteria* hiding = nullptr;
@@ -277,7 +408,14 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         const auto [firstShown, lastShown] = grid->visibleRows();
         if (grid->rowCount() < hidden + kReadFrom + (lastShown - firstShown + 1) + 1
             || lastShown - firstShown < 2) {
-            tooFew += " " + std::to_string(row.id);
+            // A window that lays its records out across (a strip) is no list of rows to scroll.
+            if (grid->rowCount() < doc->GetRowCount())
+                across += " " + std::to_string(row.id) + " (" + std::to_string(doc->GetRowCount())
+                    + " records on " + std::to_string(grid->rowCount()) + " lines)";
+            else if (const char* road = RoadNotTaken(*doc))
+                notTaken += " " + std::to_string(row.id) + " (" + road + ")";
+            else
+                tooFew += " " + std::to_string(row.id);
             exchange.app->CloseAllDocuments();
             continue;
         }
@@ -285,8 +423,15 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         if (hiding != nullptr) {
             for (const int r : { 1, 2 })
                 arriving.push_back(HostIndex(r));
+            const std::int64_t first = Id(1);
             hiding->hidden.insert(arriving.begin(), arriving.end());
             list->UpdateDocument(0, nullptr);
+            // A window that keeps the records it opened with (the indices) has none that come or go.
+            if (doc->RowOfIdentity(first) >= 0) {
+                hiding->hidden.clear();
+                hiding = nullptr;
+                arriving.clear();
+            }
         }
         ASSERT_NO_FATAL_FAILURE(ClickRows(2, 3));
         const std::set<std::int64_t> chosen = Selected();
@@ -332,6 +477,33 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         doc->UpdateDocument(0, nullptr);
         QCoreApplication::processEvents();
         ExpectStayed("a full update", shown, chosen, current);
+        // Where the program gives a dead quote's row to the next quote, the record that comes
+        // into the row is not the one chosen: the dead quote chosen with another record, then
+        // current.
+        if (dynamic_cast<CTableIndexDocT<COrderTable, COrderRec>*>(doc) != nullptr) {
+            std::int64_t live = Quote();
+            for (const bool quoteCurrent : { false, true }) {
+                SCOPED_TRACE(quoteCurrent ? "the dead quote current" : "the dead quote chosen with another");
+                const std::int64_t dead = live;
+                ScrollTo(1);
+                const int quoteRow = RowOfOrder(dead);
+                ASSERT_GT(quoteRow, 0);
+                const int other = quoteRow < grid->rowCount() ? quoteRow + 1 : quoteRow - 1;
+                ASSERT_NO_FATAL_FAILURE(quoteCurrent ? ClickRows(other, quoteRow, Qt::ControlModifier)
+                                                     : ClickRows(quoteRow, other, Qt::ControlModifier));
+                const std::int64_t deadId = Id(quoteRow);
+                const int deadIndex = HostIndex(quoteRow);
+                std::set<std::int64_t> kept = Selected();
+                ASSERT_EQ(kept.size(), 2u);
+                const std::int64_t keptCurrent = quoteCurrent ? -2 : Current();
+                kept.erase(deadId);
+                ScrollTo(kReadFrom);
+                const std::vector<std::int64_t> read = Shown();
+                live = Quote();
+                ASSERT_EQ(HostIndex(RowOfOrder(live)), deadIndex) << "the next quote took the dead quote's row";
+                ExpectStayed("a row reused for another record", read, kept, keptCurrent);
+            }
+        }
         // At its top the window shows the records that sort in there.
         if (hiding != nullptr) {
             ScrollTo(1);
@@ -346,8 +518,11 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         covered += " " + std::to_string(row.id) + (Known() ? "" : "(by place)");
         exchange.app->CloseAllDocuments();
     }
-    std::fprintf(stderr, "list windows whose view stayed:%s; too few rows to scroll:%s\n", covered.c_str(),
-        tooFew.c_str());
+    std::fprintf(stderr,
+        "list windows whose view stayed:%s; not lists of rows:%s; too few rows to scroll:%s; not filled yet, their "
+        "rows made by:%s\n",
+        covered.c_str(), across.c_str(), tooFew.c_str(), notTaken.c_str());
+    EXPECT_EQ(tooFew, "") << "every list window is a member: the host's day must hold rows enough for each";
     // The windows of the day's records at least.
     for (const char* id : { " 8", " 9", " 6" })
         EXPECT_NE(covered.find(id), std::string::npos) << "window" << id;

@@ -26,8 +26,8 @@ struct ExchangeApp {
     std::unique_ptr<ScriptedRouter> router;
     std::unique_ptr<ExchangeLink> link;
 
-    // Call with ASSERT_NO_FATAL_FAILURE.
-    void Start(const char* user)
+    // Call with ASSERT_NO_FATAL_FAILURE. The exchange starts its day as `day`.
+    void Start(const char* user, const exchange::DataSet& day = ExchangeSeedData())
     {
         app = std::make_unique<CKvApp>();
         app->m_aCommandLine = { "kv32", "/NOCHECKVERSION" };
@@ -35,7 +35,7 @@ struct ExchangeApp {
         frame = dynamic_cast<CMainFrame*>(app->GetMainFrame());
         ASSERT_NE(frame, nullptr);
         router = std::make_unique<ScriptedRouter>(user);
-        link = std::make_unique<ExchangeLink>(*router, user);
+        link = std::make_unique<ExchangeLink>(*router, user, "120000", day);
     }
 
     void End()

@@ -63,9 +63,10 @@ inline LimitsCompared CompareLimits(const exchange::Exchange& host, CSecurityTab
 class ExchangeLink {
 public:
     // Logs the seed user on (password "Pass-<user>") and answers through the
-    // exchange, whose time of day (hhmmss) stands at `time`.
-    ExchangeLink(ScriptedRouter& router, const char* user, std::string time = "120000")
-        : host(std::make_unique<exchange::Exchange>(ExchangeSeedData(), [time] { return time; }))
+    // exchange, whose time of day (hhmmss) stands at `time` and whose day starts as `day`.
+    ExchangeLink(ScriptedRouter& router, const char* user, std::string time = "120000",
+        const exchange::DataSet& day = ExchangeSeedData())
+        : host(std::make_unique<exchange::Exchange>(day, [time] { return time; }))
     {
         std::string logon = user;
         logon.resize(12, ' ');

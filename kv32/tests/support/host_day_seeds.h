@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/exchange.h"
-#include "kvcore/security/password.h"
+#include "support/host_sessions.h"
 
 namespace kv32test {
 
@@ -29,6 +29,7 @@ class HostDaySeeds {
 public:
     explicit HostDaySeeds(exchange::Exchange& host)
         : m_host(host)
+        , m_sessions(host)
     {
     }
 
@@ -36,14 +37,14 @@ public:
     {
         // Slots of their own, well above the program's.
         const int supervisor = 20, trader = 21, seller = 22;
-        LogOn(supervisor, "SUP2");
-        LogOn(trader, kApprovedTrader);
-        LogOn(seller, kTradeSeller);
+        m_sessions.LogOn(supervisor, "SUP2");
+        m_sessions.LogOn(trader, kApprovedTrader);
+        m_sessions.LogOn(seller, kTradeSeller);
 
-        Transaction(supervisor, 147, User("SUP2") + User(kApprovedTrader));
-        Transaction(trader, 132, NewOrder(kApprovedTrader));
-        Transaction(trader, 151, User(kApprovedTrader) + kTradeToCancel);
-        Transaction(seller, 160, User(kTradeSeller) + kTradeToCancel);
+        m_sessions.Transaction(supervisor, 147, User("SUP2") + User(kApprovedTrader));
+        m_sessions.Transaction(trader, 132, NewOrder(kApprovedTrader));
+        m_sessions.Transaction(trader, 151, User(kApprovedTrader) + kTradeToCancel);
+        m_sessions.Transaction(seller, 160, User(kTradeSeller) + kTradeToCancel);
 
         // Operator actions: its code, the market, instrument or board (4), the firm or user (12);
         // notice none, shown nowhere. The securities' suspension carries a message, shown nowhere.
@@ -56,10 +57,16 @@ public:
             { { 13, SuspendedInstrument() }, { 25, "070000" }, { 31, "Suspended." }, { 671, "NS" } });
 
         for (const int slot : { supervisor, trader, seller })
-            Send(slot, 130, User(m_users[slot]));
+            m_sessions.Send(slot, 130, User(m_sessions.UserOf(slot)));
     }
 
 private:
+    static std::string User(const std::string& user) { return HostSessions::User(user); }
+    static std::string Record(std::size_t length, const std::vector<std::pair<std::size_t, std::string>>& fields)
+    {
+        return HostSessions::Record(length, fields);
+    }
+
     // The instrument whose securities are suspended: the second the day lists, so that a
     // window showing the first few instruments' securities shows one.
     std::string SuspendedInstrument() const
@@ -73,22 +80,6 @@ private:
         return first;
     }
 
-    static std::string User(const std::string& user)
-    {
-        std::string padded = user;
-        padded.resize(12, ' ');
-        return padded;
-    }
-
-    // A record of `length` blanks with each field's text at its offset.
-    static std::string Record(std::size_t length, const std::vector<std::pair<std::size_t, std::string>>& fields)
-    {
-        std::string r(length, ' ');
-        for (const auto& [offset, text] : fields)
-            r.replace(offset, text.size(), text);
-        return r.substr(0, length);
-    }
-
     // A limit buy of 100 of the day's first share on the trader's first account.
     static std::string NewOrder(const std::string& user)
     {
@@ -98,43 +89,15 @@ private:
                 { 108, "0000000000000000" }, { 178, "000000000" }, { 195, "0000000000000000" } });
     }
 
-    void LogOn(int slot, const std::string& user)
-    {
-        m_users[slot] = user;
-        Transaction(slot, exchange::kLogon, User(user) + PasswordDigest("Pass-" + user, user));
-    }
-
     void Operator(int slot, int code, std::size_t length, std::vector<std::pair<std::size_t, std::string>> fields)
     {
-        fields.insert(fields.begin(), { { 0, User(m_users[slot]) }, { 12, std::string(1, static_cast<char>(code)) } });
-        Transaction(slot, 142, Record(length, fields));
-    }
-
-    // The host accepts the step: a refusal would leave a state unseeded.
-    void Transaction(int slot, int code, const std::string& text)
-    {
-        std::string verdict = "no verdict";
-        for (const exchange::ReplyMessage& m : Send(slot, code, text))
-            if (m.type == exchange::kAccepted)
-                return;
-            else if (m.type == exchange::kRefused)
-                verdict = m.data.c_str();
-        ADD_FAILURE() << m_users[slot] << "'s " << code << " at the host: " << verdict;
-    }
-
-    exchange::ReplyPacket Send(int slot, int code, const std::string& text)
-    {
-        exchange::RequestPacket packet;
-        packet.clientSlot = slot;
-        // The logon opens the session's numbering; each transaction then has the next number.
-        packet.sequence = code == exchange::kLogon ? 0 : ++m_sequence[slot];
-        packet.messages.push_back({ code, text });
-        return m_host.handle(packet);
+        fields.insert(fields.begin(),
+            { { 0, User(m_sessions.UserOf(slot)) }, { 12, std::string(1, static_cast<char>(code)) } });
+        m_sessions.Transaction(slot, 142, Record(length, fields));
     }
 
     exchange::Exchange& m_host;
-    std::string m_users[32];
-    std::uint32_t m_sequence[32] = {};
+    HostSessions m_sessions;
 };
 
 } // namespace kv32test
