@@ -35,6 +35,8 @@
 #include "box_answers.h"
 #include "fw/core/codepage.h"
 #include "fw/core/msgbox.h"
+#include "fw/test/fwtest.h"
+#include "fw/test/keys.h"
 #include "fw/ui/app.h"
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
@@ -44,7 +46,10 @@
 #include "kv32/logic/lists/ord_count_list.h"
 #include "kv32/logic/lists/position_lists.h"
 #include "kv32/logic/lists/summary_list.h"
+#include "kv32/logic/lists/private_orders_list.h"
 #include "kv32/logic/lists/table_index_doc.h"
+#include "kv32/logic/res/deal_dialogs_ids.h"
+#include "kv32/logic/res/list_window_strings.h"
 #include "kv32/logic/tables/local_order_table.h"
 #include "kv32/logic/tables/order_table.h"
 #include "kv32/logic/tables/table_updates.h"
@@ -80,9 +85,7 @@ protected:
         // The market maker's overwrite mode, as the user sets it in the program's settings: the
         // row of a quote withdrawn with nothing traded serves the next quote.
         inis.Write("kv32.ini", "[general]\nLogoPeriod=0\nMMOverWriteMode=1\n");
-        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
-        // Whatever the host shows meanwhile (a message, an audit event), the user reads and closes.
-        fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        ReadAndClosePopups();
         static const exchange::DataSet day = kv32test::LongDay(kDayRows);
         ASSERT_NO_FATAL_FAILURE(exchange.Start(kUser, day));
         ASSERT_TRUE(fw::App::runCommandIfEnabled(exchange.frame, ID_KV_LOGON));
@@ -96,6 +99,13 @@ protected:
         }
     }
     void TearDown() override { exchange.End(); }
+
+    // Whatever the host shows meanwhile (a message, an audit event), the user reads and closes.
+    static void ReadAndClosePopups()
+    {
+        fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
+        fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    }
 
     // The record a grid row shows; for a document that cannot tell its records apart, the row's
     // place (below zero).
@@ -526,6 +536,86 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
     // The windows of the day's records at least.
     for (const char* id : { " 8", " 9", " 6" })
         EXPECT_NE(covered.find(id), std::string::npos) << "window" << id;
+}
+
+// The user's own Delete and Move to a work area, in every window kind whose view offers them on
+// the chosen rows (the private order book): the book closes up, or files the orders away, above
+// the rows the user reads; those rows stay in view, and the selection holds the chosen orders
+// that are still in the window, nothing else.
+TEST_F(ViewStaysWindows, TheUsersDeleteAndMoveLeaveTheRowsReadInView)
+{
+    // An order of the book by its reference: its place in the book moves, its work area may change.
+    const auto texts = [this](const std::vector<int>& rows) {
+        std::vector<std::string> out;
+        const auto* book = dynamic_cast<const CPrivateOrderDoc*>(doc);
+        for (const int r : rows) {
+            const CLocalOrderRec* order = book == nullptr ? nullptr : book->GetRowOrder(doc->MapRowView2Doc(r));
+            out.push_back(order == nullptr ? "(not an order of the book)" : order->szReference);
+        }
+        return out;
+    };
+    const auto shownTexts = [&] {
+        const auto [first, last] = grid->visibleRows();
+        std::vector<int> rows;
+        for (int r = first; r <= last; ++r)
+            rows.push_back(r);
+        return texts(rows);
+    };
+    const auto selectedTexts = [&] {
+        const std::vector<std::string> rows = texts(grid->selectedRows());
+        return std::set<std::string>(rows.begin(), rows.end());
+    };
+    std::string covered;
+    for (const CKvTemplateRow& row : exchange.app->m_templateRows)
+        for (const std::uint32_t command : { std::uint32_t(ID_POB_MOVE), std::uint32_t(ID_POB_DELETE) }) {
+            if (ps == nullptr)
+                break;
+            fw::View* view = kv32test::ListWindowView(*exchange.app, row.id);
+            grid = dynamic_cast<fw::GridView*>(view);
+            doc = view == nullptr ? nullptr : dynamic_cast<CTDoc*>(view->document());
+            if (grid == nullptr || doc == nullptr || grid->rowCount() < kReadFrom + kRowsShown + 1) {
+                exchange.app->CloseAllDocuments();
+                continue;
+            }
+            SCOPED_TRACE("window " + std::to_string(row.id) + ", command " + std::to_string(command));
+            MakeSmall();
+            ScrollTo(1);
+            ASSERT_NO_FATAL_FAILURE(ClickRows(2, 3));
+            if (!kv32test::Enabled(*view, command)) {
+                exchange.app->CloseAllDocuments();
+                continue;
+            }
+            const std::set<std::string> chosen = selectedTexts();
+            const int rowsBefore = grid->rowCount();
+            ScrollTo(kReadFrom);
+            const std::vector<std::string> read = shownTexts();
+            {
+                fw::test::Script script;
+                if (command == ID_POB_MOVE)
+                    script.expectDialog(IDD_WAI, [](fw::Dialog& d) {
+                        ASSERT_TRUE(fw::test::showActive(d));
+                        d.gotoItem(IDC_WAI_NAME);
+                        fw::test::typeKeys("DESK B");
+                        fw::test::pressKey(Qt::Key_Return);
+                    });
+                ASSERT_TRUE(fw::App::runCommandIfEnabled(view, command));
+            }
+            ReadAndClosePopups();
+            QCoreApplication::processEvents();
+            // Delete takes the chosen rows out, Move (a window of every work area) keeps them.
+            const bool kept = command == ID_POB_MOVE;
+            EXPECT_EQ(grid->rowCount(), rowsBefore - (kept ? 0 : static_cast<int>(chosen.size())));
+            std::vector<std::string> now = shownTexts();
+            now.resize(std::min(now.size(), read.size()));
+            EXPECT_EQ(now, std::vector<std::string>(read.begin(), read.begin() + static_cast<long>(now.size())))
+                << "the rows read stay in view";
+            EXPECT_EQ(selectedTexts(), kept ? chosen : std::set<std::string> {})
+                << "the selection holds the chosen rows still there";
+            covered += " " + std::to_string(row.id);
+            exchange.app->CloseAllDocuments();
+        }
+    std::fprintf(stderr, "windows whose Move and Delete left the rows read in view:%s\n", covered.c_str());
+    EXPECT_NE(covered, "") << "the private order book offers Move and Delete on chosen rows";
 }
 
 } // namespace
