@@ -25,6 +25,8 @@
 #include "kv32/app/main_frame.h"
 #include "kv32/logic/lists/summary_list.h"
 #include "kv32/logic/res/market_window_strings.h"
+#include "kv32/logic/res/filter_dialog_ids.h"
+#include "kv32/logic/res/list_window_strings.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "list_window_roads.h"
@@ -56,12 +58,10 @@ private:
     fw::Dialog::ModalHook m_after;
 };
 
-// The list with the focus moved to its item `index` with the arrow keys, from its first.
-inline void PickWithArrows(int index)
+inline std::string Trimmed(std::string text)
 {
-    fw::test::pressKey(Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        fw::test::pressKey(Qt::Key_Down);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 // The control the dialog's label for it leads to, given the focus by the label's access key.
@@ -78,16 +78,24 @@ inline bool FocusByLabel(fw::Dialog& dialog, std::uint32_t id)
     return false;
 }
 
-// The index of the record of the host table whose code is `code`; -1 for none.
-template <class Table> int IndexOfCode(Table& table, const std::string& code)
+// The name of the record of the program's table whose code is `code`; empty for none.
+template <class Table> std::string NameOfCode(Table& table, const std::string& code)
 {
-    for (int i = 0; i < table.GetCount(); ++i) {
-        std::string own = table.GetRec(i)->szCode;
-        own.erase(own.find_last_not_of(' ') + 1);
-        if (own == code)
-            return i;
-    }
-    return -1;
+    for (int i = 0; i < table.GetCount(); ++i)
+        if (Trimmed(table.GetRec(i)->szCode) == code)
+            return Trimmed(table.GetRec(i)->szName);
+    return {};
+}
+
+// The key that most of the records share.
+template <class Key> Key Most(const std::map<Key, std::size_t>& counts)
+{
+    Key most {};
+    std::size_t highest = 0;
+    for (const auto& [key, count] : counts)
+        if (count > highest)
+            highest = count, most = key;
+    return most;
 }
 
 // The window of `kind` once it shows rows; null when none opened or it stays empty.
@@ -99,41 +107,82 @@ inline fw::View* OpenedWithRows(CKvApp& app, std::uint32_t kind)
     return grid != nullptr && ShowsRows(*grid) ? view : nullptr;
 }
 
+// The dialog's list or box `id` given the focus by its label's access key and moved to the item
+// that reads `text` with the arrow keys, from its first, as a person reading it goes down.
+inline bool ChooseWithArrows(fw::Dialog& dialog, std::uint32_t id, const std::string& text)
+{
+    if (!FocusByLabel(dialog, id))
+        return false;
+    fw::test::pressKey(Qt::Key_Home);
+    for (int i = 0; i <= dialog.itemCount(id); ++i) {
+        const int at = dialog.curSel(id);
+        if (at >= 0 && Trimmed(dialog.itemString(id, at)) == text)
+            return true;
+        fw::test::pressKey(Qt::Key_Down);
+    }
+    return false;
+}
+
+// Runs the main menu's command, each dialog it opens handed to `fill`; the window of `kind` it
+// opens once it shows rows, else null.
+inline fw::View* OpenThroughDialogs(CKvApp& app, CMainFrame& frame, std::uint32_t command, std::uint32_t kind,
+    std::function<void(fw::Dialog&)> fill, const fw::Dialog::ModalHook& after)
+{
+    app.CloseAllDocuments();
+    {
+        DialogFiller filler(std::move(fill), after);
+        if (!fw::App::runCommandIfEnabled(&frame, command))
+            return nullptr;
+    }
+    return OpenedWithRows(app, kind);
+}
+
 // A summary: New Summary from the main menu, and in its dialog the market and the board whose
-// shares lie in the most sectors, each reached by its label's access key and the arrows.
-inline fw::View* OpenSummary(CKvApp& app, CMainFrame& frame, const exchange::DataSet& day,
-    std::uint32_t kind, const fw::Dialog::ModalHook& after)
+// shares lie in the most sectors.
+inline fw::View* OpenSummary(CKvApp& app, CMainFrame& frame, const exchange::DataSet& day, std::uint32_t kind,
+    const fw::Dialog::ModalHook& after)
 {
     std::map<std::pair<std::string, std::string>, std::set<std::string>> sectors;
     for (const exchange::Security& s : day.securities)
         if (s.kind == '0' && !s.index)
             sectors[{ s.market, s.board }].insert(s.sector);
-    std::pair<std::string, std::string> busiest;
-    std::size_t most = 0;
+    std::map<std::pair<std::string, std::string>, std::size_t> counts;
     for (const auto& [place, in] : sectors)
-        if (in.size() > most)
-            most = in.size(), busiest = place;
-    const int market = IndexOfCode(MarketTable(), busiest.first);
-    const int board = IndexOfCode(BoardTable(), busiest.second);
-    if (market < 0 || board < 0)
+        counts[place] = in.size();
+    const auto busiest = Most(counts);
+    const std::string market = NameOfCode(MarketTable(), busiest.first);
+    const std::string board = NameOfCode(BoardTable(), busiest.second);
+    if (market.empty() || board.empty())
         return nullptr;
-    app.CloseAllDocuments();
-    {
-        DialogFiller filler(
-            [market, board](fw::Dialog& d) {
-                if (d.templateId() != IDD_MKT_BRD_SELECT)
-                    return;
-                if (FocusByLabel(d, IDC_MARKET_LIST))
-                    PickWithArrows(market);
-                if (FocusByLabel(d, IDC_BOARD_LIST))
-                    PickWithArrows(board);
+    return OpenThroughDialogs(app, frame, ID_MW_NEW_SUMMARY, kind,
+        [market, board](fw::Dialog& d) {
+            if (d.templateId() == IDD_MKT_BRD_SELECT && ChooseWithArrows(d, IDC_MARKET_LIST, market)
+                && ChooseWithArrows(d, IDC_BOARD_LIST, board))
                 fw::test::pressKey(Qt::Key_Return);
-            },
-            after);
-        if (!fw::App::runCommandIfEnabled(&frame, ID_MW_NEW_SUMMARY))
-            return nullptr;
-    }
-    return OpenedWithRows(app, kind);
+        },
+        after);
+}
+
+// A trading account's positions: Account Positions from the main menu, and in its criteria
+// dialog the firm and the account that hold the most positions.
+inline fw::View* OpenAccountPositions(CKvApp& app, CMainFrame& frame, const exchange::DataSet& day,
+    std::uint32_t kind, const fw::Dialog::ModalHook& after)
+{
+    std::map<std::pair<std::string, std::string>, std::size_t> held;
+    for (const exchange::SecurityPosition& p : day.holdings)
+        ++held[{ p.firm, p.account }];
+    const auto [firmCode, account] = Most(held);
+    const int firm = ParticipantTable().FindByCode(firmCode.c_str());
+    if (firm < 0)
+        return nullptr;
+    const std::string firmName = Trimmed(ParticipantTable().GetRec(firm)->szName);
+    return OpenThroughDialogs(app, frame, ID_ACCOUNT_POSITIONS, kind,
+        [firmName, account](fw::Dialog& d) {
+            if (d.templateId() == IDD_FILTER_SECPOS && ChooseWithArrows(d, IDC_FLT_FIRMS, firmName)
+                && ChooseWithArrows(d, IDC_FLT_ACCOUNTS, Trimmed(account)))
+                fw::test::pressKey(Qt::Key_Return);
+        },
+        after);
 }
 
 } // namespace kv32test
