@@ -5,16 +5,21 @@
 // filled the same way.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTest>
 #include <cstdint>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fw/test/box_keys.h"
 #include "fw/test/keys.h"
@@ -28,9 +33,11 @@
 #include "kv32/logic/res/filter_dialog_ids.h"
 #include "kv32/logic/res/list_window_strings.h"
 #include "kv32/logic/res/shell_dialog_ids.h"
+#include "kv32/logic/res/supervision_b_ids.h"
 #include "kv32/logic/tables/all_tables.h"
 #include "list_window_roads.h"
 #include "model/dataset.h"
+#include "typed_logon.h"
 
 namespace kv32test {
 
@@ -183,6 +190,61 @@ inline fw::View* OpenAccountPositions(CKvApp& app, CMainFrame& frame, const exch
                 fw::test::pressKey(Qt::Key_Return);
         },
         after);
+}
+
+// The dialog's button pressed by its access key; false when it has none.
+inline bool PressByAccessKey(fw::Dialog& dialog, std::uint32_t id)
+{
+    auto* button = qobject_cast<QAbstractButton*>(dialog.item(id));
+    const QKeySequence key = button == nullptr ? QKeySequence() : QKeySequence::mnemonic(button->text());
+    if (key.isEmpty())
+        return false;
+    fw::test::pressKey(key[0]);
+    return true;
+}
+
+// The user's trading accounts: the Session menu's Trading Accounts > User, where the day's first
+// accounts are added one by one in the small dialog Add opens (the account and a comment typed),
+// then OK; then the window from the main menu's command.
+inline fw::View* OpenTradingAccounts(CKvApp& app, CMainFrame& frame, const exchange::DataSet& day, std::uint32_t kind,
+    const fw::Dialog::ModalHook& after)
+{
+    constexpr std::size_t kAccounts = 16;
+    std::vector<std::string> accounts;
+    for (const exchange::TradingAccount& a : day.accounts)
+        if (accounts.size() < kAccounts && std::find(accounts.begin(), accounts.end(), a.code) == accounts.end())
+            accounts.push_back(a.code);
+    app.CloseAllDocuments();
+    {
+        std::size_t next = 0;
+        DialogFiller filler(
+            [&](fw::Dialog& d) {
+                if (d.templateId() == IDD_TRACC_ADD && next < accounts.size()) {
+                    if (FocusByLabel(d, IDC_TRA_ACCOUNT))
+                        fw::test::typeKeys(accounts[next++].c_str());
+                    if (FocusByLabel(d, IDC_TRA_COMMENT))
+                        fw::test::typeKeys("read while the host sends");
+                    fw::test::pressKey(Qt::Key_Return);
+                } else if (d.templateId() == IDD_TRACC) {
+                    while (next < accounts.size() && PressByAccessKey(d, IDC_TRA_ADD))
+                        QCoreApplication::processEvents();
+                    if (auto* ok = qobject_cast<QAbstractButton*>(d.item(fw::kIdOk)))
+                        fw::test::pressButton(d, *ok, fw::test::Road::TabEnter);
+                }
+            },
+            after);
+        QAction* item = nullptr;
+        for (QAction* top : frame.menuBar()->actions())
+            if (QMenu* menu = top->menu(); menu != nullptr && item == nullptr)
+                if (QAction* sub = FindMenuItem(*menu, "Trading Accounts"); sub != nullptr && sub->menu() != nullptr)
+                    item = FindMenuItem(*sub->menu(), "User...");
+        if (item == nullptr || !item->isEnabled())
+            return nullptr;
+        item->trigger();
+    }
+    if (!fw::App::runCommandIfEnabled(&frame, ID_POSITION_TRADING_ACCOUNTS))
+        return nullptr;
+    return OpenedWithRows(app, kind);
 }
 
 } // namespace kv32test

@@ -346,8 +346,6 @@ protected:
     // null for any other window, which fails the walk when it stays too short.
     static const char* RoadNotTaken(const CTDoc& window)
     {
-        if (dynamic_cast<const CTrAccDoc*>(&window) != nullptr)
-            return "the user's own trading accounts, listed in the trading account list dialog";
         if (dynamic_cast<const CAlertDefsDoc*>(&window) != nullptr || dynamic_cast<const COAlertsDoc*>(&window) != nullptr)
             return "definitions made in the alert dialogs";
         if (dynamic_cast<const CRepliesDoc*>(&window) != nullptr)
@@ -388,6 +386,8 @@ protected:
             return kv32test::OpenSummary(*exchange.app, *exchange.frame, day, kind, kEscape);
         if (dynamic_cast<const CTrdAccSummDoc*>(&window) != nullptr)
             return kv32test::OpenAccountPositions(*exchange.app, *exchange.frame, day, kind, kEscape);
+        if (dynamic_cast<const CTrAccDoc*>(&window) != nullptr)
+            return kv32test::OpenTradingAccounts(*exchange.app, *exchange.frame, day, kind, kEscape);
         return nullptr;
     }
 
