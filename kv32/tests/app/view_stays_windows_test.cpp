@@ -11,8 +11,10 @@
 // current cell do not pass to it. The host's day has records enough of every kind to scroll; a
 // window of a record the host is asked about (a security's book, a firm's positions) that opens
 // empty is opened again as the user opens it, from that record chosen in the window that lists
-// it. A list window with too few rows is no member, and fails the test, but for those whose rows
-// the user makes by a road the walk does not take yet, which it names.
+// it; a window whose rows the user makes in the program's dialogs (a summary's market and board,
+// an account's positions, the user's own accounts) is opened again by the main menu with those
+// dialogs filled in. A list window with too few rows is no member, and fails the test, but for
+// those whose rows the user makes by a road the walk does not take yet, which it names.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
