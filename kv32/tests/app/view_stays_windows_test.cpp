@@ -11,8 +11,10 @@
 // current cell do not pass to it. The host's day has records enough of every kind to scroll; a
 // window of a record the host is asked about (a security's book, a firm's positions) that opens
 // empty is opened again as the user opens it, from that record chosen in the window that lists
-// it. A list window with too few rows is no member, and fails the test, but for those whose rows
-// the user makes by a road the walk does not take yet, which it names.
+// it; a window whose rows the user makes in the program's dialogs (a summary's market and board,
+// an account's positions, the user's own accounts) is opened again by the main menu with those
+// dialogs filled in. A list window with too few rows is no member, and fails the test, but for
+// those whose rows the user makes by a road the walk does not take yet, which it names.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -58,6 +60,7 @@
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
 #include "hiding_criteria.h"
+#include "dialog_window_roads.h"
 #include "list_window_roads.h"
 #include "list_window_walk.h"
 #include "support/exchange_app.h"
@@ -80,6 +83,8 @@ constexpr std::size_t kDayRows = 30;
 
 class ViewStaysWindows : public ::testing::Test {
 protected:
+    static inline const fw::Dialog::ModalHook kEscape = [](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+
     void SetUp() override
     {
         // The market maker's overwrite mode, as the user sets it in the program's settings: the
@@ -104,7 +109,7 @@ protected:
     static void ReadAndClosePopups()
     {
         fw::setMessageBoxHook([](const std::string&, uint32_t type) { return fw::unattendedAnswer(type); });
-        fw::Dialog::setModalHook([](fw::Dialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        fw::Dialog::setModalHook(kEscape);
     }
 
     // The record a grid row shows; for a document that cannot tell its records apart, the row's
@@ -353,16 +358,48 @@ protected:
     // null for any other window, which fails the walk when it stays too short.
     static const char* RoadNotTaken(const CTDoc& window)
     {
-        if (dynamic_cast<const CSumDoc*>(&window) != nullptr)
-            return "a market and board chosen in the New Summary dialog";
-        if (dynamic_cast<const CTrAccDoc*>(&window) != nullptr)
-            return "the user's own trading accounts, listed in the trading account list dialog";
-        if (dynamic_cast<const CTrdAccSummDoc*>(&window) != nullptr)
-            return "a firm and an account chosen in the account positions criteria dialog";
         if (dynamic_cast<const CAlertDefsDoc*>(&window) != nullptr || dynamic_cast<const COAlertsDoc*>(&window) != nullptr)
             return "definitions made in the alert dialogs";
         if (dynamic_cast<const CRepliesDoc*>(&window) != nullptr)
             return "a row command run on many selected rows";
+        return nullptr;
+    }
+
+    // The window given the test's filter, made small, sorted by its first column and at its top;
+    // the filter, for a window of a host table.
+    kv32test::HidingCriteria* Prepare()
+    {
+        kv32test::HidingCriteria* hiding = nullptr;
+        if (auto* list = dynamic_cast<CTableIndexDoc*>(doc)) {
+            auto owned = std::make_unique<kv32test::HidingCriteria>(*list);
+            hiding = owned.get();
+            list->SetFilter(std::move(owned));
+            list->UpdateDocument(0, nullptr);
+        }
+        MakeSmall();
+        doc->SetSortColumn(1, 0);
+        ScrollTo(1);
+        return hiding;
+    }
+    // Whether the window has too few rows for the walk: two that sort in ahead later (a window
+    // of a host table), those ahead of the rows read, the rows read and one behind.
+    bool TooFew() const
+    {
+        const int hidden = dynamic_cast<const CTableIndexDoc*>(doc) != nullptr ? 2 : 0;
+        const auto [firstShown, lastShown] = grid->visibleRows();
+        return grid->rowCount() < hidden + kReadFrom + (lastShown - firstShown + 1) + 1 || lastShown - firstShown < 2;
+    }
+    // A window whose rows the user makes in the program's dialogs, opened again by that road;
+    // null when the walk knows no road for its document.
+    fw::View* FillByDialogs(std::uint32_t kind, const CTDoc& window)
+    {
+        const exchange::DataSet& day = exchange.link->host->data();
+        if (dynamic_cast<const CSumDoc*>(&window) != nullptr)
+            return kv32test::OpenSummary(*exchange.app, *exchange.frame, day, kind, kEscape);
+        if (dynamic_cast<const CTrdAccSummDoc*>(&window) != nullptr)
+            return kv32test::OpenAccountPositions(*exchange.app, *exchange.frame, day, kind, kEscape);
+        if (dynamic_cast<const CTrAccDoc*>(&window) != nullptr)
+            return kv32test::OpenTradingAccounts(*exchange.app, *exchange.frame, day, kind, kEscape);
         return nullptr;
     }
 
@@ -402,22 +439,18 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
             if (grid == nullptr || doc == nullptr)
                 continue;
         }
-        auto* list = dynamic_cast<CTableIndexDoc*>(doc);
-        kv32test::HidingCriteria* hiding = nullptr;
-        if (list != nullptr) {
-            auto owned = std::make_unique<kv32test::HidingCriteria>(*list);
-            hiding = owned.get();
-            list->SetFilter(std::move(owned));
-            list->UpdateDocument(0, nullptr);
+        kv32test::HidingCriteria* hiding = Prepare();
+        if (TooFew()) {
+            if (fw::View* filled = FillByDialogs(row.id, *doc)) {
+                grid = dynamic_cast<fw::GridView*>(filled);
+                doc = dynamic_cast<CTDoc*>(filled->document());
+                if (grid == nullptr || doc == nullptr)
+                    continue;
+                hiding = Prepare();
+            }
         }
-        MakeSmall();
-        doc->SetSortColumn(1, 0);
-        ScrollTo(1);
-        // Two records that sort in ahead later, those ahead of the rows read, the rows read and one behind.
-        const int hidden = hiding != nullptr ? 2 : 0;
-        const auto [firstShown, lastShown] = grid->visibleRows();
-        if (grid->rowCount() < hidden + kReadFrom + (lastShown - firstShown + 1) + 1
-            || lastShown - firstShown < 2) {
+        auto* list = dynamic_cast<CTableIndexDoc*>(doc);
+        if (TooFew()) {
             // A window that lays its records out across (a strip) is no list of rows to scroll.
             if (grid->rowCount() < doc->GetRowCount())
                 across += " " + std::to_string(row.id) + " (" + std::to_string(doc->GetRowCount())
