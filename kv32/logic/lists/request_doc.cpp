@@ -1,5 +1,6 @@
 #include "kv32/logic/lists/request_doc.h"
 
+#include <algorithm>
 #include <new>
 
 #include "fw/core/msgbox.h"
@@ -103,6 +104,38 @@ void CRequestDoc::OnPostReceive()
         UpdateDocument(0, nullptr);
     }
     m_changedRows.Clear();
+}
+
+void CRequestDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
+{
+    SelectionKeeper keep(*this);
+    CTDocVorl::UpdateDocument(hint, object);
+    const int count = std::max(GetRowCount(), 0);
+    m_shownRecords.resize(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        m_shownRecords[static_cast<std::size_t>(row)] = RecordIdentity(row);
+}
+
+std::int64_t CRequestDoc::RowIdentity(int docRow) const
+{
+    if (docRow >= 0 && static_cast<std::size_t>(docRow) < m_shownRecords.size())
+        return m_shownRecords[static_cast<std::size_t>(docRow)];
+    return RecordIdentity(docRow);
+}
+
+int CRequestDoc::RowOfIdentity(std::int64_t identity) const
+{
+    return identity < 0 ? -1 : RowOfRecord(identity);
+}
+
+std::int64_t CRequestDoc::RecordIdentity(int docRow) const
+{
+    return m_pKeyedRows == nullptr ? -1 : m_pKeyedRows->SerialOf(docRow);
+}
+
+int CRequestDoc::RowOfRecord(std::int64_t identity) const
+{
+    return m_pKeyedRows == nullptr ? -1 : m_pKeyedRows->RowOfSerial(identity);
 }
 
 void CRequestDoc::Restart()

@@ -4,7 +4,9 @@
 // record brings the next sequence number and updates the row of its key, and
 // once the reply is in the window shows it. The rows are the document's own,
 // kept by key beside the order shown, so a key that arrives twice updates one
-// row and a lookup never depends on how the rows are sorted. A window whose
+// row and a lookup never depends on how the rows are sorted; the serial number
+// a key got when it came tells its record apart, so that the selection stays
+// on the records chosen. A window whose
 // reply is one whole text (a security's book) reads that text itself.
 #pragma once
 
@@ -16,11 +18,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kv32/logic/lists/keyed_rows.h"
 #include "kv32/logic/lists/list_columns.h"
 #include "kvcore/doc/doc_vorl.h"
 
 class CRecordReader;
-template <class Row> class CKeyedRows;
 
 class CRequestDoc : public CTDocVorl {
 public:
@@ -59,6 +61,13 @@ public:
     // update of the rows the reply marked, or of every row when it marked none
     // or some row came, went or moved.
     void OnPostReceive() override;
+    // Rows that sort in, change, leave or are re-sorted do not move the
+    // user's selection onto other records.
+    void UpdateDocument(intptr_t hint, fw::Hint* object) override;
+    // A row's record as the window last showed it: the reply has already
+    // re-sorted or cleared the rows when the window takes its selection.
+    std::int64_t RowIdentity(int docRow) const final;
+    int RowOfIdentity(std::int64_t identity) const final;
 
     // The key changed (a filter): ask from the start again with no rows.
     void Restart();
@@ -85,10 +94,16 @@ protected:
     void MarkRowChanged(int row) { m_changedRows.AddRow(row); }
     // ... unless the rows came, went or moved.
     void MarkAllRowsChanged() { m_bAllRowsChanged = true; }
+    // What tells the rows' records apart now (-1: nothing, and the selection
+    // stays on its place): by default the serial numbers of the keyed rows the
+    // replies fill.
+    virtual std::int64_t RecordIdentity(int docRow) const;
+    virtual int RowOfRecord(std::int64_t identity) const;
     // The row of a reply record's key, marked for the repaint: a new row
     // (`added` set) changes the rows, a known one only itself.
     template <class Row> Row& ReplyRow(CKeyedRows<Row>& rows, const std::string& key, bool& added)
     {
+        m_pKeyedRows = &rows;
         Row& row = rows.FindOrAdd(key, added);
         if (added)
             MarkAllRowsChanged();
@@ -104,52 +119,8 @@ private:
     bool m_bReceived = false;
     fw::RowHint m_changedRows;
     bool m_bAllRowsChanged = false;
-};
-
-// Rows found by their key whatever order they are shown in.
-template <class Row> class CKeyedRows {
-public:
-    int Count() const { return static_cast<int>(m_rows.size()); }
-    // Null outside the rows.
-    const Row* At(int row) const
-    {
-        return row < 0 || row >= Count() ? nullptr : &m_rows[static_cast<std::size_t>(row)];
-    }
-    Row* At(int row) { return row < 0 || row >= Count() ? nullptr : &m_rows[static_cast<std::size_t>(row)]; }
-    // The index of a row these rows hold.
-    int IndexOf(const Row& row) const { return static_cast<int>(&row - m_rows.data()); }
-    // The row of the key; appended (value-initialised, `added` set) when new.
-    Row& FindOrAdd(const std::string& key, bool& added)
-    {
-        const auto it = m_index.find(key);
-        if (it != m_index.end())
-            return m_rows[it->second];
-        m_rows.emplace_back();
-        m_index.emplace(key, m_rows.size() - 1);
-        added = true;
-        return m_rows.back();
-    }
-    // Null when the key has no row.
-    Row* Find(const std::string& key)
-    {
-        const auto it = m_index.find(key);
-        return it == m_index.end() ? nullptr : &m_rows[it->second];
-    }
-    // Sorted, equal rows keeping their order; keyOf gives each row's key.
-    template <class Less, class KeyOf> void Sort(Less&& less, KeyOf&& keyOf)
-    {
-        std::stable_sort(m_rows.begin(), m_rows.end(), less);
-        m_index.clear();
-        for (std::size_t i = 0; i < m_rows.size(); ++i)
-            m_index.emplace(keyOf(m_rows[i]), i);
-    }
-    void Clear()
-    {
-        m_rows.clear();
-        m_index.clear();
-    }
-
-private:
-    std::vector<Row> m_rows;
-    std::unordered_map<std::string, std::size_t> m_index;
+    // The rows the replies fill (the window's own member).
+    const CRowSerials* m_pKeyedRows = nullptr;
+    // The record of each row at the last update.
+    std::vector<std::int64_t> m_shownRecords;
 };

@@ -27,6 +27,7 @@ void CSecurityRequestDoc::SetSecurityCode(std::string_view code)
     // Another security's book starts from the beginning.
     if (code != m_sKey) {
         m_sKey = std::string(code);
+        ++m_nShownSecurity;
         Restart();
     }
     ApplyFilter(true);
@@ -59,6 +60,27 @@ int CSecurityRequestDoc::UpdateReq()
 {
     OnRequest();
     return CRequestDoc::UpdateReq();
+}
+
+namespace {
+
+constexpr std::int64_t kLevelMask = 0xFFFFFFFF;
+
+} // namespace
+
+std::int64_t CSecurityRequestDoc::RecordIdentity(int docRow) const
+{
+    if (docRow < 0 || docRow >= GetRowCount())
+        return -1;
+    return (m_nShownSecurity & 0x7FFFFFFF) << 32 | docRow;
+}
+
+int CSecurityRequestDoc::RowOfRecord(std::int64_t identity) const
+{
+    const auto level = static_cast<int>(identity & kLevelMask);
+    if (identity >> 32 != (m_nShownSecurity & 0x7FFFFFFF) || level >= GetRowCount())
+        return -1;
+    return level;
 }
 
 int CSecurityRequestDoc::StoreReply(tagTMSG* message)

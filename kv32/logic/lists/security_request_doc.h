@@ -47,6 +47,11 @@ public:
     void TakeReply(std::string_view text);
 
 protected:
+    // A row of a book is a depth: the Nth bid beside the Nth offer, the whole
+    // book replaced at each reply. The level chosen stays chosen wherever the
+    // window sorts it; another security's levels are other records.
+    std::int64_t RecordIdentity(int docRow) const override;
+    int RowOfRecord(std::int64_t identity) const override;
     int StoreReply(tagTMSG* message) override;
     virtual void DecodeReply(std::string_view text) = 0;
     virtual void SerializeExtra(fw::Archive&) { }
@@ -54,6 +59,10 @@ protected:
     virtual void OnRequest() { }
 
     std::string m_sKey;
+
+private:
+    // Counts the securities shown, so that each one's levels are its own records.
+    std::int64_t m_nShownSecurity = 0;
 };
 
 // The price and yield decimals of a security by its key (0 when unknown).

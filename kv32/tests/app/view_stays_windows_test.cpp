@@ -1,10 +1,10 @@
 // Every kind of list window the program registers, shown small and sorted by its first column,
 // highest first, while the host's updates come: the user selects two rows near the top with the
 // mouse (the second current) and scrolls down to read; then records sort in ahead, the records in
-// view change, a record ahead leaves, a record ahead changes its sort value and moves behind (the
-// window re-sorts) and back, and the window is fully updated. After each the window shows the
-// rows it showed, and the selection and the current cell are on the records chosen. Scrolled back
-// to its top, the window shows the records that sort in there. A window whose document cannot
+// view change, a record ahead leaves, a record ahead of the rows read and one ahead of the chosen
+// change their sort value and move behind (the window re-sorts) and back, and the window is fully
+// updated. After each the window shows the rows it showed, and the selection and the current
+// cell are on the records chosen. Scrolled back to its top, the window shows the records that sort in there. A window whose document cannot
 // tell its records apart keeps its rows where they are on the screen. Where the program gives a
 // market maker's dead quote's row to the next quote (overwrite mode, set in the user's settings),
 // the quote chosen dies and the market maker's next quote takes its row: the selection and the
@@ -195,8 +195,12 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // What an update tells of a row's record: its host index, or for a window that holds the
+    // rows the host sent it, the row itself, as a reply marks it.
     int HostIndex(int row) const
     {
+        if (dynamic_cast<const CRequestDoc*>(doc) != nullptr)
+            return doc->MapRowView2Doc(row);
         const auto* source = dynamic_cast<const CListRowSource*>(doc);
         return source == nullptr ? -1 : source->HostIndexOfRow(doc->MapRowView2Doc(row));
     }
@@ -505,17 +509,19 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
             Leave(*hiding, HostIndex(1));
             ExpectStayed("a record ahead leaves", shown, chosen, current);
         }
-        // The record just above the rows read goes behind them, and comes back.
-        const int ahead = grid->visibleRows().first - 1;
-        const std::int64_t movedId = Id(ahead);
-        const int movedIndex = HostIndex(ahead);
-        if (const std::function<void()> putBack
-            = Known() && chosen.count(movedId) == 0 ? SortLast(ahead) : nullptr) {
-            Tell({ movedIndex });
-            ExpectStayed("a record ahead sorts behind", shown, chosen, current, movedId);
-            putBack();
-            Tell({ movedIndex });
-            ExpectStayed("and back", shown, chosen, current, movedId);
+        // The record just above the rows read, then the first (ahead of the chosen), goes behind
+        // them, and comes back.
+        for (const int ahead : { grid->visibleRows().first - 1, 1 }) {
+            const std::int64_t movedId = Id(ahead);
+            const int movedIndex = HostIndex(ahead);
+            if (const std::function<void()> putBack
+                = Known() && chosen.count(movedId) == 0 ? SortLast(ahead) : nullptr) {
+                Tell({ movedIndex });
+                ExpectStayed("a record ahead sorts behind", shown, chosen, current, movedId);
+                putBack();
+                Tell({ movedIndex });
+                ExpectStayed("and back", shown, chosen, current, movedId);
+            }
         }
         doc->UpdateDocument(0, nullptr);
         QCoreApplication::processEvents();

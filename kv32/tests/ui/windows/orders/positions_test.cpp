@@ -411,3 +411,83 @@ TEST_F(Positions, PicturesInBothLanguages)
 }
 
 } // namespace
+
+namespace {
+
+// The codes of the rows a firm's positions window shows, from its first row.
+std::vector<std::string> CodesOfRows(const CTDoc& doc, const std::vector<int>& gridRows)
+{
+    std::vector<std::string> codes;
+    for (const int row : gridRows) {
+        const auto* position = reinterpret_cast<const KvSecPositionRow*>(doc.GetRowData(doc.MapRowView2Doc(row)));
+        codes.push_back(position == nullptr ? "<none>" : position->szCode);
+    }
+    return codes;
+}
+
+} // namespace
+
+// The user selects two positions, the second current; replies then bring positions that sort in
+// above and between them, change a chosen one and re-sort the window: the selection and the
+// current cell stay on the positions chosen, in the window's own order and in the user's sort.
+// Another firm's positions are other records, even under the same codes: nothing stays chosen.
+TEST_F(Positions, RepliesThatSortRowsInLeaveTheSelectionOnThePositionsChosen)
+{
+    for (const bool userSorted : { false, true }) {
+        SCOPED_TRACE(userSorted ? "sorted by the user, highest first" : "in the window's order");
+        auto* doc = dynamic_cast<CCurPosSecsDoc*>(app->OpenTable(14, true, true, nullptr));
+        ASSERT_NE(doc, nullptr);
+        auto* view = dynamic_cast<fw::GridView*>(doc->firstView());
+        ASSERT_NE(view, nullptr);
+        doc->SetFirm("FIRM1");
+        int seq = 0;
+        const auto reply = [&](std::initializer_list<const char*> codes, long long buyValue = 100) {
+            for (const char* code : codes) {
+                char number[16];
+                std::snprintf(number, sizeof number, "%010d", ++seq);
+                Feed(*doc, 45, FirmPosition(number, code, buyValue, 50, 10, 5, 1));
+            }
+            doc->OnPostReceive();
+        };
+        reply({ "INSTR0000020", "INSTR0000040", "INSTR0000060", "INSTR0000080" });
+        if (userSorted)
+            doc->SetSortColumn(1, 0);
+        const auto rowOf = [&](const char* code) {
+            for (int r = 1; r <= doc->GetRowCount(); ++r)
+                if (CodesOfRows(*doc, { r }).front() == code)
+                    return r;
+            return 0;
+        };
+        view->clearSelection();
+        view->selectRange({ rowOf("INSTR0000040"), 1, rowOf("INSTR0000040"), 1 });
+        view->selectRange({ rowOf("INSTR0000060"), 1, rowOf("INSTR0000060"), 1 }, true);
+        view->setCurrentCell(rowOf("INSTR0000060"), 1);
+        const std::vector<std::string> chosen { "INSTR0000040", "INSTR0000060" };
+        ASSERT_EQ(CodesOfRows(*doc, view->selectedRows()), userSorted ? std::vector<std::string>(chosen.rbegin(), chosen.rend()) : chosen);
+
+        const struct {
+            const char* step;
+            std::initializer_list<const char*> codes;
+            long long buyValue;
+        } steps[] = {
+            { "a position sorts in at either end", { "INSTR0000010", "INSTR0000090" }, 100 },
+            { "a position sorts in between the chosen", { "INSTR0000050" }, 100 },
+            { "a chosen position changes", { "INSTR0000060" }, 700 },
+            { "positions sort in and the window re-sorts", { "INSTR0000030", "INSTR0000070", "INSTR0000005" }, 100 },
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.step);
+            reply(step.codes, step.buyValue);
+            std::vector<std::string> selected = CodesOfRows(*doc, view->selectedRows());
+            std::sort(selected.begin(), selected.end());
+            EXPECT_EQ(selected, chosen);
+            EXPECT_EQ(CodesOfRows(*doc, { view->currentCell().row }), std::vector<std::string> { "INSTR0000060" });
+        }
+        doc->SetFirm("FIRM2");
+        reply({ "INSTR0000040", "INSTR0000060" });
+        EXPECT_TRUE(view->selectedRows().empty()) << "another firm's positions";
+        EXPECT_FALSE(view->currentCell().valid() && view->currentCell().row >= 1);
+        app->CloseAllDocuments();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
