@@ -13,7 +13,8 @@
 // empty is opened again as the user opens it, from that record chosen in the window that lists
 // it; a window whose rows the user makes in the program's dialogs (a summary's market and board,
 // an account's positions, the user's own accounts) is opened again by the main menu with those
-// dialogs filled in. A list window with too few rows is no member, and fails the test, but for
+// dialogs filled in; an alert window after its definitions are made in the alert dialogs, opened
+// from a record of the window that lists their subjects. A list window with too few rows is no member, and fails the test, but for
 // those whose rows the user makes by a road the walk does not take yet, which it names.
 #if KV32_HAVE_EXCHANGE
 
@@ -59,6 +60,7 @@
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
+#include "alert_window_roads.h"
 #include "hiding_criteria.h"
 #include "dialog_window_roads.h"
 #include "list_window_roads.h"
@@ -358,8 +360,6 @@ protected:
     // null for any other window, which fails the walk when it stays too short.
     static const char* RoadNotTaken(const CTDoc& window)
     {
-        if (dynamic_cast<const CAlertDefsDoc*>(&window) != nullptr || dynamic_cast<const COAlertsDoc*>(&window) != nullptr)
-            return "definitions made in the alert dialogs";
         if (dynamic_cast<const CRepliesDoc*>(&window) != nullptr)
             return "a row command run on many selected rows";
         return nullptr;
@@ -400,6 +400,8 @@ protected:
             return kv32test::OpenAccountPositions(*exchange.app, *exchange.frame, day, kind, kEscape);
         if (dynamic_cast<const CTrAccDoc*>(&window) != nullptr)
             return kv32test::OpenTradingAccounts(*exchange.app, *exchange.frame, day, kind, kEscape);
+        if (kv32test::AlertDialogRoadOf(window))
+            return kv32test::OpenAlerts(*exchange.app, kind, window, kReadFrom + kRowsShown + 6, kEscape);
         return nullptr;
     }
 
