@@ -13,8 +13,9 @@
 // empty is opened again as the user opens it, from that record chosen in the window that lists
 // it; a window whose rows the user makes in the program's dialogs (a summary's market and board,
 // an account's positions, the user's own accounts) is opened again by the main menu with those
-// dialogs filled in. A list window with too few rows is no member, and fails the test, but for
-// those whose rows the user makes by a road the walk does not take yet, which it names.
+// dialogs filled in; an alert window after its definitions are made in the alert dialogs, opened
+// from a record of the window that lists their subjects; the replies window after a command run
+// on many selected rows. A list window with too few rows is no member, and fails the test.
 #if KV32_HAVE_EXCHANGE
 
 #include <gtest/gtest.h>
@@ -43,9 +44,7 @@
 #include "fw/ui/childframe.h"
 #include "fw/ui/dialog.h"
 #include "fw/ui/gridview.h"
-#include "kv32/logic/lists/alert_defs_list.h"
 #include "kv32/logic/lists/control_events_list.h"
-#include "kv32/logic/lists/ord_count_list.h"
 #include "kv32/logic/lists/position_lists.h"
 #include "kv32/logic/lists/summary_list.h"
 #include "kv32/logic/lists/private_orders_list.h"
@@ -59,7 +58,9 @@
 #include "kvcore/doc/ct_doc.h"
 #include "kvcore/values/cdatetime.h"
 #include "kvcore/values/cdouble.h"
+#include "alert_window_roads.h"
 #include "hiding_criteria.h"
+#include "replies_window_road.h"
 #include "dialog_window_roads.h"
 #include "list_window_roads.h"
 #include "list_window_walk.h"
@@ -79,6 +80,9 @@ constexpr int kRowsShown = 4;
 constexpr int kReadFrom = 6;
 // Records of each kind the host holds: more than a window shows from its row kReadFrom on.
 constexpr std::size_t kDayRows = 30;
+// Rows the user makes in a window filled through the program's dialogs or commands: those the
+// walk needs with some to spare.
+constexpr int kWanted = kReadFrom + kRowsShown + 6;
 
 
 class ViewStaysWindows : public ::testing::Test {
@@ -358,17 +362,6 @@ protected:
         return kv32test::ListWindowView(*exchange.app, kind);
     }
 
-    // The windows whose rows the user makes by a road the walk does not take yet, and that road;
-    // null for any other window, which fails the walk when it stays too short.
-    static const char* RoadNotTaken(const CTDoc& window)
-    {
-        if (dynamic_cast<const CAlertDefsDoc*>(&window) != nullptr || dynamic_cast<const COAlertsDoc*>(&window) != nullptr)
-            return "definitions made in the alert dialogs";
-        if (dynamic_cast<const CRepliesDoc*>(&window) != nullptr)
-            return "a row command run on many selected rows";
-        return nullptr;
-    }
-
     // The window given the test's filter, made small, sorted by its first column and at its top;
     // the filter, for a window of a host table.
     kv32test::HidingCriteria* Prepare()
@@ -404,6 +397,10 @@ protected:
             return kv32test::OpenAccountPositions(*exchange.app, *exchange.frame, day, kind, kEscape);
         if (dynamic_cast<const CTrAccDoc*>(&window) != nullptr)
             return kv32test::OpenTradingAccounts(*exchange.app, *exchange.frame, day, kind, kEscape);
+        if (kv32test::AlertDialogRoadOf(window))
+            return kv32test::OpenAlerts(*exchange.app, kind, window, kWanted, kEscape);
+        if (dynamic_cast<const CRepliesDoc*>(&window) != nullptr)
+            return kv32test::OpenReplies(*exchange.app, *exchange.frame, kind, kWanted);
         return nullptr;
     }
 
@@ -420,7 +417,7 @@ protected:
 
 TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheUserPutThem)
 {
-    std::string covered, tooFew, across, notTaken;
+    std::string covered, tooFew, across;
     for (const CKvTemplateRow& row : exchange.app->m_templateRows) {
         if (ps == nullptr)
             break;
@@ -459,8 +456,6 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
             if (grid->rowCount() < doc->GetRowCount())
                 across += " " + std::to_string(row.id) + " (" + std::to_string(doc->GetRowCount())
                     + " records on " + std::to_string(grid->rowCount()) + " lines)";
-            else if (const char* road = RoadNotTaken(*doc))
-                notTaken += " " + std::to_string(row.id) + " (" + road + ")";
             else
                 tooFew += " " + std::to_string(row.id);
             exchange.app->CloseAllDocuments();
@@ -568,9 +563,8 @@ TEST_F(ViewStaysWindows, HostUpdatesLeaveTheRowsReadAndTheChosenRecordsWhereTheU
         exchange.app->CloseAllDocuments();
     }
     std::fprintf(stderr,
-        "list windows whose view stayed:%s; not lists of rows:%s; too few rows to scroll:%s; not filled yet, their "
-        "rows made by:%s\n",
-        covered.c_str(), across.c_str(), tooFew.c_str(), notTaken.c_str());
+        "list windows whose view stayed:%s; not lists of rows:%s; too few rows to scroll:%s\n",
+        covered.c_str(), across.c_str(), tooFew.c_str());
     EXPECT_EQ(tooFew, "") << "every list window is a member: the host's day must hold rows enough for each";
     // The windows of the day's records at least.
     for (const char* id : { " 8", " 9", " 6" })
