@@ -1,5 +1,6 @@
 #include "kv32/logic/lists/boards_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -38,8 +39,67 @@ bool CStateListDoc::onNewDocument()
 {
     if (!CTDoc::onNewDocument())
         return false;
+    NoteShownCodes();
     Retitle();
     return true;
+}
+
+void CStateListDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
+{
+    SelectionKeeper keep(*this);
+    CTDoc::UpdateDocument(hint, object);
+    NoteShownCodes();
+}
+
+namespace {
+
+constexpr int kPlaceBits = 31; // a code of 32 bits above keeps the identity positive
+constexpr std::int64_t kPlaceMask = (std::int64_t { 1 } << kPlaceBits) - 1;
+
+} // namespace
+
+std::uint32_t CStateListDoc::CodeStamp(int row) const
+{
+    const std::uint8_t* rec = GetRowData(row);
+    if (rec == nullptr)
+        return 0;
+    const auto* code = rec + m_layout.codeOffset;
+    std::uint32_t stamp = 0;
+    for (std::size_t i = 0, n = strnlen(reinterpret_cast<const char*>(code), 4); i < 4; ++i)
+        stamp = stamp << 8 | (i < n ? code[i] : 0u);
+    return stamp;
+}
+
+void CStateListDoc::NoteShownCodes()
+{
+    m_shownCodes.resize(static_cast<std::size_t>(std::max(HostCount(), 0)));
+    for (std::size_t i = 0; i < m_shownCodes.size(); ++i)
+        m_shownCodes[i] = CodeStamp(static_cast<int>(i));
+}
+
+std::int64_t CStateListDoc::RowIdentity(int row) const
+{
+    if (row < 0 || row > kPlaceMask)
+        return -1;
+    const auto place = static_cast<std::size_t>(row);
+    if (place >= m_shownCodes.size() && row >= HostCount())
+        return -1;
+    const std::uint32_t code = place < m_shownCodes.size() ? m_shownCodes[place] : CodeStamp(row);
+    return static_cast<std::int64_t>(code) << kPlaceBits | row;
+}
+
+int CStateListDoc::RowOfIdentity(std::int64_t identity) const
+{
+    if (identity < 0)
+        return -1;
+    const auto place = static_cast<int>(identity & kPlaceMask);
+    const auto code = static_cast<std::uint32_t>(identity >> kPlaceBits);
+    if (place < HostCount() && CodeStamp(place) == code)
+        return place;
+    for (int row = 0; row < HostCount(); ++row)
+        if (CodeStamp(row) == code)
+            return row;
+    return -1;
 }
 
 const std::uint8_t* CStateListDoc::GetRowData(int row) const

@@ -43,8 +43,16 @@ public:
     virtual const std::uint8_t* HostRecord(int i) const = 0;
 
     bool onNewDocument() override;
+    // The selection, the current cell and the view stay on the entries chosen, however the
+    // update re-sorts or reloads the table.
+    void UpdateDocument(intptr_t hint, fw::Hint* object) override;
     const std::uint8_t* GetRowData(int row) const override;
     int GetRowCount() const override { return HostCount(); }
+    // An entry is its place in the table and the code it had there when the window was last
+    // told: a reload that gives the place to another entry does not carry the selection to it,
+    // and an entry the reload moved is followed by its code.
+    std::int64_t RowIdentity(int row) const override;
+    int RowOfIdentity(std::int64_t identity) const override;
     int GetColorOffset() const override { return m_layout.colorOffset; }
     void SetDocDescription() override;
     int GetMaxColumns() override { return kColumns; }
@@ -61,8 +69,15 @@ public:
     const char* Status(int row) const;
 
 private:
+    // The entry's code as a number; 0 outside the table.
+    std::uint32_t CodeStamp(int row) const;
+    void NoteShownCodes();
+
     KvStateListLayout m_layout;
     KvListColumn m_columns[kColumns];
+    // The code each place showed when the window was last told; the table has changed by the
+    // time an update tells it.
+    std::vector<std::uint32_t> m_shownCodes;
 };
 
 template <class Table> class CStateListDocT : public CStateListDoc {

@@ -35,6 +35,13 @@ protected:
         m_rowOfSerial.emplace(m_nextSerial, m_serials.size());
         m_serials.push_back(m_nextSerial++);
     }
+    // A new record at row `at`; the rows from there on move down one with their records.
+    void InsertSerial(std::size_t at)
+    {
+        m_serials.insert(m_serials.begin() + static_cast<std::ptrdiff_t>(at), m_nextSerial++);
+        for (std::size_t i = at; i < m_serials.size(); ++i)
+            m_rowOfSerial[m_serials[i]] = i;
+    }
     // The serials in the rows' new order: row i now holds what row order[i] held.
     void Reorder(const std::vector<std::size_t>& order)
     {

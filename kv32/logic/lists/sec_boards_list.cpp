@@ -218,6 +218,7 @@ int CSecBrdsDoc::OwnerDrawSort(const std::uint8_t* a, const std::uint8_t* b, int
 
 void CSecBrdsDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
 {
+    SelectionKeeper keep(*this);
     KvRelayRowHint(*this, hint, object, m_rowHint, [this](const fw::RowHint& hostHint) {
         KvForEachHintedRow(hostHint, static_cast<int>(m_rowOfSecurity.size()), [this](int security) {
             if (const int row = m_rowOfSecurity[static_cast<std::size_t>(security)]; row >= 0)

@@ -46,8 +46,15 @@ public:
     std::vector<std::uint16_t>& GetColorElemArray() override;
     void OwnerDrawCell(const std::uint8_t* value, int col, int row, fw::CellStyle& style) const override;
     int OwnerDrawSort(const std::uint8_t* a, const std::uint8_t* b, int col) const override;
-    // With a hint of security rows: only the rows showing one of them repaint.
+    // With a hint of security rows: only the rows showing one of them repaint. The selection,
+    // the current cell and the view stay on the short names chosen when the figures re-sort them.
     void UpdateDocument(intptr_t hint, fw::Hint* object) override;
+    // A row is its short name, and the rows are fixed when the window opens: its place tells it.
+    std::int64_t RowIdentity(int row) const override { return row < 0 || row >= GetRowCount() ? -1 : row; }
+    int RowOfIdentity(std::int64_t identity) const override
+    {
+        return identity < 0 || identity >= GetRowCount() ? -1 : static_cast<int>(identity);
+    }
     // One window: an opening brings it to the front.
     int CheckTable(void*) override { return 1; }
 

@@ -84,9 +84,17 @@ bool CSumDoc::onNewDocument()
 
 void CSumDoc::onCloseDocument()
 {
-    if (m_bOpened)
+    if (m_bOpened) {
         m_records.clear();
+        ClearSerials();
+    }
     CTDocVorl::onCloseDocument();
+}
+
+void CSumDoc::UpdateDocument(intptr_t hint, fw::Hint* object)
+{
+    SelectionKeeper keep(*this);
+    CTDocVorl::UpdateDocument(hint, object);
 }
 
 void CSumDoc::Serialize(fw::Archive& ar)
@@ -211,6 +219,18 @@ void CSumDoc::MakeTotal(bool overwrite)
         m_records.push_back(total);
 }
 
+void CSumDoc::NumberNewSector()
+{
+    // The first sector comes with the total; a later one takes the total's row, and the total,
+    // the same record, moves down to the new last row.
+    if (m_records.size() == 2) {
+        AddSerial();
+        AddSerial();
+    } else {
+        InsertSerial(m_records.size() - 2);
+    }
+}
+
 void CSumDoc::TakeRecord(std::string_view record)
 {
     if (record.size() < kRecordLength)
@@ -235,6 +255,8 @@ void CSumDoc::TakeRecord(std::string_view record)
     const int sector = SectorTable().FindByCode(code.c_str());
     SetText(row.szName, sector >= 0 ? std::string(SectorTable().GetRec(sector)->szName) : code);
 
+    // Taken before the rows change: what the grid shows is still the rows as they were.
+    SelectionKeeper keep(*this);
     const int found = FindRow(row.szName);
     if (found >= 0) {
         SummaryRow& old = m_records[static_cast<std::size_t>(found)];
@@ -252,6 +274,8 @@ void CSumDoc::TakeRecord(std::string_view record)
     }
     if (!m_records.empty() && m_bChanged)
         MakeTotal(found >= 0);
+    if (found < 0 && m_bChanged)
+        NumberNewSector();
     if (m_bChanged || GetRowCount() != m_nRowsAtRequest) {
         m_bChanged = false;
         UpdateDocument(0, nullptr);

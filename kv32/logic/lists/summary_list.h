@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kv32/logic/lists/keyed_rows.h"
 #include "kv32/logic/lists/list_columns.h"
 #include "kv32/logic/lists/list_row_source.h"
 #include "kvcore/doc/doc_vorl.h"
@@ -23,7 +24,7 @@ struct SummaryRow {
     CDouble aValues[kValues];
 };
 
-class CSumDoc : public CTDocVorl, public CListRowSource {
+class CSumDoc : public CTDocVorl, public CListRowSource, private CRowSerials {
 public:
     static constexpr std::uint32_t kTableId = 7;
     static constexpr int kRequestCode = 27;
@@ -36,6 +37,12 @@ public:
     // The current market and board, the title.
     bool onNewDocument() override;
     void onCloseDocument() override;
+    // The selection, the current cell and the view stay on the sectors chosen when the figures
+    // re-sort them.
+    void UpdateDocument(intptr_t hint, fw::Hint* object) override;
+    // A sector's row, and the total's, keep the serial number they got when they came.
+    std::int64_t RowIdentity(int row) const override { return SerialOf(row); }
+    int RowOfIdentity(std::int64_t identity) const override { return RowOfSerial(identity); }
     // The layout, then the market and the board index as words; indices
     // beyond their tables become market 0 and board 0.
     void Serialize(fw::Archive& ar) override;
@@ -78,6 +85,8 @@ private:
     // The row of the name before the total row; -1 none.
     int FindRow(const char* name) const;
     void MakeTotal(bool overwrite);
+    // Serial numbers for a sector that came, and for the total with the first.
+    void NumberNewSector();
 
     std::vector<SummaryRow> m_records;
     int m_nRowsAtRequest = 0;

@@ -1,8 +1,14 @@
 // The summary window's request cycle and its rows by sector with their total,
 // and the boards, markets and instruments windows: their status columns,
 // which of Suspend and Unsuspend the status allows in both languages, and the
-// 19-byte suspension records for one or several entries.
+// 19-byte suspension records for one or several entries; host updates that re-sort the boards
+// window or reload its table leave the selection on the boards chosen.
 #include "ui/windows/market/market_fixture.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <functional>
+#include <set>
 
 #include "fw/core/archive.h"
 #include "kv32/logic/lists/boards_list.h"
@@ -251,6 +257,87 @@ TEST_F(MarketWindows, BoardsSuspendOneOrSeveralAndMarketsTheirOwn)
     ASSERT_NE(instruments, nullptr);
     EXPECT_FALSE(Enabled(*instruments, ID_MW_SUSPEND_INSTRUMENT));
     EXPECT_FALSE(Enabled(*instruments, ID_MW_UNSUSPEND_INSTRUMENT));
+}
+
+// The boards window sorted by status, the user's boards chosen, while the host suspends boards,
+// lets one go again or sends the whole table anew in another order: the selection and the
+// current cell stay on the boards chosen wherever their rows go, and never pass to a board that
+// takes a chosen board's place in the table.
+TEST_F(MarketWindows, HostUpdatesThatReSortTheBoardsLeaveTheSelectionOnTheBoardsChosen)
+{
+    long long seq = 0;
+    const auto change = [&seq](const char* code, char status) {
+        return [&seq, code, status] {
+            Feed(BoardTable(), CBoardTable::kChangeRequest, BoardChange(++seq, code, status, ""));
+            BoardTable().OnPostReceive();
+        };
+    };
+    const auto load = [](const std::vector<std::pair<const char*, char>>& boards) {
+        BoardTable().Free();
+        int key = 0;
+        for (const auto& [code, status] : boards)
+            Feed(BoardTable(), CBoardTable::kSnapshotRequest,
+                BoardRecord(++key, code, std::string("Board ") + code, status));
+        BoardTable().OnPostReceive();
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> chosen; // the last one current
+        std::function<void()> update;
+        std::vector<std::string> order; // the boards as the window shows them after
+        std::set<std::string> selected;
+        std::string current; // empty: no current cell
+    };
+    // Sorted by status, active first: BRD1, BRD2, BRD4, then the suspended BRD3.
+    const Case cases[] = {
+        { "a board ahead of the chosen is suspended", { "BRD2", "BRD4" }, change("BRD1", 'S'),
+            { "BRD2", "BRD4", "BRD1", "BRD3" }, { "BRD2", "BRD4" }, "BRD4" },
+        { "the chosen board is suspended", { "BRD2" }, change("BRD2", 'S'), { "BRD1", "BRD4", "BRD2", "BRD3" },
+            { "BRD2" }, "BRD2" },
+        { "a suspended board comes back ahead of the chosen", { "BRD4" }, change("BRD3", 'A'),
+            { "BRD1", "BRD2", "BRD3", "BRD4" }, { "BRD4" }, "BRD4" },
+        { "the table comes anew: a chosen board moved, the other left, others took their places",
+            { "BRD2", "BRD4" },
+            [&load] { load({ { "BRD9", 'A' }, { "BRD1", 'A' }, { "BRD2", 'A' }, { "BRD3", 'S' } }); },
+            { "BRD9", "BRD1", "BRD2", "BRD3" }, { "BRD2" }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load({ { "BRD1", 'A' }, { "BRD2", 'A' }, { "BRD3", 'S' }, { "BRD4", 'A' } });
+        auto* boards = Open<CStateListView>(2);
+        ASSERT_NE(boards, nullptr);
+        ASSERT_TRUE(boards->isVisible());
+        auto* doc = dynamic_cast<CStateListDoc*>(boards->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        doc->SetSortColumn(2, 1);
+        const auto codeOf = [&](int viewRow) { return std::string(doc->Code(doc->MapRowView2Doc(viewRow))); };
+        const auto shown = [&] {
+            std::vector<std::string> codes;
+            for (int r = 1; r <= boards->rowCount(); ++r)
+                codes.push_back(codeOf(r));
+            return codes;
+        };
+        ASSERT_EQ(shown(), (std::vector<std::string> { "BRD1", "BRD2", "BRD4", "BRD3" }));
+        boards->clearSelection();
+        const std::vector<std::string> before = shown();
+        for (const char* code : c.chosen) {
+            const int row = static_cast<int>(std::find(before.begin(), before.end(), code) - before.begin()) + 1;
+            boards->selectRange({ row, 1, row, 1 }, true);
+            boards->setCurrentCell(row, 1);
+        }
+
+        c.update();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(shown(), c.order);
+        std::set<std::string> selected;
+        for (const int r : boards->selectedRows())
+            selected.insert(codeOf(r));
+        EXPECT_EQ(selected, c.selected);
+        const fw::GridCell current = boards->currentCell();
+        EXPECT_EQ(current.valid() && current.row > 0 ? codeOf(current.row) : "", c.current);
+        app->CloseAllDocuments();
+    }
 }
 
 } // namespace
