@@ -1,5 +1,6 @@
 #include "kv32/logic/lists/alert_defs_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -119,9 +120,18 @@ bool CAlertDefsDoc::onNewDocument()
     return true;
 }
 
+std::int64_t CAlertDefsDoc::RecordOf(std::string_view subjectCode, int figure)
+{
+    std::string key(subjectCode.substr(0, subjectCode.find('\0')));
+    key += '\t' + std::to_string(figure);
+    const auto [at, added] = m_recordOfKey.try_emplace(std::move(key), static_cast<std::int64_t>(m_recordOfKey.size()));
+    return at->second;
+}
+
 void CAlertDefsDoc::BuildRows()
 {
     m_rows.clear();
+    m_rowRecords.clear();
     if (m_kind == Kind::Securities) {
         CSecAlertTable& table = SecAlertTable();
         CSecurityTable& securities = SecurityTable();
@@ -143,6 +153,7 @@ void CAlertDefsDoc::BuildRows()
                 }
                 CopyText(row.szFigure, Kv32AlertString(IDS_SEC_FIGURE_FIRST + static_cast<unsigned>(f)));
                 m_rows.push_back(row);
+                m_rowRecords.push_back(RecordOf(std::string_view(def.szCode, sizeof def.szCode), f));
             }
         }
         return;
@@ -159,6 +170,7 @@ void CAlertDefsDoc::BuildRows()
             CopyText(row.szSubject, Trimmed(std::string_view(def.szCode, strnlen(def.szCode, sizeof def.szCode))));
             CopyText(row.szFigure, Kv32AlertString(names + static_cast<unsigned>(f)));
             m_rows.push_back(row);
+            m_rowRecords.push_back(RecordOf(std::string_view(def.szCode, sizeof def.szCode), f));
         }
     }
 }
@@ -198,7 +210,20 @@ int CAlertDefsDoc::ApplyFilter(bool retitle)
 
 void CAlertDefsDoc::UpdateDocument(intptr_t, fw::Hint*)
 {
+    SelectionKeeper keep(*this);
     CTDoc::UpdateDocument(0, nullptr);
+}
+
+std::int64_t CAlertDefsDoc::RowIdentity(int row) const
+{
+    return row < 0 || static_cast<std::size_t>(row) >= m_rowRecords.size() ? -1
+                                                                           : m_rowRecords[static_cast<std::size_t>(row)];
+}
+
+int CAlertDefsDoc::RowOfIdentity(std::int64_t identity) const
+{
+    const auto at = std::find(m_rowRecords.begin(), m_rowRecords.end(), identity);
+    return identity < 0 || at == m_rowRecords.end() ? -1 : static_cast<int>(at - m_rowRecords.begin());
 }
 
 void CAlertDefsDoc::MakeTitle(std::string& title)

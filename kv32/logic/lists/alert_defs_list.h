@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kv32/logic/lists/list_columns.h"
@@ -50,8 +52,13 @@ public:
     int DefinitionOfRow(int row) const;
     // Rows again from the whole table, then the title.
     int ApplyFilter(bool retitle) override;
-    // Whatever the hint, the rows are made again and all redrawn.
+    // Whatever the hint, the rows are made again and all redrawn; the selection stays on the
+    // figures chosen, wherever the rows made again put them.
     void UpdateDocument(intptr_t hint, fw::Hint* object) override;
+    // A row's record is its subject's figure: the definitions' places in their table move when one
+    // is cleared.
+    std::int64_t RowIdentity(int row) const override;
+    int RowOfIdentity(std::int64_t identity) const override;
     void MakeTitle(std::string& title) override;
     // The operator cell shows its text, the flags "Yes" or "No".
     void OwnerDrawCell(const std::uint8_t* value, int col, int row, fw::CellStyle& style) const override;
@@ -61,9 +68,13 @@ public:
 private:
     std::span<const KvListColumn> Columns() const;
     void BuildRows();
+    // The number that tells a subject's figure apart, the same each time the rows are made.
+    std::int64_t RecordOf(std::string_view subjectCode, int figure);
 
     Kind m_kind;
     std::vector<KvAlertDefRow> m_rows;
+    std::vector<std::int64_t> m_rowRecords; // each row's record
+    std::unordered_map<std::string, std::int64_t> m_recordOfKey;
 };
 
 class CFAlertsDoc : public CAlertDefsDoc {

@@ -4,7 +4,9 @@
 // again when the definitions change, "Al&erts..." on the current row's
 // subject, the Logs window's colour per kind, and pictures in both languages
 // (written to KV32_SHOT_DIR when it is set).
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "kv32/ui/dialogs/alerts/alert_def_dlgs.h"
 #include "kv32/ui/dialogs/alerts/alert_openers.h"
@@ -103,6 +105,51 @@ TEST_F(AlertWindows, FirmsAlertsShowARowPerFigureWithAnOperatorCodedByDefinition
     FirmAlertTable().GetRec(1)->ResetAll();
     FirmAlertTable().UpdateViews();
     EXPECT_EQ(Codes(*doc), (std::vector<int> { 35 }));
+}
+
+// The rows are made again whenever the definitions change: a definition cleared or set ahead of
+// the chosen figures moves them up or down, and the selection and the current cell go with them.
+TEST_F(AlertWindows, TheSelectionStaysOnTheFiguresChosenWhenTheRowsAreMadeAgain)
+{
+    PartyDefinition(FirmAlertTable(), "BRK0", -1, {});
+    PartyDefinition(FirmAlertTable(), "BRK1", -1, { { 0, 5 }, { 2, 2 } });
+    PartyDefinition(FirmAlertTable(), "BRK2", -1, { { 3, 4 } });
+    PartyDefinition(FirmAlertTable(), "BRK3", -1, { { 1, 1 } });
+    auto* view = Open<CFAlertsView>(25);
+    ASSERT_NE(view, nullptr);
+    auto* doc = dynamic_cast<CFAlertsDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Codes(*doc), (std::vector<int> { 16, 18, 35, 49 }));
+    const auto chosen = [&] {
+        std::vector<int> codes;
+        for (const int row : view->selectedRows())
+            codes.push_back(doc->GetRowRecord(doc->MapRowView2Doc(row))->nCode);
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    };
+    const auto current = [&] {
+        const fw::GridCell cell = view->currentCell();
+        return cell.valid() ? doc->GetRowRecord(doc->MapRowView2Doc(cell.row))->nCode : -1;
+    };
+    Select(*view, { 2, 3 }); // BRK2's figure 3, current, and BRK3's figure 1
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int> rows;
+    } steps[] = {
+        { "a definition ahead cleared", [] { FirmAlertTable().GetRec(1)->ResetAll(); }, { 35, 49 } },
+        { "a definition ahead set", [] { FirmAlertTable().GetRec(0)->anOperator[4] = 2; }, { 4, 35, 49 } },
+        { "a figure of a chosen definition set ahead of the chosen one",
+            [] { FirmAlertTable().GetRec(2)->anOperator[0] = 1; }, { 4, 32, 35, 49 } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        FirmAlertTable().UpdateViews();
+        ASSERT_EQ(Codes(*doc), step.rows);
+        EXPECT_EQ(chosen(), (std::vector<int> { 35, 49 }));
+        EXPECT_EQ(current(), 35);
+    }
 }
 
 TEST_F(AlertWindows, SecuritiesAlertsTakeTheSecuritysNamesAndFifteenFigures)
