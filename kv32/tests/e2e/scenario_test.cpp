@@ -835,21 +835,24 @@ TEST_F(Scenarios, APeerOrAHeldBoxThatFailsNamesItsLine)
     // An approval of an order that does not exist: the host refuses it.
     std::ofstream(path("peer-refused.txt"))
         << "logon BRK1T2 Pass-BRK1T2\ntransaction 133 =999999:12 \"\":12\nexpect accepted\n";
+    // A step's time bounds the peer's whole session (its logon too), which a loaded machine
+    // under the sanitizers may take seconds for; the box that never comes waits all of it.
     const struct {
         const char* name;
         const char* step;
         const char* failure;
+        const char* stepSeconds;
     } cases[] = {
-        { "peer-missing", "peer no-such-peer.txt", "there is no peer script" },
-        { "peer-refused", "peer peer-refused.txt", "a line of the peer's script failed" },
-        { "box-never", "box \"no such question\"", "no message box with \"no such question\" came up" },
+        { "peer-missing", "peer no-such-peer.txt", "there is no peer script", "2" },
+        { "peer-refused", "peer peer-refused.txt", "a line of the peer's script failed", "30" },
+        { "box-never", "box \"no such question\"", "no message box with \"no such question\" came up", "2" },
     };
     shotDir = path("shots");
     for (const auto& c : cases) {
         const std::string file = path(std::string(c.name) + ".txt");
         std::ofstream(file) << "allow-dialog 151 2\nallow-dialog 195 2\nallow-dialog 130 2\nlogon BRK1T1\n"
                             << c.step << "\nopen 8\n";
-        const PlayerRun run = Play(file, "en", { "--step-seconds", "2" });
+        const PlayerRun run = Play(file, "en", { "--step-seconds", c.stepSeconds });
         EXPECT_EQ(run.code, 1) << c.name << "\n" << run.log;
         const std::string where = std::string(c.name) + ".txt:5: ";
         EXPECT_NE(run.log.find("scenario FAILED at " + where + c.step), std::string::npos) << run.log;
