@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -125,7 +126,15 @@ struct Case {
     bool ahead;
 };
 
-class TypedAheadInClass : public numbertest::NumberDialogFixture {
+// Each share of the walk, by language and every other opener, is a test of its own, so that the
+// shares run side by side and none comes near the test time limit under the sanitizers.
+constexpr std::size_t kShares = 2;
+struct WalkShare {
+    bool hungarian;
+    std::size_t share;
+};
+
+class TypedAheadInClass : public numbertest::NumberDialogFixture, public ::testing::WithParamInterface<WalkShare> {
 protected:
     TypedAheadInClass()
     {
@@ -226,8 +235,9 @@ protected:
     }
 };
 
-TEST_F(TypedAheadInClass, EveryAccessKeyThenEnterOrSpaceActsAsWithAPauseInEveryDialogClass)
+TEST_P(TypedAheadInClass, EveryAccessKeyThenEnterOrSpaceActsAsWithAPauseInEveryDialogClass)
 {
+    const bool hungarian = GetParam().hungarian;
     Kv32RegisterDialogTemplates();
     // The trading time stands still, so that two dialogs of a case read the same moment.
     fw::ManualClock clock { 0, kvtest::LocalMoment(2026, 12, 10, 10, 15, 0) };
@@ -235,16 +245,19 @@ TEST_F(TypedAheadInClass, EveryAccessKeyThenEnterOrSpaceActsAsWithAPauseInEveryD
     std::set<uint32_t> opened;
     std::set<std::string> sending; // the openers where some case sent a record
     size_t compared = 0;
-    for (const bool hungarian : { false, true }) {
+    {
         kv32test::Language language(hungarian);
         std::vector<DialogOpener> openers = datetest::DateDialogOpeners();
         openers.insert(openers.end(), choicetest::ChoiceDialogOpeners().begin(),
             choicetest::ChoiceDialogOpeners().end());
-        for (const DialogOpener& opener : openers) {
+        for (std::size_t o = 0; o < openers.size(); ++o) {
+            const DialogOpener& opener = openers[o];
             uint32_t templateId = 0;
             bool dates = false;
             const std::map<int, uint32_t> keys = KeysOf(opener, templateId, dates);
             opened.insert(templateId);
+            if (o % kShares != GetParam().share)
+                continue;
             for (const bool datesEmptied : { false, true })
                 for (const auto& [key, control] : keys)
                     for (const Qt::Key after : { Qt::Key_Return, Qt::Key_Space }) {
@@ -274,11 +287,17 @@ TEST_F(TypedAheadInClass, EveryAccessKeyThenEnterOrSpaceActsAsWithAPauseInEveryD
         EXPECT_TRUE(opened.count(id) != 0 || unopened.count(id) != 0)
             << "template " << id << " (" << title
             << ") holds the program's widgets but no dialog class of it is opened";
-    EXPECT_GT(compared, 200u);
+    EXPECT_GT(compared, 200u / kShares);
     // Filled in, Enter sends in many dialogs; otherwise every case would only meet a refusal.
-    EXPECT_GT(sending.size(), 10u);
+    EXPECT_GT(sending.size(), 10u / kShares);
     ::testing::Test::RecordProperty("compared", int(compared));
     ::testing::Test::RecordProperty("sending", int(sending.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, TypedAheadInClass,
+    ::testing::Values(WalkShare { false, 0 }, WalkShare { false, 1 }, WalkShare { true, 0 }, WalkShare { true, 1 }),
+    [](const ::testing::TestParamInfo<WalkShare>& info) {
+        return std::string(info.param.hungarian ? "Hungarian" : "English") + std::to_string(info.param.share + 1);
+    });
 
 } // namespace
